@@ -1,0 +1,39 @@
+#pragma once
+
+// Button: the image push button. Its look comes from images named in its data: "UpImage" (the
+// enabled look; without it the saved background, so the button is invisible while up),
+// "DownImage" while pressed, "DisabledImage" while disabled, each with an optional mask
+// ("UpMask", "DownMask", "DisabledMask") and position ("DownX"/"DownY", "DisabledX"/
+// "DisabledY"; -1 takes the image rectangle's corner). The image rectangle is "ImageRect", or
+// gathered from the down and disabled images, or the "Hot Spot". Before each image the
+// background saved from the screen under that rectangle is put back, so masked images never
+// pile up. A press follows the mouse in its own loop and plays "Sound".
+
+#include "framework/ui/MediaControlObject.h"
+
+class Button : public qelMediaControlObject {
+public:
+    explicit Button(const qelValue& data);
+    ~Button() override;
+
+    const char* className() const override { return "Button"; }
+    qelNamedObject* newInstance(const qelValue& data) override { return new Button(data); }
+    // "Draw" and "Redraw" lay the button out again and draw it.
+    qelValue perform(const qelValue& action, const qelValue& data) override;
+    void draw() override;
+    int32_t track(int32_t x, int32_t y, int32_t modifiers, int32_t clicks) override;
+    // Grabs the background under the image rectangle.
+    virtual void layout();
+
+    int32_t layoutPending = 0;
+    qelValue imageRect;
+    qelValue savedButtonBackground;
+
+private:
+    // The property as stored, a name loaded as an image resource.
+    qelValue getImage(const char* key);
+    void showImage(const qelValue& image, const qelValue& mask, int32_t x, int32_t y);
+    qelValue imageBounds(const qelValue& image, const qelValue& gathered, int32_t x, int32_t y);
+    qelValue upImage();
+    void showPressed();
+};
