@@ -15,7 +15,7 @@
 //   search_bench [runs]      runs per query (default 15)
 
 #include "app/reference/KeywordFiles.h"
-#include "app/reference/KeywordWriter.h"
+#include "app/reference/records/KeywordWriter.h"
 #include "app/reference/SearchEngine.h"
 #include "app/reference/SearchSources.h"
 #include "framework/runtime/Archive.h"

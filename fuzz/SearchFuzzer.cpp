@@ -5,7 +5,7 @@
 
 #include "FuzzHooks.h"
 #include "app/reference/KeywordFiles.h"
-#include "app/reference/KeywordWriter.h"
+#include "app/reference/records/KeywordWriter.h"
 #include "app/reference/SearchEngine.h"
 #include "framework/runtime/Archive.h"
 #include "recdb/index/IndexObject.h"

@@ -1,9 +1,11 @@
 #include "app/atlas/AtlasForm.h"
 
 #include "app/atlas/AtlasThemes.h"
+#include "app/atlas/records/AtlasRecords.h"
 #include "app/shell/CategoryLists.h"
 #include "app/shell/DBLists.h"
 #include "app/shell/TextPage.h"
+#include "app/shell/records/MediaRecords.h"
 #include "framework/display/Cursor.h"
 #include "framework/display/Geometry.h"
 #include "framework/display/Image.h"
@@ -100,7 +102,7 @@ qelValue AtlasForm::mapItem(int32_t n) const
 
 qelValue AtlasForm::countryName() const
 {
-    qelValue name = mapItem(1);
+    qelValue name = mapItem(atlasrecord::nameElement);
     if (name == unitedStatesEast)
         return qelValue(unitedStates);
     if (name == russiaWest)
@@ -171,7 +173,7 @@ void AtlasForm::setMap(const qelValue& data)
     }
     loadMapRecord(id);
 
-    qelValue category = mapItem(2);
+    qelValue category = mapItem(atlasrecord::categoryElement);
     int32_t n = category.isNil() ? 0 : qelIntValue(category);
     std::string key = "Cat" + std::to_string(n);
     setProperty("Background Image", getProperty((key + " BkImage").c_str()));
@@ -198,7 +200,7 @@ void AtlasForm::setMap(const qelValue& data)
 
 void AtlasForm::setUpMarkers()
 {
-    const char* prefix = mapItem(2) == qelMakeInt(1) ? "BLoc" : "MLoc";
+    const char* prefix = mapItem(atlasrecord::categoryElement) == qelMakeInt(1) ? "BLoc" : "MLoc";
     std::string p = prefix;
     m_xMarkerImage = qelLoadImageResource(qelResolve(getProperty((p + "XI").c_str())));
     m_yMarkerImage = qelLoadImageResource(qelResolve(getProperty((p + "YI").c_str())));
@@ -209,17 +211,17 @@ void AtlasForm::setUpMarkers()
 void AtlasForm::draw()
 {
     qelValue self = qelFormValue(this);
-    setControlProperty("HinoButton", "Disabled", qelMakeBoolean(isEmptyText(mapItem(5)) ? 1 : 0));
+    setControlProperty("HinoButton", "Disabled", qelMakeBoolean(isEmptyText(mapItem(atlasrecord::anthemElement)) ? 1 : 0));
 
     qelValue countryText = control("CountryDataText");
     qelPerformAction(countryText, "Initialize");
-    qelPerform(countryText, "SetText", mapItem(6));
+    qelPerform(countryText, "SetText", mapItem(atlasrecord::textElement));
     qelValue texto = control("Texto");
     qelPerformAction(texto, "Initialize");
     if (auto* label = dynamic_cast<StaticText*>(qelControlOf(control("SCategName"))))
-        label->setText(mapItem(1).isString() ? mapItem(1) : qelValue(" "), 1);
+        label->setText(mapItem(atlasrecord::nameElement).isString() ? mapItem(atlasrecord::nameElement) : qelValue(" "), 1);
 
-    qelValue more = mapItem(7);
+    qelValue more = mapItem(atlasrecord::moreElement);
     qelValue panelButton = control("MoreCountryData");
     if (m_countryPanelShown && !isEmptyText(more)) {
         qelPerform(texto, "SetText", more);
@@ -232,7 +234,7 @@ void AtlasForm::draw()
     }
 
     // The map, centred in "MapaAdjust"; a map whose media record is missing shows nothing.
-    qelValue picture = loadMediaRecord(mapItem(4)) ? qelGet(m_mediaRecord, 7) : qelNil;
+    qelValue picture = loadMediaRecord(mapItem(atlasrecord::mapElement)) ? qelGet(m_mediaRecord, mediarecord::contentElement) : qelNil;
     qelValue area = control("MapaAdjust");
     if (qelControlObject* mapa = qelControlOf(control("Mapa"))) {
         bool hasPicture = picture.type() == QEL_IMAGE_TYPE && !area.isNil();
@@ -243,7 +245,7 @@ void AtlasForm::draw()
         }
         mapa->setProperty("Hidden", qelMakeBoolean(m_countryPanelShown || !hasPicture ? 1 : 0));
     }
-    showFlag(mapItem(3));
+    showFlag(mapItem(atlasrecord::flagElement));
 
     BarraMenuForm::draw();
     drawMarkers();
@@ -258,8 +260,8 @@ void AtlasForm::drawMarkers()
     if (!m_underYMarker.isNil())
         qelShowImageAt(m_underYMarker, m_yMarkerX, m_yMarkerY, 0, 0, 0, 0);
     qelRefreshWindowArea(0, 0, 0, 0);
-    qelValue x = mapItem(8);
-    qelValue y = mapItem(9);
+    qelValue x = mapItem(atlasrecord::xElement);
+    qelValue y = mapItem(atlasrecord::yElement);
     m_xMarkerX = x.isNil() ? 0 : qelIntValue(x);
     m_yMarkerY = y.isNil() ? 0 : qelIntValue(y);
     m_underXMarker = qelNil;
@@ -277,8 +279,8 @@ void AtlasForm::drawMarkers()
 void AtlasForm::showFlag(const qelValue& flagFile)
 {
     qelValue picture = qelNil;
-    if (flagFile.isString() && !(flagFile == "noflag") && loadMediaRecord(flagFile))
-        picture = qelGet(m_mediaRecord, 6);
+    if (flagFile.isString() && !(flagFile == atlasrecord::noFlag) && loadMediaRecord(flagFile))
+        picture = qelGet(m_mediaRecord, mediarecord::thumbnailElement);
     // No flag, or a flag the media library does not hold: the "no flag" picture.
     if (picture.type() != QEL_IMAGE_TYPE)
         picture = qelLoadImageResource(qelValue("NoFlag"));
@@ -304,16 +306,16 @@ void AtlasForm::handleControl(const qelValue& control)
         if (m_countryPanelShown) {
             print();
         } else {
-            qelValue picture = loadMediaRecord(mapItem(4)) ? qelGet(m_mediaRecord, 7) : qelNil;
-            printMap(picture, mapItem(1));
+            qelValue picture = loadMediaRecord(mapItem(atlasrecord::mapElement)) ? qelGet(m_mediaRecord, mediarecord::contentElement) : qelNil;
+            printMap(picture, mapItem(atlasrecord::nameElement));
         }
     } else if (name == "Copiar") {
         if (m_countryPanelShown)
-            copyText(countryName(), mapItem(7));
+            copyText(countryName(), mapItem(atlasrecord::moreElement));
         else
             copyMap();
     } else if (name == "MidiaZoom") {
-        loadMediaRecord(mapItem(3));
+        loadMediaRecord(mapItem(atlasrecord::flagElement));
     } else if (name == "GotoVerbete") {
         openLink(qelValue("VerbeteForm;") + countryName());
     } else if (name == unitedStates) {
@@ -323,10 +325,10 @@ void AtlasForm::handleControl(const qelValue& control)
     } else if (name == "MoreCountryData") {
         toggleCountryPanel(control);
     } else if (name == "HinoButton") {
-        if (!isEmptyText(mapItem(5)))
-            qelMediaFormObject::playSound(qelValue("Sounds\\") + mapItem(5) + ".mid", 0);
+        if (!isEmptyText(mapItem(atlasrecord::anthemElement)))
+            qelMediaFormObject::playSound(qelValue("Sounds\\") + mapItem(atlasrecord::anthemElement) + ".mid", 0);
     } else if (name == "Bandeira") {
-        qelValue flag = mapItem(3);
+        qelValue flag = mapItem(atlasrecord::flagElement);
         if (flag.isString() && !(flag == "noflag")) {
             qelValue data = qelTable(4, 100, 75);
             qelPut(data, "Text", flag);
@@ -357,7 +359,7 @@ void AtlasForm::toggleCountryPanel(const qelValue& button)
         m_countryPanelShown = 0;
         return;
     }
-    qelValue more = mapItem(7);
+    qelValue more = mapItem(atlasrecord::moreElement);
     if (isEmptyText(more))
         return;
     setButtonImages(button, "VerMapaUp", "VerMapaRO", "VerMapaDn");
@@ -375,8 +377,8 @@ void AtlasForm::copyMap()
 {
     textpage::showStatus("Copiando");
     qelRefreshWindowArea(0, 0, 0, 0);
-    if (loadMediaRecord(mapItem(4)))
-        qelCopyImageToClipboard(qelGet(m_mediaRecord, 7));
+    if (loadMediaRecord(mapItem(atlasrecord::mapElement)))
+        qelCopyImageToClipboard(qelGet(m_mediaRecord, mediarecord::contentElement));
     textpage::hideStatus("Copiando");
 }
 
@@ -436,7 +438,7 @@ void AtlasForm::playThemeVideo(const qelValue& name, bool untilStopped)
 qelValue AtlasForm::historyText()
 {
     qelValue table = qelTable(4, 100, 75);
-    qelValue name = mapItem(1).isString() ? mapItem(1) : qelValue("");
+    qelValue name = mapItem(atlasrecord::nameElement).isString() ? mapItem(atlasrecord::nameElement) : qelValue("");
     qelPut(table, "History Text", qelValue("Atlas: ") + name);
     qelPut(table, "Text", name);
     qelPut(table, "MCDataShown", qelMakeBoolean(m_countryPanelShown));
@@ -447,8 +449,8 @@ void AtlasForm::print()
 {
     qelValue attributes = qelResolve(getProperty("PrintAttributes"));
     if (attributes.type() == QEL_TABLE_TYPE) {
-        qelPut(attributes, "Title", mapItem(1));
-        qelPut(attributes, "Text", mapItem(7));
+        qelPut(attributes, "Title", mapItem(atlasrecord::nameElement));
+        qelPut(attributes, "Text", mapItem(atlasrecord::moreElement));
     }
     VLTextForm::print();
 }

@@ -1,6 +1,7 @@
 #include "app/personal/AgenDiaForm.h"
 
 #include "app/personal/AgendaFile.h"
+#include "app/personal/records/AgendaRecords.h"
 #include "framework/display/Cursor.h"
 #include "framework/display/Geometry.h"
 #include "framework/runtime/Builtins.h"
@@ -72,12 +73,12 @@ void AgenDiaForm::draw()
 {
     fillDayLists();
     int32_t doy = m_date.dayOfYear;
-    qelValue moon = contentElement(doy, 2);
+    qelValue moon = contentElement(doy, agendarecord::moonPhaseElement);
     if (qelControlObject* picture = qelControlOf(property("LuaImg")))
         picture->setProperty("Image", moon.isNil() ? qelNil : property("Lua" + std::string(qelCString(qelValueToString(moon)))));
     if (qelControlObject* picture = qelControlOf(property("DiaSemanaImg")))
         picture->setProperty("Image", property("DS" + std::to_string(m_date.weekday + 1)));
-    qelValue moonText = contentElement(doy, 4);
+    qelValue moonText = contentElement(doy, agendarecord::moonTextElement);
     if (nonEmptyText(moonText))
         qelPerform(property("LuaText"), "SetText", moonText);
     else
@@ -89,10 +90,10 @@ void AgenDiaForm::draw()
         if (has)
             qelPerform(target, "SetText", value);
     };
-    showText("DayText", contentElement(doy, 3));
-    qelValue flag = contentElement(doy, 5);
-    setDisabled(property("Voc\xeaSabiaImg"), !(flag.type() == QEL_INT_TYPE && flag.payload() == 2), false);
-    showText("Texto1", contentElement(doy, 6));
+    showText("DayText", contentElement(doy, agendarecord::dayTextElement));
+    qelValue flag = contentElement(doy, agendarecord::factFlagElement);
+    setDisabled(property("Voc\xeaSabiaImg"), !(flag.type() == QEL_INT_TYPE && flag.payload() == agendarecord::hasFact), false);
+    showText("Texto1", contentElement(doy, agendarecord::factElement));
     AgendaForm::draw();
 }
 

@@ -1,6 +1,7 @@
 #include "app/personal/AgenMesForm.h"
 
 #include "app/personal/AgendaFile.h"
+#include "app/personal/records/AgendaRecords.h"
 #include "framework/display/Image.h"
 #include "framework/display/WindowServices.h"
 #include "framework/runtime/Builtins.h"
@@ -73,9 +74,9 @@ void AgenMesForm::draw()
     AgendaForm::draw();
     qelValue signs = property("Signos&Luas");
     bool hasSigns = signs.type() == QEL_TABLE_TYPE;
-    qelValue signMask = hasSigns ? qelResolve(qelGet(signs, qelValue("Mask"))) : qelNil;
-    int32_t dx = hasSigns ? intOf(qelGet(signs, qelValue("XDisp"))) : 0;
-    int32_t dy = hasSigns ? intOf(qelGet(signs, qelValue("YDisp"))) : 0;
+    qelValue signMask = hasSigns ? qelResolve(qelGet(signs, qelValue(agendarecord::iconMaskKey))) : qelNil;
+    int32_t dx = hasSigns ? intOf(qelGet(signs, qelValue(agendarecord::iconXKey))) : 0;
+    int32_t dy = hasSigns ? intOf(qelGet(signs, qelValue(agendarecord::iconYKey))) : 0;
     qelValue textMark = property("TextoIco");
     qelValue userMark = property("ComprIco");
     if (!textMark.isNil())
@@ -92,7 +93,7 @@ void AgenMesForm::draw()
         if (cell) {
             int32_t x = intOf(cell->getProperty("X"));
             int32_t y = intOf(cell->getProperty("Y"));
-            qelValue key = qelStringValue(std::to_string(doy).c_str());
+            qelValue key = qelStringValue(agendaDayKey(doy).c_str());
             if (hasSigns && qelContainsKey(signs, key)) {
                 qelValue icon = qelResolve(qelGet(signs, key));
                 if (!icon.isNil()) {
@@ -101,10 +102,10 @@ void AgenMesForm::draw()
                 }
             }
             int32_t markX = x;
-            qelValue dayText = contentElement(doy, 3);
-            qelValue flag = contentElement(doy, 5);
+            qelValue dayText = contentElement(doy, agendarecord::dayTextElement);
+            qelValue flag = contentElement(doy, agendarecord::factFlagElement);
             bool hasText = (dayText.isString() && qelCString(dayText)[0] != '\0')
-                || (flag.type() == QEL_INT_TYPE && (flag.payload() == 1 || flag.payload() == 2));
+                || (flag.type() == QEL_INT_TYPE && (flag.payload() == 1 || flag.payload() == agendarecord::hasFact));
             if (hasText && !textMark.isNil()) {
                 qelShowImageAt(textMark, x + 1, y + 1, 0, 0, 0, 0);
                 markX = x + qelWidth(textMark) + 2;

@@ -1,6 +1,7 @@
 #include "app/personal/AgenSemanaForm.h"
 
 #include "app/personal/AgendaFile.h"
+#include "app/personal/records/AgendaRecords.h"
 #include "framework/display/WindowServices.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/Resource.h"
@@ -22,8 +23,8 @@ qelValue didYouKnow(const qelValue& value)
     if (!value.isString())
         return value;
     std::string s = qelCString(value);
-    if (s.rfind("...", 0) == 0)
-        s = "Voc\xea sabia que" + s.substr(3);
+    if (s.rfind(agendarecord::factLead, 0) == 0)
+        s = "Voc\xea sabia que" + s.substr(agendarecord::factLead.size());
     return AgendaForm::textValue(s);
 }
 
@@ -78,7 +79,7 @@ void AgenSemanaForm::fillWeekCells()
 qelValue AgenSemanaForm::dayText(int32_t doy)
 {
     if (!m_showReminders)
-        return contentElement(doy, 3);
+        return contentElement(doy, agendarecord::dayTextElement);
     qelValue record = agendaDayRecord(m_agenda, doy);
     qelValue rows = record.isNil() ? qelNil : qelGet(record, qelValue("Compromissos"));
     if (rows.type() != QEL_LIST_TYPE)
@@ -100,7 +101,7 @@ qelValue AgenSemanaForm::dayText(int32_t doy)
 qelValue AgenSemanaForm::secondText(int32_t doy)
 {
     if (!m_showReminders)
-        return didYouKnow(contentElement(doy, 6));
+        return didYouKnow(contentElement(doy, agendarecord::factElement));
     qelValue record = agendaDayRecord(m_agenda, doy);
     qelValue reminders = record.isNil() ? qelNil : qelGet(record, qelValue("Lembretes"));
     if (reminders.type() != QEL_LIST_TYPE)
@@ -117,8 +118,8 @@ void AgenSemanaForm::draw()
     AgendaForm::draw();
     qelValue signs = property("Signos&Luas");
     bool hasSigns = signs.type() == QEL_TABLE_TYPE;
-    int32_t dx = hasSigns ? intOf(qelGet(signs, qelValue("XDisp"))) : 0;
-    int32_t dy = hasSigns ? intOf(qelGet(signs, qelValue("YDisp"))) : 0;
+    int32_t dx = hasSigns ? intOf(qelGet(signs, qelValue(agendarecord::iconXKey))) : 0;
+    int32_t dy = hasSigns ? intOf(qelGet(signs, qelValue(agendarecord::iconYKey))) : 0;
     int32_t doy = m_date.dayOfYear - m_date.weekday;
     for (int32_t i = 1, n = cellCount(); i <= n; ++i, ++doy) {
         qelValue first = property("DayText" + std::to_string(i));
@@ -129,7 +130,7 @@ void AgenSemanaForm::draw()
             continue;
         }
         qelControlObject* cell = qelControlOf(property("Spot" + std::to_string(i)));
-        qelValue key = textValue(std::to_string(doy));
+        qelValue key = textValue(agendaDayKey(doy));
         if (cell && hasSigns && qelContainsKey(signs, key)) {
             qelValue icon = qelResolve(qelGet(signs, key));
             if (!icon.isNil())

@@ -1,6 +1,7 @@
 #include "app/personal/JogoForm.h"
 
 #include "app/personal/QuizGame.h"
+#include "app/personal/records/QuizRecords.h"
 #include "app/personal/SavedGames.h"
 #include "framework/display/Geometry.h"
 #include "framework/display/Region.h"
@@ -184,7 +185,7 @@ void JogoForm::answerQuestion(const qelValue& control)
                 if (qelControlOf(aux))
                     qelPerformAction(aux, "Draw");
             }
-            m_screenPoints += intResult(qelRunDialog("JogoQuestionDlg", questionData(id + level, level)));
+            m_screenPoints += intResult(qelRunDialog("JogoQuestionDlg", questionData(quizQuestionKey(id, level), level)));
         }
     }
     if (qelCount(m_answered) == questionCount())

@@ -1,6 +1,7 @@
 #include "app/personal/JogoQuestionDlg.h"
 
 #include "app/personal/QuizGame.h"
+#include "app/personal/records/QuizRecords.h"
 #include "app/shell/ErrorCapture.h"
 #include "framework/display/DrawingInterface.h"
 #include "framework/display/Geometry.h"
@@ -23,9 +24,9 @@
 namespace {
 
 // The record's elements: the question, the three options, the right option's number.
-constexpr int32_t questionElement = 1;
-constexpr int32_t recordLength = 6;
-constexpr int32_t rightElement = 5;
+using quizrecord::questionElement;
+using quizrecord::rightElement;
+constexpr int32_t recordLength = quizrecord::elementCount;
 
 void setDisabled(const qelValue& control, bool disabled, bool draw)
 {
@@ -56,7 +57,7 @@ qelValue JogoQuestionDlg::findQuestion(int32_t key)
     qelValue index = qelOpenIndex(indexPath, 0, 0);
     if (errors.failed() || archive.type() != QEL_ARCHIVE_TYPE || !qelIndexObjectOf(index))
         return qelNil;
-    qelValue item = qelGet(index, qelStringValue(std::to_string(key).c_str()));
+    qelValue item = qelGet(index, qelStringValue(quizIndexKey(key).c_str()));
     if (item.type() != QEL_INT_TYPE || item.payload() < 0 || item.payload() >= qelCount(archive))
         return qelNil;
     qelValue record = qelGet(archive, item.payload());
@@ -67,7 +68,7 @@ qelValue JogoQuestionDlg::findQuestion(int32_t key)
             return qelNil;
     }
     qelValue right = qelGet(record, rightElement);
-    if (right.type() != QEL_INT_TYPE || right.payload() < 1 || right.payload() > 3)
+    if (right.type() != QEL_INT_TYPE || right.payload() < 1 || right.payload() > quizrecord::optionCount)
         return qelNil;
     return record;
 }

@@ -1,6 +1,7 @@
 #include "app/reference/BuscaDialog.h"
 
 #include "app/reference/SearchSources.h"
+#include "app/reference/records/SearchIds.h"
 #include "app/shell/DBLists.h"
 #include "framework/display/Cursor.h"
 #include "framework/runtime/Archive.h"
@@ -307,7 +308,7 @@ void BuscaDialog::handleControl(const qelValue& controlValue)
         qelValue shown = send("ResultsListBox", "getList");
         qelValue numbers = qelMakeList(4, 100, QEL_INT_LIST);
         for (int32_t i = 0; i < qelCount(shown); ++i)
-            qelListObjectOf(numbers)->append(qelValue(qelIntAt(shown, i) & 0xFFFF));
+            qelListObjectOf(numbers)->append(qelValue(searchid::numberOf(qelIntAt(shown, i))));
         qelValue table = qelTable(4, 100, 75);
         qelTableOf(table)->put("NewRoteiro", numbers);
         runTourEditor(table);
@@ -344,7 +345,7 @@ qelValue BuscaDialog::result()
         for (int32_t i = 0; i < qelCount(m_results); ++i)
             results.push_back(qelIntAt(m_results, i));
         qelValue browse = qelMakeList(4, 100, QEL_INT_LIST);
-        for (int32_t kept : SearchEngine::filterBySection(results, id >> 16))
+        for (int32_t kept : SearchEngine::filterBySection(results, searchid::sectionOf(id)))
             qelListObjectOf(browse)->append(qelValue(kept));
         table->put("Text", m_selectedText);
         table->put("BrowseList", browse);

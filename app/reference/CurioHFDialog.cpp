@@ -1,5 +1,6 @@
 #include "app/reference/CurioHFDialog.h"
 
+#include "app/reference/records/CurioRecords.h"
 #include "app/shell/ErrorCapture.h"
 #include "app/shell/TextPage.h"
 #include "app/shell/TrimBlanks.h"
@@ -22,11 +23,11 @@
 namespace {
 
 // The elements of a curiosity record that the viewer reads.
-constexpr int32_t kindElement = 1;
-constexpr int32_t titleElement = 3;
-constexpr int32_t textElement = 4;
+constexpr int32_t kindElement = curiorecord::layoutElement;
+using curiorecord::textElement;
+using curiorecord::titleElement;
 // The layout kind of the short layout; any other nonzero kind is the long one.
-constexpr int32_t shortLayout = 1;
+using curiorecord::shortLayout;
 
 qelValue newSeenList()
 {

@@ -1,5 +1,6 @@
 #include "app/reference/CurioHForm.h"
 
+#include "app/reference/records/CurioRecords.h"
 #include "app/shell/ErrorCapture.h"
 #include "app/shell/TextPage.h"
 #include "app/shell/TrimBlanks.h"
@@ -61,8 +62,8 @@ bool CurioHForm::lookUpTitle(const qelValue& title, int32_t& category, int32_t& 
     qelValue value = qelGet(index, title);
     if (errors.failed() || value.type() != QEL_INT_TYPE)
         return false;
-    category = value.payload() / 65536;
-    record = value.payload() % 65536;
+    category = curiorecord::categoryOfIndexValue(value.payload());
+    record = curiorecord::recordOfIndexValue(value.payload());
     return true;
 }
 

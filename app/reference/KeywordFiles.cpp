@@ -1,5 +1,6 @@
 #include "app/reference/KeywordFiles.h"
 
+#include "app/reference/records/SearchIds.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/FileLocator.h"
@@ -59,7 +60,7 @@ bool KeywordFiles::prefixItems(const std::string& prefix, std::vector<int32_t>& 
         const char* word = qelCString(qelGet(keys, i));
         // The count item and the catalogue-wide "all" are not words: a prefix finds words only
         // ("*" alone asks for "all").
-        if (!std::strcmp(word, qelIndexObject::countKey) || !std::strcmp(word, "all"))
+        if (!std::strcmp(word, qelIndexObject::countKey) || !std::strcmp(word, searchid::allItemsKey))
             continue;
         qelValue value = qelGet(values, i);
         if (!isItem(value))

@@ -1,5 +1,7 @@
 #include "app/reference/LinhaTempoForm.h"
 
+#include "app/reference/records/SearchIds.h"
+#include "app/reference/records/TimelineRecords.h"
 #include "framework/display/Region.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
@@ -16,22 +18,12 @@
 
 namespace {
 
-// The eras' button names, in era order; each era's picture is the property "<name>Img".
-const char* const eraNames[LinhaTempoForm::eraCount] = {
-    "BigBang",
-    "PreHist\xf3ria",
-    "Antiguidade",
-    "IdadeM\xe9" "dia",
-    "IdadeModerna",
-    "IdadeContempor\xe2nea",
-};
-
 const char* const pagingButtons[] = { "PreviousPage", "PreviousLine", "NextLine", "NextPage" };
 
 // Elements of an event (an archive item).
-constexpr int32_t yearElement = 1;
-constexpr int32_t textElement = 3;
-constexpr int32_t eraElement = 4;
+using timelinerecord::eraElement;
+using timelinerecord::yearElement;
+constexpr int32_t textElement = timelinerecord::lineElement;
 
 // An integer value, or the fallback for anything else (content that lacks a number must not
 // end the program through the type error).
@@ -67,11 +59,6 @@ qelValue table(std::initializer_list<std::pair<const char*, qelValue>> entries)
 
 } // namespace
 
-const char* LinhaTempoForm::eraName(int32_t era)
-{
-    return era >= 0 && era < eraCount ? eraNames[era] : "";
-}
-
 qelValue LinhaTempoForm::control(const char* name)
 {
     return qelResolve(getProperty(name));
@@ -81,7 +68,7 @@ qelValue LinhaTempoForm::eraButton(int32_t era)
 {
     if (era < 0 || era >= eraCount)
         return qelNil;
-    qelValue button = control(eraNames[era]);
+    qelValue button = control(timelineEraName(era));
     return qelControlOf(button) ? button : qelNil;
 }
 
@@ -132,7 +119,7 @@ void LinhaTempoForm::reenter(const qelValue& data)
         // A position the list does not hold, or an event the archive lacks, shows nothing.
         if (position < 0 || position >= qelCount(browse))
             return;
-        int32_t item = int32_t(uint32_t(intOr(qelGet(browse, position), 0)) & 0xFFFF);
+        int32_t item = searchid::numberOf(intOr(qelGet(browse, position), 0));
         int32_t era = intOr(eventElement(m_timelineArchive, item, eraElement), 0) - 1;
         qelControlObject* button = qelControlOf(eraButton(era));
         if (!button)
@@ -149,7 +136,7 @@ void LinhaTempoForm::reenter(const qelValue& data)
 qelValue LinhaTempoForm::historyText()
 {
     return table({
-        { "History Text", qelValue("Linha do Tempo: ") + eraName(m_era) },
+        { "History Text", qelValue("Linha do Tempo: ") + timelineEraName(m_era) },
         { "Index", qelMakeInt(m_topLine) },
         { "Multiplier", qelMakeInt(m_yearSign) },
         { "Begin", qelMakeInt(m_eraBegin) },
@@ -225,7 +212,7 @@ void LinhaTempoForm::showList()
 {
     qelValue background = control("CompBackground");
     if (qelControlObject* object = qelControlOf(background)) {
-        object->setProperty("Image", getProperty(qelValue(eraName(m_era)) + "Img"));
+        object->setProperty("Image", getProperty(qelValue(timelineEraName(m_era)) + "Img"));
         object->setProperty("Disabled", qelFalse);
         qelPerformAction(background, "Draw");
     }

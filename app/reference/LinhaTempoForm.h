@@ -5,14 +5,15 @@
 // 1 to 6) are shown twelve to a page in the lines "Texto1".."Texto12", grouped in six eras.
 //
 // The screen opens on the era picture: the controls of "ControlGroup", among them one button per
-// era (named as in eraName, with "TypeID" the era 0-5 and "Begin", "End" the era's first and
-// last item). An era button shows the list view: the era's picture ("<era name>Img") in
+// era (named as in timelineEraName, with "TypeID" the era 0-5 and "Begin", "End" the era's first
+// and last item). An era button shows the list view: the era's picture ("<era name>Img") in
 // "CompBackground", the lines from the era's first event and the paging buttons ("PreviousPage",
 // "PreviousLine", "NextLine", "NextPage", each moving by its "Move") that cross into the
 // neighbouring era at either end. "IrPara" jumps to the first event of the year typed in
 // "What2Find", after Christ ("DC") or before ("AC"). A press outside "ViewerBounds" goes back
 // to the era picture. The history keeps the era and the first line shown.
 
+#include "app/reference/records/TimelineRecords.h"
 #include "app/shell/VLTextForm.h"
 
 #include <cstdint>
@@ -20,7 +21,7 @@
 class LinhaTempoForm : public VLTextForm {
     VELARIM_CLASS(LinhaTempoForm, VLTextForm)
 public:
-    static constexpr int32_t eraCount = 6;
+    static constexpr int32_t eraCount = timelinerecord::eraCount;
     static constexpr int32_t lineCount = 12;
 
     void open(const qelValue& data) override;
@@ -39,9 +40,6 @@ public:
     // disable is true, enabled otherwise.
     void showEraPicture(bool disable);
     void showPaging(bool on);
-
-    // The era's button name (cp1252), for eras 0 to 5.
-    static const char* eraName(int32_t era);
 
     qelValue m_viewerBounds;
     qelValue m_timelineArchive;

@@ -1,6 +1,6 @@
 #include "app/reference/ListasDlg.h"
 
-#include "app/reference/ReviewLists.h"
+#include "app/reference/records/ReviewLists.h"
 #include "app/shell/CascadePlace.h"
 #include "app/shell/CategoryLists.h"
 #include "app/shell/NamedControl.h"
@@ -228,11 +228,11 @@ void ListasDlg::handleControl(const qelValue& control)
         return;
     }
     if (name == "Brasil") {
-        showRegion(1);
+        showRegion(review::brazilRegion);
         return;
     }
     if (name == "Mundo") {
-        showRegion(2);
+        showRegion(review::worldRegion);
         return;
     }
     qelMediaDialogObject::handleControl(control);
@@ -249,8 +249,8 @@ void ListasDlg::showRegion(int32_t region)
         qelPerform(list, "setList", m_itemList);
         qelPerformAction(list, "Draw");
     }
-    const char* shown = region == 1 ? "Brasil" : "Mundo";
-    const char* other = region == 1 ? "Mundo" : "Brasil";
+    const char* shown = region == review::brazilRegion ? "Brasil" : "Mundo";
+    const char* other = region == review::brazilRegion ? "Mundo" : "Brasil";
     for (const char* button : { shown, other }) {
         qelValue control = findControl("Name", qelValue(button));
         if (qelControlObject* object = qelControlOf(control)) {

@@ -1,9 +1,11 @@
 #include "app/reference/MidiaHFDialog.h"
 
 #include "app/reference/MediaLayout.h"
+#include "app/reference/records/SearchIds.h"
 #include "app/shell/CategoryLists.h"
 #include "app/shell/DBLists.h"
 #include "app/shell/TextPage.h"
+#include "app/shell/records/MediaRecords.h"
 #include "framework/display/Geometry.h"
 #include "framework/display/Region.h"
 #include "framework/runtime/Builtins.h"
@@ -19,12 +21,12 @@
 namespace {
 
 enum : int32_t {
-    kName = 1,
-    kCaption = 4,
-    kFile = 5,
-    kThumbnail = 6,
-    kContent = 7,
-    kRelated = 10,
+    kName = mediarecord::nameElement,
+    kCaption = mediarecord::captionElement,
+    kFile = mediarecord::fileElement,
+    kThumbnail = mediarecord::thumbnailElement,
+    kContent = mediarecord::contentElement,
+    kRelated = mediarecord::relatedElement,
 };
 
 const char* const imageControls[] = { "SelPhoto", "Photo", "SelMidiaList", "SelContents" };
@@ -56,7 +58,7 @@ bool MidiaHFDialog::selectItem(int32_t index)
     // No selection (nil or -1) or one past the list selects nothing.
     if (!m_lists || m_items.type() != QEL_LIST_TYPE || index < 0 || index >= qelCount(m_items))
         return false;
-    int32_t mediaId = qelIntAt(m_items, index) & 0xFFFF;
+    int32_t mediaId = searchid::numberOf(qelIntAt(m_items, index));
     int32_t recordId = m_lists->idOfName("MDB_LISTID", qelStringValue(std::to_string(mediaId).c_str()));
     if (recordId < 0 || recordId >= m_lists->recordCount(1))
         return false;

@@ -1,10 +1,12 @@
 #include "app/reference/MidiasForm.h"
 
 #include "app/reference/MediaLayout.h"
+#include "app/reference/records/SearchIds.h"
 #include "app/shell/CategoryLists.h"
 #include "app/shell/DBLists.h"
 #include "app/shell/PicturePrint.h"
 #include "app/shell/TextPage.h"
+#include "app/shell/records/MediaRecords.h"
 #include "framework/display/DrawingInterface.h"
 #include "framework/display/Geometry.h"
 #include "framework/display/Image.h"
@@ -28,28 +30,28 @@ namespace {
 
 // Record positions of a media item.
 enum : int32_t {
-    kId = 0,
-    kName = 1,
-    kChronoTitle = 2,
-    kKind = 3,
-    kCaption = 4,
-    kFile = 5,
-    kContent = 7,
-    kOverlay = 8,
-    kTableHeader = 9,
-    kRelated = 10,
+    kId = mediarecord::idElement,
+    kName = mediarecord::nameElement,
+    kChronoTitle = mediarecord::titleElement,
+    kKind = mediarecord::kindElement,
+    kCaption = mediarecord::captionElement,
+    kFile = mediarecord::fileElement,
+    kContent = mediarecord::contentElement,
+    kOverlay = mediarecord::overlayElement,
+    kTableHeader = mediarecord::headerElement,
+    kRelated = mediarecord::relatedElement,
 };
 
 enum : int32_t {
-    kAnimation = 0,
-    kFlag = 2,
-    kChronology = 3,
-    kPhoto = 4,
-    kInfographic = 6,
-    kBook = 7,
-    kMap = 8,
-    kTable = 9,
-    kVideo = 10,
+    kAnimation = mediarecord::animationKind,
+    kFlag = mediarecord::flagKind,
+    kChronology = mediarecord::chronologyKind,
+    kPhoto = mediarecord::photoKind,
+    kInfographic = mediarecord::infographicKind,
+    kBook = mediarecord::bookKind,
+    kMap = mediarecord::mapKind,
+    kTable = mediarecord::tableKind,
+    kVideo = mediarecord::videoKind,
 };
 
 // Mouse-down, mouse-up, key-down and key-up events: the input a step drops so that presses made
@@ -181,7 +183,7 @@ int32_t positionIn(const qelValue& list, int32_t mediaId)
     if (list.type() != QEL_LIST_TYPE)
         return -1;
     for (int32_t i = 0; i < qelCount(list); ++i) {
-        if ((qelIntAt(list, i) & 0xFFFF) == mediaId)
+        if (searchid::numberOf(qelIntAt(list, i)) == mediaId)
             return i;
     }
     return -1;
@@ -206,7 +208,7 @@ bool MidiasForm::fill(const qelValue& data)
         }
         if (!loadRecord(recordIdOf(*m_lists, mediaId)))
             return false;
-        m_browseList = loadIDMidList(qelIntValue(field(kKind)) + 1);
+        m_browseList = loadIDMidList(mediarecord::kindItem(qelIntValue(field(kKind))));
         if (!m_browseList.isNil())
             m_position = positionIn(m_browseList, mediaId);
         m_openData = data;
@@ -217,14 +219,14 @@ bool MidiasForm::fill(const qelValue& data)
         // A position outside the list names no item: nothing to show.
         if (list.type() != QEL_LIST_TYPE || position < 0 || position >= qelCount(list))
             return false;
-        int32_t mediaId = qelIntAt(list, position) & 0xFFFF;
+        int32_t mediaId = searchid::numberOf(qelIntAt(list, position));
         if (!loadRecord(recordIdOf(*m_lists, mediaId)))
             return false;
         m_position = position;
         m_browseList = list;
         if (!browse.isNil()) {
             m_openData = data;
-            m_browseList = loadIDMidList(qelIntValue(field(kKind)) + 1);
+            m_browseList = loadIDMidList(mediarecord::kindItem(qelIntValue(field(kKind))));
             if (!m_browseList.isNil())
                 m_position = positionIn(m_browseList, mediaId);
             else
@@ -552,7 +554,7 @@ void MidiasForm::step(int32_t delta)
     if (position < 0 || position >= count)
         position = delta > 0 ? count - 1 : 0;
     position = delta > 0 ? (position + 1) % count : (position == 0 ? count - 1 : position - 1);
-    int32_t mediaId = qelIntAt(m_browseList, position) & 0xFFFF;
+    int32_t mediaId = searchid::numberOf(qelIntAt(m_browseList, position));
     int32_t shownKind = m_categoryId;
     if (loadRecord(recordIdOf(*m_lists, mediaId))) {
         m_position = position;

@@ -1,8 +1,9 @@
 #include "app/reference/RetroForm.h"
 
-#include "app/reference/ReviewLists.h"
+#include "app/reference/records/ReviewLists.h"
 #include "app/shell/DBLists.h"
 #include "app/shell/TrimBlanks.h"
+#include "app/shell/records/MediaRecords.h"
 #include "framework/display/WindowServices.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
@@ -26,7 +27,7 @@ constexpr int32_t monthLook = 11;
 // The month header is drawn under the menu bar.
 constexpr int32_t headerY = 24;
 // A media record's element that the text view takes for a picture of that file.
-constexpr int32_t mediaPictureElement = 6;
+constexpr int32_t mediaPictureElement = mediarecord::thumbnailElement;
 
 bool beginsWithArrow(const qelValue& text)
 {
@@ -222,9 +223,9 @@ void RetroForm::setSectionLook(int32_t section, int32_t region)
     qelValue brasil = qelResolve(getProperty("Brasil"));
     qelValue mundo = qelResolve(getProperty("Mundo"));
     if (qelControlOf(brasil))
-        qelPut(brasil, qelValue("Disabled"), region == 1 ? qelTrue : qelFalse);
+        qelPut(brasil, qelValue("Disabled"), region == review::brazilRegion ? qelTrue : qelFalse);
     if (qelControlOf(mundo))
-        qelPut(mundo, qelValue("Disabled"), region == 1 ? qelFalse : qelTrue);
+        qelPut(mundo, qelValue("Disabled"), region == review::brazilRegion ? qelFalse : qelTrue);
 }
 
 void RetroForm::draw()

@@ -1,6 +1,6 @@
 #include "app/reference/RetroHF.h"
 
-#include "app/reference/ReviewLists.h"
+#include "app/reference/records/ReviewLists.h"
 #include "framework/display/WindowServices.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/FileLocator.h"
@@ -14,9 +14,6 @@
 #include "framework/ui/Perform.h"
 
 namespace {
-
-constexpr int32_t categoryCount = 10;
-constexpr int32_t monthCount = 12;
 
 qelValue flag(int32_t on)
 {
@@ -79,9 +76,9 @@ void RetrospectivaHF::loadSections(const qelValue& data)
     // had the set) shows the "Retro" set instead of a screen with every section disabled.
     qelValue sections = want98 ? reviewSectionTable(true) : qelNil;
     if (!sections.isNil()) {
-        for (int32_t i = 1; i <= categoryCount; ++i)
+        for (int32_t i = 1; i <= review::categoryCount; ++i)
             setSectionEnabled(reviewCategoryName(i), qelContainsKey(sections, qelMakeInt(i)) != 0);
-        for (int32_t m = 1; m <= monthCount; ++m)
+        for (int32_t m = 1; m <= review::monthCount; ++m)
             setSectionEnabled(
                 reviewMonthName(m), qelContainsKey(sections, qelMakeInt(review::monthKeyBase + m)) != 0);
         setSectionEnabled("Retro98", false);
@@ -89,9 +86,9 @@ void RetrospectivaHF::loadSections(const qelValue& data)
         setProperty("Background Image", getProperty("Retro98Bk"));
         return;
     }
-    for (int32_t i = 1; i <= categoryCount; ++i)
+    for (int32_t i = 1; i <= review::categoryCount; ++i)
         setSectionEnabled(reviewCategoryName(i), true);
-    for (int32_t m = 1; m <= monthCount; ++m)
+    for (int32_t m = 1; m <= review::monthCount; ++m)
         setSectionEnabled(reviewMonthName(m), true);
     m_reviewSet = 0;
     setProperty("Background Image", getProperty("RetroBk"));

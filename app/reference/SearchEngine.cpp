@@ -1,5 +1,6 @@
 #include "app/reference/SearchEngine.h"
 
+#include "app/reference/records/SearchFold.h"
 #include "framework/runtime/CaseMap.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ SearchEngine::SearchEngine(SearchKeywords& keywords, SearchNames& names, SearchE
 
 std::string SearchEngine::foldQuery(const std::string& query)
 {
-    return mapped(lowered(query), qelFoldMap);
+    return searchFold(query);
 }
 
 std::vector<std::string> SearchEngine::tokenize(const std::string& folded)
@@ -83,7 +84,7 @@ std::vector<SearchEngine::Term> SearchEngine::parse(const std::string& folded, b
         if (token.empty())
             continue;
         if (token == "*")
-            token = "all";
+            token = searchid::allItemsKey;
         Term term;
         bool found = false;
         if (token.size() > 1 && endsWith(token, '*')) {
@@ -241,7 +242,7 @@ std::vector<int32_t> SearchEngine::filterBySection(const std::vector<int32_t>& i
         return ids;
     std::vector<int32_t> kept;
     for (int32_t id : ids)
-        if ((id >> 16) & mask)
+        if (searchid::sectionOf(id) & mask)
             kept.push_back(id);
     return kept;
 }
@@ -263,7 +264,7 @@ std::vector<int32_t> SearchEngine::filterByPhrase(const std::vector<int32_t>& id
     std::string heading;
     std::string text;
     for (int32_t id : ids) {
-        if (!m_entries.entryTexts(id & 0xFFFF, heading, text))
+        if (!m_entries.entryTexts(searchid::numberOf(id), heading, text))
             continue;
         if (lowered(text).find(phrase) != std::string::npos || lowered(heading).find(phrase) != std::string::npos)
             kept.push_back(id);

@@ -11,6 +11,8 @@
 // The engine keeps no state between searches. It reaches the content through four small
 // interfaces, so the dialog, the tests and the benchmark each give it their own.
 
+#include "app/reference/records/SearchIds.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -53,8 +55,8 @@ public:
 class SearchEngine {
 public:
     // The entries section's bit, the one a phrase search keeps.
-    static constexpr int32_t entriesSection = 64;
-    static constexpr int32_t allSections = 255;
+    static constexpr int32_t entriesSection = searchid::entriesSection;
+    static constexpr int32_t allSections = searchid::allSections;
     static constexpr const char* delimiters = " \t\\;=<>,.!#\"{}'+-|%:/";
 
     struct Term {

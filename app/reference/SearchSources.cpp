@@ -1,5 +1,6 @@
 #include "app/reference/SearchSources.h"
 
+#include "app/reference/records/EntryRecords.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/StringObject.h"
@@ -34,7 +35,7 @@ bool EntryRecordTexts::entryTexts(int32_t listId, std::string& heading, std::str
     if (record.type() != QEL_INT_TYPE || record.payload() < 0 || record.payload() >= archive->count())
         return false;
     qelValue entry = archive->get(record.payload());
-    heading = textOf(qelGet(entry, 1));
-    text = textOf(qelGet(entry, 4));
+    heading = textOf(qelGet(entry, entryrecord::headingElement));
+    text = textOf(qelGet(entry, entryrecord::textElement));
     return true;
 }

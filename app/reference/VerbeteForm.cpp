@@ -1,10 +1,13 @@
 #include "app/reference/VerbeteForm.h"
 
 #include "app/reference/SearchMarks.h"
+#include "app/reference/records/EntryRecords.h"
+#include "app/reference/records/SearchIds.h"
 #include "app/shell/CategoryLists.h"
 #include "app/shell/DBLists.h"
 #include "app/shell/MarkList.h"
 #include "app/shell/TableKeys.h"
+#include "app/shell/records/MediaRecords.h"
 #include "framework/display/WindowServices.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/EnvironmentServices.h"
@@ -21,20 +24,17 @@
 namespace {
 
 // The entry record's elements.
-constexpr int32_t listIdElement = 0;
-constexpr int32_t headingElement = 1;
-constexpr int32_t nameElement = 2;
-constexpr int32_t subcategoryElement = 3;
-constexpr int32_t textElement = 4;
-constexpr int32_t seeAlsoElement = 5;
-constexpr int32_t picturesElement = 8;
+using entryrecord::headingElement;
+using entryrecord::listIdElement;
+using entryrecord::nameElement;
+using entryrecord::picturesElement;
+using entryrecord::seeAlsoElement;
+using entryrecord::subcategoryElement;
+using entryrecord::textElement;
 // The media record's picture.
-constexpr int32_t mediaPictureElement = 6;
+constexpr int32_t mediaPictureElement = mediarecord::thumbnailElement;
 // Mouse down and up, key down and up: what a user did while the page was built.
 constexpr int32_t inputEvents = 0x3A0;
-// Browse lists and tours may carry a section in the high half of an id; the entry's list id is
-// the low half.
-constexpr int32_t listIdMask = 0xFFFF;
 
 const char* const popUpMenu = "PopUpMenu";
 const char* const seeAlsoName = "VejaTamb\xE9m";
@@ -87,14 +87,6 @@ void setCursorWaiting(bool waiting)
 
 } // namespace
 
-std::string VerbeteForm::shownHeading(const std::string& heading, const std::string& name)
-{
-    std::string shown = heading.substr(0, heading.find('{'));
-    while (!shown.empty() && shown.back() == ' ')
-        shown.pop_back();
-    return shown.empty() ? name : shown;
-}
-
 bool VerbeteForm::wantsOpening(const qelValue& data) const
 {
     return tableHolds(data, "Text") || tableHolds(data, "Index");
@@ -133,10 +125,10 @@ qelValue VerbeteForm::recordElement(int32_t index) const
 
 qelValue VerbeteForm::categoryPath(int32_t subcategory, int32_t* mainCategory, qelValue* mainName)
 {
-    qelValue category = qelResolve(getProperty(qelValue(("Cat" + std::to_string(subcategory)).c_str())));
-    int32_t main = intOf(elementOf(category, 0));
-    qelValue name = elementOf(qelResolve(getProperty("MCategs")), main - 1);
-    qelValue subName = elementOf(category, 1);
+    qelValue category = qelResolve(getProperty(qelValue(entryCategoryKey(subcategory).c_str())));
+    int32_t main = intOf(elementOf(category, entryrecord::mainCategoryElement));
+    qelValue name = elementOf(qelResolve(getProperty(entryrecord::mainCategoriesKey)), main - 1);
+    qelValue subName = elementOf(category, entryrecord::subcategoryNameElement);
     if (mainCategory)
         *mainCategory = name.isString() ? main : 0;
     if (mainName)
@@ -159,7 +151,9 @@ void VerbeteForm::setup(const qelValue& data)
         m_position = intOf(tableEntry(data, "Index"));
         if (m_position < 0 || m_position >= countOf(m_browseList))
             m_position = 0;
-        recordNumber = recordOfListId(intOf(elementOf(m_browseList, m_position)) & listIdMask);
+        // A search's result carries the section in the high half of an id; the entry's list id is
+        // the low half.
+        recordNumber = recordOfListId(searchid::numberOf(intOf(elementOf(m_browseList, m_position))));
         if (tableHolds(data, "Roteiro")) {
             m_listKind = Tour;
             m_currentCategory = "Roteiros";
@@ -175,7 +169,7 @@ void VerbeteForm::setup(const qelValue& data)
                                           : DBLists::instance().idListGet(0, tableEntry(data, "Text"));
         recordNumber = recordOfListId(id);
         m_listKind = AlphabeticalIndex;
-        m_browseList = loadIDCatList(0, 1);
+        m_browseList = loadIDCatList(entryrecord::allEntriesItem, 1);
         m_categoryId = 0;
         m_position = m_browseList.isNil() ? -1 : qelIndexOf(m_browseList, qelMakeInt(id), 0);
         select(recordNumber);
@@ -203,7 +197,7 @@ void VerbeteForm::enterCategory(int32_t subcategory)
         m_listKind = main;
         m_currentCategory = mainName;
         m_currentSubcategory
-            = elementOf(qelResolve(getProperty(qelValue(("Cat" + std::to_string(subcategory)).c_str()))), 1);
+            = elementOf(qelResolve(getProperty(qelValue(entryCategoryKey(subcategory).c_str()))), entryrecord::subcategoryNameElement);
     }
 }
 
@@ -330,7 +324,7 @@ void VerbeteForm::step(int32_t direction)
             m_position = count;
         m_position = m_position - 1;
     }
-    select(recordOfListId(intOf(elementOf(m_browseList, m_position)) & listIdMask));
+    select(recordOfListId(searchid::numberOf(intOf(elementOf(m_browseList, m_position)))));
     draw();
     qelRefreshWindowArea(0, 0, 0, 0);
     // Clicks and keys given while the page was built are not replayed on the new page.
@@ -393,7 +387,7 @@ void VerbeteForm::print()
     qelValue attributes = qelResolve(getProperty("PrintAttributes"));
     if (qelTableOf(attributes)) {
         qelPut(attributes, qelValue("Title"),
-            stringValue(shownHeading(textOf(recordElement(headingElement)), textOf(recordElement(nameElement)))));
+            stringValue(entryShownHeading(textOf(recordElement(headingElement)), textOf(recordElement(nameElement)))));
         qelPut(attributes, qelValue("Text"), recordElement(textElement));
     }
     VLTextForm::print();
@@ -406,7 +400,7 @@ qelValue VerbeteForm::historyText()
     disableMenuItem(popUpMenu, "Roteiros");
     if (!qelTableOf(m_pageData))
         return qelNil;
-    std::string heading = shownHeading(textOf(recordElement(headingElement)), textOf(recordElement(nameElement)));
+    std::string heading = entryShownHeading(textOf(recordElement(headingElement)), textOf(recordElement(nameElement)));
     qelPut(m_pageData, qelValue("History Text"), stringValue("Verbete: " + heading));
     return m_pageData;
 }

@@ -55,11 +55,6 @@ public:
     void next();
     void previous();
 
-    // The heading as lists, history and print show it: without a trailing note in braces
-    // ("Abolição da escravatura {1888}" gives "Abolição da escravatura"); the entry's name when
-    // nothing is left.
-    static std::string shownHeading(const std::string& heading, const std::string& name);
-
     int32_t listKind() const { return m_listKind; }
     int32_t position() const { return m_position; }
     const qelValue& record() const { return m_record; }

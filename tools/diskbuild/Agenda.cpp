@@ -1,5 +1,6 @@
 #include "tools/diskbuild/Agenda.h"
 
+#include "app/personal/records/AgendaRecords.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/List.h"
@@ -446,10 +447,16 @@ bool buildAgenda(const std::string& sourcePath, const std::string& stylePath, co
         std::vector<qelValue> records;
         // Why 366: a leap year's clock reads day 365 too; the last record of a common year is empty.
         for (int32_t n = 0; n < 366; ++n) {
+            std::vector<qelValue> fields(agendarecord::elementCount);
+            fields[agendarecord::dayElement] = qelMakeInt(n);
             if (n >= length) {
-                records.push_back(qelListOf({ qelMakeInt(n), qelEmptyString(),
-                    cp(phaseNames[phaseOfDay[size_t(length)] < 0 ? 0 : phaseOfDay[size_t(length)]]), qelNil,
-                    qelEmptyString(), qelMakeInt(0), qelEmptyString() }));
+                fields[agendarecord::dateElement] = qelEmptyString();
+                fields[agendarecord::moonPhaseElement]
+                    = cp(phaseNames[phaseOfDay[size_t(length)] < 0 ? 0 : phaseOfDay[size_t(length)]]);
+                fields[agendarecord::moonTextElement] = qelEmptyString();
+                fields[agendarecord::factFlagElement] = qelMakeInt(0);
+                fields[agendarecord::factElement] = qelEmptyString();
+                records.push_back(recordList(fields));
                 continue;
             }
             const Day& day = days[size_t(n)];
@@ -460,12 +467,16 @@ bool buildAgenda(const std::string& sourcePath, const std::string& stylePath, co
             std::snprintf(key, sizeof key, "%02d-%02d", day.month + 1, day.day);
             qelValue fact = qelTableOf(facts) ? qelTableOf(facts)->get(key) : qelNil;
             std::string factText = fact.isString() ? qelCString(fact) : "";
-            if (!factText.empty() && factText.rfind("...", 0) != 0)
+            if (!factText.empty() && factText.rfind(agendarecord::factLead, 0) != 0)
                 throw Failure { std::string("the text of ") + key + " must begin with \"...\"" };
             int phase = phaseOfDay[size_t(n)] < 0 ? 0 : phaseOfDay[size_t(n)];
-            records.push_back(qelListOf({ qelMakeInt(n), cp(label), cp(phaseNames[phase]),
-                dayTexts[size_t(n)].empty() ? qelNil : cp(dayTexts[size_t(n)]), cp(moonTexts[size_t(n)]),
-                qelMakeInt(factText.empty() ? 0 : 2), cp(factText) }));
+            fields[agendarecord::dateElement] = cp(label);
+            fields[agendarecord::moonPhaseElement] = cp(phaseNames[phase]);
+            fields[agendarecord::dayTextElement] = dayTexts[size_t(n)].empty() ? qelNil : cp(dayTexts[size_t(n)]);
+            fields[agendarecord::moonTextElement] = cp(moonTexts[size_t(n)]);
+            fields[agendarecord::factFlagElement] = qelMakeInt(factText.empty() ? 0 : agendarecord::hasFact);
+            fields[agendarecord::factElement] = cp(factText);
+            records.push_back(recordList(fields));
         }
         std::string archivePath = mediaFolder + "/Agenda.dat";
         if (!writeArchiveFile(archivePath, records, error))
@@ -476,10 +487,11 @@ bool buildAgenda(const std::string& sourcePath, const std::string& stylePath, co
             holidayText += " " + std::to_string(n);
         writeDiskFile(mediaFolder + "/agferiad.tbl", holidayText + ")\n");
         std::string signText = "; The agenda's icons of " + std::to_string(year)
-            + " by day of the year: the moon's phases and the signs' first days.\n(table (\"Mask\" (reference "
-              "\"agicomsk.bmp\")) (\"XDisp\" 58) (\"YDisp\" 30)";
+            + " by day of the year: the moon's phases and the signs' first days.\n(table (\"" + agendarecord::iconMaskKey
+            + "\" (reference \"agicomsk.bmp\")) (\"" + agendarecord::iconXKey + "\" 58) (\"" + agendarecord::iconYKey
+            + "\" 30)";
         for (const auto& [n, icon] : icons)
-            signText += "\n  (\"" + std::to_string(n) + "\" (reference \"" + icon + "\"))";
+            signText += "\n  (\"" + agendaDayKey(n) + "\" (reference \"" + icon + "\"))";
         writeDiskFile(mediaFolder + "/agsignos.tbl", signText + ")\n");
         writePictures(picturesPath, look, signAbbrevs);
     } catch (const Failure& failure) {

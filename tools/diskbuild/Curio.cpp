@@ -1,5 +1,7 @@
 #include "tools/diskbuild/Curio.h"
 
+#include "app/reference/records/CurioRecords.h"
+#include "app/reference/records/SearchIds.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
@@ -17,11 +19,6 @@
 #include <vector>
 
 namespace {
-
-// The word search's section bit of the curiosities (the search dialog's "Curiosidades" box).
-constexpr int32_t curioSection = 4;
-constexpr int32_t shortLayout = 1;
-constexpr int32_t longLayout = 2;
 
 // The categories in their numbers' order (cp1252), with the colour and the picture of each.
 struct Category {
@@ -190,14 +187,15 @@ std::vector<Curiosity> readCuriosities(const std::string& dataFolder)
             }
             if (category < 0)
                 throw Failure { where + ": \"Categoria\" must name one of the ten categories" };
-            Curiosity curiosity { category, qelIsTrue(field(item, "Longa")) ? longLayout : shortLayout,
+            Curiosity curiosity { category,
+                qelIsTrue(field(item, "Longa")) ? curiorecord::longLayout : curiorecord::shortLayout,
                 qelCString(title), qelCString(text) };
             // Why: the title is the key of the title index and of the search's names.
             if (!titles.insert(curiosity.title).second)
                 throw Failure { where + ": the title is given twice" };
             out.push_back(curiosity);
             // Why: the record number is the low 16 bits of the index's value and the search's id.
-            if (out.size() > 0xFFFF)
+            if (out.size() > size_t(searchid::largestNumber))
                 throw Failure { where + ": more curiosities than a record number can count" };
         }
     }
@@ -215,11 +213,16 @@ void build(const std::string& dataFolder, const std::string& media, const std::s
     for (size_t n = 0; n < curiosities.size(); ++n) {
         const Curiosity& curiosity = curiosities[n];
         int32_t number = int32_t(n);
-        records.push_back(qelListOf({ qelValue(number), qelValue(curiosity.layout), qelValue(curiosity.category),
-            qelValue(curiosity.title.c_str()), qelStringValueN(curiosity.text.data(), int32_t(curiosity.text.size())) }));
+        std::vector<qelValue> fields(curiorecord::elementCount);
+        fields[curiorecord::numberElement] = number;
+        fields[curiorecord::layoutElement] = curiosity.layout;
+        fields[curiorecord::categoryElement] = curiosity.category;
+        fields[curiorecord::titleElement] = curiosity.title.c_str();
+        fields[curiorecord::textElement] = qelStringValueN(curiosity.text.data(), int32_t(curiosity.text.size()));
+        records.push_back(recordList(fields));
         qelListObjectOf(lists[size_t(curiosity.category)])->appendInt(number);
         index += "  (" + std::string(qelCString(qelPrintValue(qelValue(curiosity.title.c_str()), 1))) + " "
-            + std::to_string(curiosity.category * 65536 + number) + ")\n";
+            + std::to_string(curiorecord::titleIndexValue(curiosity.category, number)) + ")\n";
     }
     index += ")\n";
     writeArchive(media + "/DBCurio.dat", records);
@@ -248,7 +251,7 @@ bool curioSearchNames(const std::string& dataFolder, std::vector<std::pair<int32
     try {
         std::vector<Curiosity> curiosities = readCuriosities(dataFolder);
         for (size_t n = 0; n < curiosities.size(); ++n)
-            names.emplace_back((curioSection << 16) | int32_t(n), "Curiosidades: " + curiosities[n].title);
+            names.emplace_back(searchid::packedId(searchid::curioSection, int32_t(n)), "Curiosidades: " + curiosities[n].title);
         return true;
     } catch (const Failure& failure) {
         error = qelToUtf8(failure.message);

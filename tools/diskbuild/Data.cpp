@@ -1,6 +1,9 @@
 #include "tools/diskbuild/Data.h"
 
-#include "app/reference/VerbeteForm.h"
+#include "app/atlas/records/AtlasRecords.h"
+#include "app/reference/records/EntryRecords.h"
+#include "app/reference/records/SearchIds.h"
+#include "app/shell/records/MediaRecords.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/Collation.h"
@@ -25,15 +28,6 @@
 #include <vector>
 
 namespace {
-
-// The search's section bits of the general name list.
-constexpr int32_t entriesSection = 64;
-constexpr int32_t mediaSection = 16;
-constexpr int32_t atlasSection = 2;
-// The media kind of flags.
-constexpr int32_t flagKind = 2;
-// Media kinds run from 0 to 10; the media category list has one item more (item 0, all).
-constexpr int32_t mediaKinds = 11;
 
 std::string text(const qelValue& table, const char* key, const std::string& where)
 {
@@ -118,10 +112,16 @@ std::vector<size_t> nameOrder(const std::vector<std::string>& names)
     return order;
 }
 
-// The media kinds whose main content (record position 7) is a picture: flags, photographs, maps.
+// The media kinds whose content is a picture: flags, photographs, maps.
 bool showsPicture(int32_t kind)
 {
-    return kind == 2 || kind == 4 || kind == 8;
+    return kind == mediarecord::flagKind || kind == mediarecord::photoKind || kind == mediarecord::mapKind;
+}
+
+// The media kinds that play a movie, whose content is the still shown before it plays.
+bool playsMovie(int32_t kind)
+{
+    return kind == mediarecord::animationKind || kind == mediarecord::videoKind;
 }
 
 // The picture file of the media folder as the image value the media screen draws.
@@ -187,16 +187,22 @@ void buildEntries(const std::string& dataFolder, const std::string& media, const
                 throw Failure { at + ": the picture " + qelToUtf8(picture.isString() ? qelCString(picture) : "?")
                     + " is no media file" };
         }
-        records.push_back(qelListOf({ listId, heading.c_str(), names[size_t(position)].c_str(), category,
-            text(entry, "Texto", at).c_str(), text(entry, "VejaTambem", at).c_str(), qelNil, qelNil,
-            qelListObjectOf(pictures) ? pictures : qelNil }));
+        std::vector<qelValue> fields(entryrecord::elementCount);
+        fields[entryrecord::listIdElement] = listId;
+        fields[entryrecord::headingElement] = heading.c_str();
+        fields[entryrecord::nameElement] = names[size_t(position)].c_str();
+        fields[entryrecord::subcategoryElement] = category;
+        fields[entryrecord::textElement] = text(entry, "Texto", at).c_str();
+        fields[entryrecord::seeAlsoElement] = text(entry, "VejaTambem", at).c_str();
+        fields[entryrecord::picturesElement] = qelListObjectOf(pictures) ? pictures : qelNil;
+        records.push_back(recordList(fields));
         listIds.put(listId, int32_t(record), at);
         nameList.put(listId, names[size_t(position)].c_str(), at);
         idList.put(lower(names[size_t(position)]).c_str(), listId, at);
         headings.put(heading.c_str(), int32_t(record), at);
         // The search's lists show the heading as the entry page's history does: without its note.
-        general.put((entriesSection << 16) | listId,
-            ("Verbetes: " + VerbeteForm::shownHeading(heading, names[size_t(position)])).c_str(), at);
+        general.put(searchid::packedId(searchid::entriesSection, listId),
+            ("Verbetes: " + entryShownHeading(heading, names[size_t(position)])).c_str(), at);
         categories[category].push_back(listId);
         all.push_back(listId);
     }
@@ -231,7 +237,8 @@ std::map<std::string, Media> buildMedia(const std::string& dataFolder, const std
 
     IndexSource listIds, nameList, idList, idList2, files, fileNames;
     std::vector<qelValue> records;
-    std::vector<std::vector<int32_t>> kinds(mediaKinds + 1);
+    // Item 0 lists every media id, item kindItem(k) those of kind k.
+    std::vector<std::vector<int32_t>> kinds(mediarecord::kindItem(mediarecord::kindCount - 1) + 1);
     std::map<std::string, Media> byFile;
     for (size_t record = 0; record < order.size(); ++record) {
         int32_t position = int32_t(order[record]);
@@ -239,8 +246,8 @@ std::map<std::string, Media> buildMedia(const std::string& dataFolder, const std
         const std::string& at = wheres[size_t(position)];
         int32_t id = position + 1;
         int32_t kind = number(item, "Tipo", at);
-        if (kind < 0 || kind >= mediaKinds)
-            throw Failure { at + ": \"Tipo\" must be a kind from 0 to 10" };
+        if (kind < 0 || kind >= mediarecord::kindCount)
+            throw Failure { at + ": \"Tipo\" must be a kind from 0 to " + std::to_string(mediarecord::kindCount - 1) };
         std::string name = names[size_t(position)];
         std::string file = text(item, "Arquivo", at);
         qelValue body = field(item, "Texto");
@@ -249,16 +256,25 @@ std::map<std::string, Media> buildMedia(const std::string& dataFolder, const std
             content = pictureOf(media, file, at);
         // A movie's still, shown in its frame before it plays.
         qelValue still = field(item, "Quadro");
-        if ((kind == 0 || kind == 10) && still.isString())
+        if (playsMovie(kind) && still.isString())
             content = pictureOf(media, qelCString(still), at);
-        // A flag's picture is also its item 6, where the atlas takes the flag it shows.
-        qelValue thumbnail = kind == flagKind ? content : qelNil;
+        // A flag's picture is also its thumbnail, where the atlas takes the flag it shows.
+        qelValue thumbnail = kind == mediarecord::flagKind ? content : qelNil;
         // The chronology's title and the table's header, both rich text, when given.
         qelValue title = field(item, "Titulo");
         qelValue header = field(item, "Cabecalho");
-        records.push_back(qelListOf({ id, name.c_str(), title.isString() ? title : qelNil, kind,
-            text(item, "Legenda", at).c_str(), file.empty() ? qelNil : qelValue(file.c_str()), thumbnail, content,
-            qelNil, header.isString() ? header : qelNil, text(item, "Verbetes", at).c_str() }));
+        std::vector<qelValue> fields(mediarecord::elementCount);
+        fields[mediarecord::idElement] = id;
+        fields[mediarecord::nameElement] = name.c_str();
+        fields[mediarecord::titleElement] = title.isString() ? title : qelNil;
+        fields[mediarecord::kindElement] = kind;
+        fields[mediarecord::captionElement] = text(item, "Legenda", at).c_str();
+        fields[mediarecord::fileElement] = file.empty() ? qelNil : qelValue(file.c_str());
+        fields[mediarecord::thumbnailElement] = thumbnail;
+        fields[mediarecord::contentElement] = content;
+        fields[mediarecord::headerElement] = header.isString() ? header : qelNil;
+        fields[mediarecord::relatedElement] = text(item, "Verbetes", at).c_str();
+        records.push_back(recordList(fields));
         listIds.put(id, int32_t(record), at);
         nameList.put(id, name.c_str(), at);
         idList.put(lower(name).c_str(), id, at);
@@ -268,9 +284,9 @@ std::map<std::string, Media> buildMedia(const std::string& dataFolder, const std
             fileNames.put(id, file.c_str(), at);
             byFile[lower(file)] = { id, name, file, int32_t(record) };
         }
-        general.put((mediaSection << 16) | id, ("M\xED" "dias: " + name).c_str(), at);
-        kinds[0].push_back(id);
-        kinds[size_t(kind) + 1].push_back(id);
+        general.put(searchid::packedId(searchid::mediaSection, id), ("M\xED" "dias: " + name).c_str(), at);
+        kinds[mediarecord::allMediaItem].push_back(id);
+        kinds[size_t(mediarecord::kindItem(kind))].push_back(id);
     }
     writeArchive(media + "/Midias.DAT", records);
     std::vector<qelValue> lists;
@@ -308,16 +324,25 @@ void buildAtlas(const std::string& dataFolder, const std::string& media, const s
         lastCategory = std::max(lastCategory, category);
         std::string flag = text(place, "Bandeira", at);
         std::string map = text(place, "Mapa", at);
-        if (flag != "noflag" && !mediaByFile.count(lower(flag)))
+        if (flag != atlasrecord::noFlag && !mediaByFile.count(lower(flag)))
             throw Failure { at + ": the flag " + qelToUtf8(flag) + " is no media file" };
         if (!mediaByFile.count(lower(map)))
             throw Failure { at + ": the map " + qelToUtf8(map) + " is no media file" };
-        records.push_back(qelListOf({ id, name.c_str(), category, flag.c_str(), map.c_str(),
-            text(place, "Hino", at).c_str(), text(place, "Texto", at).c_str(), text(place, "Mais", at).c_str(),
-            number(place, "X", at), number(place, "Y", at) }));
+        std::vector<qelValue> fields(atlasrecord::elementCount);
+        fields[atlasrecord::idElement] = id;
+        fields[atlasrecord::nameElement] = name.c_str();
+        fields[atlasrecord::categoryElement] = category;
+        fields[atlasrecord::flagElement] = flag.c_str();
+        fields[atlasrecord::mapElement] = map.c_str();
+        fields[atlasrecord::anthemElement] = text(place, "Hino", at).c_str();
+        fields[atlasrecord::textElement] = text(place, "Texto", at).c_str();
+        fields[atlasrecord::moreElement] = text(place, "Mais", at).c_str();
+        fields[atlasrecord::xElement] = number(place, "X", at);
+        fields[atlasrecord::yElement] = number(place, "Y", at);
+        records.push_back(recordList(fields));
         nameList.put(id, name.c_str(), at);
         idList.put(lower(name).c_str(), id, at);
-        general.put((atlasSection << 16) | id, ("Atlas: " + name).c_str(), at);
+        general.put(searchid::packedId(searchid::atlasSection, id), ("Atlas: " + name).c_str(), at);
         categories[category].push_back(id);
         all.push_back(id);
     }
@@ -346,7 +371,8 @@ bool buildData(const std::string& dataFolder, const std::string& mediaFolder, co
         if (!readDiskTimeline(dataFolder, events, error))
             return false;
         for (const TimelineEvent& event : events)
-            general.put((timelineSection << 16) | event.item, ("Linha do Tempo: " + event.line).c_str(), "ltempo.tbl");
+            general.put(searchid::packedId(searchid::timelineSection, event.item), ("Linha do Tempo: " + event.line).c_str(),
+                "ltempo.tbl");
         std::vector<RetroSearchItem> articles;
         if (!retroSearchItems(dataFolder, articles, error))
             return false;

@@ -1,5 +1,6 @@
 #include "tools/diskbuild/Database.h"
 
+#include "app/atlas/records/DatabaseFiles.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/List.h"
@@ -17,8 +18,8 @@
 namespace {
 
 // Fields after field 0 in each database.
-constexpr int32_t countryFields = 86;
-constexpr int32_t stateFields = 49;
+constexpr int32_t countryFields = dbfile::countryFieldCount;
+constexpr int32_t stateFields = dbfile::stateFieldCount;
 
 qelValue member(const qelValue& table, const char* key, int32_t type, const std::string& where)
 {
@@ -56,7 +57,7 @@ void build(const std::string& name, const qelValue& layout, const qelValue& inde
             throw Failure { rowWhere + " is not a table" };
         qelValue record = qelMakeList(fieldCount + 2, 100, QEL_GENERAL_LIST);
         for (int32_t i = 0; i <= fieldCount; ++i)
-            qelAddItem(record, "n.d.");
+            qelAddItem(record, dbfile::missingValue);
         qelValue recordName = member(row, "Nome", QEL_STRING_TYPE, rowWhere);
         qelPut(record, 0, recordName);
         for (int32_t slot = table->firstIndex(); slot >= 0; slot = table->nextIndex(slot)) {
@@ -86,11 +87,12 @@ void build(const std::string& name, const qelValue& layout, const qelValue& inde
                 throw Failure { where + ": the indexed field \"" + qelToUtf8(key) + "\" must hold texts" };
             std::string text = qelCString(value);
             std::vector<std::string> parts;
-            if (text.find(';') == std::string::npos) {
+            if (text.find(dbfile::valueSeparator) == std::string::npos) {
                 parts.push_back(text);
             } else {
                 size_t start = 0;
-                for (size_t semicolon; (semicolon = text.find(';', start)) != std::string::npos; start = semicolon + 1)
+                for (size_t semicolon; (semicolon = text.find(dbfile::valueSeparator, start)) != std::string::npos;
+                     start = semicolon + 1)
                     parts.push_back(trimmed(text.substr(start, semicolon - start)));
                 parts.push_back(trimmed(text.substr(start)));
             }
@@ -111,7 +113,7 @@ void build(const std::string& name, const qelValue& layout, const qelValue& inde
                 qelAddItem(list, qelMakeInt(r));
             qelPut(values, qelValue(part.c_str()), list);
         }
-        qelPut(index, qelValue(std::to_string(field).c_str()), values);
+        qelPut(index, dbFieldKey(field), values);
     }
     writeArchive(media + "/" + name + ".idx", { index });
 }

@@ -1,5 +1,6 @@
 #include "tools/diskbuild/EntryScreen.h"
 
+#include "app/reference/records/EntryRecords.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
@@ -63,12 +64,14 @@ bool buildEntryScreen(const ScreenRegistration& screen, const std::string& sourc
                     + " must be (list number name)";
                 return false;
             }
-            if (!put(resources, "Cat" + std::to_string(number.payload()), qelListOf({ qelMakeInt(m + 1), subName }),
-                    source, error))
+            std::vector<qelValue> category(entryrecord::categoryElementCount);
+            category[entryrecord::mainCategoryElement] = qelMakeInt(m + 1);
+            category[entryrecord::subcategoryNameElement] = subName;
+            if (!put(resources, entryCategoryKey(number.payload()), recordList(category), source, error))
                 return false;
         }
     }
-    if (!put(resources, "MCategs", names, source, error))
+    if (!put(resources, entryrecord::mainCategoriesKey, names, source, error))
         return false;
     if (!writeEncoded(table, output)) {
         error = "cannot write " + output;

@@ -1,6 +1,7 @@
 #include "tools/diskbuild/Keywords.h"
 
-#include "app/reference/KeywordWriter.h"
+#include "app/reference/records/KeywordWriter.h"
+#include "app/reference/records/SearchIds.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
@@ -10,12 +11,6 @@
 #include "tools/diskbuild/Timeline.h"
 
 namespace {
-
-// The search's section bits, as the general name list packs them (Data.cpp).
-constexpr int32_t entriesSection = 64;
-constexpr int32_t mediaSection = 16;
-constexpr int32_t atlasSection = 2;
-constexpr int32_t curioSection = 4;
 
 struct Section {
     // The family of tables (Sources.h): "midias" reads midias.tbl and every midias-<part>.tbl.
@@ -39,10 +34,10 @@ std::string stringField(const qelValue& table, const char* key)
 bool buildKeywords(const std::string& dataFolder, const std::string& mediaFolder, std::string& error)
 {
     const Section sections[] = {
-        { "verbetes", "Verbetes", entriesSection, 1, { "Titulo", "Nome", "Texto", "VejaTambem" } },
-        { "midias", "Midias", mediaSection, 1, { "Nome", "Legenda", "Texto" } },
-        { "atlas", "Atlas", atlasSection, 0, { "Nome", "Texto", "Mais" } },
-        { "curio", "Curiosidades", curioSection, 0, { "Titulo", "Texto" } },
+        { "verbetes", "Verbetes", searchid::entriesSection, 1, { "Titulo", "Nome", "Texto", "VejaTambem" } },
+        { "midias", "Midias", searchid::mediaSection, 1, { "Nome", "Legenda", "Texto" } },
+        { "atlas", "Atlas", searchid::atlasSection, 0, { "Nome", "Texto", "Mais" } },
+        { "curio", "Curiosidades", searchid::curioSection, 0, { "Titulo", "Texto" } },
     };
     KeywordWriter writer;
     for (const Section& section : sections) {
@@ -58,11 +53,11 @@ bool buildKeywords(const std::string& dataFolder, const std::string& mediaFolder
             }
             for (int32_t i = 0; i < qelCount(items); ++i, ++number) {
                 // Why: the number within a section is the low 16 bits of a packed id.
-                if (number > 0xFFFF) {
+                if (number > searchid::largestNumber) {
                     error = path + ": more items than a section can number";
                     return false;
                 }
-                int32_t id = (section.bit << 16) | number;
+                int32_t id = searchid::packedId(section.bit, number);
                 qelValue item = qelGet(items, i);
                 for (const char* key : section.textKeys)
                     writer.addRichText(id, stringField(item, key));
@@ -74,7 +69,7 @@ bool buildKeywords(const std::string& dataFolder, const std::string& mediaFolder
     if (!readDiskTimeline(dataFolder, events, error))
         return false;
     for (const TimelineEvent& event : events)
-        writer.addText((timelineSection << 16) | event.item, event.line);
+        writer.addText(searchid::packedId(searchid::timelineSection, event.item), event.line);
     // The review's articles, by their titles and bodies.
     std::vector<RetroSearchItem> articles;
     if (!retroSearchItems(dataFolder, articles, error))

@@ -1,5 +1,6 @@
 #include "tools/diskbuild/Quiz.h"
 
+#include "app/personal/records/QuizRecords.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/List.h"
@@ -22,8 +23,8 @@
 namespace {
 
 // The ids of the question buttons step by this, leaving room for the three levels.
-constexpr int32_t idStep = 10;
-constexpr int32_t levels = 3;
+constexpr int32_t idStep = quizrecord::buttonIdStep;
+constexpr int32_t levels = quizrecord::levelCount;
 // The sounds: 8-bit mono samples at this rate keep them small.
 constexpr int sampleRate = 11025;
 
@@ -179,22 +180,25 @@ std::string text(const qelValue& value)
     return value.isString() ? qelCString(value) : "";
 }
 
+// A question of the source, (list text option option option right), as its record: the source
+// gives the record's elements after the key, in the record's order.
 qelValue record(int32_t key, const qelValue& question, const std::string& where)
 {
-    if (question.type() != QEL_LIST_TYPE || qelCount(question) != 5)
+    constexpr int32_t sourceLength = quizrecord::elementCount - quizrecord::questionElement;
+    if (question.type() != QEL_LIST_TYPE || qelCount(question) != sourceLength)
         throw Failure { where + ": a question is (list text option option option right)" };
-    for (int32_t i = 0; i < 4; ++i) {
-        if (!qelGet(question, i).isString())
+    std::vector<qelValue> fields(quizrecord::elementCount);
+    fields[quizrecord::keyElement] = qelMakeInt(key);
+    for (int32_t i = 0; i < sourceLength; ++i)
+        fields[size_t(quizrecord::questionElement + i)] = qelGet(question, i);
+    for (int32_t i = quizrecord::questionElement; i < quizrecord::rightElement; ++i) {
+        if (!fields[size_t(i)].isString())
             throw Failure { where + ": the question and its options are texts" };
     }
-    qelValue right = qelGet(question, 4);
-    if (right.type() != QEL_INT_TYPE || right.payload() < 1 || right.payload() > 3)
+    qelValue right = fields[quizrecord::rightElement];
+    if (right.type() != QEL_INT_TYPE || right.payload() < 1 || right.payload() > quizrecord::optionCount)
         throw Failure { where + ": the right option is 1, 2 or 3" };
-    qelValue out = qelMakeList(6, 100, QEL_GENERAL_LIST);
-    qelAddItem(out, qelMakeInt(key));
-    for (int32_t i = 0; i < 5; ++i)
-        qelAddItem(out, qelGet(question, i));
-    return out;
+    return recordList(fields);
 }
 
 void build(const std::string& sourcePath, const std::string& media, const std::string& sources)
@@ -233,7 +237,7 @@ void build(const std::string& sourcePath, const std::string& media, const std::s
                 throw Failure { where + ": each question button has its three levels" };
             int32_t id = idStep * ++button;
             for (int32_t level = 1; level <= levels; ++level)
-                add(id + level, qelGet(levelsOfButton, level - 1), where);
+                add(quizQuestionKey(id, level), qelGet(levelsOfButton, level - 1), where);
         }
     }
     qelValue shortcut = field(source, "Atalho");
@@ -246,7 +250,7 @@ void build(const std::string& sourcePath, const std::string& media, const std::s
     writeArchive(archivePath, records);
     std::string index = "(table\n";
     for (auto [key, item] : keys)
-        index += "  (\"" + std::to_string(key) + "\" " + std::to_string(item) + ")\n";
+        index += "  (\"" + quizIndexKey(key) + "\" " + std::to_string(item) + ")\n";
     index += ")\n";
     writeNotationFile(sources + "/JGIDList.tbl", index);
 

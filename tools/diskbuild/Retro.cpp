@@ -1,6 +1,7 @@
 #include "tools/diskbuild/Retro.h"
 
-#include "app/reference/ReviewLists.h"
+#include "app/reference/records/ReviewLists.h"
+#include "app/reference/records/SearchIds.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
@@ -37,15 +38,10 @@ struct ReviewSource {
     std::vector<Article> articles;
 };
 
-// The review's categories and months, as the screens name them.
-constexpr int32_t categoryCount = 10;
-constexpr int32_t monthCount = 12;
 // Why: no month has more days; a later day is a typing slip.
 constexpr int32_t lastDay = 31;
 // Why: the review tells of the years the almanac covers; another year is a typing slip.
 constexpr int32_t firstYear = 1900, lastYear = 2099;
-// The search's section bit of the review's articles (Keywords.h, Data.h).
-constexpr int32_t reviewSection = 32;
 
 std::string text(const qelValue& item, const char* key, const std::string& where)
 {
@@ -66,7 +62,7 @@ int32_t number(const qelValue& item, const char* key, int32_t low, int32_t high,
 
 int32_t categoryNumber(const std::string& name, const std::string& where)
 {
-    for (int32_t i = 1; i <= categoryCount; ++i) {
+    for (int32_t i = 1; i <= review::categoryCount; ++i) {
         if (reviewCategoryName(i) == name.c_str())
             return i;
     }
@@ -93,17 +89,17 @@ qelValue picturesOf(const Article& article)
 
 qelValue recordOf(const Article& article, int32_t year)
 {
-    qelValue record = qelMakeList(8, 100, QEL_GENERAL_LIST);
-    qelAddItem(record, qelMakeInt(article.number));
-    qelAddItem(record, qelMakeInt(article.category));
-    qelAddItem(record, qelMakeInt(article.region));
-    qelAddItem(record, qelMakeInt(article.month));
-    qelAddItem(record, qelStringValueN(article.title.data(), int32_t(article.title.size())));
     std::string head = heading(article, year);
-    qelAddItem(record, qelStringValueN(head.data(), int32_t(head.size())));
-    qelAddItem(record, qelStringValueN(article.body.data(), int32_t(article.body.size())));
-    qelAddItem(record, picturesOf(article));
-    return record;
+    std::vector<qelValue> fields(review::elementCount);
+    fields[review::numberElement] = qelMakeInt(article.number);
+    fields[review::categoryElement] = qelMakeInt(article.category);
+    fields[review::regionElement] = qelMakeInt(article.region);
+    fields[review::monthElement] = qelMakeInt(article.month);
+    fields[review::titleElement] = qelStringValueN(article.title.data(), int32_t(article.title.size()));
+    fields[review::headingElement] = qelStringValueN(head.data(), int32_t(head.size()));
+    fields[review::bodyElement] = qelStringValueN(article.body.data(), int32_t(article.body.size()));
+    fields[review::picturesElement] = picturesOf(article);
+    return recordList(fields);
 }
 
 qelValue intList(const std::vector<const Article*>& articles)
@@ -183,8 +179,8 @@ ReviewSource readSource(const std::string& sourcePath)
         std::string region = text(item, "Regiao", where);
         if (region != "Brasil" && region != "Mundo")
             throw Failure { where + ": \"Regiao\" must be Brasil or Mundo" };
-        article.region = region == "Brasil" ? 1 : 2;
-        article.month = number(item, "Mes", 1, monthCount, where);
+        article.region = region == "Brasil" ? review::brazilRegion : review::worldRegion;
+        article.month = number(item, "Mes", 1, review::monthCount, where);
         article.day = number(item, "Dia", 1, lastDay, where);
         article.body = text(item, "Texto", where);
         article.pictures = picturesOf(item, where);
@@ -264,9 +260,9 @@ bool retroSearchItems(const std::string& dataFolder, std::vector<RetroSearchItem
             throw Failure { path + ": the search's review must be the \"Retro\" set" };
         for (const Article& article : review.articles) {
             // Why: an article's number is the low 16 bits of its packed id.
-            if (article.number > 0xFFFF)
+            if (article.number > searchid::largestNumber)
                 throw Failure { path + ": more articles than the search can number" };
-            items.push_back({ (reviewSection << 16) | article.number, article.title, article.body });
+            items.push_back({ searchid::packedId(searchid::reviewSection, article.number), article.title, article.body });
         }
         return true;
     } catch (const Failure& failure) {

@@ -1,6 +1,7 @@
 #include "tools/diskbuild/Sources.h"
 
 #include "framework/runtime/Archive.h"
+#include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 #include "framework/runtime/TextEncoding.h"
@@ -76,6 +77,14 @@ void writeArchive(const std::string& path, const std::vector<qelValue>& values)
     std::string error;
     if (!writeArchiveFile(path, values, error))
         throw Failure { error };
+}
+
+qelValue recordList(const std::vector<qelValue>& elements)
+{
+    qelValue record = qelMakeList(int32_t(elements.size()), 100, QEL_GENERAL_LIST);
+    for (const qelValue& element : elements)
+        qelListObjectOf(record)->append(element);
+    return record;
 }
 
 std::vector<std::string> tableFamily(const std::string& folder, const std::string& stem)

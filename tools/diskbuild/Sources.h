@@ -37,6 +37,10 @@ void writeNotationFile(const std::string& path, const std::string& cp1252);
 // As writeArchiveFile, throwing Failure when the file cannot be written.
 void writeArchive(const std::string& path, const std::vector<qelValue>& values);
 
+// A record as the archives store it: a list of exactly these elements, in order. A builder fills
+// the elements by the names of the record's layout (app/*/records), each nil until it is set.
+qelValue recordList(const std::vector<qelValue>& elements);
+
 std::vector<std::string> tableFamily(const std::string& folder, const std::string& stem);
 
 // The text as a string of the text notation: in double quotes, a quote or backslash escaped.

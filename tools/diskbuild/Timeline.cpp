@@ -1,6 +1,7 @@
 #include "tools/diskbuild/Timeline.h"
 
-#include "app/reference/LinhaTempoForm.h"
+#include "app/reference/records/SearchIds.h"
+#include "app/reference/records/TimelineRecords.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/MakerHooks.h"
@@ -16,7 +17,7 @@
 namespace {
 
 // The eras' buttons as the timeline's screen names them, in era order.
-constexpr int32_t eraCount = LinhaTempoForm::eraCount;
+constexpr int32_t eraCount = timelinerecord::eraCount;
 // The characters of the screen's widest line, date and text together.
 constexpr size_t maxLineLength = 78;
 
@@ -53,8 +54,8 @@ void checkScreen(const std::string& screenPath, const std::vector<std::pair<int3
     if (!error.empty())
         throw Failure { error };
     for (int32_t era = 0; era < eraCount; ++era) {
-        std::string where = screenPath + ": the button " + qelToUtf8(LinhaTempoForm::eraName(era));
-        qelValue control = field(screen, LinhaTempoForm::eraName(era));
+        std::string where = screenPath + ": the button " + qelToUtf8(timelineEraName(era));
+        qelValue control = field(screen, timelineEraName(era));
         qelEncodedFields fields;
         if (control.type() != QEL_CONTROL_TYPE || !qelFieldsOf(control, fields))
             throw Failure { where + " is missing" };
@@ -83,8 +84,8 @@ void readEvents(const std::string& sourcePath, std::vector<TimelineEvent>& event
         qelValue table = qelGet(eras, era);
         qelValue name = field(table, "Nome");
         std::string where = sourcePath + ": era " + std::to_string(era + 1);
-        if (!name.isString() || textOf(name) != LinhaTempoForm::eraName(era))
-            throw Failure { where + ": \"Nome\" must be " + qelToUtf8(LinhaTempoForm::eraName(era)) };
+        if (!name.isString() || textOf(name) != timelineEraName(era))
+            throw Failure { where + ": \"Nome\" must be " + qelToUtf8(timelineEraName(era)) };
         qelValue list = field(table, "Eventos");
         if (!qelListObjectOf(list) || qelCount(list) == 0)
             throw Failure { where + ": \"Eventos\" must be a list of events" };
@@ -105,7 +106,7 @@ void readEvents(const std::string& sourcePath, std::vector<TimelineEvent>& event
             std::string label = count == 3 ? textOf(date) : yearLabel(year);
             int32_t item = int32_t(events.size());
             // Why: the word search numbers an event in the low 16 bits of its packed id.
-            if (item > 0xFFFF)
+            if (item > searchid::largestNumber)
                 throw Failure { sourcePath + ": more events than the word search can number" };
             // Why: dates of deep time lie beyond 32 bits; held at the limit they still come
             // first, as the scan of a year search needs.
@@ -117,13 +118,13 @@ void readEvents(const std::string& sourcePath, std::vector<TimelineEvent>& event
                 throw Failure { at + ": the line is longer than " + std::to_string(maxLineLength) + " characters" };
             events.push_back({ item, stored, era + 1, line });
             if (items) {
-                qelValue value = qelMakeList(6, 100, QEL_GENERAL_LIST);
-                qelListObjectOf(value)->append(qelValue(item));
-                qelListObjectOf(value)->append(qelValue(stored));
-                qelListObjectOf(value)->append(qelStringValue(label.c_str()));
-                qelListObjectOf(value)->append(qelStringValueN(line.data(), int32_t(line.size())));
-                qelListObjectOf(value)->append(qelValue(era + 1));
-                items->push_back(value);
+                std::vector<qelValue> fields(timelinerecord::elementCount);
+                fields[timelinerecord::itemElement] = item;
+                fields[timelinerecord::yearElement] = stored;
+                fields[timelinerecord::dateElement] = qelStringValue(label.c_str());
+                fields[timelinerecord::lineElement] = qelStringValueN(line.data(), int32_t(line.size()));
+                fields[timelinerecord::eraElement] = era + 1;
+                items->push_back(recordList(fields));
             }
         }
     }

@@ -9,9 +9,9 @@
 //
 //   diskbuild ltempo SOURCE SCREEN MEDIA
 //
-// writes MEDIA/TimeLine.dat: item n the n-th event, [n, year, date, "date - text", era 1-6], and
-// checks that the era buttons of the timeline's screen SCREEN ("TypeID", "Begin", "End") hold
-// the eras as the table numbers them. The build stops at an era out of order, an event earlier
+// writes MEDIA/TimeLine.dat: item n the n-th event, [n, year, date, "date - text", era 1-6]
+// (app/reference/records/TimelineRecords.h), and checks that the era buttons of the timeline's
+// screen SCREEN ("TypeID", "Begin", "End") hold the eras as the table numbers them. The build stops at an era out of order, an event earlier
 // than the one before it, a line longer than the screen's row, a button that does not match its
 // era, or more events than the word search can number.
 
@@ -28,9 +28,6 @@ struct TimelineEvent {
     // The line as the screen shows it (cp1252).
     std::string line;
 };
-
-// The word search's section of the timeline's events ("Linha do Tempo").
-constexpr int32_t timelineSection = 8;
 
 // The events of the table SOURCE in order; false with the reason when the table is not as above.
 bool readTimeline(const std::string& sourcePath, std::vector<TimelineEvent>& events, std::string& error);

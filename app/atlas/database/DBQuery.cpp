@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* missingText = "n.d.";
+constexpr const char* missingText = dbfile::missingValue;
 constexpr const char* allValues = "Todos";
 
 qelValue newFieldList()
@@ -24,13 +24,13 @@ qelValue newFieldList()
 
 bool holdsSemicolon(const qelValue& value)
 {
-    return value.isString() && std::strchr(qelCString(value), ';') != nullptr;
+    return value.isString() && std::strstr(qelCString(value), dbfile::valueSeparator) != nullptr;
 }
 
 // The parts of a multi-valued text, each without its outer blanks.
 qelValue trimmedParts(const qelValue& text)
 {
-    qelValue parts = qelTokenize(text, ";");
+    qelValue parts = qelTokenize(text, dbfile::valueSeparator);
     for (int32_t i = 0; i < qelCount(parts); ++i)
         qelPut(parts, i, trimBlanks(qelGet(parts, i)));
     return parts;
@@ -52,11 +52,6 @@ qelValue validRecordNumbers(const qelValue& stored, int32_t recordCount)
 }
 
 } // namespace
-
-qelValue dbFieldKey(int32_t field)
-{
-    return qelValueToString(qelMakeInt(field));
-}
 
 bool dbIsMissing(const qelValue& value)
 {

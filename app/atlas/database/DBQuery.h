@@ -19,6 +19,7 @@
 // by scanning offer each part of a multi-valued text, and the parts of a criterion are taken
 // without their outer blanks, so every value a list offers selects the records holding it.
 
+#include "app/atlas/records/DatabaseFiles.h"
 #include "framework/runtime/Value.h"
 
 #include <cstdint>
@@ -28,8 +29,8 @@ public:
     enum DatabaseKind : int32_t { Countries = 0, States = 1 };
 
     // Fields of each database after field 0 (the record's key).
-    static constexpr int32_t countryFieldCount = 86;
-    static constexpr int32_t stateFieldCount = 49;
+    static constexpr int32_t countryFieldCount = dbfile::countryFieldCount;
+    static constexpr int32_t stateFieldCount = dbfile::stateFieldCount;
 
     // Loads the database of that kind from the records and index archives found by the media
     // file locator; fieldSelection and criteria start empty.
@@ -93,7 +94,5 @@ private:
     void addOneTextCriterion(int32_t field, const qelValue& text);
 };
 
-// The field's key in the criteria and the value index: its number as decimal text.
-qelValue dbFieldKey(int32_t field);
 // True for the missing value "n.d." (and for a nil value).
 bool dbIsMissing(const qelValue& value);

@@ -6,7 +6,7 @@
 
 #include "app/reference/RetroForm.h"
 #include "app/reference/RetroHF.h"
-#include "app/reference/ReviewLists.h"
+#include "app/reference/records/ReviewLists.h"
 #include "app/shell/DBLists.h"
 #include "app/shell/Registrations.h"
 #include "framework/richtext/TextLayout.h"
@@ -75,7 +75,7 @@ struct TempFolder {
 struct DiskCopy {
     explicit DiskCopy(const std::vector<std::string>& leftOut)
     {
-        fs::path source = fs::path(QEL_BUILD_DIR) / "disk" / "Media";
+        fs::path source = fs::path(QEL_DISK_ROOT) / "disk" / "Media";
         fs::create_directories(media());
         for (const fs::directory_entry& file : fs::directory_iterator(source)) {
             std::string name = file.path().filename().string();
@@ -154,7 +154,7 @@ protected:
     void SetUp() override
     {
         setenv(platform::userFolderVariable().c_str(), user.path.string().c_str(), 1);
-        ui.environment->setSetting("SourceDisk", (std::string(QEL_BUILD_DIR) + "/disk").c_str());
+        ui.environment->setSetting("SourceDisk", (std::string(QEL_DISK_ROOT) + "/disk").c_str());
         ui.environment->setSetting("MediaPath", "Media");
         qelInstallTextMapMaker();
         qelUseResourcePictures();
@@ -438,7 +438,7 @@ TEST_F(ReviewOnTheDisk, AFillThatFailsLeavesTheArticleDataSetAndMenusOfThePageSh
     // A disk on which "Morre Betinho" names a picture the media index does not know.
     DiskCopy disk({ "Retro.DAT" });
     {
-        qelValue original = qelOpenArchive(qelValue((fs::path(QEL_BUILD_DIR) / "disk/Media/Retro.DAT").string().c_str()), 0);
+        qelValue original = qelOpenArchive(qelValue((fs::path(QEL_DISK_ROOT) / "disk/Media/Retro.DAT").string().c_str()), 0);
         qelValue copy = qelCreateArchive(qelValue((disk.media() / "Retro.DAT").string().c_str()), 0);
         for (int32_t n = 0; n < qelCount(original); ++n) {
             qelValue record = qelCopy(qelGet(original, n));

@@ -6,7 +6,7 @@
 // id 4, "M1" media 1, "A1" atlas item 1).
 
 #include "app/reference/KeywordFiles.h"
-#include "app/reference/KeywordWriter.h"
+#include "app/reference/records/KeywordWriter.h"
 #include "app/reference/SearchEngine.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/List.h"

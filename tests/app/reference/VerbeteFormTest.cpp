@@ -5,6 +5,7 @@
 // history's and the print's title without the heading's note.
 
 #include "app/reference/VerbeteForm.h"
+#include "app/reference/records/EntryRecords.h"
 #include "app/shell/CategoryLists.h"
 #include "app/shell/DBLists.h"
 #include "app/shell/MarkList.h"
@@ -316,7 +317,7 @@ TEST(VerbeteForm, HistoryAndPrintShowTheHeadingWithoutItsNote)
     };
     for (const Case& c : { Case { "Nome {nota}", "Nome" }, Case { "Nome{nota}", "Nome" }, Case { "Nome  {x} y", "Nome" },
              Case { "{1888}", "Entrada" }, Case { "Sem nota", "Sem nota" } })
-        EXPECT_EQ(VerbeteForm::shownHeading(c.heading, "Entrada"), c.shown) << c.heading;
+        EXPECT_EQ(entryShownHeading(c.heading, "Entrada"), c.shown) << c.heading;
     EXPECT_TRUE(recordedErrors().empty()) << recordedErrors().front();
 }
 

@@ -1,4 +1,4 @@
-#include "app/reference/ReviewLists.h"
+#include "app/reference/records/ReviewLists.h"
 
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
@@ -16,6 +16,7 @@ constexpr const char* monthNames[] = { "Janeiro", "Fevereiro", "Mar\xE7o", "Abri
     "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro" };
 constexpr const char* categoryNames[] = { "Acidentes", "Ci\xEAncias", "Cultura", "Economia", "Educa\xE7\xE3o",
     "Esportes", "Mortes", "Pol\xEDtica", "Sa\xFA" "de", "Viol\xEAncia" };
+static_assert(std::size(monthNames) == review::monthCount && std::size(categoryNames) == review::categoryCount);
 
 constexpr ReviewSetFiles retroFiles { "Retro", "RTCatLst", "RTTitulo" };
 constexpr ReviewSetFiles retro98Files { "Retro98", "RTCLst98", "RTTit98" };

@@ -1,6 +1,7 @@
-#include "app/reference/KeywordWriter.h"
+#include "app/reference/records/KeywordWriter.h"
 
-#include "app/reference/SearchEngine.h"
+#include "app/reference/records/SearchFold.h"
+#include "app/reference/records/SearchIds.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/HexDigit.h"
@@ -76,7 +77,7 @@ std::string KeywordWriter::plainText(const std::string& rtf)
 
 std::vector<std::string> KeywordWriter::wordsOf(const std::string& text)
 {
-    std::string folded = SearchEngine::foldQuery(text);
+    std::string folded = searchFold(text);
     std::vector<std::string> words;
     size_t i = 0;
     while (i < folded.size()) {
@@ -109,7 +110,7 @@ bool KeywordWriter::write(const std::string& indexPath, const std::string& archi
     for (const auto& [word, ids] : m_postings)
         lists[word] = &ids;
     // "all" lists every item; a text word "all" is then the same list.
-    lists["all"] = &m_all;
+    lists[searchid::allItemsKey] = &m_all;
 
     std::remove(archivePath.c_str());
     qelValue archive = qelCreateArchive(qelValue(archivePath.c_str()), int32_t(lists.size()) + 1);

@@ -1,7 +1,8 @@
 #pragma once
 
-// The review of the year's data, shared by its home screen, its page and the list chooser
-// ("RetroDlg"). A review set is three files located on the disk:
+// The review of the year's data, shared by the disk builder that writes it and by its home
+// screen, its page and the list chooser ("RetroDlg") that read it. A review set is three files
+// located on the disk:
 //
 //   <data>.DAT        archive; item n is the article record number n
 //   <categories>.DTT  archive whose item 0 is a table: section key -> int list of record numbers,
@@ -20,6 +21,7 @@
 
 // Positions of an article record's elements.
 namespace review {
+constexpr int32_t numberElement = 0;
 constexpr int32_t categoryElement = 1;
 constexpr int32_t regionElement = 2;
 constexpr int32_t monthElement = 3;
@@ -27,8 +29,14 @@ constexpr int32_t titleElement = 4;
 constexpr int32_t headingElement = 5;
 constexpr int32_t bodyElement = 6;
 constexpr int32_t picturesElement = 7;
+constexpr int32_t elementCount = 8;
 // Month keys follow the ten categories.
 constexpr int32_t monthKeyBase = 10;
+constexpr int32_t categoryCount = 10;
+constexpr int32_t monthCount = 12;
+// The regions of an article.
+constexpr int32_t brazilRegion = 1;
+constexpr int32_t worldRegion = 2;
 } // namespace review
 
 struct ReviewSetFiles {

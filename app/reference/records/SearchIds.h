@@ -1,0 +1,49 @@
+#pragma once
+
+// The word search's ids, shared by the disk builder that writes the general name list and the
+// keyword files and by the search and the screens it opens.
+//
+// Every item the search finds has a packed id: its section's bit in the high 16 bits and its
+// number within the section in the low 16 (section << 16 | number). The general name list
+// ("GNRNList": packed id -> "Section: title") and the keyword files' posting lists hold these
+// ids, and browse lists made from a search's result carry them. The search's filter is a mask of
+// section bits (each section box of the search screen holds its bit as "FilterMask").
+//
+//   section           its number within the section
+//   atlasSection      the atlas id (from 0, the order of Atlas.DAT)
+//   curioSection      the curiosity's record number in DBCurio.dat
+//   timelineSection   the event's item in TimeLine.dat
+//   mediaSection      the media id (from 1)
+//   reviewSection     the article's record number in the "Retro" set (Retro.DAT)
+//   entriesSection    the entry's list id (from 1)
+
+#include <cstdint>
+
+namespace searchid {
+constexpr int32_t atlasSection = 2;
+constexpr int32_t curioSection = 4;
+constexpr int32_t timelineSection = 8;
+constexpr int32_t mediaSection = 16;
+constexpr int32_t reviewSection = 32;
+constexpr int32_t entriesSection = 64;
+// The mask of every section.
+constexpr int32_t allSections = 255;
+// The largest number within a section: the low 16 bits.
+constexpr int32_t largestNumber = 0xFFFF;
+
+constexpr int32_t packedId(int32_t section, int32_t number)
+{
+    return (section << 16) | number;
+}
+constexpr int32_t sectionOf(int32_t packedId)
+{
+    return packedId >> 16;
+}
+constexpr int32_t numberOf(int32_t packedId)
+{
+    return packedId & largestNumber;
+}
+
+// The keyword index's key of the list of every item.
+constexpr const char* allItemsKey = "all";
+} // namespace searchid
