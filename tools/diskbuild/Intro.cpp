@@ -12,11 +12,18 @@
 #include "tools/diskbuild/Sources.h"
 #include "tools/diskbuild/Wave.h"
 
+#include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -87,7 +94,159 @@ qelValue frameDescription(const qelValue& picture, const qelValue& slides, int f
     return description;
 }
 
-bool buildMovie(const qelValue& movie, const std::string& folder, std::string& error)
+// Encodes the movies on threads of their own, as many at once as the machine has cores, while the
+// calling thread draws their frames and hands them over. Nearly all of a movie's cost is the
+// Cinepak encoder's codebook search; drawing a frame is a small part of it, and the drawing
+// stays on the calling thread because the description's values are not shared between threads.
+// Each movie has its own encoder and file, so its bytes do not depend on what runs beside it.
+class MovieEncoders {
+public:
+    MovieEncoders()
+        : m_limit(std::max(1u, std::thread::hardware_concurrency()))
+    {
+    }
+    ~MovieEncoders()
+    {
+        std::string ignored;
+        finish(ignored);
+    }
+    MovieEncoders(const MovieEncoders&) = delete;
+    MovieEncoders& operator=(const MovieEncoders&) = delete;
+
+    // Starts the encoder of movie `order` (movies are reported in this order), first waiting
+    // for a free core. The encoder opens the file itself.
+    void start(int order, const std::string& name, const std::string& path, int width, int height, int fps)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_running < m_limit; });
+        ++m_running;
+        auto movie = std::make_unique<Movie>();
+        movie->order = order;
+        movie->name = name;
+        m_movies.push_back(std::move(movie));
+        Movie& started = *m_movies.back();
+        m_threads.emplace_back([this, &started, path, width, height, fps] { encode(started, path, width, height, fps); });
+    }
+
+    // Hands the next frame of the last started movie to its encoder, first waiting while the
+    // frames drawn and not yet encoded hold `frameBudget` bytes.
+    void add(platform::gfx::Surface frame)
+    {
+        size_t bytes = frameBytes(frame);
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_queuedBytes == 0 || m_queuedBytes + bytes <= frameBudget; });
+        m_queuedBytes += bytes;
+        m_movies.back()->frames.push_back(std::move(frame));
+        m_changed.notify_all();
+    }
+
+    // No more frames for the last started movie: its file is finished when `complete`, else
+    // left as it is (its drawing failed).
+    void close(bool complete)
+    {
+        std::lock_guard lock(m_mutex);
+        m_movies.back()->closed = true;
+        m_movies.back()->complete = complete;
+        m_changed.notify_all();
+    }
+
+    // Waits for every encoder; a movie still open (its drawing was cut short) is left
+    // unfinished. False, with the message, when one failed: the first in order. `order` is then
+    // the failed movie's.
+    bool finish(std::string& error, int* order = nullptr)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_movies.empty())
+                m_movies.back()->closed = true;
+            m_changed.notify_all();
+        }
+        for (std::thread& thread : m_threads)
+            thread.join();
+        m_threads.clear();
+        const Movie* failed = nullptr;
+        for (const auto& movie : m_movies) {
+            if (!movie->error.empty() && (!failed || movie->order < failed->order))
+                failed = movie.get();
+        }
+        if (!failed)
+            return true;
+        error = failed->name + ": " + failed->error;
+        if (order)
+            *order = failed->order;
+        return false;
+    }
+
+private:
+    struct Movie {
+        int order = 0;
+        std::string name;
+        std::deque<platform::gfx::Surface> frames;
+        bool closed = false;
+        bool complete = false;
+        std::string error;
+    };
+
+    // Why: the frames wait in memory only until their encoder takes them; this bounds what a
+    // long movie of large pictures keeps while its encoder is behind.
+    static constexpr size_t frameBudget = size_t(256) << 20;
+
+    static size_t frameBytes(const platform::gfx::Surface& frame)
+    {
+        return size_t(frame.width()) * size_t(frame.height()) * 4;
+    }
+
+    // The next frame, or nothing once the movie is closed and every frame taken.
+    std::optional<platform::gfx::Surface> next(Movie& movie)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return movie.closed || !movie.frames.empty(); });
+        if (movie.frames.empty())
+            return std::nullopt;
+        platform::gfx::Surface frame = std::move(movie.frames.front());
+        movie.frames.pop_front();
+        m_queuedBytes -= frameBytes(frame);
+        m_changed.notify_all();
+        return frame;
+    }
+
+    void encode(Movie& movie, const std::string& path, int width, int height, int fps)
+    {
+        std::string error;
+        platform::video::AviWriter writer;
+        bool open = writer.open(path, platform::video::AviCodec::Cinepak, width, height, fps);
+        if (!open)
+            error = writer.error();
+        // After a failure the frames are still taken, so that the drawing never waits on them.
+        while (std::optional<platform::gfx::Surface> frame = next(movie)) {
+            if (error.empty() && !writer.addFrame(*frame))
+                error = writer.error();
+        }
+        bool complete;
+        {
+            std::lock_guard lock(m_mutex);
+            complete = movie.complete;
+        }
+        if (error.empty() && complete && !writer.finish())
+            error = writer.error();
+        std::lock_guard lock(m_mutex);
+        movie.error = error;
+        --m_running;
+        m_changed.notify_all();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    unsigned m_limit;
+    unsigned m_running = 0;
+    size_t m_queuedBytes = 0;
+    std::vector<std::unique_ptr<Movie>> m_movies;
+    std::vector<std::thread> m_threads;
+};
+
+// Draws the movie's frames and hands them to its encoder. False with the reason when the
+// description is wrong or a frame cannot be drawn.
+bool drawMovie(const qelValue& movie, int order, const std::string& folder, MovieEncoders& encoders, std::string& error)
 {
     std::string name = textOf(movie, "File");
     int width = intOf(movie, "Width");
@@ -104,24 +263,39 @@ bool buildMovie(const qelValue& movie, const std::string& folder, std::string& e
     qelValue picture = qelGet(movie, "Picture");
     qelPut(picture, "Width", width);
     qelPut(picture, "Height", height);
-    platform::video::AviWriter writer;
-    if (!writer.open(into + "/" + name, platform::video::AviCodec::Cinepak, width, height, fps)) {
-        error = name + ": " + writer.error();
-        return false;
-    }
+    encoders.start(order, name, into + "/" + name, width, height, fps);
     for (int frame = 0; frame < frames; ++frame) {
         platform::gfx::Surface surface;
         if (!drawPicture(frameDescription(picture, qelGet(movie, "Slides"), frame, frames), surface, error)) {
             error = name + ": " + error;
+            encoders.close(false);
             return false;
         }
-        if (!writer.addFrame(surface)) {
-            error = name + ": " + writer.error();
-            return false;
+        encoders.add(std::move(surface));
+    }
+    encoders.close(true);
+    return true;
+}
+
+// Makes every movie of the list. A movie whose encoder failed is reported before a later movie
+// whose drawing failed, as when they were made one after another.
+bool buildMovies(const qelValue& movies, const std::string& folder, std::string& error)
+{
+    MovieEncoders encoders;
+    int32_t count = movies.type() == QEL_LIST_TYPE ? qelCount(movies) : 0;
+    int32_t drawFailed = count;
+    std::string drawError;
+    for (int32_t i = 0; i < count; ++i) {
+        if (!drawMovie(qelGet(movies, i), i, folder, encoders, drawError)) {
+            drawFailed = i;
+            break;
         }
     }
-    if (!writer.finish()) {
-        error = name + ": " + writer.error();
+    int encodeFailed = count;
+    if (!encoders.finish(error, &encodeFailed) && encodeFailed <= drawFailed)
+        return false;
+    if (drawFailed < count) {
+        error = drawError;
         return false;
     }
     return true;
@@ -298,11 +472,8 @@ bool buildIntro(const std::string& descriptionPath, const std::string& sources, 
         error = descriptionPath + ": not a table";
         return false;
     }
-    qelValue movies = qelGet(description, "Movies");
-    for (int32_t i = 0, n = movies.type() == QEL_LIST_TYPE ? qelCount(movies) : 0; i < n; ++i) {
-        if (!buildMovie(qelGet(movies, i), folder, error))
-            return false;
-    }
+    if (!buildMovies(qelGet(description, "Movies"), folder, error))
+        return false;
     qelValue sounds = qelGet(description, "Sounds");
     for (int32_t i = 0, n = sounds.type() == QEL_LIST_TYPE ? qelCount(sounds) : 0; i < n; ++i) {
         if (!buildSound(qelGet(sounds, i), folder, error))
