@@ -10,6 +10,7 @@
 #include "framework/display/WindowObject.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/StringObject.h"
+#include "platform/sys/ProcessId.h"
 #include "platform/text/TestFontProvider.h"
 #include "platform/video/AviWriter.h"
 #include "platform/video/LibavPlayer.h"
@@ -62,7 +63,7 @@ struct MovieDecodeTest : ::testing::TestWithParam<DecodeCase> {
     void writeMovie(AviCodec codec)
     {
         auto folder = std::filesystem::temp_directory_path()
-            / ("qel-movie-decode-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
+            / ("qel-movie-decode-" + std::to_string(platform::processId()) + "-"
                 + GetParam().name);
         std::filesystem::create_directories(folder);
         path = (folder / "Clip.AVI").string();

@@ -10,6 +10,7 @@
 #include "framework/runtime/Path.h"
 #include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/StringObject.h"
+#include "platform/sys/ProcessId.h"
 #include "tests/support/FakeMoviePlayer.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ struct MovieTest : ::testing::Test {
         qelResetMovieState();
         qelFreeEventQueue();
         folder = std::filesystem::temp_directory_path()
-            / ("qel-movies-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
+            / ("qel-movies-" + std::to_string(platform::processId()) + "-"
                 + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
         // No win.ini here: AVI and MPG are built in.

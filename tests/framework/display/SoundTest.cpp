@@ -16,6 +16,7 @@
 #include "framework/runtime/MemoryStream.h"
 #include "framework/runtime/StringObject.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/sys/ProcessId.h"
 
 #include <gtest/gtest.h>
 
@@ -413,7 +414,7 @@ TEST(SoundValues, MakersFilesMemoryAndEncoding)
     qelInstallSoundServices();
 
     auto folder = std::filesystem::temp_directory_path()
-        / ("qel-sound-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        / ("qel-sound-" + std::to_string(platform::processId()));
     std::filesystem::create_directories(folder);
     Format pcm;
     Bytes bytes = wave(pcm, 2 * 11025, chunk("LIST", 3, true), 2 * 11025);

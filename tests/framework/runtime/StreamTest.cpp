@@ -4,6 +4,7 @@
 #include "framework/runtime/FileStream.h"
 #include "framework/runtime/MemoryStream.h"
 #include "framework/runtime/Stream.h"
+#include "platform/sys/ProcessId.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ protected:
     void SetUp() override
     {
         m_folder = fs::temp_directory_path()
-            / ("qel_stream_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_"
+            / ("qel_stream_" + std::to_string(platform::processId()) + "_"
                 + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);

@@ -1,4 +1,5 @@
 #include "platform/sys/IniFile.h"
+#include "platform/sys/ProcessId.h"
 
 #include <filesystem>
 #include <fstream>
@@ -43,7 +44,7 @@ TEST(IniFile, SectionSettingsFollowTheProfileRules)
 TEST(IniFile, UnreadableOrOversizedFilesYieldNothing)
 {
     auto dir = std::filesystem::temp_directory_path()
-        / ("ini-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        / ("ini-test-" + std::to_string(platform::processId()));
     std::filesystem::create_directories(dir);
     auto good = (dir / "VL98.ini").string();
     std::ofstream(good) << "[QELENVIRONMENT]\nEventLimit=80\n";

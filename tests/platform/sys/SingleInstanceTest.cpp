@@ -1,3 +1,4 @@
+#include "platform/sys/ProcessId.h"
 #include "platform/sys/SingleInstance.h"
 
 #include <filesystem>
@@ -11,7 +12,7 @@ namespace {
 struct SingleInstanceTest : ::testing::Test {
     fs::path base = fs::temp_directory_path()
         / ("instance-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-"
-            + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+            + std::to_string(platform::processId()));
     void SetUp() override
     {
         fs::create_directories(base / "a");

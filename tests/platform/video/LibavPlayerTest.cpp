@@ -2,6 +2,7 @@
 // MM_MCINOTIFY at the end of the last frame, and pictures appear in what is shown but never
 // in the window's front buffer.
 
+#include "platform/sys/ProcessId.h"
 #include "platform/video/LibavPlayer.h"
 #include "platform/video/AviWriter.h"
 #include "tests/platform/window/Harness.h"
@@ -29,7 +30,7 @@ struct PlayerFixture : ::testing::Test {
         window = harness.open(64, 48);
         player = std::make_unique<LibavPlayer>(harness.system);
         auto folder = std::filesystem::temp_directory_path()
-            / ("qel-player-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
+            / ("qel-player-" + std::to_string(platform::processId()) + "-"
                 + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
         path = (folder / "clip.avi").string();

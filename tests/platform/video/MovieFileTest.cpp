@@ -1,6 +1,7 @@
 // AVI files written by the movie writer and read back by the decoder: size, length, codec,
 // picture orientation and colours, palette changes, seeking back, sound, and damaged input.
 
+#include "platform/sys/ProcessId.h"
 #include "platform/video/AviWriter.h"
 #include "platform/video/MovieDecoder.h"
 
@@ -19,7 +20,7 @@ namespace {
 std::filesystem::path scratchFolder()
 {
     auto folder = std::filesystem::temp_directory_path()
-        / ("qel-movie-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
+        / ("qel-movie-" + std::to_string(platform::processId()) + "-"
             + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder);
     return folder;

@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "platform/sys/ProcessId.h"
 #include "platform/window/CursorFile.h"
 
 #include <filesystem>
@@ -109,7 +110,7 @@ TEST(CursorFile, RefusesMalformedFiles)
 TEST(Services, CursorsAreHandlesAndSettingRecordsThem)
 {
     auto path = std::filesystem::temp_directory_path()
-        / ("cursor-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".cur");
+        / ("cursor-" + std::to_string(platform::processId()) + ".cur");
     {
         auto bytes = smallCursor();
         std::ofstream(path, std::ios::binary)

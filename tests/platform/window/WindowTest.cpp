@@ -1,5 +1,6 @@
 #include "Harness.h"
 #include "platform/gfx/Png.h"
+#include "platform/sys/ProcessId.h"
 #include "platform/window/Keys.h"
 
 #include <filesystem>
@@ -91,7 +92,7 @@ TEST(Window, PaintCoversTheUpdateRegionAndErasesWhenAsked)
 TEST(Window, ShownImageFollowsPresentationAndShotsWriteIt)
 {
     auto folder = std::filesystem::temp_directory_path()
-        / ("window-shots-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        / ("window-shots-" + std::to_string(platform::processId()));
     std::filesystem::create_directories(folder);
     HeadlessBackend::Options options = Harness::quiet();
     options.screensFolder = folder.string();
