@@ -1,11 +1,15 @@
 # The two everyday commands: `make run` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
+# Every command starts its list of phases with the install; `make test` ends with their wall times.
+PHASES := $(CURDIR)/build/phases.txt
+PHASE := $(CURDIR)/scripts/phase $(PHASES)
 
 .PHONY: run test bench fuzz deps release test-build clean
 
 deps:
-	@scripts/install-deps
+	@rm -f $(PHASES)
+	@$(PHASE) install scripts/install-deps
 
 release: deps
 	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQEL_BUILD_TESTS=OFF -DQEL_BUILD_BENCH=ON
@@ -26,19 +30,23 @@ run: release
 	    echo "No display: played the tour content/tour.script headless; screenshots in $(CURDIR)/build/screens/"; \
 	fi
 
-# The tests are built twice: with the sanitizers, and as the program ships (optimised, the pooled
-# allocator's fast paths inline), which the sanitizer build does not compile.
+# The tests are built twice: as the program ships (optimised, the pooled allocator's fast paths
+# inline), and with the sanitizers, which the optimised build does not compile. The optimised
+# tree builds the sample disks once for both (the disks are the same bytes whoever builds them);
+# the sanitizer tree tests its program on them.
 test-build: deps
-	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQEL_SANITIZE=ON
-	cmake --build build/test -j $(JOBS)
-	cmake -S . -B build/test-release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
-	cmake --build build/test-release -j $(JOBS)
+	$(PHASE) build:test-release sh -c 'cmake -S . -B build/test-release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
+	    && cmake --build build/test-release -j $(JOBS)'
+	$(PHASE) build:test sh -c 'cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQEL_SANITIZE=ON \
+	    -DQEL_DISK_TREE=$(CURDIR)/build/test-release && cmake --build build/test -j $(JOBS)'
 
-# The leak checker skips the caches the font configuration library keeps until exit.
+# The leak checker skips the caches the font configuration library keeps until exit. Both runs
+# go on when the first fails, and the last line gives every phase's wall time.
 test: test-build
 	cd build/test && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
-	    ctest --output-on-failure -j $(JOBS) --timeout 600
-	cd build/test-release && ctest --output-on-failure -j $(JOBS) --timeout 600
+	    $(PHASE) ctest:test ctest --output-on-failure -j $(JOBS) --timeout 600; first=$$?; \
+	cd $(CURDIR)/build/test-release && $(PHASE) ctest:test-release ctest --output-on-failure -j $(JOBS) --timeout 600; \
+	second=$$?; $(PHASE) --report; [ $$first = 0 ] && [ $$second = 0 ]
 
 bench: release
 	@set -e; for b in build/release/bench/*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done

@@ -25,8 +25,8 @@
 
 set(QEL_ALMANAC_DIR ${CMAKE_BINARY_DIR}/disk)
 set(QEL_ALMANAC_MEDIA ${QEL_ALMANAC_DIR}/Media)
-set(QEL_ALMANAC_CONTENT ${PROJECT_SOURCE_DIR}/content/almanac)
-set(QEL_STYLE_CONTENT ${PROJECT_SOURCE_DIR}/content/style)
+set(QEL_ALMANAC_CONTENT ${QEL_CONTENT_ROOT}/almanac)
+set(QEL_STYLE_CONTENT ${QEL_CONTENT_ROOT}/style)
 set(qel_almanac_stamps ${CMAKE_BINARY_DIR}/almanac-stamps)
 file(MAKE_DIRECTORY ${QEL_ALMANAC_MEDIA} ${qel_almanac_stamps})
 set(qel_almanac_outputs)
@@ -92,16 +92,16 @@ list(APPEND qel_almanac_outputs ${qel_almanac_stamps}/atlas-maps.stamp)
 # the data sets of content/SOURCES.md.
 add_custom_command(OUTPUT ${qel_almanac_stamps}/intro.stamp
     COMMAND ${CMAKE_COMMAND} -E make_directory ${QEL_ALMANAC_MEDIA}
-    COMMAND diskbuild intro ${QEL_ALMANAC_CONTENT}/intro.tbl ${PROJECT_SOURCE_DIR}/content/SOURCES.md ${QEL_ALMANAC_MEDIA}
+    COMMAND diskbuild intro ${QEL_ALMANAC_CONTENT}/intro.tbl ${QEL_CONTENT_ROOT}/SOURCES.md ${QEL_ALMANAC_MEDIA}
     COMMAND ${CMAKE_COMMAND} -E touch ${qel_almanac_stamps}/intro.stamp
-    DEPENDS diskbuild ${QEL_ALMANAC_CONTENT}/intro.tbl ${PROJECT_SOURCE_DIR}/content/SOURCES.md
+    DEPENDS diskbuild ${QEL_ALMANAC_CONTENT}/intro.tbl ${QEL_CONTENT_ROOT}/SOURCES.md
     COMMENT "Almanac: intro and credits media" VERBATIM)
 list(APPEND qel_almanac_outputs ${qel_almanac_stamps}/intro.stamp)
 
 # The media library's movies and sounds, made the way the intro's are.
 add_custom_command(OUTPUT ${qel_almanac_stamps}/midias-filmes.stamp
     COMMAND ${CMAKE_COMMAND} -E make_directory ${QEL_ALMANAC_MEDIA}
-    COMMAND diskbuild intro ${QEL_ALMANAC_CONTENT}/midias-filmes.tbl ${PROJECT_SOURCE_DIR}/content/SOURCES.md ${QEL_ALMANAC_MEDIA}
+    COMMAND diskbuild intro ${QEL_ALMANAC_CONTENT}/midias-filmes.tbl ${QEL_CONTENT_ROOT}/SOURCES.md ${QEL_ALMANAC_MEDIA}
     COMMAND ${CMAKE_COMMAND} -E touch ${qel_almanac_stamps}/midias-filmes.stamp
     DEPENDS diskbuild ${QEL_ALMANAC_CONTENT}/midias-filmes.tbl
     COMMENT "Almanac: the media library's movies and sounds" VERBATIM)
@@ -295,7 +295,7 @@ qel_add_index_file(almanac_index_CDBIDLST SOURCE ${qel_almanac_index_sources}/CD
 # The infographic pages' pop-up sounds (their pictures are a pictures step of their own).
 add_custom_command(OUTPUT ${qel_almanac_stamps}/infos-sounds.stamp
     COMMAND ${CMAKE_COMMAND} -E make_directory ${QEL_ALMANAC_MEDIA}
-    COMMAND diskbuild intro ${QEL_ALMANAC_CONTENT}/infos.tbl ${PROJECT_SOURCE_DIR}/content/SOURCES.md ${QEL_ALMANAC_MEDIA}
+    COMMAND diskbuild intro ${QEL_ALMANAC_CONTENT}/infos.tbl ${QEL_CONTENT_ROOT}/SOURCES.md ${QEL_ALMANAC_MEDIA}
     COMMAND ${CMAKE_COMMAND} -E touch ${qel_almanac_stamps}/infos-sounds.stamp
     DEPENDS diskbuild ${QEL_ALMANAC_CONTENT}/infos.tbl
     COMMENT "Almanac: the infographics' sounds" VERBATIM)

@@ -9,7 +9,7 @@
 #   showcase/Media/videos.dat                 the video archive, made by qelc
 
 set(QEL_DISK_DIR ${CMAKE_BINARY_DIR}/showcase)
-set(QEL_CONTENT_DIR ${PROJECT_SOURCE_DIR}/content/showcase)
+set(QEL_CONTENT_DIR ${QEL_CONTENT_ROOT}/showcase)
 
 file(GLOB qel_disk_forms CONFIGURE_DEPENDS ${QEL_CONTENT_DIR}/forms/*.frm)
 set(qel_disk_outputs)

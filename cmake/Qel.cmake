@@ -9,13 +9,15 @@ endfunction()
 
 # qel_add_tests(NAME SOURCES... LIBS libs...) — a GoogleTest program whose tests CTest runs
 # one by one (so `ctest -j` spreads them over the cores). Tests find their fixtures through
-# the QEL_TEST_DATA macro (tests/data).
+# the QEL_TEST_DATA macro (tests/data), the build's programs below QEL_BUILD_DIR and the sample
+# disks (disk/, showcase/, galeria/) below QEL_DISK_ROOT.
 function(qel_add_tests name)
     cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE QEL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
-                                               QEL_BUILD_DIR="${CMAKE_BINARY_DIR}")
+                                               QEL_BUILD_DIR="${CMAKE_BINARY_DIR}"
+                                               QEL_DISK_ROOT="${QEL_DISK_ROOT}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
 
@@ -47,14 +49,14 @@ function(qel_add_fuzzer name)
     endif()
 endfunction()
 
-# qel_add_test_folder(PREFIX LIBS libs...) — every *Test.cpp of the calling folder becomes its own
-# test program PREFIX_<file> (so one unit's half-finished test never blocks another's build).
+# qel_add_test_folder(PREFIX LIBS libs...) — every *Test.cpp of the calling folder goes into one
+# test program, PREFIX_tests. A program per folder rather than per file: each program is linked
+# against the folder's libraries (under the sanitizers, the slowest step of a build), so one link
+# per folder keeps the test build a fraction of the program's. CTest still lists and runs every
+# case by its own name, each in a process of its own.
 function(qel_add_test_folder prefix)
     cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
     file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
-    foreach(source IN LISTS test_sources)
-        get_filename_component(stem ${source} NAME_WE)
-        qel_add_tests(${prefix}_${stem} SOURCES ${source} LIBS ${T_LIBS})
-    endforeach()
+    qel_add_tests(${prefix}_tests SOURCES ${test_sources} LIBS ${T_LIBS})
 endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/QelIndex.cmake)

@@ -135,7 +135,7 @@ struct HeadlessRun {
         qelAppHooks hooks = velarimHooks();
         if (create)
             hooks.CreateApplication = create;
-        std::vector<std::string> args { "velarim", "--headless", "--disk", std::string(QEL_BUILD_DIR) + "/disk",
+        std::vector<std::string> args { "velarim", "--headless", "--disk", std::string(QEL_DISK_ROOT) + "/disk",
             "--script", (root / "input.script").string(), "--screens", (root / "shots").string() };
         std::vector<char*> argv;
         for (std::string& arg : args)

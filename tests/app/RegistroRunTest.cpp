@@ -129,7 +129,7 @@ TEST(RegistroRun, TheFormIsFilledSavedAndPrintedAndTheInternetItemsOpenTheirPage
     velarimInstallServices();
     qelAppHooks hooks = velarimHooks();
     hooks.CreateApplication = createApp;
-    std::vector<std::string> args { "velarim", "--headless", "--disk", std::string(QEL_BUILD_DIR) + "/disk", "--script",
+    std::vector<std::string> args { "velarim", "--headless", "--disk", std::string(QEL_DISK_ROOT) + "/disk", "--script",
         (root / "input.script").string(), "--screens", (root / "shots").string() };
     std::vector<char*> argv;
     for (std::string& arg : args)

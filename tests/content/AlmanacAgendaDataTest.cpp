@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 fs::path media()
 {
-    return fs::path(QEL_BUILD_DIR) / "disk" / "Media";
+    return fs::path(QEL_DISK_ROOT) / "disk" / "Media";
 }
 
 std::string textOf(const qelValue& value)

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 std::string mediaPath(const char* file)
 {
-    return (fs::path(QEL_BUILD_DIR) / "disk" / "Media" / file).string();
+    return (fs::path(QEL_DISK_ROOT) / "disk" / "Media" / file).string();
 }
 
 class AlmanacData : public ::testing::Test {
@@ -85,7 +85,7 @@ std::vector<std::pair<std::string, std::string>> linksOf(const qelValue& text)
 bool pageOnDisk(const std::string& page)
 {
     std::string wanted = page + ".etn";
-    for (const auto& entry : fs::directory_iterator(fs::path(QEL_BUILD_DIR) / "disk" / "Media")) {
+    for (const auto& entry : fs::directory_iterator(fs::path(QEL_DISK_ROOT) / "disk" / "Media")) {
         std::string name = entry.path().filename().string();
         for (char& c : name)
             c = char(std::tolower(static_cast<unsigned char>(c)));

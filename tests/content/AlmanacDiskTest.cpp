@@ -38,7 +38,7 @@ namespace fs = std::filesystem;
 
 fs::path diskFolder()
 {
-    return fs::path(QEL_BUILD_DIR) / "disk";
+    return fs::path(QEL_DISK_ROOT) / "disk";
 }
 
 std::string lower(std::string text)

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 std::string mediaPath(const char* file)
 {
-    return (fs::path(QEL_BUILD_DIR) / "disk" / "Media" / file).string();
+    return (fs::path(QEL_DISK_ROOT) / "disk" / "Media" / file).string();
 }
 
 } // namespace

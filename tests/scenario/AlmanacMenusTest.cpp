@@ -89,8 +89,8 @@ TEST(AlmanacMenus, TheHelpIndexOpensTheDisksHelpPageInTheBrowser)
     std::string launches;
     for (uint8_t c : fileBytes(run.shots() / "launches.txt"))
         launches += char(c);
-    EXPECT_EQ(launches, "open " + (fs::path(QEL_BUILD_DIR) / "disk" / "VL98.html").string() + "\n");
-    EXPECT_TRUE(fs::is_regular_file(fs::path(QEL_BUILD_DIR) / "disk" / "VL98.html"));
+    EXPECT_EQ(launches, "open " + (fs::path(QEL_DISK_ROOT) / "disk" / "VL98.html").string() + "\n");
+    EXPECT_TRUE(fs::is_regular_file(fs::path(QEL_DISK_ROOT) / "disk" / "VL98.html"));
 }
 
 TEST(AlmanacMenus, TheMarksListIsOffWithoutMarksAndOnWithOne)

@@ -32,7 +32,7 @@ TEST(AlmanacStart, TheMainMenuOpensAndQuittingAsksFirst)
         { "again", { { titleX, titleY, title, "the dialog's title bar" } } } });
     // Quitting saved the preferences in the user folder, and nothing in the disk.
     EXPECT_TRUE(fs::exists(run.shots() / "user" / "PREFS.DAT"));
-    EXPECT_FALSE(fs::exists(fs::path(QEL_BUILD_DIR) / "disk" / "PREFS.DAT"));
+    EXPECT_FALSE(fs::exists(fs::path(QEL_DISK_ROOT) / "disk" / "PREFS.DAT"));
 }
 
 TEST(AlmanacStart, ACancelledDiscPromptEndsWithoutAScreenOrPreferences)
@@ -41,7 +41,7 @@ TEST(AlmanacStart, ACancelledDiscPromptEndsWithoutAScreenOrPreferences)
     // cursors (the framework's wait cursor needs them before the prompt).
     fs::path disk = fs::temp_directory_path() / ("velarim-nodisc-" + std::to_string(std::random_device {}()));
     fs::create_directories(disk / "Media");
-    fs::copy(fs::path(QEL_BUILD_DIR) / "disk" / "cursors", disk / "cursors", fs::copy_options::recursive);
+    fs::copy(fs::path(QEL_DISK_ROOT) / "disk" / "cursors", disk / "cursors", fs::copy_options::recursive);
     std::ofstream(disk / "VL98.ini") << "[QELENVIRONMENT]\nSourceDisk=" << disk.string()
                                      << "\nMediaPath=Media\nFullInstall=1\nShowIntro=0\n";
     {

@@ -104,7 +104,7 @@ TEST(Media, TheMovieToItsEndAndThePhotosCaption)
 
 TEST(Media, TheDisksMovieIsCinepakWithSound)
 {
-    std::ifstream file(std::string(QEL_BUILD_DIR) + "/showcase/Media/Movies/abertura.avi", std::ios::binary);
+    std::ifstream file(std::string(QEL_DISK_ROOT) + "/showcase/Media/Movies/abertura.avi", std::ios::binary);
     ASSERT_TRUE(file);
     std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     // The stream headers: a video stream of the Cinepak codec and an audio stream.

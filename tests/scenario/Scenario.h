@@ -49,7 +49,7 @@ public:
     explicit Installation(bool intro, const std::string& etn = "")
         : m_folder(fs::temp_directory_path() / ("velarim-instalacao-" + std::to_string(std::random_device {}())))
     {
-        fs::path disk = fs::path(QEL_BUILD_DIR) / "disk";
+        fs::path disk = fs::path(QEL_DISK_ROOT) / "disk";
         fs::create_directories(m_folder);
         fs::copy(disk / "cursors", m_folder / "cursors", fs::copy_options::recursive);
         std::ofstream ini(m_folder / "VL98.ini");
@@ -83,7 +83,7 @@ public:
             fs::copy(userFiles, m_shots / "user", fs::copy_options::recursive);
         std::string command = "LSAN_OPTIONS=suppressions='" + std::string(QEL_TEST_DATA) + "/../lsan.supp' "
             + "VELARIM_USER_DIR='" + (m_shots / "user").string() + "' '" + std::string(QEL_BUILD_DIR)
-            + "/bin/velarim' --headless --disk '" + (disk.starts_with("/") ? disk : std::string(QEL_BUILD_DIR) + "/" + disk)
+            + "/bin/velarim' --headless --disk '" + (disk.starts_with("/") ? disk : std::string(QEL_DISK_ROOT) + "/" + disk)
             + "' --script '" + (script.starts_with("/") ? script : std::string(QEL_SCENARIO_DIR) + "/" + script)
             + "' --screens '" + m_shots.string() + "' " + words;
         m_status = std::system(command.c_str());

@@ -48,7 +48,7 @@ protected:
     void SetUp() override
     {
         ui = std::make_unique<UiFixture>();
-        ui->environment->setSetting("SourceDisk", (std::string(QEL_BUILD_DIR) + "/disk").c_str());
+        ui->environment->setSetting("SourceDisk", (std::string(QEL_DISK_ROOT) + "/disk").c_str());
         ui->environment->setSetting("MediaPath", "Media");
         velarimRegisterClassPrototypes();
         velarimRegister(0, velarimRegistrations.size());
@@ -207,7 +207,7 @@ TEST_F(AtlasPage, EveryThemeOfTheMenuLeadsToAPageOrAMovieOnTheDisk)
             EXPECT_GE(qelIndexOf(qelLoadResource("ValidInfos"), qelValue(theme.infoPage)), 0) << theme.infoPage;
             EXPECT_TRUE(textpage::isKnownForm(qelValue(theme.infoPage))) << theme.infoPage;
         } else if (theme.video) {
-            EXPECT_TRUE(std::filesystem::exists(std::string(QEL_BUILD_DIR) + "/disk/Media/Movies/" + theme.video))
+            EXPECT_TRUE(std::filesystem::exists(std::string(QEL_DISK_ROOT) + "/disk/Media/Movies/" + theme.video))
                 << theme.video;
             if (theme.untilStopped)
                 EXPECT_GE(qelIndexOf(looping, qelValue(theme.video)), 0) << theme.video << " loops until stopped";

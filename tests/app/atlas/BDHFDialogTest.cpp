@@ -79,7 +79,7 @@ protected:
     std::string run(const std::string& script, const char* database)
     {
         UiFixture ui(script.c_str());
-        ui.environment->setSetting("SourceDisk", (std::string(QEL_BUILD_DIR) + "/disk").c_str());
+        ui.environment->setSetting("SourceDisk", (std::string(QEL_DISK_ROOT) + "/disk").c_str());
         ui.environment->setSetting("MediaPath", "Media");
         velarimRegisterClassPrototypes();
         velarimRegister(0, velarimRegistrations.size());

@@ -94,7 +94,7 @@ protected:
     std::string run(const char* script, const qelValue& data)
     {
         UiFixture ui(script);
-        ui.environment->setSetting("SourceDisk", (std::string(QEL_BUILD_DIR) + "/disk").c_str());
+        ui.environment->setSetting("SourceDisk", (std::string(QEL_DISK_ROOT) + "/disk").c_str());
         ui.environment->setSetting("MediaPath", "Media");
         velarimRegisterClassPrototypes();
         velarimRegister(0, velarimRegistrations.size());

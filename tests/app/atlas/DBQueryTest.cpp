@@ -44,7 +44,7 @@ qelValue utf8(const char* text)
 
 qelValue openDiskArchive(const char* file)
 {
-    std::string path = std::string(QEL_BUILD_DIR) + "/disk/Media/" + file;
+    std::string path = std::string(QEL_DISK_ROOT) + "/disk/Media/" + file;
     return qelOpenArchive(qelValue(path.c_str()), 0);
 }
 

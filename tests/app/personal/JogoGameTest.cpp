@@ -80,7 +80,7 @@ protected:
 
     void install(UiFixture& ui)
     {
-        ui.environment->setSetting("SourceDisk", (std::string(QEL_BUILD_DIR) + "/disk").c_str());
+        ui.environment->setSetting("SourceDisk", (std::string(QEL_DISK_ROOT) + "/disk").c_str());
         ui.environment->setSetting("MediaPath", "Media");
         for (qelNamedObject* prototype : std::initializer_list<qelNamedObject*> { new JogoForm, new JogoNivelDlg,
                  new JogoQuestionDlg, new JogoEntrarDlg, new JogoSairDlg, new JogoScoreDlg, new JogoRegrasDlg })

@@ -210,11 +210,13 @@ TEST(Value, Compare)
 
 TEST(Value, ListsCompareThroughTheInstalledRelation)
 {
+    // The probes only look like lists: the list module's own rule (installed whenever the program
+    // holds the list module) is set aside while they are compared.
     qelValue a = probeValue(QEL_LIST_TYPE);
     qelValue b = probeValue(QEL_LIST_TYPE);
+    qelListRelation previous = qelSetListRelation(nullptr);
     EXPECT_EQ(qelCompare(a, b), 0);
-    qelListRelation previous = qelSetListRelation(
-        [](const qelValue&, const qelValue&, bool collate) -> int32_t { return collate ? 2 : -2; });
+    qelSetListRelation([](const qelValue&, const qelValue&, bool collate) -> int32_t { return collate ? 2 : -2; });
     EXPECT_EQ(qelCompare(a, b), -2);
     EXPECT_EQ(qelCollate(a, b), 2);
     qelSetListRelation(previous);

@@ -1,4 +1,5 @@
 #include "platform/sys/Folders.h"
+#include "platform/sys/ProcessId.h"
 #include "platform/sys/ProgramName.h"
 
 #include <cstdlib>
@@ -13,13 +14,13 @@ TEST(Folders, ProgramFolderHoldsTheRunningProgram)
     std::string folder = programFolder();
     ASSERT_FALSE(folder.empty());
     EXPECT_NE(folder.back(), '/');
-    EXPECT_TRUE(fs::exists(fs::path(folder) / "platform_sys_FoldersTest"));
+    EXPECT_TRUE(fs::exists(fs::path(folder) / "platform_sys_tests"));
 }
 
 TEST(Folders, UserFolderChoice)
 {
     fs::path base = fs::temp_directory_path()
-        / ("folders-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        / ("folders-test-" + std::to_string(platform::processId()));
     // The variable and the data folder's name come from the program's name.
     setProgramName("velarim");
     EXPECT_EQ(userFolderVariable(), "VELARIM_USER_DIR");
