@@ -18,6 +18,14 @@ function(qel_add_tests name)
     target_compile_definitions(${name} PRIVATE QEL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
                                                QEL_BUILD_DIR="${CMAKE_BINARY_DIR}"
                                                QEL_DISK_ROOT="${QEL_DISK_ROOT}")
+    # The test code itself is not what the tests measure: built without optimisation and against
+    # one precompiled GoogleTest header per program, it compiles in a fraction of the time, while
+    # the libraries under test keep the tree's own flags.
+    target_compile_options(${name} PRIVATE -O0)
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    # CTest starts the program once per case: a fixed-address program starts without relocating
+    # itself, a good part of a start at this size.
+    target_link_options(${name} PRIVATE -no-pie)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
 
