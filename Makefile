@@ -60,7 +60,9 @@ install: release
 
 uninstall:
 	@if [ ! -f build/release/install_manifest.txt ]; then echo "Nothing was installed from build/release."; exit 1; fi
-	xargs -d '\n' rm -f <build/release/install_manifest.txt
+	@# The list names the files without DESTDIR; each is removed where it was put.
+	awk -v destdir="$(DESTDIR)" 'destdir != "" && index($$0, destdir) != 1 { $$0 = destdir $$0 } { print }' \
+	    build/release/install_manifest.txt | xargs -d '\n' rm -f
 	@[ ! -d "$(DESTDIR)$(PREFIX)/share/velarim" ] || find "$(DESTDIR)$(PREFIX)/share/velarim" -depth -type d -empty -delete
 	rm -f build/release/install_manifest.txt
 
