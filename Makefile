@@ -5,14 +5,18 @@ CMAKE_GEN := -G Ninja
 PHASES := $(CURDIR)/build/phases.txt
 PHASE := $(CURDIR)/scripts/phase $(PHASES)
 
-.PHONY: run test bench fuzz deps release test-build clean
+# Where `make install` puts the program (DESTDIR, when given, is put in front of every path).
+PREFIX ?= /usr/local
+
+.PHONY: run test bench fuzz deps release test-build install uninstall clean
 
 deps:
 	@rm -f $(PHASES)
 	@$(PHASE) install scripts/install-deps
 
 release: deps
-	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQEL_BUILD_TESTS=OFF -DQEL_BUILD_BENCH=ON
+	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQEL_BUILD_TESTS=OFF -DQEL_BUILD_BENCH=ON \
+	    -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build build/release -j $(JOBS)
 
 # With a display the program opens its window on the almanac's disk; without one it plays the tour
@@ -47,6 +51,20 @@ test: test-build
 	    $(PHASE) ctest:test ctest --output-on-failure -j $(JOBS) --timeout 600; first=$$?; \
 	cd $(CURDIR)/build/test-release && $(PHASE) ctest:test-release ctest --output-on-failure -j $(JOBS) --timeout 600; \
 	second=$$?; $(PHASE) --report; [ $$first = 0 ] && [ $$second = 0 ]
+
+# The program and its tools into $(PREFIX)/bin, the sample disk into $(PREFIX)/share/velarim/disk,
+# the desktop entry, the icon and the manual page (cmake/Install.cmake). The list of what was
+# installed, build/release/install_manifest.txt, is what `make uninstall` removes.
+install: release
+	DESTDIR="$(DESTDIR)" cmake --install build/release
+
+uninstall:
+	@if [ ! -f build/release/install_manifest.txt ]; then echo "Nothing was installed from build/release."; exit 1; fi
+	@# The list names the files without DESTDIR; each is removed where it was put.
+	awk -v destdir="$(DESTDIR)" 'destdir != "" && index($$0, destdir) != 1 { $$0 = destdir $$0 } { print }' \
+	    build/release/install_manifest.txt | xargs -d '\n' rm -f
+	@[ ! -d "$(DESTDIR)$(PREFIX)/share/velarim" ] || find "$(DESTDIR)$(PREFIX)/share/velarim" -depth -type d -empty -delete
+	rm -f build/release/install_manifest.txt
 
 bench: release
 	@set -e; for b in build/release/bench/*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done

@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/AppHooks.h"
+#include "app/ContentFolder.h"
 #include "framework/display/AppWindow.h"
 #include "framework/display/Cursor.h"
 #include "framework/display/DisplayMakers.h"
@@ -14,9 +15,11 @@
 #include "framework/richtext/TextView.h"
 #include "framework/runtime/EnvironmentServices.h"
 #include "framework/runtime/Resource.h"
+#include "framework/runtime/StringObject.h"
 #include "framework/ui/FormLayer.h"
 #include "framework/ui/HelpLaunch.h"
 #include "framework/ui/PrintSetupDialog.h"
+#include "platform/sys/Cp1252.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/Launch.h"
@@ -38,26 +41,81 @@ void velarimNameProgram()
 
 namespace {
 
-void printHelp()
+std::string hookText(qelValue (*hook)())
 {
-    std::printf("Usage: velarim [options] [Agenda]\n"
+    qelValue value = hook ? hook() : qelNil;
+    return value.isString() ? platform::cp1252::toUtf8(qelCString(value)) : std::string();
+}
+
+// The settings file the content folder holds: VL98.ini after the application's short name.
+std::string settingsFileOf(const qelAppHooks& hooks)
+{
+    return hookText(hooks.appShortName) + ".ini";
+}
+
+void printHelp(const qelAppHooks& hooks, velarimContent content)
+{
+    std::string name = platform::programName();
+    std::string settings = settingsFileOf(hooks);
+    std::printf("Usage: %s [options] [Agenda]\n"
                 "\n"
                 "Options:\n"
                 "  --headless      run without a display (virtual clock, nothing shown)\n"
-                "  --disk DIR      run an installation on the content folder DIR: VL98.ini and the\n"
+                "  --disk DIR      run an installation on the content folder DIR: %s and the\n"
                 "                  registry file are read from DIR, and DIR is the source disk\n"
                 "  --script FILE   the input script of a headless run\n"
                 "  --screens DIR   where the script's shot lines write their pictures\n"
+                "  --version       the program's name and version\n"
                 "  --help          this text\n"
                 "\n"
-                "Environment:\n"
-                "  VELARIM_USER_DIR  the folder for the user's files (preferences, marks, agenda);\n"
-                "                    without it $XDG_DATA_HOME/velarim, or ~/.local/share/velarim\n"
-                "  VELARIM_DRIVES    folders for the drive letters that settings and content name,\n"
-                "                    for example D=/media/cdrom;E=/srv/velarim\n"
-                "\n"
-                "The user's files are kept in %s\n",
-        platform::userFolder().c_str());
+                "Environment:\n",
+        name.c_str(), settings.c_str());
+    if (content == velarimContent::Found)
+        std::printf("  %-17s the content folder, when --disk gives none\n", platform::programVariable("DISK").c_str());
+    std::printf("  %-17s the folder for the user's files (preferences, marks, agenda);\n"
+                "                    without it $XDG_DATA_HOME/%s, or ~/.local/share/%s\n"
+                "  %-17s folders for the drive letters that settings and content name,\n"
+                "                    for example D=/media/cdrom;E=/srv/velarim\n",
+        platform::userFolderVariable().c_str(), name.c_str(), name.c_str(),
+        platform::programVariable("DRIVES").c_str());
+    if (content == velarimContent::Found) {
+        velarimContentPlaces places = velarimContentPlacesOfProcess("");
+        std::printf("\n"
+                    "Content:\n"
+                    "  The content folder holds %s and the program's cursors. Without --disk or\n"
+                    "  %s it is the program's own folder when that holds %s, else the\n"
+                    "  build tree's disk (bin/../disk), else the installed data folder\n"
+                    "  (bin/../share/%s/disk, then %s).\n",
+            settings.c_str(), platform::programVariable("DISK").c_str(), settings.c_str(), name.c_str(),
+            places.installedFolder.c_str());
+    }
+    std::printf("\nThe user's files are kept in %s\n", platform::userFolder().c_str());
+}
+
+// Where this run would find its content, as the help text ends.
+void printContentChoice(const velarimContentChoice& choice, const velarimContentPlaces& places,
+    const std::string& settings)
+{
+    if (!choice.folder.empty()) {
+        std::printf("The content folder is %s (%s)\n", choice.folder.c_str(), choice.how.c_str());
+        return;
+    }
+    std::printf("No content folder found: none of these holds %s:\n", settings.c_str());
+    for (const std::string& folder : velarimContentCandidates(places))
+        std::printf("  %s\n", folder.c_str());
+}
+
+// A content folder that cannot carry a start: the reason on standard error, and in a box when
+// the run has a display.
+void reportContentProblem(const std::string& problem, const std::string& settings, const velarimOptions& options,
+    const qelAppHooks& hooks)
+{
+    std::string text = "Cannot start: " + problem + ".\nThe content folder holds " + settings
+        + " and the program's cursors (cursors/102.cur, cursors/104.cur). Give it with --disk DIR or "
+        + platform::programVariable("DISK") + "; " + platform::programName() + " --help says where it is looked for.";
+    std::fprintf(stderr, "%s: %s\n", platform::programName().c_str(), text.c_str());
+    if (!options.headless)
+        platform::SdlBackend::showErrorBox(hookText(hooks.appTitle), text);
 }
 
 } // namespace
@@ -78,6 +136,8 @@ bool velarimParseOptions(int argc, char** argv, velarimOptions& options)
             options.headless = true;
         else if (word == "--help")
             options.help = true;
+        else if (word == "--version")
+            options.version = true;
         else if (word == "--script" || word == "--screens" || word == "--disk") {
             if (!valueOf(word == "--script" ? options.script : word == "--screens" ? options.screens : options.disk))
                 return false;
@@ -218,15 +278,43 @@ int velarimRun(const velarimOptions& options, const qelAppHooks& hooks)
     return qelMain(params, hooks);
 }
 
-int velarimStart(int argc, char** argv, const qelAppHooks& hooks)
+int velarimStart(int argc, char** argv, const qelAppHooks& hooks, velarimContent content)
 {
     velarimNameProgram();
     velarimOptions options;
     if (!velarimParseOptions(argc, argv, options))
         return 1;
-    if (options.help) {
-        printHelp();
+    if (options.version) {
+        std::printf("%s %s\n", hookText(hooks.appTitle).c_str(), hookText(hooks.appVersion).c_str());
         return 0;
+    }
+    std::string settings = settingsFileOf(hooks);
+    velarimContentPlaces places = velarimContentPlacesOfProcess(options.disk);
+    velarimContentChoice choice;
+    if (content == velarimContent::Found)
+        choice = velarimFindContent(places, settings);
+    if (options.help) {
+        printHelp(hooks, content);
+        if (content == velarimContent::Found)
+            printContentChoice(choice, places, settings);
+        return 0;
+    }
+    if (content == velarimContent::Found) {
+        // Checked before any window, resource or user file: a wrong folder gets one message.
+        std::string problem;
+        if (choice.folder.empty()) {
+            std::string looked;
+            for (const std::string& folder : velarimContentCandidates(places))
+                looked += (looked.empty() ? "" : ", ") + folder;
+            problem = "no content folder found (none of " + looked + " holds " + settings + ")";
+        } else {
+            problem = velarimContentProblem(choice.folder, settings);
+        }
+        if (!problem.empty()) {
+            reportContentProblem(problem, settings, options, hooks);
+            return velarimContentExitStatus;
+        }
+        options.disk = choice.folder;
     }
     velarimInstallServices();
     return velarimRun(options, hooks);

@@ -9,7 +9,8 @@
 //   --script FILE        the input script of a headless run
 //   --screens DIR        where the script's `shot` lines write their pictures
 //   --disk DIR           the content folder: the program folder and the source disk of the run
-//   --help               the usage text
+//   --version            the program's name and version
+//   --help               the usage text, and where the content would be found
 
 #include "framework/runtime/ProgramEntry.h"
 
@@ -24,6 +25,7 @@ class Backend;
 struct velarimOptions {
     bool headless = false;
     bool help = false;
+    bool version = false;
     std::string script;
     std::string screens = ".";
     std::string disk;
@@ -56,5 +58,13 @@ void velarimInstallServices();
 // single-instance check. Returns the exit status.
 int velarimRun(const velarimOptions& options, const qelAppHooks& hooks);
 
-// The whole start-up, top to bottom: name, options, services, run. Returns the exit status.
-int velarimStart(int argc, char** argv, const qelAppHooks& hooks);
+// Whether the start-up finds the content folder and checks it before the run (the program: see
+// ContentFolder.h), or runs on the folder --disk gives, if any (the tools over the framework).
+enum class velarimContent { Found, AsGiven };
+
+// The exit status of a start refused because the content folder cannot carry it.
+constexpr int velarimContentExitStatus = 2;
+
+// The whole start-up, top to bottom: name, options, content folder, services, run. Returns the
+// exit status.
+int velarimStart(int argc, char** argv, const qelAppHooks& hooks, velarimContent content = velarimContent::AsGiven);

@@ -45,7 +45,8 @@ namespace {
 
 // The libpng calls sit in these two helpers: every object they fill lives in the caller, so
 // nothing local to the function that calls setjmp changes between setjmp and a longjmp.
-static bool writeRows(std::vector<uint8_t>& out, png_uint_32 width, png_uint_32 height, png_bytep* rows)
+static bool writeRows(
+    std::vector<uint8_t>& out, png_uint_32 width, png_uint_32 height, png_bytep* rows, int colorType = PNG_COLOR_TYPE_RGB)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, ignoreWarning);
     if (!png)
@@ -56,7 +57,7 @@ static bool writeRows(std::vector<uint8_t>& out, png_uint_32 width, png_uint_32 
         return false;
     }
     png_set_write_fn(png, &out, appendBytes, flushNothing);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, width, height, 8, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
         PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     png_write_image(png, rows);
@@ -125,6 +126,33 @@ std::vector<uint8_t> encodePng(const Surface& surface)
         }
     }
     if (!writeRows(out, png_uint_32(surface.width()), png_uint_32(surface.height()), rows.data()))
+        out.clear();
+    return out;
+}
+
+std::vector<uint8_t> encodePngWithAlpha(const Surface& surface, std::span<const uint8_t> alpha)
+{
+    std::vector<uint8_t> out;
+    size_t pixels = size_t(surface.width()) * size_t(surface.height());
+    if (surface.isEmpty() || alpha.size() != pixels)
+        return out;
+    size_t rowBytes = size_t(surface.width()) * 4;
+    std::vector<uint8_t> rgba(rowBytes * size_t(surface.height()));
+    std::vector<png_bytep> rows(size_t(surface.height()));
+    for (int y = 0; y < surface.height(); ++y) {
+        const uint32_t* src = surface.row(y);
+        const uint8_t* opacity = alpha.data() + size_t(y) * size_t(surface.width());
+        uint8_t* dst = rgba.data() + size_t(y) * rowBytes;
+        rows[size_t(y)] = dst;
+        for (int x = 0; x < surface.width(); ++x) {
+            dst[4 * x] = uint8_t(src[x] >> 16);
+            dst[4 * x + 1] = uint8_t(src[x] >> 8);
+            dst[4 * x + 2] = uint8_t(src[x]);
+            dst[4 * x + 3] = opacity[x];
+        }
+    }
+    if (!writeRows(out, png_uint_32(surface.width()), png_uint_32(surface.height()), rows.data(),
+            PNG_COLOR_TYPE_RGB_ALPHA))
         out.clear();
     return out;
 }

@@ -15,6 +15,9 @@
 namespace platform::gfx {
 
 std::vector<uint8_t> encodePng(const Surface& surface);
+// 8-bit RGBA: the surface's colours with one alpha byte a pixel (rows from the top, 0
+// see-through, 255 opaque), as desktop icons are stored. Empty when the sizes disagree.
+std::vector<uint8_t> encodePngWithAlpha(const Surface& surface, std::span<const uint8_t> alpha);
 std::optional<Surface> decodePng(std::span<const uint8_t> bytes);
 
 bool writePng(const Surface& surface, const std::string& path);

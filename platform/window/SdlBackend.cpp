@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace platform {
@@ -125,6 +126,18 @@ std::unique_ptr<SdlBackend> SdlBackend::create(std::string* error)
     auto state = std::make_unique<State>();
     state->wakeEvent = SDL_RegisterEvents(1);
     return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(state)));
+}
+
+bool SdlBackend::showErrorBox(const std::string& caption, const std::string& text)
+{
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    // Without a session the attempt would only fail, after trying every video driver.
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY"))
+        return false;
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) == 0;
 }
 
 SdlBackend::SdlBackend(std::unique_ptr<State> state)

@@ -17,6 +17,10 @@ class SdlBackend : public Backend {
 public:
     // Nothing when SDL's video cannot start; `error` then says why.
     static std::unique_ptr<SdlBackend> create(std::string* error = nullptr);
+    // An error box shown before any window exists (the start-up's own errors), when a display is
+    // there: an X or Wayland session. False when there is none or the box cannot be shown.
+    // Caption and text are UTF-8.
+    static bool showErrorBox(const std::string& caption, const std::string& text);
     ~SdlBackend() override;
 
     uint32_t now() override;

@@ -4,6 +4,7 @@
 # sub-category its table does not declare, a media picture that was never drawn, a curiosity of
 # an unknown category or with a title given twice; a timeline event earlier than the one before
 # it, or a timeline screen whose era button does not hold its era's events.
+# A desktop icon of a size its shapes cannot be scaled to, or of a name the table lacks.
 #   -DDISKBUILD= -DWORK=scratch folder
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data ${WORK}/media ${WORK}/sources)
@@ -102,4 +103,14 @@ expect_failure("an era button that does not hold its era" "the button IdadeM.*di
     ${DISKBUILD} ltempo ${WORK}/data/ltempo.tbl ${WORK}/LTempoHF.frm ${WORK}/media)
 if(EXISTS ${WORK}/media/TimeLine.dat)
     message(FATAL_ERROR "a refused timeline left its archive")
+endif()
+
+# A desktop icon is drawn at whole multiples of its description's side only, and must be named.
+file(WRITE ${WORK}/icons.tbl "(table (\"101.ico\" (table (\"Width\" 32) (\"Height\" 32))))\n")
+expect_failure("an icon size that is no multiple" "101.ico: an icon must be square"
+    ${DISKBUILD} icon ${WORK}/icons.tbl 101.ico 10 ${WORK}/media/icon.png)
+expect_failure("an icon that is not described" "no picture 102.ico"
+    ${DISKBUILD} icon ${WORK}/icons.tbl 102.ico 16 ${WORK}/media/icon.png)
+if(EXISTS ${WORK}/media/icon.png)
+    message(FATAL_ERROR "a refused icon left a file")
 endif()

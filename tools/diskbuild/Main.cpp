@@ -5,6 +5,10 @@
 //                                           24-bit bitmaps, ".dib" files as 8-bit bitmaps with
 //                                           their palette, ".cur" files as cursors and
 //                                           ".ico" files as icons
+//   diskbuild icon DESCRIPTION NAME SIZE OUT
+//                                           draws the icon NAME of the description table at
+//                                           SIZE x SIZE pixels into OUT, a PNG with an alpha
+//                                           channel (the desktop's icon of the program)
 //   diskbuild text IN OUT                   copies a UTF-8 text file as cp1252
 //   diskbuild data DATADIR MEDIADIR SOURCESDIR
 //                                           the content archives and category lists into
@@ -57,6 +61,7 @@
 #include "framework/runtime/TextNotation.h"
 #include "platform/gfx/Bmp.h"
 #include "platform/gfx/Dib.h"
+#include "platform/gfx/Png.h"
 #include "tools/diskbuild/Agenda.h"
 #include "tools/diskbuild/Atlas.h"
 #include "tools/diskbuild/Bytes.h"
@@ -75,6 +80,7 @@
 #include "tools/diskbuild/Sources.h"
 #include "tools/diskbuild/Timeline.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -220,6 +226,32 @@ int pictures(const std::string& descriptionPath, const std::string& folder)
     return 0;
 }
 
+int icon(const std::string& descriptionPath, const std::string& name, const std::string& size,
+    const std::string& output)
+{
+    qelInstallDisplayMakers();
+    std::string error;
+    qelValue table = readNotationFile(descriptionPath, error);
+    if (!error.empty())
+        return fail(error);
+    qelTableObject* entries = qelTableOf(table);
+    qelValue description = entries ? entries->get(name.c_str()) : qelNil;
+    if (description.isNil())
+        return fail(descriptionPath + ": no picture " + name);
+    char* end = nullptr;
+    long side = std::strtol(size.c_str(), &end, 10);
+    if (size.empty() || *end != '\0')
+        return fail("not a size: " + size);
+    platform::gfx::Surface colors;
+    std::vector<uint8_t> alpha;
+    if (!drawIcon(description, int(std::clamp(side, 0L, 4096L)), colors, alpha, error))
+        return fail(name + ": " + error);
+    std::vector<uint8_t> bytes = platform::gfx::encodePngWithAlpha(colors, alpha);
+    if (bytes.empty() || !writeBytes(output, bytes.data(), bytes.size()))
+        return fail("cannot write " + output);
+    return 0;
+}
+
 int screen(int argc, char** argv)
 {
     // NAME CLASS LOOK [SOURCE] -o OUT
@@ -313,6 +345,8 @@ int main(int argc, char** argv)
         return pictures(argv[2], argv[3]);
     if (argc == 4 && std::strcmp(argv[1], "text") == 0)
         return text(argv[2], argv[3]);
+    if (argc == 6 && std::strcmp(argv[1], "icon") == 0)
+        return icon(argv[2], argv[3], argv[4], argv[5]);
     if (argc == 5 && std::strcmp(argv[1], "atlas") == 0) {
         qelInstallDisplayMakers();
         std::string error;

@@ -257,3 +257,92 @@ void drawTo(const std::string& description, const std::string& path)
     if (!writePictureFile(description, path, error))
         throw Failure { error };
 }
+
+namespace {
+
+// Each side of an icon's pixel is drawn this many times over: the pixel's colour is the mean of
+// its covered samples and its opacity their share, so edges come out smooth at every size.
+constexpr int iconSamples = 8;
+
+// The list of shapes or boxes with every coordinate multiplied by `scale` (a shape's first two
+// items are its kind and colour, a box's last is its colour).
+qelValue scaledItems(const qelValue& items, int32_t scale, bool shapes)
+{
+    qelValue scaled = qelMakeList(8, 100, QEL_GENERAL_LIST);
+    qelListObject* list = qelListObjectOf(items);
+    for (int32_t i = 0; list && i < list->count; ++i) {
+        qelValue item = list->elementAt(i);
+        int32_t count = qelCount(item);
+        qelValue copy = qelMakeList(count, 100, QEL_GENERAL_LIST);
+        for (int32_t k = 0; k < count; ++k) {
+            qelValue part = qelGet(item, k);
+            bool coordinate = shapes ? k >= 2 : k < count - 1;
+            qelListObjectOf(copy)->append(coordinate ? qelMakeInt(qelIntValue(part) * scale) : part);
+        }
+        qelListObjectOf(scaled)->append(copy);
+    }
+    return scaled;
+}
+
+} // namespace
+
+bool drawIcon(const qelValue& description, int size, platform::gfx::Surface& colors, std::vector<uint8_t>& alpha,
+    std::string& error)
+{
+    qelTableObject* fields = qelTableOf(description);
+    if (!fields) {
+        error = "the description is not a table";
+        return false;
+    }
+    int width = intEntry(description, "Width", 0);
+    int height = intEntry(description, "Height", 0);
+    // Why: shapes are drawn at whole multiples of their own size, so that they keep their
+    // proportions exactly.
+    if (width <= 0 || width != height || size <= 0 || size > 256 || (size * iconSamples) % width != 0) {
+        error = "an icon must be square, and each size a whole multiple of its side divided by "
+            + std::to_string(iconSamples) + ", at most 256";
+        return false;
+    }
+    int32_t scale = size * iconSamples / width;
+    qelValue large = qelTable(8, 100, 75);
+    qelTableObject* big = qelTableOf(large);
+    big->put("Width", size * iconSamples);
+    big->put("Height", size * iconSamples);
+    big->put("Color", fields->get("Color"));
+    big->put("Boxes", scaledItems(fields->get("Boxes"), scale, false));
+    big->put("Shapes", scaledItems(fields->get("Shapes"), scale, true));
+    platform::gfx::Surface drawn;
+    if (!drawPicture(large, drawn, error))
+        return false;
+
+    uint32_t seeThrough = surfacePixel(intEntry(description, "Transparent", 0xFF00FF));
+    colors = platform::gfx::Surface(size, size);
+    alpha.assign(size_t(size) * size_t(size), 0);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            uint32_t red = 0, green = 0, blue = 0, covered = 0;
+            for (int sy = 0; sy < iconSamples; ++sy) {
+                const uint32_t* row = drawn.row(y * iconSamples + sy);
+                for (int sx = 0; sx < iconSamples; ++sx) {
+                    uint32_t pixel = row[x * iconSamples + sx] & 0xFFFFFF;
+                    if (pixel == seeThrough)
+                        continue;
+                    red += (pixel >> 16) & 0xFF;
+                    green += (pixel >> 8) & 0xFF;
+                    blue += pixel & 0xFF;
+                    ++covered;
+                }
+            }
+            if (!covered) {
+                colors.setPixel(x, y, 0);
+                continue;
+            }
+            colors.setPixel(x, y,
+                ((red + covered / 2) / covered) << 16 | ((green + covered / 2) / covered) << 8
+                    | ((blue + covered / 2) / covered));
+            constexpr uint32_t samples = iconSamples * iconSamples;
+            alpha[size_t(y) * size_t(size) + size_t(x)] = uint8_t((covered * 255 + samples / 2) / samples);
+        }
+    }
+    return true;
+}

@@ -26,7 +26,9 @@
 #include "platform/gfx/Surface.h"
 #include "tools/diskbuild/Failure.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // The surface as an 8-bit bitmap whose colour table holds its colours in the order they first
 // appear (rows from the top); empty when it has more than 256 colours.
@@ -34,6 +36,13 @@ platform::gfx::Dib indexedDib(const platform::gfx::Surface& surface);
 
 // Draws the description; false (with the reason) when it has no usable size.
 bool drawPicture(const qelValue& description, platform::gfx::Surface& surface, std::string& error);
+
+// Draws an icon's description (square, its boxes and shapes; "Transparent" the see-through
+// colour) at SIZE x SIZE pixels for the desktop: the colours, and the alpha plane (one byte a
+// pixel, rows from the top) that smooths its edges. SIZE times 8 must be a whole multiple of the
+// description's side. False with the reason otherwise.
+bool drawIcon(const qelValue& description, int size, platform::gfx::Surface& colors, std::vector<uint8_t>& alpha,
+    std::string& error);
 
 // Writes the surface to `path` as a bitmap: 8 bits with its palette when it has few colours (a
 // quarter of the bytes), else 24 bits. False with the reason on failure.

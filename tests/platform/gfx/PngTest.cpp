@@ -32,3 +32,23 @@ TEST(Png, DamagedInputIsRefused)
     EXPECT_FALSE(readPng(std::string(QEL_BUILD_DIR) + "/no-such-file.png"));
     EXPECT_TRUE(encodePng(Surface()).empty());
 }
+
+TEST(Png, AnAlphaPlaneIsWrittenAsRgbaBesideTheColours)
+{
+    Surface surface(3, 2);
+    std::vector<uint8_t> alpha { 0, 64, 255, 255, 128, 0 };
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            surface.setPixel(x, y, xrgb(uint8_t(x * 80), uint8_t(y * 90), 200));
+    std::vector<uint8_t> bytes = encodePngWithAlpha(surface, alpha);
+    // The header's colour type (byte 25) is 6, RGB with alpha, at 8 bits (byte 24).
+    ASSERT_GT(bytes.size(), 26u);
+    EXPECT_EQ(bytes[24], 8);
+    EXPECT_EQ(bytes[25], 6);
+    // The colours read back as written, whatever the opacity.
+    auto back = decodePng(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, surface);
+    // An alpha plane of the wrong size writes nothing.
+    EXPECT_TRUE(encodePngWithAlpha(surface, std::span(alpha).first(5)).empty());
+}
