@@ -71,8 +71,10 @@ std::unique_ptr<PdfDocument> PdfDocument::create(
     document->m_path = path;
     document->m_temporary = path + ".part";
     auto c = std::make_unique<Cairo>();
-    c->surface = cairo_pdf_surface_create(
-        document->m_temporary.c_str(), format.width * pointsPerDot, format.height * pointsPerDot);
+    constexpr double pointsPerHundredthMm = 72.0 / 2540.0;
+    double width = format.paperWidth > 0 ? format.paperWidth * pointsPerHundredthMm : format.width * pointsPerDot;
+    double height = format.paperHeight > 0 ? format.paperHeight * pointsPerHundredthMm : format.height * pointsPerDot;
+    c->surface = cairo_pdf_surface_create(document->m_temporary.c_str(), width, height);
     if (cairo_surface_status(c->surface) != CAIRO_STATUS_SUCCESS) {
         removeQuietly(document->m_temporary);
         return nullptr;

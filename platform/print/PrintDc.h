@@ -16,6 +16,10 @@ struct PageFormat {
     int dotsPerInch = 288;
     int width = 2381;
     int height = 3368;
+    // The paper's exact size in hundredths of a millimetre, when known: the PDF's page size
+    // (else the size of the dots).
+    int paperWidth = 0;
+    int paperHeight = 0;
 
     // The page of a PDF file: A4 (210 x 297 mm) at 288 dots per inch.
     static PageFormat pdf() { return {}; }

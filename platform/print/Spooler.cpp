@@ -155,7 +155,7 @@ namespace {
             width = size->width;
             length = size->length;
         }
-        return { dpi, dotsOf(width, dpi), dotsOf(length, dpi) };
+        return { dpi, dotsOf(width, dpi), dotsOf(length, dpi), width, length };
     }
 
 } // namespace

@@ -1,5 +1,5 @@
 // Printing on the machine's printers, against a real print scheduler that the test starts for
-// itself (PrivateCups: the printer "Prova", A5 paper, its device a file). The program reaches it
+// itself (PrivateCups: the printer "Prova", A6 paper, its device a file). The program reaches it
 // through VELARIM_PRINT_SERVER; an entry and a database table are printed through the print
 // set-up, and the pages that reach the printer's file are read with pdfinfo (pages are printed
 // as pictures, so there is no text to read back).
@@ -44,10 +44,10 @@ TEST(PrintCups, AnEntryAndATableReachTheTestPrinterThroughTheSetUp)
         });
         EXPECT_FALSE(run.differs("pagina", "impressa"));
 
-        // The entry reached the printer: two pages of its A5 paper, under the document's name.
+        // The entry reached the printer: two pages of its A6 paper, under the document's name.
         std::string info = cups.printedInfo();
         EXPECT_EQ(pagesOf(info), 2) << info;
-        EXPECT_NE(info.find("419.53 x 595.28 pts (A5)"), std::string::npos) << info;
+        EXPECT_NE(info.find("Page size:       297.638 x 419.528 pts"), std::string::npos) << "A6: " << info;
         EXPECT_EQ(cups.titles(), "Velarim 98\n");
         // "Arquivo PDF" wrote the file it proposed, in the user's folder.
         EXPECT_TRUE(scenario::fs::exists(run.shots() / "user" / "Velarim 98.pdf"));
@@ -60,7 +60,7 @@ TEST(PrintCups, AnEntryAndATableReachTheTestPrinterThroughTheSetUp)
         EXPECT_FALSE(run.differs("tabela", "impresso"));
         std::string info = cups.printedInfo();
         EXPECT_GE(pagesOf(info), 2) << info;
-        EXPECT_NE(info.find("(A5)"), std::string::npos) << info;
-        EXPECT_EQ(cups.titles().substr(cups.titles().find('\n') + 1), "Velarim 98\n");
+        EXPECT_NE(info.find("Page size:       297.638 x 419.528 pts"), std::string::npos) << "A6: " << info;
+        EXPECT_EQ(cups.titles(), "Velarim 98\nVL98 - Banco de Dados\n");
     }
 }

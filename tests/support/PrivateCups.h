@@ -2,7 +2,7 @@
 
 // A print scheduler of the test's own: a private cupsd (its configuration, socket, spool and logs
 // in a folder named after the test's process) with one printer, "Prova", the default, whose
-// device is a file. Its PPD gives A5 paper at 150 dots per inch and one filter that hands the
+// device is a file. Its PPD gives A6 paper at 150 dots per inch and one filter that hands the
 // PDF on as it is, noting the job's title as the scheduler gives it to the printer's filters.
 // The fixture starts the scheduler, waits (bounded) until it answers, points
 // VELARIM_PRINT_SERVER at it, and stops it and removes its folder when it goes. A machine
@@ -25,11 +25,11 @@ namespace qel::test {
 
 inline constexpr const char* printerName = "Prova";
 
-// The printer's PPD: A5 paper, 150 dots per inch, and one filter that hands the PDF on as it
+// The printer's PPD: A6 paper, 150 dots per inch, and one filter that hands the PDF on as it
 // is (and notes the job's title, as the scheduler gives it to the printer's filters).
 inline std::string ppd()
 {
-    return R"(*PPD-Adobe: "4.3"
+    return R"ppd(*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
 *FileVersion: "1.0"
 *LanguageVersion: English
@@ -49,24 +49,24 @@ inline std::string ppd()
 *cupsFilter2: "application/pdf application/vnd.cups-pdf 0 passthrough"
 *OpenUI *PageSize/Media Size: PickOne
 *OrderDependency: 10 AnySetup *PageSize
-*DefaultPageSize: A5
-*PageSize A5/A5: "<</PageSize[420 595]>>setpagedevice"
+*DefaultPageSize: A6
+*PageSize A6/A6: "<</PageSize[297 420]>>setpagedevice"
 *CloseUI: *PageSize
 *OpenUI *PageRegion: PickOne
 *OrderDependency: 10 AnySetup *PageRegion
-*DefaultPageRegion: A5
-*PageRegion A5/A5: "<</PageSize[420 595]>>setpagedevice"
+*DefaultPageRegion: A6
+*PageRegion A6/A6: "<</PageSize[297 420]>>setpagedevice"
 *CloseUI: *PageRegion
-*DefaultImageableArea: A5
-*ImageableArea A5/A5: "0 0 420 595"
-*DefaultPaperDimension: A5
-*PaperDimension A5/A5: "420 595"
+*DefaultImageableArea: A6
+*ImageableArea A6/A6: "0 0 297 420"
+*DefaultPaperDimension: A6
+*PaperDimension A6/A6: "297 420"
 *OpenUI *Resolution/Resolution: PickOne
 *OrderDependency: 10 AnySetup *Resolution
 *DefaultResolution: 150dpi
 *Resolution 150dpi/150 DPI: "<</HWResolution[150 150]>>setpagedevice"
 *CloseUI: *Resolution
-)";
+)ppd";
 }
 
 inline void writeFile(const std::filesystem::path& path, const std::string& text)

@@ -233,7 +233,7 @@ TEST(Print, WithoutASchedulerThePdfPrinterIsTheOneChoice)
 }
 
 // The scheduler's printers: the default destination is the default printer, its page and
-// resolution are the printer's size (A5 at 150 dots per inch), a job reaches it under the
+// resolution are the printer's size (A6 at 150 dots per inch), a job reaches it under the
 // document's name with its pages, an aborted job never prints, and a printer that has gone away
 // is message 4 for a job and message 15 for its size.
 TEST(Print, JobsOnTheSchedulersPrinter)
@@ -249,12 +249,12 @@ TEST(Print, JobsOnTheSchedulersPrinter)
     EXPECT_EQ(printers[0].info, "Impressora de prova");
     EXPECT_EQ(qelPrinterDpiX(), 150);
     EXPECT_EQ(qelPrinterDpiY(), 150);
-    EXPECT_EQ(qelPrinterWidth(), 874) << "148 mm";
-    EXPECT_EQ(qelPrinterHeight(), 1240) << "210 mm";
+    EXPECT_EQ(qelPrinterWidth(), 620) << "105 mm";
+    EXPECT_EQ(qelPrinterHeight(), 874) << "148 mm";
     EXPECT_EQ(qelChosenPrinter().deviceName, "Prova");
 
     ASSERT_EQ(qelStartDocument(qelStringValue("Mapa do Brasil")), 1);
-    EXPECT_EQ(qelPrinterWidth(), 874) << "the job's page";
+    EXPECT_EQ(qelPrinterWidth(), 620) << "the job's page";
     for (int page = 0; page < 2; ++page) {
         ASSERT_EQ(qelStartPage(), 1);
         ASSERT_EQ(qelEndPage(), 1);
@@ -262,7 +262,7 @@ TEST(Print, JobsOnTheSchedulersPrinter)
     qelEndDocument();
     std::string info = cups.printedInfo();
     EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
-    EXPECT_NE(info.find("(A5)"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page size:       297.638 x 419.528 pts"), std::string::npos) << "A6: " << info;
     EXPECT_EQ(cups.titles(), "Mapa do Brasil\n");
     EXPECT_EQ(f.files(), std::vector<std::string> {}) << "nothing left behind in the PDF folder";
 
