@@ -19,6 +19,7 @@
 #include "framework/ui/FormLayer.h"
 #include "framework/ui/HelpLaunch.h"
 #include "framework/ui/PrintSetupDialog.h"
+#include "platform/print/Spooler.h"
 #include "platform/sys/Cp1252.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/IniFile.h"
@@ -155,6 +156,15 @@ bool velarimParseOptions(int argc, char** argv, velarimOptions& options)
 
 std::unique_ptr<platform::Backend> velarimMakeBackend(const velarimOptions& options)
 {
+    // The program prints on the machine's printers; a headless run reaches a print scheduler
+    // only when VELARIM_PRINT_SERVER names one (its socket, or host:port), so scripted runs and
+    // tests never print on the machine's printers by accident.
+    if (!options.headless)
+        platform::print::setSpoolerAddress(std::string());
+    else if (const char* server = std::getenv("VELARIM_PRINT_SERVER"); server && *server)
+        platform::print::setSpoolerAddress(std::string(server));
+    else
+        platform::print::setSpoolerAddress(std::nullopt);
     if (!options.headless) {
         std::string error;
         auto backend = platform::SdlBackend::create(&error);

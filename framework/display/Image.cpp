@@ -7,9 +7,10 @@
 #include "framework/display/JpegImage.h"
 #include "framework/runtime/Buffer.h"
 #include "framework/runtime/Error.h"
+#include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/StringObject.h"
-#include "platform/gfx/ClipboardImage.h"
 #include "platform/gfx/MemoryDc.h"
+#include "platform/window/WindowSystem.h"
 
 #include <cctype>
 #include <string>
@@ -244,5 +245,7 @@ void qelCopyImageToClipboard(const qelValue& image)
     qelBufferObject* buffer = qelBufferOf(bits);
     if (!buffer || buffer->length <= 0)
         return;
-    platform::gfx::setClipboardImage({ buffer->bytes(), size_t(buffer->length) });
+    // Without a window layer there is no clipboard to open, and nothing happens.
+    if (platform::WindowSystem* system = qelWindowSystem())
+        system->setClipboardImage({ buffer->bytes(), size_t(buffer->length) });
 }

@@ -4,6 +4,8 @@
 #include "framework/runtime/Settings.h"
 #include "framework/runtime/StringObject.h"
 #include "platform/print/PdfDocument.h"
+#include "platform/print/Spooler.h"
+#include "platform/sys/ProcessId.h"
 #include "platform/sys/Cp1252.h"
 #include "platform/sys/Folders.h"
 
@@ -13,12 +15,19 @@
 
 namespace {
 
+constexpr const char* pdfDriver = "PDF";
+constexpr const char* spoolerDriver = "CUPS";
+
 struct PrintJob {
     qelPrinterChoice printer;
     // The running job (the printer's device context); null when idle.
     std::unique_ptr<platform::print::PdfDocument> document;
+    // The scheduler's job, when the job goes to a printer; its document is the PDF file
+    // `outputPath`, a temporary file.
+    std::unique_ptr<platform::print::SpoolJob> spool;
     std::string documentName;
     std::string outputPath;
+    int jobs = 0;
 };
 
 PrintJob& job()
@@ -69,6 +78,41 @@ std::string outputFor(const std::string& port, const std::string& documentName)
     return candidate.string();
 }
 
+bool onSpooler(const qelPrinterChoice& printer)
+{
+    return printer.driverName == spoolerDriver;
+}
+
+qelPrinterChoice spoolerPrinter(const std::string& name)
+{
+    return { spoolerDriver, name, name };
+}
+
+// The PDF printer writing to the folder of the setting "PrintFolder", else the user folder.
+qelPrinterChoice pdfPrinter()
+{
+    qelValue folder = qelGetSetting(qelStringValue("PrintFolder"));
+    std::string port = folder.isString() && qelCString(folder)[0] ? platform::cp1252::toUtf8(qelCString(folder))
+                                                                  : platform::userFolder();
+    return { pdfDriver, "PDF Printer", port };
+}
+
+// The file that holds a printer job's document until the scheduler has it, named after the
+// process so that two copies of the program never share one.
+std::string spoolFile()
+{
+    std::filesystem::path folder = std::filesystem::temp_directory_path();
+    return (folder
+        / ("velarim-job-" + std::to_string(platform::processId()) + "-" + std::to_string(++job().jobs) + ".pdf"))
+        .string();
+}
+
+void removeQuietly(const std::string& path)
+{
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
 void usePrinterContext(platform::gfx::Dc* dc)
 {
     if (auto hook = qelPrintHooksNow().usePrinterContext)
@@ -89,12 +133,36 @@ std::string defaultDocumentName()
     return platform::cp1252::toUtf8(name.isString() ? qelCString(name) : "");
 }
 
-int32_t capability(int32_t value, const char* noDefault)
+// A size or resolution of the printer's page: the running job's, else the chosen printer's
+// as it answers now.
+int32_t capability(int32_t platform::print::PageFormat::*field, const char* noDefault, const char* noInformation)
 {
-    if (!qelIsPrinting() && job().printer.deviceName.empty() && !qelUseDefaultPrinter())
+    if (qelIsPrinting())
+        return job().document->format().*field;
+    if (job().printer.deviceName.empty() && !qelUseDefaultPrinter())
         return refuse(noDefault, -1);
-    // The PDF printer's page is the same for the job and for an information context.
-    return value;
+    if (!onSpooler(job().printer))
+        return platform::print::PageFormat::pdf().*field;
+    std::optional<platform::print::PageFormat> page = platform::print::destinationPage(job().printer.deviceName);
+    if (!page)
+        return refuse(noInformation);
+    return (*page).*field;
+}
+
+// Asks the chooser for the target, starting from the current printer and the file a job of
+// the name would write; nothing when the user cancels. Without a chooser, the current target.
+std::optional<qelPrintTarget> chooseTarget(const std::string& documentName)
+{
+    const qelPrinterChoice& printer = job().printer;
+    qelPrintTarget current;
+    if (onSpooler(printer))
+        current.printer = printer.deviceName;
+    std::string port = onSpooler(printer) ? pdfPrinter().portName : printer.portName;
+    current.file = outputFor(port, documentName);
+    auto choose = qelPrintHooksNow().chooseTarget;
+    if (!choose)
+        return current;
+    return choose(qelAvailablePrinters(), current);
 }
 
 } // namespace
@@ -119,10 +187,14 @@ int32_t qelUseDefaultPrinter()
 {
     if (qelIsPrinting())
         return refuse("QEL printing error 1. Framework is currently printing.");
-    qelValue folder = qelGetSetting(qelStringValue("PrintFolder"));
-    std::string port = folder.isString() && qelCString(folder)[0] ? platform::cp1252::toUtf8(qelCString(folder))
-                                                                  : platform::userFolder();
-    job().printer = { "PDF", "PDF Printer", port };
+    // The scheduler's default destination; the PDF printer when there is none (no scheduler,
+    // no destination, or none marked as the default).
+    for (const platform::print::Destination& d : platform::print::spoolerDestinations())
+        if (d.isDefault) {
+            job().printer = spoolerPrinter(d.name);
+            return 1;
+        }
+    job().printer = pdfPrinter();
     return 1;
 }
 
@@ -132,11 +204,16 @@ int32_t qelPrintSetupDialog()
         return refuse("QEL printing error 2. Framework is currently printing.");
     if (job().printer.deviceName.empty() && !qelUseDefaultPrinter())
         return 0;
-    if (auto choose = qelPrintHooksNow().chooseOutput) {
-        std::optional<std::string> chosen = choose(outputFor(job().printer.portName, defaultDocumentName()));
-        if (!chosen)
-            return 0;
-        job().printer.portName = *chosen;
+    if (!qelPrintHooksNow().chooseTarget)
+        return 1;
+    std::optional<qelPrintTarget> chosen = chooseTarget(defaultDocumentName());
+    if (!chosen)
+        return 0;
+    if (!chosen->printer.empty())
+        job().printer = spoolerPrinter(chosen->printer);
+    else {
+        job().printer = pdfPrinter();
+        job().printer.portName = chosen->file;
     }
     return 1;
 }
@@ -155,18 +232,48 @@ int32_t qelStartDocument(const qelValue& documentName)
         return 0;
     j.documentName = documentName.isString() ? qelCString(documentName) : "";
     std::string name = platform::cp1252::toUtf8(j.documentName);
-    j.outputPath = outputFor(j.printer.portName, name);
-    // The printer asks where this job goes unless the set-up named the file; a cancelled
-    // question is the user's own cancel, which shows no message.
-    if (auto choose = qelPrintHooksNow().chooseOutput; choose && !endsWithPdf(j.printer.portName)) {
-        std::optional<std::string> chosen = choose(j.outputPath);
+    // The job asks where it goes unless the set-up named a PDF file; a cancelled question is the
+    // user's own cancel, which shows no message. The printer chosen stays chosen.
+    qelPrintTarget target;
+    if (onSpooler(j.printer))
+        target.printer = j.printer.deviceName;
+    else
+        target.file = outputFor(j.printer.portName, name);
+    if (qelPrintHooksNow().chooseTarget && !(!onSpooler(j.printer) && endsWithPdf(j.printer.portName))) {
+        std::optional<qelPrintTarget> chosen = chooseTarget(name);
         if (!chosen)
             return 0;
-        j.outputPath = *chosen;
+        target = *chosen;
+        if (!target.printer.empty())
+            j.printer = spoolerPrinter(target.printer);
+        else if (onSpooler(j.printer))
+            j.printer = pdfPrinter();
     }
-    j.document = platform::print::PdfDocument::create(j.outputPath, name);
-    if (!j.document)
-        return refuse("QEL printing error 5. Framework is unable to start print job.");
+    if (target.printer.empty()) {
+        j.outputPath = target.file;
+        j.document = platform::print::PdfDocument::create(j.outputPath, name);
+        if (!j.document)
+            return refuse("QEL printing error 5. Framework is unable to start print job.");
+    } else {
+        // A printer that has gone away has no page and takes no job: message 4; a job the
+        // scheduler will not open: message 5.
+        std::optional<platform::print::PageFormat> page = platform::print::destinationPage(target.printer);
+        if (!page)
+            return refuse("QEL printing error 4. Framework is unable to get printer context.");
+        platform::print::SpoolJob::Refusal why = platform::print::SpoolJob::Refusal::None;
+        j.spool = platform::print::SpoolJob::create(target.printer, name, &why);
+        if (!j.spool)
+            return refuse(why == platform::print::SpoolJob::Refusal::MissingPrinter
+                    ? "QEL printing error 4. Framework is unable to get printer context."
+                    : "QEL printing error 5. Framework is unable to start print job.");
+        j.outputPath = spoolFile();
+        j.document = platform::print::PdfDocument::create(j.outputPath, name, *page);
+        if (!j.document) {
+            j.spool->cancel();
+            j.spool.reset();
+            return refuse("QEL printing error 5. Framework is unable to start print job.");
+        }
+    }
     usePrinterContext(&j.document->dc());
     return 1;
 }
@@ -177,8 +284,22 @@ void qelEndDocument()
         refuse("QEL printing error 6. Framework is not currently printing.");
         return;
     }
+    std::unique_ptr<platform::print::SpoolJob> spool = std::move(job().spool);
     std::unique_ptr<platform::print::PdfDocument> document = detachJob();
-    if (!document->end()) {
+    bool written = document->end();
+    if (spool) {
+        // The scheduler takes the finished document; a job it does not take is cancelled, so
+        // that no empty job stays waiting on the printer.
+        bool sent = written && spool->send(job().outputPath);
+        removeQuietly(job().outputPath);
+        job().outputPath = job().printer.deviceName;
+        if (!sent) {
+            spool->cancel();
+            refuse("QEL printing error 7. Framework is unable to end print job.");
+        }
+        return;
+    }
+    if (!written) {
         refuse("QEL printing error 7. Framework is unable to end print job.");
         return;
     }
@@ -192,7 +313,10 @@ void qelAbortDocument()
         refuse("QEL printing error 6a. Framework is not currently printing.");
         return;
     }
+    std::unique_ptr<platform::print::SpoolJob> spool = std::move(job().spool);
     detachJob()->abort();
+    if (spool && !spool->cancel())
+        refuse("QEL printing error 7a. Framework is unable to abort print job.");
 }
 
 int32_t qelStartPage()
@@ -215,26 +339,38 @@ int32_t qelEndPage()
 
 int32_t qelPrinterWidth()
 {
-    return capability(
-        platform::print::PageFormat::width, "QEL printing error 14. Framework is unable to get printer information.");
+    return capability(&platform::print::PageFormat::width,
+        "QEL printing error 14. Framework is unable to get printer information.",
+        "QEL printing error 15. Framework is unable to get printer information context.");
 }
 
 int32_t qelPrinterHeight()
 {
-    return capability(platform::print::PageFormat::height,
-        "QEL printing error 16. QEL printing error 14. Framework is unable to get printer information.");
+    return capability(&platform::print::PageFormat::height,
+        "QEL printing error 16. QEL printing error 14. Framework is unable to get printer information.",
+        "QEL printing error 17. Framework is to get printer information context.");
 }
 
 int32_t qelPrinterDpiX()
 {
-    return capability(platform::print::PageFormat::dotsPerInch,
-        "QEL printing error 22. Framework is unable to get printer information.");
+    return capability(&platform::print::PageFormat::dotsPerInch,
+        "QEL printing error 22. Framework is unable to get printer information.",
+        "QEL printing error 23. Framework is to get printer information context.");
 }
 
 int32_t qelPrinterDpiY()
 {
-    return capability(platform::print::PageFormat::dotsPerInch,
-        "QEL printing error 24. Framework is unable to get printer information.");
+    return capability(&platform::print::PageFormat::dotsPerInch,
+        "QEL printing error 24. Framework is unable to get printer information.",
+        "QEL printing error 25. Framework is to get printer information context.");
+}
+
+std::vector<qelPrinterEntry> qelAvailablePrinters()
+{
+    std::vector<qelPrinterEntry> printers;
+    for (const platform::print::Destination& d : platform::print::spoolerDestinations())
+        printers.push_back({ d.name, d.info });
+    return printers;
 }
 
 std::string qelPrintOutputPath()
@@ -244,7 +380,13 @@ std::string qelPrintOutputPath()
 
 void qelResetPrinting()
 {
-    if (qelIsPrinting())
+    if (qelIsPrinting()) {
+        if (job().spool)
+            job().spool->cancel();
         detachJob()->abort();
+        removeQuietly(job().outputPath);
+    }
+    int jobs = job().jobs;
     job() = PrintJob {};
+    job().jobs = jobs;
 }

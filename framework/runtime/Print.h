@@ -4,14 +4,21 @@
 // printer's page instead of its offscreen buffer, so pages are drawn with the ordinary drawing
 // operations between qelStartPage and qelEndPage.
 //
-// The printer is the platform's PDF printer: driver "PDF", device "PDF Printer", and as port the
-// output, a folder or a ".pdf" file. The default printer's port is the folder named by the
-// setting "PrintFolder", else the user folder; a job printed to a folder writes
+// The printers are the machine's (the CUPS scheduler's destinations: driver "CUPS", device and
+// port the queue's name) and, as one more choice, the PDF printer: driver "PDF", device "PDF
+// Printer", and as port the output, a folder or a ".pdf" file. The default printer is the
+// scheduler's default destination, else the PDF printer, whose default port is the folder named
+// by the setting "PrintFolder", else the user folder; a job printed to a folder writes
 // "<document name>.pdf" there ("<document name> (2).pdf" and so on when that file exists). The
-// print set-up chooses the output through its chooser (tests script it; without a chooser the
-// choice stays). Like a printer that writes to a file, the PDF printer also asks through the
-// chooser where a job goes when it starts, unless the set-up named a file: the user who cancels
-// that question cancels the job, silently. Pages are A4 at 288 dots per inch.
+// print set-up chooses among them through its chooser (tests script it; without a chooser the
+// choice stays). A job also asks the chooser where it goes when it starts, unless the set-up
+// named a PDF file: the user who cancels that question cancels the job, silently.
+//
+// A job on a printer is drawn as a PDF document of the destination's page (its default media
+// and resolution) and handed to the scheduler under the document's name when it ends; an
+// aborted job is cancelled there. A printer that has gone away is message 4, a job the
+// scheduler refuses message 5 at the start and 7 at the end. PDF pages are A4 at 288 dots per
+// inch.
 //
 // Every refusal or failure is a message box with a numbered message and a result of 0 (or -1);
 // nothing here calls the error hook.
@@ -21,18 +28,34 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::gfx {
 class Dc;
 }
 
+// Where a job goes: a printer of the scheduler, or, when `printer` is empty, a PDF file.
+struct qelPrintTarget {
+    std::string printer; // the destination's name, UTF-8
+    std::string file; // the PDF file a job would write, UTF-8
+    bool operator==(const qelPrintTarget&) const = default;
+};
+
+// A printer offered by the set-up.
+struct qelPrinterEntry {
+    std::string name; // UTF-8
+    std::string info;
+};
+
 struct qelPrintHooks {
     // Points the main port's drawing at the page's context; null points it back at the
     // offscreen buffer. The display layer installs it.
     void (*usePrinterContext)(platform::gfx::Dc* dc) = nullptr;
-    // The print set-up: the output chosen from the current one (UTF-8 paths: the file a job
-    // would write), nothing when the user cancels. Null keeps the current output.
-    std::optional<std::string> (*chooseOutput)(const std::string& current) = nullptr;
+    // The print set-up: the target chosen among the printers and the PDF file, starting from
+    // the current one; nothing when the user cancels. Null keeps the current target.
+    std::optional<qelPrintTarget> (*chooseTarget)(
+        const std::vector<qelPrinterEntry>& printers, const qelPrintTarget& current)
+        = nullptr;
     // Tells the user where an ended job's file is (UTF-8). Null tells nothing.
     void (*jobWritten)(const std::string& path) = nullptr;
 };
@@ -63,7 +86,10 @@ int32_t qelPrinterHeight();
 int32_t qelPrinterDpiX();
 int32_t qelPrinterDpiY();
 
-// The file the running job writes, or the last job wrote (UTF-8).
+// The file the running job writes, or the last job wrote (UTF-8); for a job on a printer, the
+// printer's name.
 std::string qelPrintOutputPath();
+// The scheduler's printers, as the set-up offers them.
+std::vector<qelPrinterEntry> qelAvailablePrinters();
 // Ends a job without messages and forgets the chosen printer (shut-down, tests).
 void qelResetPrinting();

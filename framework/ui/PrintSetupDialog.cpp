@@ -35,6 +35,19 @@ constexpr int32_t BUTTON_FACE = 0xECECEC;
 constexpr int32_t BUTTON_PRESSED = 0xA0A0A0;
 // Paths longer than this do not fit the file system's names anyway.
 constexpr int32_t MAX_PATH_LENGTH = 255;
+// The printers' rows: a label above them, then one row per choice.
+constexpr int32_t ROW_HEIGHT = 22;
+constexpr int32_t ROWS_TOP = 58;
+constexpr int32_t GREY_TEXT = 0x808080;
+// The rows the panel has room for; the PDF file is always the last one.
+constexpr size_t MAX_PRINTER_ROWS = 8;
+constexpr const char* PDF_ROW = "Arquivo PDF";
+
+// How far the fields lie below where they lie without printers.
+int32_t rowsHeight(size_t rows)
+{
+    return rows == 0 ? 0 : ROWS_TOP - 42 + int32_t(rows) * ROW_HEIGHT + 8;
+}
 
 qelValue cp1252Value(const std::string& utf8)
 {
@@ -93,6 +106,24 @@ private:
     }
 };
 
+// A row of the printers' list: clicking it chooses it; the dialog draws it.
+class ChoiceRow : public qelControlObject {
+public:
+    using qelControlObject::qelControlObject;
+    int32_t canActivate() override { return 0; }
+    void draw() override { }
+    void drawPressed() override { }
+};
+
+qelValue rowControl(size_t index, int32_t top)
+{
+    qelValue data = qelTable(4, 100, 75);
+    qelPut(data, "Name", qelStringValue(("Linha " + std::to_string(index)).c_str()));
+    qelPut(data, "Row", qelMakeInt(int32_t(index)));
+    qelPut(data, "Hot Spot", qelRectValue(MARGIN, top, WIDTH - 2 * MARGIN, ROW_HEIGHT));
+    return qelControlValue(new ChoiceRow(data));
+}
+
 qelValue fieldControl(const char* name, int32_t top, const std::string& utf8, bool active)
 {
     qelValue data = qelTable(8, 100, 75);
@@ -108,19 +139,19 @@ qelValue fieldControl(const char* name, int32_t top, const std::string& utf8, bo
     return qelControlValue(new TextField(data));
 }
 
-qelValue buttonControl(const char* name, const char* text, int32_t left)
+qelValue buttonControl(const char* name, const char* text, int32_t left, int32_t height)
 {
     qelValue data = qelTable(4, 100, 75);
     qelPut(data, "Name", qelStringValue(name));
     qelPut(data, "Text", qelStringValue(text));
     qelPut(data, "Hot Spot",
-        qelRectValue(left, HEIGHT - MARGIN - BUTTON_HEIGHT, BUTTON_WIDTH, BUTTON_HEIGHT));
+        qelRectValue(left, height - MARGIN - BUTTON_HEIGHT, BUTTON_WIDTH, BUTTON_HEIGHT));
     return qelControlValue(new PanelButton(data));
 }
 
-std::optional<std::string> chooseOutput(const std::string& proposed)
+std::optional<qelPrintTarget> chooseTarget(const std::vector<qelPrinterEntry>& printers, const qelPrintTarget& current)
 {
-    return PrintSetupDialog::choose(proposed);
+    return PrintSetupDialog::choose(printers, current);
 }
 
 void tellWhereTheJobWent(const std::string& path)
@@ -131,44 +162,95 @@ void tellWhereTheJobWent(const std::string& path)
 } // namespace
 
 PrintSetupDialog::PrintSetupDialog(const std::string& proposed)
+    : PrintSetupDialog({}, qelPrintTarget { "", proposed })
 {
-    std::filesystem::path path(proposed);
+}
+
+PrintSetupDialog::PrintSetupDialog(const std::vector<qelPrinterEntry>& printers, const qelPrintTarget& current)
+{
+    for (size_t i = 0; i < printers.size() && i < MAX_PRINTER_ROWS; ++i)
+        rows.push_back(printers[i].name);
+    if (!rows.empty())
+        rows.push_back(PDF_ROW);
+    selected = rows.empty() ? 0 : rows.size() - 1;
+    for (size_t i = 0; i + 1 < rows.size(); ++i)
+        if (rows[i] == current.printer)
+            selected = i;
+
+    std::filesystem::path path(current.file);
+    int32_t shift = rowsHeight(rows.size());
     qelValue resources = qelTable(8, 100, 75);
     qelPut(resources, "Width", qelMakeInt(WIDTH));
-    qelPut(resources, "Height", qelMakeInt(HEIGHT));
+    qelPut(resources, "Height", qelMakeInt(height()));
     qelPut(resources, "Origin X", qelMakeInt((qelMediaWidth() - WIDTH) / 2));
-    qelPut(resources, "Origin Y", qelMakeInt((qelMediaHeight() - HEIGHT) / 2));
+    qelPut(resources, "Origin Y", qelMakeInt((qelMediaHeight() - height()) / 2));
     qelPut(resources, "Drag Rect", qelRectValue(0, 0, WIDTH, TITLE_HEIGHT));
-    qelPut(resources, "Control List",
-        qelListOf({ fieldControl("Pasta", 62, path.parent_path().string(), false),
-            fieldControl("Arquivo", 114, path.filename().string(), true),
-            buttonControl("OK", "OK", WIDTH - 2 * MARGIN - 2 * BUTTON_WIDTH + 8),
-            buttonControl("Cancelar", "Cancelar", WIDTH - MARGIN - BUTTON_WIDTH) }));
+    std::vector<qelValue> controls;
+    for (size_t i = 0; i < rows.size(); ++i)
+        controls.push_back(rowControl(i, ROWS_TOP + int32_t(i) * ROW_HEIGHT));
+    controls.push_back(fieldControl("Pasta", 62 + shift, path.parent_path().string(), false));
+    controls.push_back(fieldControl("Arquivo", 114 + shift, path.filename().string(), true));
+    controls.push_back(buttonControl("OK", "OK", WIDTH - 2 * MARGIN - 2 * BUTTON_WIDTH + 8, height()));
+    controls.push_back(buttonControl("Cancelar", "Cancelar", WIDTH - MARGIN - BUTTON_WIDTH, height()));
+    qelValue list = qelMakeList(int32_t(controls.size()), 100, 0);
+    for (const qelValue& control : controls)
+        qelAddItem(list, control);
+    qelPut(resources, "Control List", list);
     setProperty("Resource Table", resources);
     name = qelStringValue("PrintSetupDialog");
+}
+
+int32_t PrintSetupDialog::height() const
+{
+    return HEIGHT + rowsHeight(rows.size());
+}
+
+void PrintSetupDialog::drawRows()
+{
+    if (rows.empty())
+        return;
+    int32_t previousBack = qelSetBackColor(-1);
+    qelValue previousFont = qelSetFont(labelFont());
+    int32_t previousColor = qelSetColor(BLACK);
+    qelDrawTextInRect(qelStringValue("Impressora"), MARGIN, 38, WIDTH - 2 * MARGIN, 18, 0, 0);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        int32_t top = ROWS_TOP + int32_t(i) * ROW_HEIGHT;
+        bool chosenRow = i == selected;
+        qelRectangle(MARGIN, top, WIDTH - 2 * MARGIN, ROW_HEIGHT, chosenRow ? TITLE_BAND : WHITE);
+        qelSetColor(chosenRow ? WHITE : BLACK);
+        qelDrawTextInRect(cp1252Value(rows[i]), MARGIN + 8, top + 3, WIDTH - 2 * MARGIN - 16, ROW_HEIGHT - 3, 0, 0);
+    }
+    qelSetLineWidth(1);
+    qelFrameRegion(qelRectValue(MARGIN, ROWS_TOP, WIDTH - 2 * MARGIN - 1, int32_t(rows.size()) * ROW_HEIGHT - 1), FRAME);
+    qelSetColor(previousColor);
+    qelSetFont(previousFont);
+    qelSetBackColor(previousBack);
 }
 
 PrintSetupDialog::~PrintSetupDialog() = default;
 
 void PrintSetupDialog::draw()
 {
-    qelRectangle(0, 0, WIDTH, HEIGHT, PANEL);
+    const int32_t shift = rowsHeight(rows.size());
+    qelRectangle(0, 0, WIDTH, height(), PANEL);
     qelRectangle(0, 0, WIDTH, TITLE_HEIGHT, TITLE_BAND);
     qelSetLineWidth(1);
     // An outline runs along the region's right and bottom edges, which lie one pixel outside
     // it: the frame stays inside the panel, whose screen the dialog puts back when it closes.
-    qelFrameRegion(qelRectValue(0, 0, WIDTH - 1, HEIGHT - 1), FRAME);
+    qelFrameRegion(qelRectValue(0, 0, WIDTH - 1, height() - 1), FRAME);
     int32_t previousBack = qelSetBackColor(-1);
     qelValue previousFont = qelSetFont(qelFontValue(qelStringValue("Arial"), 12, qelFontBold));
     int32_t previousColor = qelSetColor(WHITE);
     qelDrawTextInRect(cp1252Value("Configurar impressão"), 10, 6, WIDTH - 20, TITLE_HEIGHT - 6, 0, 0);
     qelSetFont(labelFont());
-    qelSetColor(BLACK);
-    qelDrawTextInRect(qelStringValue("Pasta"), MARGIN, 42, WIDTH - 2 * MARGIN, 18, 0, 0);
-    qelDrawTextInRect(qelStringValue("Nome do arquivo"), MARGIN, 94, WIDTH - 2 * MARGIN, 18, 0, 0);
+    // The file's labels are grey while a printer is chosen: the fields are for the PDF file.
+    qelSetColor(pdfSelected() ? BLACK : GREY_TEXT);
+    qelDrawTextInRect(qelStringValue("Pasta"), MARGIN, 42 + shift, WIDTH - 2 * MARGIN, 18, 0, 0);
+    qelDrawTextInRect(qelStringValue("Nome do arquivo"), MARGIN, 94 + shift, WIDTH - 2 * MARGIN, 18, 0, 0);
     qelSetColor(previousColor);
     qelSetFont(previousFont);
     qelSetBackColor(previousBack);
+    drawRows();
     drawControls();
 }
 
@@ -202,7 +284,18 @@ void PrintSetupDialog::handleControl(const qelValue& control)
         endDialog();
         return;
     }
+    if (qelValue row = object->getProperty("Row"); row.type() == QEL_INT_TYPE) {
+        selected = size_t(qelIntValue(row));
+        draw();
+        return;
+    }
     // OK, or Enter in either field.
+    if (!pdfSelected()) {
+        printerChosen = true;
+        chosen = cp1252Value(rows[selected]);
+        endDialog();
+        return;
+    }
     qelValue path = chosenPath();
     if (path.isNil()) {
         qelMessageBeep(0xFFFFFFFF);
@@ -221,9 +314,23 @@ std::optional<std::string> PrintSetupDialog::choose(const std::string& proposed)
     return std::string(qelCString(answer), size_t(qelCount(answer)));
 }
 
+std::optional<qelPrintTarget> PrintSetupDialog::choose(
+    const std::vector<qelPrinterEntry>& printers, const qelPrintTarget& current)
+{
+    auto* setup = new PrintSetupDialog(printers, current);
+    qelValue dialog = qelFormValue(setup);
+    qelValue answer = qelRunDialog(dialog, qelNil);
+    if (!answer.isString())
+        return std::nullopt;
+    std::string text(qelCString(answer), size_t(qelCount(answer)));
+    if (setup->printerChosen)
+        return qelPrintTarget { utf8Of(answer), "" };
+    return qelPrintTarget { "", text };
+}
+
 void qelInstallPrintSetupDialog()
 {
     qelPrintHooks& hooks = qelPrintHooksNow();
-    hooks.chooseOutput = chooseOutput;
+    hooks.chooseTarget = chooseTarget;
     hooks.jobWritten = tellWhereTheJobWent;
 }

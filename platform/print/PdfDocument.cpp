@@ -23,7 +23,6 @@ struct PdfDocument::Cairo {
 
 namespace {
 
-    constexpr double pointsPerDot = 72.0 / PageFormat::dotsPerInch;
     constexpr uint32_t whitePixel = 0xFFFFFF;
 
     // The smallest rectangle holding every pixel that is not white; empty for a blank page.
@@ -56,14 +55,26 @@ namespace {
 
 } // namespace
 
-std::unique_ptr<PdfDocument> PdfDocument::create(const std::string& path, const std::string& title)
+PdfDocument::PdfDocument(const PageFormat& format)
+    : m_dc(format)
+    , m_format(format)
 {
-    std::unique_ptr<PdfDocument> document(new PdfDocument);
+}
+
+std::unique_ptr<PdfDocument> PdfDocument::create(
+    const std::string& path, const std::string& title, const PageFormat& format)
+{
+    if (format.dotsPerInch <= 0 || format.width <= 0 || format.height <= 0)
+        return nullptr;
+    std::unique_ptr<PdfDocument> document(new PdfDocument(format));
+    const double pointsPerDot = 72.0 / format.dotsPerInch;
     document->m_path = path;
     document->m_temporary = path + ".part";
     auto c = std::make_unique<Cairo>();
-    c->surface = cairo_pdf_surface_create(
-        document->m_temporary.c_str(), PageFormat::width * pointsPerDot, PageFormat::height * pointsPerDot);
+    constexpr double pointsPerHundredthMm = 72.0 / 2540.0;
+    double width = format.paperWidth > 0 ? format.paperWidth * pointsPerHundredthMm : format.width * pointsPerDot;
+    double height = format.paperHeight > 0 ? format.paperHeight * pointsPerHundredthMm : format.height * pointsPerDot;
+    c->surface = cairo_pdf_surface_create(document->m_temporary.c_str(), width, height);
     if (cairo_surface_status(c->surface) != CAIRO_STATUS_SUCCESS) {
         removeQuietly(document->m_temporary);
         return nullptr;
@@ -95,6 +106,7 @@ bool PdfDocument::endPage()
     if (m_done || !m_pageOpen)
         return false;
     m_pageOpen = false;
+    const double pointsPerDot = 72.0 / m_format.dotsPerInch;
     cairo_t* cr = m_cairo->cr;
     const gfx::Surface& page = m_dc.page();
     gfx::Rect ink = inkBounds(page);

@@ -1,7 +1,7 @@
 #pragma once
 
 // A print job written as a PDF file: pages are drawn through a PrintDc and each finished page
-// becomes one PDF page of A4 size. The file is written under a temporary name and renamed into
+// becomes one PDF page of the job's page size. The file is written under a temporary name and renamed into
 // place when the job ends, so an aborted or failed job leaves no half-written file.
 
 #include "platform/print/PrintDc.h"
@@ -13,14 +13,16 @@ namespace platform::print {
 
 class PdfDocument {
 public:
-    // Opens a job that will write `path` (UTF-8) with the title (UTF-8) in its information;
-    // null when the file cannot be made.
-    static std::unique_ptr<PdfDocument> create(const std::string& path, const std::string& title);
+    // Opens a job that will write `path` (UTF-8) with the title (UTF-8) in its information and
+    // pages of the format; null when the file cannot be made.
+    static std::unique_ptr<PdfDocument> create(
+        const std::string& path, const std::string& title, const PageFormat& format = PageFormat::pdf());
     ~PdfDocument();
     PdfDocument(const PdfDocument&) = delete;
     PdfDocument& operator=(const PdfDocument&) = delete;
 
     PrintDc& dc() { return m_dc; }
+    const PageFormat& format() const { return m_format; }
     // A new white page; false when a page is already open.
     bool startPage();
     // Writes the open page; false when none is open or the PDF refuses it.
@@ -33,11 +35,12 @@ public:
     int pagesWritten() const { return m_pages; }
 
 private:
-    PdfDocument() = default;
+    explicit PdfDocument(const PageFormat& format);
 
     struct Cairo;
     std::unique_ptr<Cairo> m_cairo;
     PrintDc m_dc;
+    PageFormat m_format;
     std::string m_path;
     std::string m_temporary;
     bool m_pageOpen = false;

@@ -8,8 +8,9 @@ namespace {
 
 } // namespace
 
-PrintDc::PrintDc()
-    : m_page(PageFormat::width, PageFormat::height, whitePixel)
+PrintDc::PrintDc(const PageFormat& format)
+    : m_format(format)
+    , m_page(format.width, format.height, whitePixel)
     , m_raster(m_page)
 {
     initClip();
@@ -24,12 +25,12 @@ int PrintDc::deviceCaps(gfx::DeviceCap cap) const
 {
     switch (cap) {
     case gfx::DeviceCap::HorzRes:
-        return PageFormat::width;
+        return m_format.width;
     case gfx::DeviceCap::VertRes:
-        return PageFormat::height;
+        return m_format.height;
     case gfx::DeviceCap::LogPixelsX:
     case gfx::DeviceCap::LogPixelsY:
-        return PageFormat::dotsPerInch;
+        return m_format.dotsPerInch;
     case gfx::DeviceCap::BitsPixel:
         return 24;
     default:

@@ -1,6 +1,6 @@
 #pragma once
 
-// The device context of a printed page: an A4 page at 288 dots per inch whose drawing goes into
+// The device context of a printed page: a page of the job's format whose drawing goes into
 // a white raster of the page's size with the same rules as the screen's memory contexts, so a
 // page prints exactly what the drawing code would show. It is not a blit source (a printer's
 // pixels cannot be read back).
@@ -11,17 +11,28 @@
 
 namespace platform::print {
 
-// The page every print job uses.
+// The page of a print job: its resolution and its size in dots.
 struct PageFormat {
-    static constexpr int dotsPerInch = 288;
-    // A4, 210 x 297 mm.
-    static constexpr int width = 2381;
-    static constexpr int height = 3368;
+    int dotsPerInch = 288;
+    int width = 2381;
+    int height = 3368;
+    // The paper's exact size in hundredths of a millimetre, when known: the PDF's page size
+    // (else the size of the dots).
+    int paperWidth = 0;
+    int paperHeight = 0;
+
+    // The page of a PDF file: A4 (210 x 297 mm) at 288 dots per inch.
+    static PageFormat pdf() { return {}; }
+    // A printer's page is drawn at most at this resolution: one raster page of a finer one
+    // would take hundreds of megabytes for no visible gain in the almanac's pages.
+    static constexpr int maxDotsPerInch = 300;
+
+    bool operator==(const PageFormat&) const = default;
 };
 
 class PrintDc final : public gfx::Dc {
 public:
-    PrintDc();
+    explicit PrintDc(const PageFormat& format = PageFormat::pdf());
 
     // Starts a new page: the raster becomes white and the attributes stay.
     void clearPage();
@@ -45,6 +56,7 @@ private:
     // Gives the raster context this context's attributes before it draws.
     gfx::MemoryDc& raster();
 
+    PageFormat m_format;
     gfx::Surface m_page;
     gfx::MemoryDc m_raster;
 };

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,10 @@ public:
     // system clipboard that cp1252 lacks reads as the substitute character 0x1A.
     virtual bool setClipboardText(const std::string& text) = 0;
     virtual std::optional<std::string> clipboardText() = 0;
+    // Puts a picture on the clipboard in place of what it held: a packed device-independent
+    // bitmap (information header, colour table, pixels). False when the clipboard cannot take
+    // it (no clipboard, a damaged bitmap).
+    virtual bool setClipboardImage(std::span<const uint8_t> packedDib) = 0;
 
     virtual void beep(uint32_t type) = 0;
 

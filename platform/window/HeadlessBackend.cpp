@@ -313,6 +313,15 @@ int HeadlessBackend::messageBox(const std::string& text, const std::string& capt
     return a.answer;
 }
 
+bool HeadlessBackend::setClipboardImage(std::span<const uint8_t> packedDib)
+{
+    if (packedDib.empty())
+        return false;
+    m_clipboardImages.emplace_back(packedDib.begin(), packedDib.end());
+    m_clipboard.reset();
+    return true;
+}
+
 bool HeadlessBackend::setClipboardText(const std::string& text)
 {
     m_clipboardWrites.push_back(text);

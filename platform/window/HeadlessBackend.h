@@ -11,7 +11,8 @@
 //   and handled; `answer` is taken by the next message box; `shot` writes what the window
 //   shows as <screens>/<NAME>.png; after the last action the window is closed as a user would
 //   (without a script nothing is released and nothing closes: tests drive the pump directly);
-// - recorders keep message boxes, clipboard writes, cursor changes, beeps and presentations;
+// - recorders keep message boxes, clipboard writes (text, and pictures as packed bitmaps),
+//   cursor changes, beeps and presentations;
 // - a run that can go no further calls the stuck handler (the program waits for input after
 //   the script ended, or runs on for quietLimitMs after the closing, or shows a message box
 //   that the script does not answer); by default it prints why and ends the process with
@@ -66,6 +67,7 @@ public:
     const std::vector<BoxRecord>& messageBoxes() const { return m_boxes; }
     const std::vector<std::string>& clipboardWrites() const { return m_clipboardWrites; }
     void setClipboard(std::optional<std::string> cp1252) { m_clipboard = std::move(cp1252); }
+    const std::vector<std::vector<uint8_t>>& clipboardImages() const { return m_clipboardImages; }
     const std::vector<CursorRecord>& cursorChanges() const { return m_cursors; }
     const std::vector<uint32_t>& beeps() const { return m_beeps; }
     const std::vector<gfx::Rect>& presentations() const { return m_presentations; }
@@ -97,6 +99,9 @@ public:
     int messageBox(const std::string& text, const std::string& caption, uint32_t type) override;
     bool setClipboardText(const std::string& text) override;
     std::optional<std::string> clipboardText() override { return m_clipboard; }
+    // Records the picture; the clipboard then holds no text, as a system clipboard given a
+    // picture does.
+    bool setClipboardImage(std::span<const uint8_t> packedDib) override;
     void beep(uint32_t type) override { m_beeps.push_back(type); }
     // Headless runs play nothing and never open the machine's audio output.
     bool hasAudioOutput() const override { return false; }
@@ -139,6 +144,7 @@ private:
     std::vector<BoxRecord> m_boxes;
     std::vector<std::string> m_clipboardWrites;
     std::optional<std::string> m_clipboard;
+    std::vector<std::vector<uint8_t>> m_clipboardImages;
     std::vector<CursorRecord> m_cursors;
     std::vector<uint32_t> m_beeps;
     std::vector<gfx::Rect> m_presentations;

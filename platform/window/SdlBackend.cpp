@@ -3,6 +3,7 @@
 #include "platform/sys/Cp1252.h"
 #include "platform/window/Keys.h"
 #include "platform/window/Messages.h"
+#include "platform/window/X11Clipboard.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -111,6 +112,9 @@ struct SdlBackend::State {
     CursorImage imageCursorSource;
     SDL_Cursor* current = nullptr;
     SDL_AudioDeviceID beepDevice = 0;
+    // Opened at the first picture copied; stays null where there is no X display.
+    std::unique_ptr<X11Clipboard> pictures;
+    bool picturesTried = false;
 };
 
 std::unique_ptr<SdlBackend> SdlBackend::create(std::string* error)
@@ -497,6 +501,18 @@ std::optional<std::string> SdlBackend::clipboardText()
     std::string text = cp1252::fromUtf8(utf8, '\x1A');
     SDL_free(utf8);
     return text;
+}
+
+bool SdlBackend::setClipboardImage(std::span<const uint8_t> packedDib)
+{
+    ClipboardPicture picture = clipboardPictureOf(packedDib);
+    if (picture.png.empty())
+        return false;
+    if (!d->picturesTried) {
+        d->picturesTried = true;
+        d->pictures = X11Clipboard::open();
+    }
+    return d->pictures && d->pictures->offer(std::move(picture.png), std::move(picture.bmp));
 }
 
 void SdlBackend::beep(uint32_t)

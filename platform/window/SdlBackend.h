@@ -4,8 +4,9 @@
 // streaming texture updated from the front buffer's changed rectangles and presented in step
 // with the display, waits that sleep until input or the next deadline (the pump bounds them
 // by its next timer; the caret's blink bounds them while the caret shows), system and image
-// cursors, the caret drawn inverted over the image, message boxes, the clipboard as UTF-8
-// and a short tone for the beep.
+// cursors, the caret drawn inverted over the image, message boxes, the clipboard (text as
+// UTF-8 through SDL; pictures as PNG and BMP through X11Clipboard, on X11 and XWayland) and a
+// short tone for the beep.
 
 #include "platform/window/Backend.h"
 
@@ -39,6 +40,7 @@ public:
     int messageBox(const std::string& text, const std::string& caption, uint32_t type) override;
     bool setClipboardText(const std::string& text) override;
     std::optional<std::string> clipboardText() override;
+    bool setClipboardImage(std::span<const uint8_t> packedDib) override;
     void beep(uint32_t type) override;
 
 private:

@@ -39,6 +39,7 @@ public:
 
     bool setClipboardText(const std::string& cp1252) { return m_backend->setClipboardText(cp1252); }
     std::optional<std::string> clipboardText() { return m_backend->clipboardText(); }
+    bool setClipboardImage(std::span<const uint8_t> packedDib) { return m_backend->setClipboardImage(packedDib); }
     void beep(uint32_t type = 0) { m_backend->beep(type); }
 
 private:

@@ -3,6 +3,7 @@
 // the sanitizers: none may read or write out of bounds).
 
 #include "../runtime/ErrorRecorder.h"
+#include "WindowFixture.h"
 
 #include "framework/display/ContextImage.h"
 #include "framework/display/ContextValue.h"
@@ -12,7 +13,6 @@
 #include "framework/runtime/Buffer.h"
 #include "framework/runtime/StringObject.h"
 #include "platform/gfx/Bmp.h"
-#include "platform/gfx/ClipboardImage.h"
 #include "platform/gfx/MemoryDc.h"
 #include "platform/gfx/Png.h"
 #include "platform/jpeg/Jpeg.h"
@@ -204,15 +204,17 @@ TEST(Image, DrawingReportsItsArgumentErrorsAndANilSourceDrawsNothing)
 
 TEST(Image, ContextImagesAndCopiesToTheClipboardCarryTwentyFourBitBits)
 {
-    platform::gfx::clearClipboardImage();
     qelValue context = qelMakeContextImage(3, 2);
     qelContextImageObject* c = qelContextImageOf(context);
     c->dc()->fillRect({ 0, 0, 1, 1 }, { 0x0000FF });
+    // Without a window layer there is no clipboard: nothing happens.
     qelCopyImageToClipboard(context);
-    std::optional<std::vector<uint8_t>> clip = platform::gfx::clipboardImage();
-    ASSERT_TRUE(clip);
+    WindowFixture window;
+    qelCopyImageToClipboard(context);
+    ASSERT_EQ(window.headless->clipboardImages().size(), 1u);
+    const std::vector<uint8_t>& clip = window.headless->clipboardImages().back();
     platform::gfx::Dib dib;
-    ASSERT_EQ(platform::gfx::decodeBmp(*clip, dib), platform::gfx::BmpError::None);
+    ASSERT_EQ(platform::gfx::decodeBmp(clip, dib), platform::gfx::BmpError::None);
     EXPECT_EQ(dib.header.bitCount, 24);
     EXPECT_EQ(dib.pixel(0, 0), 0xFF0000u);
     EXPECT_EQ(dib.pixel(2, 1), 0u);

@@ -1,11 +1,15 @@
 // Print jobs on the PDF printer: the idle and printing states, every refusal with its numbered
 // message in the recorded message boxes, the set-up's choice of output, and the files jobs
-// leave (none after an abort or a failed start).
+// leave (none after an abort or a failed start). Then the machine's printers: none without a
+// scheduler, and jobs on a private scheduler's printer.
 
 #include "HeadlessFixture.h"
 
 #include "framework/runtime/Print.h"
 #include "framework/runtime/StringObject.h"
+#include "platform/print/Spooler.h"
+#include "platform/sys/ProcessId.h"
+#include "tests/support/PrivateCups.h"
 
 #include <gtest/gtest.h>
 
@@ -139,7 +143,9 @@ TEST(Print, SetUpChoosesTheOutputOrIsCancelled)
 {
     PrintFixture f;
     static std::optional<std::string> answer;
-    qelPrintHooksNow().chooseOutput = [](const std::string&) { return answer; };
+    qelPrintHooksNow().chooseTarget = [](const std::vector<qelPrinterEntry>&, const qelPrintTarget&) {
+        return answer ? std::optional<qelPrintTarget>(qelPrintTarget { "", *answer }) : std::nullopt;
+    };
 
     answer = std::nullopt;
     EXPECT_EQ(qelPrintSetupDialog(), 0);
@@ -167,9 +173,11 @@ TEST(Print, AJobAsksWhereItGoesAndTellsWhereItWent)
     static std::optional<std::string> answer;
     asked.clear();
     told.clear();
-    qelPrintHooksNow().chooseOutput = [](const std::string& proposed) {
-        asked.push_back(proposed);
-        return answer;
+    qelPrintHooksNow().chooseTarget = [](const std::vector<qelPrinterEntry>& printers, const qelPrintTarget& current) {
+        EXPECT_TRUE(printers.empty()) << "no scheduler: the PDF file alone";
+        EXPECT_EQ(current.printer, "");
+        asked.push_back(current.file);
+        return answer ? std::optional<qelPrintTarget>(qelPrintTarget { "", *answer }) : std::nullopt;
     };
     qelPrintHooksNow().jobWritten = [](const std::string& path) { told.push_back(path); };
 
@@ -196,4 +204,85 @@ TEST(Print, AJobAsksWhereItGoesAndTellsWhereItWent)
     f.setting("Print Document Name", qelStringValue("Mapas"));
     qelPrintSetupDialog();
     EXPECT_EQ(asked, std::vector<std::string> { (f.folder / "Mapas (2).pdf").string() });
+}
+
+// Without a scheduler (no socket there, or nothing listening at an address), the printers are
+// none and the default printer is the PDF printer; the set-up offers the PDF file alone.
+TEST(Print, WithoutASchedulerThePdfPrinterIsTheOneChoice)
+{
+    PrintFixture f;
+    static std::vector<size_t> offered;
+    offered.clear();
+    qelPrintHooksNow().chooseTarget = [](const std::vector<qelPrinterEntry>& printers, const qelPrintTarget& current) {
+        offered.push_back(printers.size());
+        return std::optional<qelPrintTarget>(current);
+    };
+    const std::string missing
+        = (fs::temp_directory_path() / ("velarim-no-cups-" + std::to_string(platform::processId()) + ".sock")).string();
+    for (const std::string& address : { missing, std::string("127.0.0.1:1") }) {
+        platform::print::setSpoolerAddress(address);
+        qelResetPrinting();
+        EXPECT_TRUE(qelAvailablePrinters().empty()) << address;
+        ASSERT_EQ(qelUseDefaultPrinter(), 1) << address;
+        EXPECT_EQ(qelChosenPrinter().deviceName, "PDF Printer") << address;
+        EXPECT_EQ(qelPrintSetupDialog(), 1) << address;
+    }
+    platform::print::setSpoolerAddress(std::nullopt);
+    EXPECT_EQ(offered, (std::vector<size_t> { 0, 0 }));
+    EXPECT_TRUE(f.boxes().empty());
+}
+
+// The scheduler's printers: the default destination is the default printer, its page and
+// resolution are the printer's size (A6 at 150 dots per inch), a job reaches it under the
+// document's name with its pages, an aborted job never prints, and a printer that has gone away
+// is message 4 for a job and message 15 for its size.
+TEST(Print, JobsOnTheSchedulersPrinter)
+{
+    qel::test::PrivateCups cups;
+    ASSERT_TRUE(cups.ready());
+    PrintFixture f;
+    platform::print::setSpoolerAddress(cups.socket());
+
+    std::vector<qelPrinterEntry> printers = qelAvailablePrinters();
+    ASSERT_EQ(printers.size(), 1u);
+    EXPECT_EQ(printers[0].name, "Prova");
+    EXPECT_EQ(printers[0].info, "Impressora de prova");
+    EXPECT_EQ(qelPrinterDpiX(), 150);
+    EXPECT_EQ(qelPrinterDpiY(), 150);
+    EXPECT_EQ(qelPrinterWidth(), 620) << "105 mm";
+    EXPECT_EQ(qelPrinterHeight(), 874) << "148 mm";
+    EXPECT_EQ(qelChosenPrinter().deviceName, "Prova");
+
+    ASSERT_EQ(qelStartDocument(qelStringValue("Mapa do Brasil")), 1);
+    EXPECT_EQ(qelPrinterWidth(), 620) << "the job's page";
+    for (int page = 0; page < 2; ++page) {
+        ASSERT_EQ(qelStartPage(), 1);
+        ASSERT_EQ(qelEndPage(), 1);
+    }
+    qelEndDocument();
+    std::string info = cups.printedInfo();
+    EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page size:       297.638 x 419.528 pts"), std::string::npos) << "A6: " << info;
+    EXPECT_EQ(cups.titles(), "Mapa do Brasil\n");
+    EXPECT_EQ(f.files(), std::vector<std::string> {}) << "nothing left behind in the PDF folder";
+
+    ASSERT_EQ(qelStartDocument(qelStringValue("Rascunho")), 1);
+    qelStartPage();
+    qelAbortDocument();
+    EXPECT_EQ(qelIsPrinting(), 0);
+    EXPECT_TRUE(f.boxes().empty());
+
+    // The set-up chooses a printer that the scheduler no longer has.
+    qelPrintHooksNow().chooseTarget = [](const std::vector<qelPrinterEntry>&, const qelPrintTarget&) {
+        return std::optional<qelPrintTarget>(qelPrintTarget { "Sumida", "" });
+    };
+    EXPECT_EQ(qelStartDocument(qelStringValue("Atlas")), 0);
+    EXPECT_EQ(qelIsPrinting(), 0);
+    EXPECT_EQ(qelPrinterWidth(), 0);
+    EXPECT_EQ(f.boxes(),
+        (std::vector<std::string> { "QEL printing error 4. Framework is unable to get printer context.",
+            "QEL printing error 15. Framework is unable to get printer information context." }));
+    platform::print::setSpoolerAddress(std::nullopt);
+    // Only the finished job printed.
+    EXPECT_EQ(cups.titles(), "Mapa do Brasil\n");
 }

@@ -48,3 +48,36 @@ TEST(PrintSetupDialog, AnsweredFromTheScript)
         EXPECT_TRUE(recordedErrors().empty()) << c.script;
     }
 }
+
+// With printers, the set-up lists them and "Arquivo PDF" below: the current printer is chosen
+// at first, a click chooses another row, Enter or OK takes the chosen row (for "Arquivo PDF",
+// the file in the fields), and the screen under the taller panel is put back.
+TEST(PrintSetupDialog, ChoosesAmongThePrintersAndThePdfFile)
+{
+    // Three rows make the panel 400 x 286, centred at (120, 97): the rows' middles lie at y 166,
+    // 188 and 210, OK spans (312, 339)-(404, 367).
+    const std::vector<qelPrinterEntry> printers = { { "Prova", "Impressora de prova" }, { "Outra", "" } };
+    struct Case {
+        const char* script;
+        qelPrintTarget current;
+        std::optional<qelPrintTarget> expected;
+    } cases[] = {
+        { "key Enter\n", { "Prova", proposed }, qelPrintTarget { "Prova", "" } },
+        { "key Enter\n", { "Outra", proposed }, qelPrintTarget { "Outra", "" } },
+        { "click 300 188\nclick 350 353\n", { "Prova", proposed }, qelPrintTarget { "Outra", "" } },
+        { "click 300 210\ntext \"mapa\"\nkey Enter\n", { "Prova", proposed },
+            qelPrintTarget { "", "/tmp/qel-impressos/mapa.pdf" } },
+        // A printer that has gone away: the PDF file is chosen at first.
+        { "key Enter\n", { "Sumida", proposed }, qelPrintTarget { "", proposed } },
+        { "click 300 166\nkey Escape\n", { "", proposed }, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        UiFixture ui(c.script);
+        paintPattern(ui);
+        std::vector<uint32_t> before = screenCopy(ui);
+        std::optional<qelPrintTarget> chosen = PrintSetupDialog::choose(printers, c.current);
+        EXPECT_EQ(chosen, c.expected) << c.script;
+        EXPECT_EQ(firstDifference(screenCopy(ui), before), "") << c.script;
+        EXPECT_TRUE(recordedErrors().empty()) << c.script;
+    }
+}
