@@ -208,10 +208,13 @@ void AgenDiaForm::handleControl(const qelValue& control)
         draw();
         return;
     }
-    // A key that only moved a list's selection edits nothing: Enter does.
-    if ((name == "Compromissos" || name == "Lembretes") && keyNotice
-        && !qelIsTrue(qelPerformAction(control, "dblClicked")))
-        return;
+    // A key that only moved a list's selection edits nothing: Enter does (and is used up, so
+    // that the next arrow key does not count as one).
+    if ((name == "Compromissos" || name == "Lembretes") && keyNotice) {
+        if (!qelIsTrue(qelPerformAction(control, "dblClicked")))
+            return;
+        qelPerformAction(control, "clearDblClick");
+    }
     if (name == "Compromissos") {
         qelValue row = qelPerformAction(control, "getSelectionStr");
         // Why: a click that selected no row leaves nothing to edit.
