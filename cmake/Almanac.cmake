@@ -78,6 +78,8 @@ foreach(table IN LISTS qel_almanac_picture_tables)
 endforeach()
 qel_almanac_picture_step(pictures ${QEL_ALMANAC_CONTENT}/shell.tbl Media)
 qel_almanac_picture_step(pictures ${QEL_STYLE_CONTENT}/cursors.tbl cursors)
+# The lists' scroll bar, one for the whole almanac.
+qel_almanac_picture_step(pictures ${QEL_STYLE_CONTENT}/scrollbar.tbl Media)
 qel_almanac_picture_step(pictures ${QEL_ALMANAC_CONTENT}/maps/mundo.tbl Media)
 # The atlas's country and continent maps, drawn from the countries' outlines.
 add_custom_command(OUTPUT ${qel_almanac_stamps}/atlas-maps.stamp

@@ -107,6 +107,9 @@ void ContinentesDlg::handleControl(const qelValue& control)
 {
     qelControlObject* object = qelControlOf(control);
     if (object && object->getProperty("Name") == "Lista") {
+        // A key that only moved the selection chooses nothing: Enter does.
+        if (keyNotice && !qelIsTrue(qelPerformAction(control, "dblClicked")))
+            return;
         qelValue text = qelPerformAction(control, "getSelectionStr");
         qelValue row = qelPerformAction(control, "getSelection");
         m_result = qelTable(4, 100, 75);

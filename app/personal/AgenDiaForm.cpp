@@ -208,6 +208,13 @@ void AgenDiaForm::handleControl(const qelValue& control)
         draw();
         return;
     }
+    // A key that only moved a list's selection edits nothing: Enter does (and is used up, so
+    // that the next arrow key does not count as one).
+    if ((name == "Compromissos" || name == "Lembretes") && keyNotice) {
+        if (!qelIsTrue(qelPerformAction(control, "dblClicked")))
+            return;
+        qelPerformAction(control, "clearDblClick");
+    }
     if (name == "Compromissos") {
         qelValue row = qelPerformAction(control, "getSelectionStr");
         // Why: a click that selected no row leaves nothing to edit.
@@ -250,12 +257,14 @@ void AgenDiaForm::mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t cli
 
 void AgenDiaForm::key(int32_t code, int32_t modifiers)
 {
-    if (m_editMode > 0 && code == QEL_KEY_ENTER) {
-        commitEdit();
-        return;
-    }
-    if (m_editMode > 0 && code == escapeKey) {
-        cancelEdit();
+    // Enter and Escape end the edit and give the keys back to the list edited.
+    if (m_editMode > 0 && (code == QEL_KEY_ENTER || code == escapeKey)) {
+        qelValue list = property(m_editMode == 1 ? "Compromissos" : "Lembretes");
+        if (code == QEL_KEY_ENTER)
+            commitEdit();
+        else
+            cancelEdit();
+        setActiveControl(list, 1);
         return;
     }
     AgendaForm::key(code, modifiers);

@@ -9,6 +9,7 @@
 #include "framework/runtime/EventQueue.h"
 #include "framework/runtime/FileLocator.h"
 #include "framework/runtime/List.h"
+#include "framework/runtime/Resource.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 #include "framework/ui/ControlObject.h"
@@ -325,7 +326,10 @@ void BuscaDialog::runTourEditor(const qelValue& data)
 
 void BuscaDialog::key(int32_t code, int32_t modifiers)
 {
-    if (code == enterKey) {
+    // Enter searches, except in the results when they have the keys: there it opens the row
+    // chosen, as a double click does.
+    bool inResults = !activeControl.isNil() && qelResolve(activeControl) == qelResolve(control("ResultsListBox"));
+    if (code == enterKey && !inResults) {
         handleControl(control("Procurar"));
         return;
     }

@@ -78,6 +78,7 @@ void ListasDlg::open(const qelValue& data)
     m_offsetX = 0;
     m_offsetY = 0;
     m_fullList = 0;
+    m_browsing = 0;
     m_cascadePlaced = 0;
     // A run without parents must not take a press for one on a parent of an earlier run.
     m_hasParents = 0;
@@ -115,6 +116,7 @@ void ListasDlg::open(const qelValue& data)
             }
         }
         m_itemList = has(data, "BrowseList") ? get(data, "BrowseList") : qelMakeList(4, 100, QEL_GENERAL_LIST);
+        m_browsing = !isEmptyList(m_itemList);
         s_selectedIndex = has(data, "Selected") ? qelIntValue(get(data, "Selected")) : -1;
         if (!m_cascadePlaced) {
             if (has(data, "Origin X"))
@@ -159,6 +161,8 @@ void ListasDlg::open(const qelValue& data)
         qelPerform(list, "setList", m_itemList);
         if (s_selectedIndex != -1)
             qelPerform(list, "setSelection", qelMakeInt(s_selectedIndex));
+        // The list takes the keys at once: a pop-up list has nothing else to type to.
+        setActiveControl(list, 1);
     }
 
     draw();
@@ -218,6 +222,9 @@ void ListasDlg::handleControl(const qelValue& control)
     qelControlObject* object = qelControlOf(control);
     qelValue name = object ? qelResolve(object->getProperty("Name")) : qelNil;
     if (name == listName) {
+        // A key that only moved the selection (an arrow, a letter) chooses nothing: Enter does.
+        if (keyNotice && !qelIsTrue(qelPerformAction(control, "dblClicked")))
+            return;
         qelValue s = qelPerformAction(control, "getSelection");
         if (s.isNil() || qelIntValue(s) == -1)
             return;
@@ -314,7 +321,10 @@ qelValue ListasDlg::result()
         return qelNil;
     qelValue table = qelTable(3, 100, 75);
     qelPut(table, "Text", m_chosenText);
-    if (m_fullList) {
+    if (m_browsing) {
+        qelPut(table, "BrowseList", qelCopy(m_itemList));
+        qelPut(table, "Index", qelMakeInt(s_selectedIndex));
+    } else if (m_fullList) {
         qelPut(table, "FullList", qelTrue);
         qelPut(table, "Index", qelMakeInt(qelIntValue(m_chosenItem)));
     } else {

@@ -51,6 +51,9 @@ public:
     qelValue m_chosenItem;
     qelValue m_chosenText;
     int32_t m_fullList = 0;
+    // The list shown was given in the data ("BrowseList", the marks): a choice is answered with
+    // that list and its position, so the page opened steps through it.
+    int32_t m_browsing = 0;
     int32_t m_use98 = 0;
     int32_t m_listCategory = 0;
     qelValue m_parentsList;

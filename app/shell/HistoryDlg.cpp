@@ -95,6 +95,9 @@ void HistoryDlg::handleControl(const qelValue& control)
 {
     qelControlObject* object = qelControlOf(control);
     if (object && object->getProperty("Name") == listName) {
+        // A key that only moved the selection goes nowhere: Enter does.
+        if (keyNotice && !qelIsTrue(qelPerformAction(control, "dblClicked")))
+            return;
         m_result = qelTable(4, 100, 75);
         endDialog();
         return;

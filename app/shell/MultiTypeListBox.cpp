@@ -170,3 +170,16 @@ qelValue MultiTypeListBox::perform(const qelValue& action, const qelValue& data)
     }
     return ListBox::perform(action, data);
 }
+
+// A row reads as its first text cell that says something (the agenda's rows start with the hour,
+// the criteria's with the field's name).
+qelValue MultiTypeListBox::shownText(int32_t index)
+{
+    qelValue row = qelGet(list, index);
+    for (int32_t c = 0; c < columnCount(); ++c) {
+        qelValue cell = cellAt(row, c);
+        if (columnField(c, 1) == 0 && !cellEmpty(cell))
+            return qelValueToString(cell);
+    }
+    return qelNil;
+}

@@ -22,6 +22,7 @@ public:
     qelValue perform(const qelValue& action, const qelValue& data) override;
     int32_t track(int32_t x, int32_t y, int32_t modifiers, int32_t clicks) override;
     void rebuild() override;
+    qelValue shownText(int32_t index) override;
     void drawItem(
         const qelValue& items, int32_t index, int32_t x, int32_t y, int32_t w, int32_t h, int32_t highlighted) override;
 

@@ -86,3 +86,21 @@ void PQMultiListBox::drawItem(
     qelSetColor(textColor);
     qelSetBackColor(backColor);
 }
+
+// What the row shows: a list's first element or a table's "Name", without its mark.
+qelValue PQListBox::shownText(int32_t index)
+{
+    qelValue item = qelGet(list, index);
+    if (item.type() == QEL_LIST_TYPE)
+        item = qelGet(item, 0);
+    else if (item.type() == QEL_TABLE_TYPE)
+        item = qelGet(item, "Name");
+    bool marked = false;
+    return shownMarkedText(item, marked);
+}
+
+qelValue PQMultiListBox::shownText(int32_t index)
+{
+    qelValue item = qelGet(list, index);
+    return qelValueToString(item.type() == QEL_LIST_TYPE ? qelGet(item, 0) : item);
+}

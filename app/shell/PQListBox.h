@@ -23,6 +23,7 @@ public:
     const char* className() const override { return "PQListBox"; }
     qelNamedObject* newInstance(const qelValue& data) override { return new PQListBox(data); }
     void rebuild() override;
+    qelValue shownText(int32_t index) override;
     void drawItem(
         const qelValue& items, int32_t index, int32_t x, int32_t y, int32_t w, int32_t h, int32_t highlighted) override;
 
@@ -38,6 +39,7 @@ public:
 
     const char* className() const override { return "PQMultiListBox"; }
     qelNamedObject* newInstance(const qelValue& data) override { return new PQMultiListBox(data); }
+    qelValue shownText(int32_t index) override;
     void drawItem(
         const qelValue& items, int32_t index, int32_t x, int32_t y, int32_t w, int32_t h, int32_t highlighted) override;
 };

@@ -81,3 +81,18 @@ void TabbedListBox::drawItem(
     qelSetBackColor(backColor);
     qelResetClip();
 }
+
+// A row reads as its first column with text, without the indent marker.
+qelValue TabbedListBox::shownText(int32_t index)
+{
+    qelValue item = qelGet(list, index);
+    qelValue columns = qelTokenize(qelValueToString(item.type() == QEL_LIST_TYPE ? qelGet(item, 0) : item), "\t");
+    for (int32_t i = 0, n = qelCount(columns); i < n; ++i) {
+        qelValue column = qelGet(columns, i);
+        if (qelCount(column) >= 2 && qelCharAt(column, 0) == '-' && qelCharAt(column, 1) == '>')
+            column = qelMid(column, 2, qelCount(column) - 2);
+        if (qelCount(column) > 0)
+            return column;
+    }
+    return qelNil;
+}

@@ -17,6 +17,7 @@ public:
     const char* className() const override { return "TabbedListBox"; }
     qelNamedObject* newInstance(const qelValue& data) override { return new TabbedListBox(data); }
     void rebuild() override;
+    qelValue shownText(int32_t index) override;
     void drawItem(
         const qelValue& items, int32_t index, int32_t x, int32_t y, int32_t w, int32_t h, int32_t highlighted) override;
 

@@ -47,7 +47,8 @@ int32_t VLListBox::key(int32_t code, int32_t modifiers)
 {
     int32_t count = itemCount();
     int32_t letter = qelLowerKey(code);
-    if (letter < 'a' || letter > 'z')
+    // A letter with Control or Alt is a command (Control+C copies the name), not a search.
+    if (letter < 'a' || letter > 'z' || (modifiers & (QEL_CONTROL_KEY | QEL_ALT_KEY)))
         return ListBox::key(letter, modifiers);
     if (count < 2)
         return 0;
@@ -85,4 +86,9 @@ qelValue VLListBox::getSelectionStr()
     if (count < 1 || selection < 0 || selection >= count)
         return qelNil;
     return nameOf(qelGet(list, selection));
+}
+
+qelValue VLListBox::shownText(int32_t index)
+{
+    return nameOf(qelGet(list, index));
 }

@@ -27,6 +27,7 @@ public:
     void setProperty(const qelValue& key, const qelValue& value) override;
     void rebuild() override;
     int32_t key(int32_t code, int32_t modifiers) override;
+    qelValue shownText(int32_t index) override;
     void drawItem(
         const qelValue& items, int32_t index, int32_t x, int32_t y, int32_t w, int32_t h, int32_t highlighted) override;
     // The selected entry's name; nil without a selected item.

@@ -95,6 +95,7 @@ public:
 private:
     int64_t keyMessage(uint32_t message, uint64_t wParam, int64_t lParam, uint32_t time);
     int64_t mouseMessage(uint32_t message, uint64_t wParam, int64_t lParam, uint32_t time);
+    int64_t wheelMessage(uint64_t wParam, int64_t lParam, uint32_t time);
     void paint();
     void post(int32_t type, uint32_t time, int32_t key = 0, const qelValue& a = qelNil);
     void postCommand(uint32_t message, uint64_t wParam, int64_t lParam, uint32_t time, bool atOnce);

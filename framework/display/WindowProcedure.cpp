@@ -286,6 +286,22 @@ int64_t qelWindowBase::mouseMessage(uint32_t message, uint64_t wParam, int64_t l
     }
 }
 
+int64_t qelWindowBase::wheelMessage(uint64_t wParam, int64_t lParam, uint32_t time)
+{
+    // The turn goes with the point it was made at; the pointer's last place is not moved (the
+    // move that brought it there came first).
+    qelEvent event;
+    event.type = QEL_WHEEL_EVENT;
+    event.time = int32_t(time);
+    event.modifiers = input.modifiers;
+    event.x = convertX(pointParamX(lParam));
+    event.y = convertY(pointParamY(lParam));
+    event.key = wheelParamDelta(wParam);
+    event.b = qelWindowValueFromHandle(handle);
+    qelPostEvent(event);
+    return 0;
+}
+
 void qelWindowBase::paint()
 {
     WindowSystem* system = qelWindowSystem();
@@ -380,6 +396,8 @@ int64_t qelWindowBase::handleMessage(uint32_t message, uint64_t wParam, int64_t 
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
         return mouseMessage(message, wParam, lParam, time);
+    case WM_MOUSEWHEEL:
+        return wheelMessage(wParam, lParam, time);
     case WM_QUERYNEWPALETTE:
     case WM_PALETTECHANGED:
         if (message == WM_PALETTECHANGED && wParam == handle)

@@ -40,6 +40,8 @@ public:
     void draw() override;
     // Home, End, Page Up, Page Down, Up and Down scroll; the form is never told (always 0).
     int32_t key(int32_t code, int32_t modifiers) override;
+    // The wheel: "LineUp" / "LineDown" once a row, shown once; a text that fits takes nothing.
+    int32_t wheel(int32_t rows) override;
     int32_t hitTest(int32_t x, int32_t y) override;
     // The hand over a link or the shown scroll part, else the I-beam.
     qelValue getCursor() override;

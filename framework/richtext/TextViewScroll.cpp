@@ -44,6 +44,16 @@ void TextView::lineStep(int32_t direction, int32_t highlight)
     refreshShown();
 }
 
+int32_t TextView::wheel(int32_t rows)
+{
+    if (!scrollShown() || !isEnabled())
+        return 0;
+    setScrollValue(int64_t(scrollValue) + rows);
+    draw();
+    refreshShown();
+    return 1;
+}
+
 void TextView::pageStep(int32_t direction)
 {
     if (direction == 0 || direction == 1)

@@ -1,4 +1,5 @@
 #include "framework/runtime/Collation.h"
+#include "framework/runtime/CaseMap.h"
 #include "framework/runtime/TextEncoding.h"
 
 #include <array>
@@ -83,6 +84,36 @@ int32_t qelCollateText(const char* a, const char* b)
         b = skipIgnored(b + 1);
     }
     return weightAt(a) - weightAt(b);
+}
+
+namespace {
+
+// The weight of a character's plain small letter (its own weight when folding leaves no letter).
+int plainWeightAt(const char* p)
+{
+    uint8_t plain = qelLowerCaseMap[qelFoldMap[static_cast<unsigned char>(*p)]];
+    int weight = qelCollationWeights[plain];
+    return weight < qelFirstIgnoredWeight ? weight : weightAt(p);
+}
+
+} // namespace
+
+int32_t qelCollateForReading(const char* a, const char* b)
+{
+    const char* x = skipIgnored(a);
+    const char* y = skipIgnored(b);
+    while (*x && *y) {
+        int difference = plainWeightAt(x) - plainWeightAt(y);
+        if (difference != 0)
+            return difference;
+        x = skipIgnored(x + 1);
+        y = skipIgnored(y + 1);
+    }
+    // The shorter text first.
+    if (*x || *y)
+        return *x ? 1 : -1;
+    int32_t minor = qelCollateText(a, b);
+    return minor != 0 ? minor : qelCompareText(a, b);
 }
 
 int32_t qelCompareText(const char* a, const char* b)

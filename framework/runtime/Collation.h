@@ -16,5 +16,11 @@ constexpr int qelEndOfTextWeight = 179;
 
 // Collation of two NUL-terminated texts: weight(a) - weight(b) at the first difference.
 int32_t qelCollateText(const char* a, const char* b);
+// The order of a reader's index: letters and digits compared without their accents or case
+// first (blanks and punctuation skipped, a text before the longer texts it begins), so "África"
+// comes between "Afeganistão" and "América" and "Amazonas" before "Amazonas (estado)"; texts
+// alike so far by qelCollateText (accents and case as the lesser difference), then byte by byte.
+// Negative, 0 or positive.
+int32_t qelCollateForReading(const char* a, const char* b);
 // Unsigned byte-wise comparison up to the first NUL: -1, 0 or 1.
 int32_t qelCompareText(const char* a, const char* b);

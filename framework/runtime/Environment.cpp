@@ -136,6 +136,9 @@ int32_t qelEnvironment::dispatch(qelEvent event)
     case QEL_KEY_UP_EVENT:
         onKeyUp(event.key, event.modifiers);
         break;
+    case QEL_WHEEL_EVENT:
+        onWheel(event.x, event.y, event.key, event.modifiers);
+        break;
     case QEL_TICK_EVENT:
         onTick();
         break;
@@ -222,6 +225,12 @@ void qelEnvironment::onKeyUp(int32_t keyCode, int32_t modifiers)
 {
     if (qelFormEventProtocol* form = activeFormOf(*this))
         form->keyUp(keyCode, modifiers);
+}
+
+void qelEnvironment::onWheel(int32_t x, int32_t y, int32_t delta, int32_t modifiers)
+{
+    if (qelFormEventProtocol* form = activeFormOf(*this))
+        form->wheel(x, y, delta, modifiers);
 }
 
 void qelEnvironment::onTick()

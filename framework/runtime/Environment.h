@@ -46,6 +46,8 @@ public:
     virtual void onMouseUp(int32_t x, int32_t y, int32_t modifiers);
     virtual void onKey(int32_t keyCode, int32_t modifiers);
     virtual void onKeyUp(int32_t keyCode, int32_t modifiers);
+    // The wheel turned at window point x, y by `delta` (120 a notch, above 0 away from the user).
+    virtual void onWheel(int32_t x, int32_t y, int32_t delta, int32_t modifiers);
     virtual void onTick();
     virtual void onIdle();
     virtual void onMediaNotice(const qelValue& media, const qelValue& notice);

@@ -22,6 +22,9 @@ public:
     virtual void mouseUp(int32_t x, int32_t y, int32_t modifiers) = 0;
     virtual void key(int32_t keyCode, int32_t modifiers) = 0;
     virtual void keyUp(int32_t keyCode, int32_t modifiers) = 0;
+    // The wheel turned at window point x, y (120 a notch, above 0 away from the user); a form
+    // that scrolls nothing ignores it.
+    virtual void wheel(int32_t x, int32_t y, int32_t delta, int32_t modifiers) { }
     virtual void tick() = 0;
     virtual void idle() = 0;
     virtual void mediaNotify(const qelValue& media, const qelValue& notice) = 0;

@@ -23,6 +23,9 @@ constexpr int32_t QEL_NOTIFY_EVENT = 0x800;
 constexpr int32_t QEL_USER_MESSAGE_EVENT = 0x1000;
 constexpr int32_t QEL_MEDIA_NOTICE_EVENT = 0x2000;
 constexpr int32_t QEL_COMMAND_EVENT = 0x8000;
+// The mouse wheel turned: the point is the pointer's, `key` the turn (120 a notch, above 0 away
+// from the user).
+constexpr int32_t QEL_WHEEL_EVENT = 0x10000;
 constexpr int32_t QEL_INACTIVITY_EVENT = 0x40000;
 constexpr int32_t QEL_ALL_EVENTS = -1;
 

@@ -211,18 +211,25 @@ int32_t AbstractListBox::key(int32_t code, int32_t modifiers)
     int32_t count = itemCount();
 
     if (code == 'c' && (modifiers & QEL_CONTROL_KEY)) {
-        // A non-string item goes out as its display text; no selection copies nothing.
+        // A non-string item goes out as the text its row shows; no selection copies nothing.
         qelValue item = getSelectionStr();
-        if (!item.isNil())
-            qelCopyTextToClipboard(qelValueToString(item));
+        if (!item.isNil()) {
+            qelValue shown = item.isString() ? item : shownText(selection);
+            qelCopyTextToClipboard(shown.isString() ? shown : qelValueToString(item));
+        }
         return 0;
     }
+    // Any other letter with Control or Alt is some other command's, not a search.
+    if ((modifiers & (QEL_CONTROL_KEY | QEL_ALT_KEY)) && code < 256)
+        return 0;
+    // An accented letter typed searches as its plain letter.
+    if (qelTypeAheadLetter(code) >= 0)
+        code = qelTypeAheadLetter(code);
     if (code >= 'a' && code <= 'z') {
         if (count < 2)
             return 0;
         qelUiSetCursor(qelWaitCursor());
-        int32_t found = qelFirstLetterMatch(
-            count, selection, code, [this](int32_t i) { return qelValueToString(qelGet(list, i)); });
+        int32_t found = qelFirstLetterMatch(count, selection, code, [this](int32_t i) { return shownText(i); });
         if (found >= 0)
             setSelection(found, getSelectionState(found), 1, 1);
         qelUiSetCursor(qelNil);
@@ -278,6 +285,11 @@ int32_t AbstractListBox::key(int32_t code, int32_t modifiers)
         return 0;
     setSelection(target, getSelectionState(target), 1, 1);
     return keyboardSelectionResult(hasAction);
+}
+
+qelValue AbstractListBox::shownText(int32_t index)
+{
+    return qelValueToString(qelGet(list, index));
 }
 
 void AbstractListBox::deleteItem(const qelValue& data)

@@ -41,6 +41,9 @@ public:
     int32_t key(int32_t code, int32_t modifiers) override;
     qelValue getCursor() override;
     int32_t track(int32_t x, int32_t y, int32_t modifiers, int32_t clicks) override;
+    // The wheel scrolls the rows shown as the scroll bar's arrows do, one row at a time; the
+    // selection stays where it is unless "MoveableSelection" drags it along.
+    int32_t wheel(int32_t rows) override;
 
     // The box's own set-up from its data table: its first draw, the "Initialize" verb and a new
     // "List" run it. (The control's initialize, which the form calls while it builds its
@@ -55,6 +58,11 @@ public:
     virtual void selectAndShow(int32_t index, int32_t state);
     virtual void scrollByArrow(int32_t x, int32_t y, int32_t up);
     virtual void scrollByPage(int32_t y, int32_t up);
+    // One row of the arrows' scrolling, without drawing: answers whether the rows moved.
+    bool scrollOneRow(bool up);
+    // The text a row shows, which the first-letter search looks at: the item's display text
+    // here; the boxes that draw something else say what.
+    virtual qelValue shownText(int32_t index);
     // One selected item: the state is ignored and the index becomes the selection.
     virtual void setSelectionState(int32_t index, int32_t state, int32_t redraw, int32_t refresh);
     virtual void unsetSelection(int32_t index, int32_t redraw, int32_t refresh);

@@ -5,6 +5,7 @@
 #include "framework/display/DrawingInterface.h"
 #include "framework/display/Geometry.h"
 #include "framework/runtime/Event.h"
+#include "framework/runtime/EventQueue.h"
 #include "framework/ui/AbstractListBox.h"
 #include "framework/ui/ListScrolling.h"
 
@@ -12,10 +13,12 @@
 
 namespace {
 
-// The wait of the drag loop, and its floor: a wait of 0 would not even look at the window's
-// messages, so the release could never arrive.
-constexpr int32_t drag_wait = 10;
-constexpr int32_t drag_wait_floor = 1;
+// The wait of the drag loop between two steps of the automatic scrolling, and its floor: a wait
+// of 0 would not even look at the window's messages, so the release could never arrive. A step
+// every 50 ms (the arrows' first repeat) lets a reader follow the rows going by; holding the
+// pointer further from the box still takes bigger steps.
+constexpr int32_t drag_wait = 50;
+constexpr int32_t drag_wait_floor = 10;
 
 } // namespace
 
@@ -63,22 +66,34 @@ int32_t AbstractListBox::selectAtPoint(int32_t, int32_t y, int32_t, int32_t)
     dragRow = row;
     dragOffset = y - top;
     int32_t wait = drag_wait;
+    // The time-out runs from the last step, not from the last move: moves outside the box do not
+    // hold the scrolling back.
+    uint32_t stepTime = qelClockNow();
     while (true) {
         qelEvent event;
-        qelTrackStep what = qelNextTrackEvent(event, QEL_DRAG_EVENT | QEL_MOUSE_UP_EVENT, wait);
+        uint32_t spent = qelClockNow() - stepTime;
+        int32_t left = spent >= uint32_t(wait) ? 1 : int32_t(uint32_t(wait) - spent);
+        qelTrackStep what = qelNextTrackEvent(event, QEL_DRAG_EVENT | QEL_MOUSE_UP_EVENT, std::max(1, left));
         if (what == qelTrackStep::Release)
             return 1;
         count = itemCount();
         if (what == qelTrackStep::Drag) {
+            // A move selects the row under the pointer only inside the box: above or below it the
+            // rows go by at the time-outs' pace, however many moves the window system sends.
             int32_t r = rowAt(event.y);
-            if (r != dragRow && r >= 0 && r < count) {
+            bool inside = event.y >= top && int64_t(event.y) < int64_t(top) + height;
+            if (inside && r != dragRow && r >= 0 && r < count) {
                 selectAndShow(r, 1);
                 dragRow = r;
             }
             dragOffset = event.y - top;
-            wait = drag_wait;
+            if (inside) {
+                wait = drag_wait;
+                stepTime = qelClockNow();
+            }
             continue;
         }
+        stepTime = qelClockNow();
         if (dragOffset < 0) {
             int64_t r = int64_t(qelDivide(dragOffset, itemHeight)) - 1 + selection;
             if (r == dragRow || r < 0) {
@@ -114,26 +129,47 @@ void AbstractListBox::scrollByArrow(int32_t, int32_t, int32_t up)
     int32_t previousBack = qelSetBackColor(backColor);
     int32_t previousColor = qelSetColor(textColor);
     qelRepeatScrollArrow(*this, up, up ? upArrowRegion : downArrowRegion, [this, up] {
-        int32_t count = itemCount();
-        int32_t visible = visibleRows();
-        if (up) {
-            if (topIndex <= 0)
-                return false;
-            if (moveableSelection && int64_t(selection) == int64_t(topIndex) + visible - 1)
-                setSelection(selection - 1, 1, 0, 1);
-            topIndex -= 1;
-        } else {
-            if (int64_t(topIndex) > int64_t(count) - visible - 1)
-                return false;
-            if (moveableSelection && selection == topIndex)
-                setSelection(selection + 1, 1, 0, 1);
-            topIndex += 1;
-        }
+        if (!scrollOneRow(up))
+            return false;
         draw();
         return true;
     });
     qelSetBackColor(previousBack);
     qelSetColor(previousColor);
+}
+
+bool AbstractListBox::scrollOneRow(bool up)
+{
+    int32_t count = itemCount();
+    int32_t visible = visibleRows();
+    if (up) {
+        if (topIndex <= 0)
+            return false;
+        if (moveableSelection && int64_t(selection) == int64_t(topIndex) + visible - 1)
+            setSelection(selection - 1, 1, 0, 1);
+        topIndex -= 1;
+    } else {
+        if (int64_t(topIndex) > int64_t(count) - visible - 1)
+            return false;
+        if (moveableSelection && selection == topIndex)
+            setSelection(selection + 1, 1, 0, 1);
+        topIndex += 1;
+    }
+    return true;
+}
+
+int32_t AbstractListBox::wheel(int32_t rows)
+{
+    if (itemCount() == 0 || !isEnabled())
+        return 1;
+    bool moved = false;
+    for (int32_t n = rows < 0 ? -rows : rows; n > 0 && scrollOneRow(rows < 0); --n)
+        moved = true;
+    if (moved) {
+        draw();
+        refreshWindow();
+    }
+    return 1;
 }
 
 void AbstractListBox::scrollByPage(int32_t y, int32_t up)

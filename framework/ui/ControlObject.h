@@ -59,6 +59,10 @@ public:
     virtual void deactivate();
     // Nonzero: the key used the control, and the form handles it.
     virtual int32_t key(int32_t code, int32_t modifiers) { return 0; }
+    // The wheel over the control: scrolls it by `rows` (above 0 toward the end, below 0 toward
+    // the start) as its line keys would. Nonzero when the control takes the wheel (even with
+    // nothing left to scroll); a control that does not scroll answers 0.
+    virtual int32_t wheel(int32_t rows) { return 0; }
     // Form-local point in the resolved "Hot Spot".
     virtual int32_t hitTest(int32_t x, int32_t y);
     virtual qelValue getHelp();

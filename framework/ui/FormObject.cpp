@@ -13,6 +13,8 @@
 #include "framework/ui/ControlObject.h"
 #include "framework/ui/UiRefresh.h"
 
+#include <algorithm>
+
 namespace {
 
 int32_t listCount(const qelValue& list)
@@ -406,8 +408,44 @@ void qelFormObject::key(int32_t code, int32_t modifiers)
     qelValue self = qelFormValue(this);
     qelValue control = activeControl;
     qelControlObject* object = controlObject(control);
-    if (object && object->key(code, modifiers))
+    if (object && object->key(code, modifiers)) {
+        int32_t previous = keyNotice;
+        keyNotice = 1;
         handleControl(control);
+        keyNotice = previous;
+    }
+}
+
+void qelFormObject::wheel(int32_t x, int32_t y, int32_t delta, int32_t modifiers)
+{
+    qelValue self = qelFormValue(this);
+    int64_t turn = int64_t(wheelRest) + delta;
+    int64_t notches = turn / QEL_WHEEL_NOTCH;
+    wheelRest = int32_t(turn % QEL_WHEEL_NOTCH);
+    if (notches == 0)
+        return;
+    // A turn away from the user brings the start into view.
+    int64_t rows = -notches * QEL_WHEEL_ROWS;
+    wheelRows(x - originX, y - originY, int32_t(std::clamp<int64_t>(rows, -100000, 100000)), modifiers);
+}
+
+int32_t qelFormObject::wheelRows(int32_t x, int32_t y, int32_t rows, int32_t)
+{
+    qelValue list = controls;
+    for (int32_t i = 0, n = listCount(list); i < n; ++i) {
+        qelValue element = resolvedElement(list, i);
+        qelControlObject* control = qelControlOf(element);
+        if (!control || !control->isVisible() || !control->isEnabled())
+            continue;
+        // The box of the hot spot: a text view's plain text scrolls too, where it has no hot area.
+        int64_t left = control->hotSpotLeft();
+        int64_t top = control->hotSpotTop();
+        if (x < left || y < top || x >= left + control->hotSpotWidth() || y >= top + control->hotSpotHeight())
+            continue;
+        if (control->wheel(rows))
+            return 1;
+    }
+    return 0;
 }
 
 void qelFormObject::activate()

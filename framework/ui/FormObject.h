@@ -89,6 +89,13 @@ public:
     void mouseUp(int32_t x, int32_t y, int32_t modifiers) override { }
     void key(int32_t code, int32_t modifiers) override;
     void keyUp(int32_t code, int32_t modifiers) override { }
+    // The wheel: each notch (WHEEL_DELTA of the turn, parts of a notch added up) scrolls
+    // QEL_WHEEL_ROWS rows of what lies under the pointer (wheelRows).
+    void wheel(int32_t x, int32_t y, int32_t delta, int32_t modifiers) override;
+    // Scrolls by `rows` (above 0 toward the end) what lies under the form-local point: the
+    // first visible, enabled control whose hot spot holds it and that takes the wheel. A form that
+    // scrolls something it draws itself adds it here. Answers whether something took the wheel.
+    virtual int32_t wheelRows(int32_t x, int32_t y, int32_t rows, int32_t modifiers);
     void activate() override;
     void deactivate() override;
     void mediaNotify(const qelValue& first, const qelValue& second) override;
@@ -118,6 +125,11 @@ public:
     int32_t height = 0;
     qelValue rolloverState;
     int32_t tracking = 0;
+    // Set while a key's notice is handled (handleControl from key): a list that chooses its item
+    // at a click may then only have moved its selection.
+    int32_t keyNotice = 0;
+    // What is left of the wheel's turn below a whole notch.
+    int32_t wheelRest = 0;
     qelValue properties;
     qelValue resources;
 
@@ -125,6 +137,11 @@ private:
     // The control value, resolved, when it holds a control.
     static qelControlObject* controlObject(const qelValue& value);
 };
+
+// Rows a notch of the wheel scrolls.
+constexpr int32_t QEL_WHEEL_ROWS = 3;
+// The turn of one notch of the wheel.
+constexpr int32_t QEL_WHEEL_NOTCH = 120;
 
 // The form object of a form value, or null.
 qelFormObject* qelFormOf(const qelValue& value);

@@ -7,6 +7,7 @@
 #include "framework/runtime/Environment.h"
 #include "framework/runtime/EventQueue.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/CaseMap.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/ui/MediaControlObject.h"
 #include "framework/ui/UiRefresh.h"
@@ -303,6 +304,14 @@ int32_t qelScaleInt(int64_t part, int64_t whole, int64_t total)
     return qelDivide(part * whole, total);
 }
 
+int32_t qelTypeAheadLetter(int32_t code)
+{
+    if (code < 0 || code > 255)
+        return -1;
+    int32_t folded = qelLowerCaseMap[qelFoldMap[uint8_t(code)]];
+    return folded >= 'a' && folded <= 'z' ? folded : -1;
+}
+
 int32_t qelFirstLetterMatch(
     int32_t count, int32_t selection, int32_t letter, const std::function<qelValue(int32_t index)>& textAt)
 {
@@ -314,7 +323,7 @@ int32_t qelFirstLetterMatch(
     for (int32_t k = 0; k < count; ++k) {
         int32_t i = int32_t((start + k) % count);
         qelValue text = textAt(i);
-        if (text.isString() && qelCount(text) > 0 && qelLowerKey(uint8_t(qelCharAt(text, 0))) == letter)
+        if (text.isString() && qelCount(text) > 0 && qelTypeAheadLetter(uint8_t(qelCharAt(text, 0))) == letter)
             return i;
     }
     return -1;

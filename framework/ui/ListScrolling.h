@@ -28,10 +28,14 @@ constexpr int32_t QEL_KEY_DOWN = 0x170000;
 // kept as it is.
 int32_t qelLowerKey(int32_t code);
 
+// The letter a typed character searches for: its accent dropped and lowered ('A', 'a', 'Á' and
+// 'á' all give 'a'); -1 for anything but a letter a..z so folded.
+int32_t qelTypeAheadLetter(int32_t code);
 // The first-letter search of the list controls: visits the items cyclically from the one after
 // `selection` (item 0 with no selection) round to the selected item itself, and answers the
-// first whose text (textAt) begins with `letter` (lower case; the text's first character is
-// lowered), or -1. Texts that are not strings match nothing.
+// first whose text (textAt) begins with `letter` (a..z), or -1. The text's first character is
+// compared without its accent or case, so "a" finds "África" as well as "angola". Texts that are
+// not strings match nothing.
 int32_t qelFirstLetterMatch(
     int32_t count, int32_t selection, int32_t letter, const std::function<qelValue(int32_t index)>& textAt);
 

@@ -52,7 +52,7 @@ void MultiListBox::setSelectionState(int32_t index, int32_t state, int32_t redra
     // An index past the states has no entry to set (the states follow the items).
     if (index < stateCount())
         qelListObjectOf(selectionStates)->putAt(index, qelMakeInt(state ? 1 : 0));
-    if (state)
+    if (state || keyMoving)
         selection = index;
     if (index < itemCount())
         topIndex = qelScrollIntoView(index, topIndex, visibleRows());
@@ -125,8 +125,12 @@ void MultiListBox::itemsRemoved(const std::vector<int32_t>& indices)
 
 int32_t MultiListBox::key(int32_t code, int32_t modifiers)
 {
-    if (code != QEL_KEY_SPACE)
-        return ListBox::key(code, modifiers);
+    if (code != QEL_KEY_SPACE) {
+        keyMoving = 1;
+        int32_t result = ListBox::key(code, modifiers);
+        keyMoving = 0;
+        return result;
+    }
     if (list.isNil())
         return 0;
     int32_t i = std::max(selection, 0);

@@ -37,6 +37,9 @@ public:
     qelValue statesBefore;
     qelValue changedIndices;
     int32_t multipleSelectionsMade = 0;
+    // Set while a key other than Space is handled: the keys move the current item over the rows,
+    // selected or not, so that Space can then toggle any of them.
+    int32_t keyMoving = 0;
 
 protected:
     void itemAppended() override;

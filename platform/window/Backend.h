@@ -23,6 +23,7 @@ enum class InputKind {
     MouseMove,
     ButtonDown,
     ButtonUp,
+    Wheel, // the mouse wheel turned with the pointer at x, y
     KeyDown,
     KeyUp,
     Text, // characters typed, cp1252
@@ -41,6 +42,9 @@ struct InputEvent {
     MouseButton button = MouseButton::Left;
     uint8_t vk = 0;
     bool repeat = false; // a key-down sent again while the key is held
+    // Wheel: the turn in the window system's units, WHEEL_DELTA (120) a notch; above 0 away from
+    // the user.
+    int wheelDelta = 0;
     std::string text;
 };
 

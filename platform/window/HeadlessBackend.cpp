@@ -173,6 +173,15 @@ bool HeadlessBackend::releaseNext()
                 button(InputKind::ButtonUp);
             }
             break;
+        case Kind::Wheel:
+            // One message a notch, as a wheel with detents sends them.
+            mouseTo(a.x, a.y);
+            for (int i = 0; i < (a.notches < 0 ? -a.notches : a.notches); ++i) {
+                InputEvent e = inputOf(InputKind::Wheel, a.x, a.y);
+                e.wheelDelta = a.notches < 0 ? -WHEEL_DELTA : WHEEL_DELTA;
+                m_pending.push_back(e);
+            }
+            break;
         case Kind::Key:
             if (a.shift)
                 key(InputKind::KeyDown, VK_SHIFT);

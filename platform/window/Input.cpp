@@ -106,6 +106,16 @@ void InputTranslator::translate(
         emit(id, flags, makePointParam(e.x, e.y));
         return;
     }
+    case InputKind::Wheel: {
+        // A turn beyond what 16 bits carry is clamped; the window system sends no turn of 0.
+        int delta = e.wheelDelta < -32768 ? -32768 : e.wheelDelta > 32767 ? 32767 : e.wheelDelta;
+        bool inside = e.x >= 0 && e.y >= 0 && e.x < client.width && e.y < client.height;
+        if (delta == 0 || !inside)
+            return;
+        uint64_t flags = m_buttons | (down(VK_SHIFT) ? MK_SHIFT : 0) | (control ? MK_CONTROL : 0);
+        emit(WM_MOUSEWHEEL, makeWheelParam(delta, flags), makePointParam(e.x, e.y));
+        return;
+    }
     case InputKind::FocusGained:
         if (!m_focused) {
             m_focused = true;

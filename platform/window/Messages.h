@@ -56,6 +56,10 @@ constexpr uint32_t WM_RBUTTONDOWN = 0x0204;
 constexpr uint32_t WM_RBUTTONUP = 0x0205;
 constexpr uint32_t WM_MBUTTONDOWN = 0x0207;
 constexpr uint32_t WM_MBUTTONUP = 0x0208;
+// The wheel: wParam's high 16 bits the signed turn (WHEEL_DELTA a notch, above 0 away from the
+// user), its low 16 the MK_ flags; lParam the pointer (here in client coordinates).
+constexpr uint32_t WM_MOUSEWHEEL = 0x020A;
+constexpr int WHEEL_DELTA = 120;
 constexpr uint32_t WM_QUERYNEWPALETTE = 0x030F;
 constexpr uint32_t WM_PALETTECHANGED = 0x0311;
 constexpr uint32_t MM_MCINOTIFY = 0x03B9;
@@ -103,6 +107,16 @@ constexpr int pointParamX(int64_t lParam)
 constexpr int pointParamY(int64_t lParam)
 {
     return int16_t(uint16_t(uint64_t(lParam) >> 16));
+}
+
+// The wheel's wParam and the turn it carries.
+constexpr uint64_t makeWheelParam(int delta, uint64_t flags)
+{
+    return (uint64_t(uint16_t(int16_t(delta))) << 16) | (flags & 0xFFFF);
+}
+constexpr int wheelParamDelta(uint64_t wParam)
+{
+    return int16_t(uint16_t(wParam >> 16));
 }
 
 // Clock arithmetic: the millisecond clock wraps every 49.7 days, so deadlines compare by the

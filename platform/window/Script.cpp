@@ -105,6 +105,14 @@ namespace {
                                          : Kind::DoubleClick;
             if ((error = point()))
                 return std::string(verb) + " " + *error;
+        } else if (verb == "wheel") {
+            action.kind = Kind::Wheel;
+            if ((error = point()))
+                return "wheel " + *error;
+            auto n = number(r.word());
+            if (!n || *n == 0 || *n < -100 || *n > 100)
+                return "wheel expects the notches after X Y: a whole number from -100 to 100, not 0";
+            action.notches = int(*n);
         } else if (verb == "key") {
             action.kind = Kind::Key;
             std::string_view keys = r.word();

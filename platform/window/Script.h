@@ -6,6 +6,8 @@
 //   move X Y             the mouse moves to client coordinates X, Y
 //   down X Y / up X Y    the left button is pressed / released at X, Y
 //   click X Y            down then up at X, Y
+//   wheel X Y N          the wheel turned N notches with the pointer at X, Y: N above 0 away from
+//                        the user (the view goes up), below 0 toward the user; at most 100
 //   dblclick X Y         two clicks at X, Y at the same moment
 //   key [MOD+]...NAME    a key pressed and released with modifiers shift+, ctrl+, alt+
 //                        (NAME as virtualKeyNamed takes it: Enter, F4, A, ...)
@@ -30,7 +32,7 @@
 namespace platform {
 
 struct ScriptAction {
-    enum class Kind { Wait, Move, Down, Up, Click, DoubleClick, Key, Text, Answer, Shot, Close, Date };
+    enum class Kind { Wait, Move, Down, Up, Click, DoubleClick, Wheel, Key, Text, Answer, Shot, Close, Date };
     Kind kind = Kind::Wait;
     int line = 0;
     int x = 0;
@@ -41,6 +43,7 @@ struct ScriptAction {
     bool control = false;
     bool alt = false;
     int answer = 0;
+    int notches = 0; // Wheel
     int64_t moment = 0; // Date: seconds since 1970
     std::string text; // cp1252 for Text; the file name for Shot
 };

@@ -115,6 +115,8 @@ struct SdlBackend::State {
     // Opened at the first picture copied; stays null where there is no X display.
     std::unique_ptr<X11Clipboard> pictures;
     bool picturesTried = false;
+    int pointerX = -1; // where the last move or button put the pointer (client coordinates)
+    int pointerY = -1;
 };
 
 std::unique_ptr<SdlBackend> SdlBackend::create(std::string* error)
@@ -304,7 +306,21 @@ bool SdlBackend::pollInput(InputEvent& event, bool)
             event.kind = InputKind::MouseMove;
             event.x = e.motion.x;
             event.y = e.motion.y;
+            d->pointerX = event.x;
+            d->pointerY = event.y;
             return true;
+        case SDL_MOUSEWHEEL: {
+            // The wheel's own event has no point the renderer has scaled: the pointer is where the
+            // last move left it. A flipped wheel (natural scrolling) reports the opposite turn.
+            int turn = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            if (turn == 0)
+                break;
+            event.kind = InputKind::Wheel;
+            event.x = d->pointerX;
+            event.y = d->pointerY;
+            event.wheelDelta = turn * WHEEL_DELTA;
+            return true;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT
@@ -316,6 +332,8 @@ bool SdlBackend::pollInput(InputEvent& event, bool)
                                                               : MouseButton::Middle;
             event.x = e.button.x;
             event.y = e.button.y;
+            d->pointerX = event.x;
+            d->pointerY = event.y;
             return true;
         default:
             break;

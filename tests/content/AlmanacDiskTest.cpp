@@ -1,6 +1,6 @@
 // The almanac's sample disk as the build wrote it: every name the program registers has its
 // screen resource, which decodes and names the class of its registration; the globals the shell
-// reads; the settings file; the start picture.
+// reads; the settings file; the start picture; the scroll bar of every list.
 //
 // The registrations are the program's own table (app/shell/Registrations.h), which its test
 // checks against the rules by which the names are made, so a slip in content/almanac/screens.txt
@@ -15,6 +15,8 @@
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/Encoding.h"
 #include "framework/runtime/FileStream.h"
+#include "framework/runtime/Holder.h"
+#include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 #include "platform/gfx/Bmp.h"
@@ -259,5 +261,56 @@ TEST_F(AlmanacDisk, EveryButtonsLabelKeepsClearOfItsFrame)
         ++checked;
     }
     EXPECT_GT(checked, 0) << "no labelled buttons on the disk";
+}
+
+// The property table of a control as the decoder keeps it without the form layer, or nil.
+qelValue controlTable(const qelValue& value)
+{
+    const qelHolderObject* holder = qelHolderOf(value);
+    if (!holder || holder->type() != QEL_CONTROL_TYPE)
+        return qelNil;
+    return holder->fields().values[0];
+}
+
+// Every list of every screen (and of the gallery, which shows them all) can hold more rows than
+// it shows: each names its scroll bar's pictures, and they are on the disk.
+TEST_F(AlmanacDisk, EveryListNamesItsScrollBar)
+{
+    const std::set<std::string> lists { "ListBox", "MultiListBox", "VLListBox", "TabbedListBox", "MultiTypeListBox",
+        "PQListBox", "PQMultiListBox", "ComboBox", "VLComboBox" };
+    const char* const parts[] = { "UpArrowImage", "DownArrowImage", "ThumbImage", "ThumbHighlight", "UpArrowHighlight",
+        "DownArrowHighlight" };
+    std::map<std::string, fs::path> files = mediaFiles();
+    std::vector<fs::path> screens;
+    for (const auto& [name, path] : files) {
+        if (name.ends_with(".etn"))
+            screens.push_back(path);
+    }
+    screens.push_back(fs::path(QEL_DISK_ROOT) / "galeria" / "MainForm.etn");
+    int checked = 0;
+    for (const fs::path& screen : screens) {
+        qelValue table = decodeFile(screen);
+        qelTableObject* entries = qelTableOf(table);
+        if (!entries)
+            continue;
+        for (int32_t slot = 0; slot < entries->capacity; ++slot) {
+            qelTableObject* control = qelTableOf(controlTable(entries->valueAt(slot)));
+            if (!control || !lists.count(stringEntry(controlTable(entries->valueAt(slot)), "Class")))
+                continue;
+            SCOPED_TRACE(screen.filename().string() + ": " + stringEntry(controlTable(entries->valueAt(slot)), "Name"));
+            auto named = [&](const char* key) {
+                qelValue picture = control->get(key);
+                EXPECT_TRUE(picture.isString()) << key;
+                if (picture.isString())
+                    EXPECT_TRUE(files.count(lower(qelCString(picture)))) << key << " " << qelCString(picture);
+            };
+            for (const char* part : parts)
+                named(part);
+            named(control->get("ScrollBarImage").isNil() ? "ScrollBit" : "ScrollBarImage");
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0) << "no lists on the disk";
+    EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
 }
 } // namespace

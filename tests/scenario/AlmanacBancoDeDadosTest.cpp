@@ -175,9 +175,10 @@ TEST(AlmanacBancoDeDados, SavingUnderATakenNameAsksBeforeReplacing)
     EXPECT_EQ(occurrences(kept, southAmerica), 1) << kept;
     EXPECT_EQ(occurrences(kept, asia), 0) << kept;
     // The continents' list opened on the saved value, chosen (its row in the list's selection
-    // colour, the row above it white); the question came over the dialog and went away again.
+    // colour, the row above it white; "África" comes first, with its plain form); the question
+    // came over the dialog and went away again.
     refused.expectProbes({ { "escolhidos",
-        { { 540, 232, 0x401870, "\"Am\xE9rica do Sul\" chosen" }, { 540, 215, white, "\"Am\xE9rica do Norte\" not" } } } });
+        { { 530, 243, 0x401870, "\"Am\xE9rica do Sul\" chosen" }, { 530, 226, white, "\"Am\xE9rica do Norte\" not" } } } });
     EXPECT_TRUE(refused.differs("criterios", "pergunta"));
     EXPECT_FALSE(refused.differs("criterios", "recusada"));
 

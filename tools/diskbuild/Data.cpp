@@ -102,13 +102,13 @@ private:
     std::map<std::string, std::string> m_pairs;
 };
 
-// Positions 0..n-1 in the order of the names, by the program's collation.
+// Positions 0..n-1 in the order of the names, as a reader's index orders them.
 std::vector<size_t> nameOrder(const std::vector<std::string>& names)
 {
     std::vector<size_t> order(names.size());
     std::iota(order.begin(), order.end(), size_t(0));
     std::stable_sort(order.begin(), order.end(),
-        [&](size_t a, size_t b) { return qelCollateText(names[a].c_str(), names[b].c_str()) < 0; });
+        [&](size_t a, size_t b) { return qelCollateForReading(names[a].c_str(), names[b].c_str()) < 0; });
     return order;
 }
 

@@ -10,6 +10,7 @@
 #include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
+#include "framework/ui/AbstractListBox.h"
 #include "framework/ui/ControlObject.h"
 #include "framework/ui/Perform.h"
 
@@ -509,7 +510,14 @@ void BDMCDialog::chooseValues()
             qelPerform(list, "setSelection", qelMakeInt(0));
         } else if (allValuesChosen == 1 && s != 0) {
             allValuesChosen = 0;
+            // Leaving "Todos" (the first row) keeps the rows where the click found them: the list
+            // would bring its first row into view, and the second click of a double click would
+            // then land on another value.
+            AbstractListBox* box = dynamic_cast<AbstractListBox*>(qelControlOf(list));
+            int32_t shownFrom = box ? box->topIndex : 0;
             qelPerform(list, "unsetSelection", qelMakeInt(0));
+            if (box)
+                box->topIndex = shownFrom;
         }
         qelPerformAction(list, "Draw");
         m_choiceListOpen = 1;

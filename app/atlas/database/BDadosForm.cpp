@@ -328,6 +328,26 @@ void BDadosForm::handleControl(const qelValue& control)
     }
 }
 
+int32_t BDadosForm::wheelRows(int32_t x, int32_t y, int32_t rows, int32_t modifiers)
+{
+    if (BarraMenuForm::wheelRows(x, y, rows, modifiers))
+        return 1;
+    // A notes or sources panel over the table takes nothing.
+    if (m_panelOpen)
+        return 0;
+    bool sideways = modifiers & QEL_SHIFT_KEY;
+    qelValue target = scroller(sideways ? "HorizontalScroller" : "VerticalScroller");
+    if (target.isNil())
+        return 0;
+    for (int32_t n = rows < 0 ? -rows : rows; n > 0; --n)
+        qelPerformAction(target, rows < 0 ? "ScrollUp" : "ScrollDown");
+    if (sideways)
+        scrollHorizontal();
+    else
+        scrollVertical();
+    return 1;
+}
+
 void BDadosForm::key(int32_t code, int32_t modifiers)
 {
     const char* action = nullptr;

@@ -32,6 +32,9 @@ public:
     virtual void refill(const qelValue& data);
     qelValue historyText() override { return m_data; }
     void key(int32_t code, int32_t modifiers) override;
+    // The wheel over the table scrolls its rows as the Up and Down keys do (with Shift, its
+    // columns as Left and Right do).
+    int32_t wheelRows(int32_t x, int32_t y, int32_t rows, int32_t modifiers) override;
     int32_t helpContext() override { return -1; }
     // Prints the whole result (every record, every field of the search).
     virtual void print();

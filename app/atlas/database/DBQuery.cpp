@@ -4,13 +4,16 @@
 #include "app/shell/TrimBlanks.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/Collation.h"
 #include "framework/runtime/FileLocator.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 #include "framework/runtime/ValuePrinter.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -49,6 +52,21 @@ qelValue validRecordNumbers(const qelValue& stored, int32_t recordCount)
             qelAddItem(numbers, n);
     }
     return numbers;
+}
+
+// The values of a value list in a reader's order: texts as an index orders them (accents and
+// case the lesser difference), numbers by the framework's order and before the texts.
+std::vector<qelValue> inReadersOrder(const qelValue& values)
+{
+    std::vector<qelValue> sorted;
+    for (int32_t i = 0; i < qelCount(values); ++i)
+        sorted.push_back(qelGet(values, i));
+    std::stable_sort(sorted.begin(), sorted.end(), [](const qelValue& a, const qelValue& b) {
+        if (a.isString() && b.isString())
+            return qelCollateForReading(qelCString(a), qelCString(b)) < 0;
+        return qelCompare(a, b) < 0;
+    });
+    return sorted;
 }
 
 } // namespace
@@ -201,19 +219,15 @@ qelValue DBQuery::fieldValues(int32_t field) const
             if (!dbIsMissing(key))
                 qelAddItem(keys, key);
         }
-        qelValue sorted = qelSortedList(keys, 0);
-        for (int32_t i = 0; i < qelCount(sorted); ++i)
-            qelAddUnique(result, qelGet(sorted, i));
+        for (const qelValue& key : inReadersOrder(keys))
+            qelAddUnique(result, key);
         return result;
     }
-    // The folded form before each value, so values order by it first; the value is the right
-    // half of the item.
     qelValue items = newFieldList();
     auto addValue = [&](const qelValue& value) {
         if (dbIsMissing(value) || (value.isString() && qelCount(value) == 0))
             return;
-        qelValue text = value.isString() ? value : qelValueToString(value);
-        qelAddUnique(items, qelFoldText(text) + text);
+        qelAddUnique(items, value.isString() ? value : qelValueToString(value));
     };
     for (int32_t i = 0; i < qelCount(m_records); ++i) {
         qelValue value = qelGet(qelGet(m_records, i), field);
@@ -225,12 +239,8 @@ qelValue DBQuery::fieldValues(int32_t field) const
             addValue(value);
         }
     }
-    qelValue sorted = qelSortedList(items, 0);
-    for (int32_t i = 0; i < qelCount(sorted); ++i) {
-        qelValue item = qelGet(sorted, i);
-        int32_t length = qelCount(item);
-        qelAddUnique(result, qelRight(item, length - length / 2));
-    }
+    for (const qelValue& item : inReadersOrder(items))
+        qelAddUnique(result, item);
     return result;
 }
 

@@ -7,7 +7,11 @@
   ("Background Image" "listaatlas.bmp")
   ("dbID" 4)
   ("Lista" (control ("Class" "VLListBox") ("Name" "Lista") ("dbID" 4) ("Hot Spot" (rect 8 36 184 216))
+    ("ScrollBit" "sbfaixa.bmp") ("UpArrowImage" "sbcima.bmp") ("DownArrowImage" "sbbaixo.bmp")
+    ("UpArrowHighlight" "sbcima_on.bmp") ("DownArrowHighlight" "sbbaixo_on.bmp") ("ThumbImage" "sbcursor.bmp") ("ThumbHighlight" "sbcursor_on.bmp")
     ("Font" (font "Arial" 13 0)) ("LineSpacing" 3) ("TextTopMargin" 2)
     ("BackgroundColor" 16777215) ("TextColor" 2111504) ("SelectionColor" 3166224) ("SelectionTextColor" 16777215)
     ("DrawBorder" true) ("BorderColor" 3166224) ("SingleClickNotify" true)))
+  ; The list takes the keys when the screen opens (and with Tab).
+  ("TabStopList" (list (reference "Lista")))
   ("Control List" (list (reference "Lista"))))

@@ -14,6 +14,8 @@
   ("What2Find" (control ("Class" "TextField") ("Name" "What2Find") ("Hot Spot" (rect 16 60 340 26))
     ("Font" (font "Arial" 16 0)) ("Border" true)))
   ("ResultsListBox" (control ("Class" "VLListBox") ("Name" "ResultsListBox") ("Hot Spot" (rect 16 96 340 184))
+    ("ScrollBit" "sbfaixa.bmp") ("UpArrowImage" "sbcima.bmp") ("DownArrowImage" "sbbaixo.bmp")
+    ("UpArrowHighlight" "sbcima_on.bmp") ("DownArrowHighlight" "sbbaixo_on.bmp") ("ThumbImage" "sbcursor.bmp") ("ThumbHighlight" "sbcursor_on.bmp")
     ("dbID" 5) ("Font" (font "Arial" 13 0))))
   ("ResultCountText" (control ("Class" "StaticText") ("Name" "ResultCountText") ("TextRegion" (rect 16 286 340 18))
     ("Text" " ") ("Font" (font "Arial" 12 2)) ("Save Background" true)))

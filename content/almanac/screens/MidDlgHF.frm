@@ -9,6 +9,8 @@
   ("Background Image" "middlg.bmp")
   ("ImageTreatInfo" (table ("MaxFotoWidth" 200) ("MaxFotoHeight" 110) ("MaxWidth" 270) ("MaxHeight" 150)))
   ("MidiaList" (control ("Class" "VLListBox") ("Name" "MidiaList") ("Hot Spot" (rect 14 62 230 236))
+    ("ScrollBit" "sbfaixa.bmp") ("UpArrowImage" "sbcima.bmp") ("DownArrowImage" "sbbaixo.bmp")
+    ("UpArrowHighlight" "sbcima_on.bmp") ("DownArrowHighlight" "sbbaixo_on.bmp") ("ThumbImage" "sbcursor.bmp") ("ThumbHighlight" "sbcursor_on.bmp")
     ("dbID" 1) ("Font" (font "Arial" 12 0)) ("DrawBorder" true)
     ("BackgroundColor" 16777215) ("TextColor" 0) ("SelectionColor" 6309912) ("SelectionTextColor" 16777215)))
   ("Legenda" (control ("Class" "TextView") ("Name" "Legenda") ("HyperLink" true) ("Hot Spot" (rect 262 66 280 164))
@@ -17,4 +19,6 @@
     ("Font" (font "Arial" 11 0)) ("BackgroundColor" -1) ("Text" "")))
   ("Fechar" (control ("Class" "Button") ("Name" "Fechar") ("Action" "close") ("Hot Spot" (rect 424 314 120 32))
     ("UpImage" "btfechar_up.bmp") ("DownImage" "btfechar_down.bmp") ("RolloverImage" "btfechar_over.bmp")))
+  ; The list takes the keys when the screen opens (and with Tab).
+  ("TabStopList" (list (reference "MidiaList")))
   ("Control List" (list (reference "MidiaList") (reference "Legenda") (reference "Verbetes") (reference "Fechar"))))

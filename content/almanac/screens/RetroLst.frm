@@ -10,6 +10,8 @@
   ("Background Image" "listaretro.bmp")
   ("dbID" 3)
   ("Lista" (control ("Class" "TabbedListBox") ("Name" "Lista") ("Hot Spot" (rect 8 36 284 240))
+    ("ScrollBit" "sbfaixa.bmp") ("UpArrowImage" "sbcima.bmp") ("DownArrowImage" "sbbaixo.bmp")
+    ("UpArrowHighlight" "sbcima_on.bmp") ("DownArrowHighlight" "sbbaixo_on.bmp") ("ThumbImage" "sbcursor.bmp") ("ThumbHighlight" "sbcursor_on.bmp")
     ("Font" (font "Arial" 13 0)) ("2aryFont" (font "Arial" 12 0)) ("Ident" 16) ("LineSpacing" 3) ("TextTopMargin" 2)
     ("BackgroundColor" 16777215) ("TextColor" 2105376) ("SelectionColor" 3158224) ("SelectionTextColor" 16777215)
     ("DrawBorder" true) ("BorderColor" 2631720) ("SingleClickNotify" true) ("TabList" (list 10))))
@@ -17,4 +19,6 @@
     ("UpImage" "lsbrasil_up.bmp") ("DownImage" "lsbrasil_down.bmp") ("DisabledImage" "lsbrasil_off.bmp")))
   ("Mundo" (control ("Class" "Button") ("Name" "Mundo") ("Hot Spot" (rect 160 286 90 24))
     ("UpImage" "lsmundo_up.bmp") ("DownImage" "lsmundo_down.bmp") ("DisabledImage" "lsmundo_off.bmp")))
+  ; The list takes the keys when the screen opens (and with Tab).
+  ("TabStopList" (list (reference "Lista")))
   ("Control List" (list (reference "Lista") (reference "Brasil") (reference "Mundo"))))

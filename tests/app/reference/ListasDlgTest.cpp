@@ -231,8 +231,8 @@ TEST_F(ListasDlgTest, TheResultForEachWayOfPicking)
     } cases[] = {
         // A list given by the data: the picked row's position, whatever was selected at opening.
         { "(table (\"BrowseList\" (list \"a\" \"b\" \"c\" \"d\" \"e\")) (\"Selected\" 2))", 4, "e 4" },
-        // With "FullList": the picked element's value.
-        { "(table (\"BrowseList\" (list \"5\" \"6\" \"70\" \"8\")) (\"FullList\" true))", 2, "70 70 full" },
+        // With "FullList" too (the marks): still the position, in the list given back with it.
+        { "(table (\"BrowseList\" (list \"5\" \"6\" \"70\" \"8\")) (\"FullList\" true))", 2, "70 2" },
         // Category 0 loaded by kind: the whole list, so "FullList" and the element.
         { "(table (\"SCatID\" 0))", 3, " 11 full" },
         // Another category loaded by kind: the position.
@@ -255,6 +255,9 @@ TEST_F(ListasDlgTest, TheResultForEachWayOfPicking)
             got = " " + got.substr(got.find(' ') + 1);
         EXPECT_EQ(got, c.result) << c.data;
         EXPECT_EQ(ListasDlg::s_selectedIndex, c.row) << c.data;
+        // A list given is answered with the choice, for the page opened to step through it.
+        if (std::string(c.data).find("BrowseList") != std::string::npos && !result.isNil())
+            EXPECT_EQ(qelCount(qelGet(result, "BrowseList")), qelCount(qelGet(data(c.data), "BrowseList"))) << c.data;
     }
 }
 

@@ -151,6 +151,24 @@ TEST_F(TextViewTest, LoadingAndTheVerbTable)
     EXPECT_TRUE(recordedErrors().empty());
 }
 
+TEST_F(TextViewTest, TheWheelStepsLinesAsLineUpAndLineDownDoAndATextThatFitsTakesNone)
+{
+    View v = makeView(scrollingView, lines(20));
+    struct Turn {
+        int32_t rows;
+        int32_t value;
+    } turns[] = { { 3, 3 }, { -5, 0 }, { 100, 16 }, { -3, 13 } };
+    for (const Turn& t : turns) {
+        EXPECT_EQ(v.view->wheel(t.rows), 1) << t.rows;
+        EXPECT_EQ(v.getInt("GetValue"), t.value) << t.rows;
+        EXPECT_EQ(v.view->scrollOffset, -12 * t.value) << t.rows;
+    }
+    // Five lines fit the view: the wheel is left to whatever lies under it.
+    View shortText = makeView(scrollingView, lines(4));
+    EXPECT_EQ(shortText.view->wheel(3), 0);
+    EXPECT_EQ(shortText.getInt("GetValue"), 0);
+}
+
 TEST_F(TextViewTest, ScrollArithmetic)
 {
     struct Case {

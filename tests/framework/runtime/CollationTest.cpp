@@ -141,6 +141,19 @@ TEST(Collation, SortsWordsAsAReaderExpects)
     EXPECT_EQ(words, expected);
 }
 
+TEST(Collation, ReadersOrderPutsAccentedWordsWithTheirPlainForms)
+{
+    std::vector<std::string> words = { "Am\xE9rica do Norte", "Amazonas (estado)", "\xC1" "frica", "Amazonas", "Angola",
+        "Afeganist\xE3o", "agua", "\xE1gua", "\xC1gua", "\xC9pocas", "epoca", "10", "2", "" };
+    std::stable_sort(words.begin(), words.end(),
+        [](const std::string& x, const std::string& y) { return qelCollateForReading(x.c_str(), y.c_str()) < 0; });
+    // Letters without accent or case first; a word before the longer names it begins; then
+    // accents and case as the lesser difference.
+    const std::vector<std::string> expected = { "", "10", "2", "Afeganist\xE3o", "\xC1" "frica", "agua", "\xC1gua",
+        "\xE1gua", "Amazonas", "Amazonas (estado)", "Am\xE9rica do Norte", "Angola", "epoca", "\xC9pocas" };
+    EXPECT_EQ(words, expected);
+}
+
 TEST(Collation, CompareIsUnsignedByteOrder)
 {
     EXPECT_EQ(qelCompareText("a", "b"), -1);

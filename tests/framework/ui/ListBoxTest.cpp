@@ -132,6 +132,21 @@ TEST(ListBoxKeys, TypeAheadWrapsAndExaminesTheSelectedItemLast)
     EXPECT_EQ(lone->selection, -1);
 }
 
+TEST(ListBoxKeys, TypeAheadComparesFirstLettersWithoutAccentOrCase)
+{
+    UiFixture ui;
+    qelValue holder;
+    ListBox* box = make<ListBox>(holder,
+        UiFixture::read("(table (\"List\" (list \"Angola\" \"Brasil\" \"\xC1" "frica\" \"\xE9poca\" \"albatroz\")))"));
+    std::vector<int32_t> seen;
+    // "a" finds Angola, then África, then albatroz; "É" and "e" both find época.
+    for (int32_t key : { int32_t('a'), int32_t('a'), int32_t('A'), 0xC9, int32_t('e'), 0xE1 }) {
+        box->key(key, 0);
+        seen.push_back(box->selection);
+    }
+    EXPECT_EQ(seen, (std::vector<int32_t> { 0, 2, 4, 3, 3, 4 }));
+}
+
 TEST(ListBoxKeys, NavigationTableAndNotification)
 {
     struct Case {
@@ -237,30 +252,46 @@ TEST(ListBoxVerbs, ItemsSelectionAndList)
     EXPECT_TRUE(recordedErrors().empty());
 }
 
-TEST(ListBoxMouse, DragBelowTheBoxScrollsEveryTenMilliseconds)
+TEST(ListBoxMouse, DragBelowTheBoxScrollsOneRowEveryFiftyMillisecondsHoweverThePointerMoves)
 {
-    // Press on row 1, drag 5 pixels below the box, hold, release.
-    UiFixture ui("down 20 25\nmove 20 115\nwait 55\nup 20 115\n");
+    // Press on row 1, drag 5 pixels below the box and about there, hold, release.
+    UiFixture ui("down 20 25\nmove 20 115\nmove 20 116\nmove 20 115\nwait 120\nmove 20 116\nwait 140\nup 20 116\n");
     qelValue data = UiFixture::read("(table (\"Hot Spot\" (rect 10 10 100 100)))");
     qelPut(data, "List", numbers(40));
     qelValue control;
     Recording<ListBox>* box = make<Recording<ListBox>>(control, data);
     qelValue form = formWith(control);
     ui.runScript();
-    ASSERT_GE(box->steps.size(), 4u);
-    // The press selects row 1; the drag the row under the pointer (10, which scrolls it into
-    // view); then every 10 ms the next row.
+    ASSERT_GE(box->steps.size(), 3u);
+    // The press selects row 1. Below the box the moves select nothing (the rows under the
+    // pointer are not shown): every 50 ms from the press the next row comes, moves or not.
     EXPECT_EQ(box->steps[1].selection, 1);
-    EXPECT_EQ(box->steps[2].selection, 10);
-    EXPECT_EQ(box->steps[2].topIndex, 1);
     std::vector<int32_t> gaps;
-    for (size_t i = 3; i < box->steps.size(); ++i) {
+    for (size_t i = 2; i < box->steps.size(); ++i) {
         EXPECT_EQ(box->steps[i].selection, box->steps[i - 1].selection + 1);
         gaps.push_back(int32_t(box->steps[i].time - box->steps[i - 1].time));
     }
-    EXPECT_EQ(gaps, std::vector<int32_t>(gaps.size(), 10));
-    EXPECT_EQ(gaps.size(), 5u);
-    EXPECT_EQ(box->topIndex, box->selection - 9);
+    EXPECT_EQ(gaps, std::vector<int32_t>(5, 50));
+    EXPECT_EQ(box->selection, 6);
+    EXPECT_EQ(box->topIndex, 0);
+}
+
+TEST(ListBoxMouse, WheelScrollsThreeRowsANotchUnderThePointerOnly)
+{
+    // Two notches toward the user, then five more (past the end), one back, and one beside the
+    // box, which is not the box's.
+    UiFixture ui("wheel 50 50 -2\nwheel 50 50 -5\nwheel 50 50 1\nwheel 150 50 1\n");
+    qelValue control;
+    Recording<ListBox>* box = make<Recording<ListBox>>(control, scrollingData(20));
+    box->setSelection(4, 1, 0, 0);
+    qelValue form = formWith(control);
+    ui.runScript();
+    std::vector<int32_t> tops;
+    for (const Step& step : box->steps)
+        tops.push_back(step.topIndex);
+    EXPECT_EQ(tops, (std::vector<int32_t> { 0, 3, 6, 9, 10, 7 }));
+    // The selection stays where it was, out of view.
+    EXPECT_EQ(box->selection, 4);
 }
 
 TEST(ListBoxMouse, HeldArrowRepeatsFasterAndPausesOffTheArrow)
@@ -513,17 +544,20 @@ TEST(MultiListBox, KeysStatesAndItemChanges)
     qelPerform(control, "setSelections", UiFixture::read("(list 0 2)"));
     EXPECT_TRUE(qelPrintValue(box->getSelections(), 1) == "(intlist 0 2 3)");
 
-    // Down keeps every state; the current item moves only onto a selected item, but the target
-    // is scrolled into view.
+    // Down keeps every state and moves the current item onto the next row, selected or not;
+    // unselecting by a verb leaves it, but the target is scrolled into view.
     box->key(QEL_KEY_DOWN, 0);
-    EXPECT_EQ(box->selection, 3);
+    EXPECT_EQ(box->selection, 4);
     EXPECT_TRUE(qelPrintValue(box->getSelections(), 1) == "(intlist 0 2 3)");
     box->setSelection(11, 0, 0, 0);
+    EXPECT_EQ(box->selection, 4);
     EXPECT_EQ(box->topIndex, 7);
 
-    // Space toggles the current item; with no current item the first one.
+    // Space toggles the current item, an unselected one too; with no current item the first one.
     EXPECT_EQ(box->key(QEL_KEY_SPACE, 0), 1);
-    EXPECT_TRUE(qelPrintValue(box->getSelections(), 1) == "(intlist 0 2)");
+    EXPECT_TRUE(qelPrintValue(box->getSelections(), 1) == "(intlist 0 2 3 4)");
+    EXPECT_EQ(box->key(QEL_KEY_SPACE, 0), 1);
+    EXPECT_TRUE(qelPrintValue(box->getSelections(), 1) == "(intlist 0 2 3)");
     qelPerform(control, "clearAllSelections", qelNil);
     qelPut(data, "SelectionIndex", -1);
     qelPerform(control, "clearAllSelections", qelNil);

@@ -231,3 +231,51 @@ TEST(Input, ModifierFlagsOnMouseMessages)
     EXPECT_EQ(out[3].id, WM_MBUTTONDOWN);
     EXPECT_EQ(out[4].wParam, MK_SHIFT | MK_CONTROL | MK_RBUTTON | MK_MBUTTON);
 }
+
+// A script's wheel turn arrives as one wheel message a notch, at the point of the turn, with the
+// turn's sign and the held keys; a turn outside the window is not the window's.
+TEST(Input, WheelTurnsBecomeOneMessageANotch)
+{
+    Harness h;
+    h.headless->setScript(scriptOf("wheel 10 20 -2\n"
+                                   "key shift+Enter\n"
+                                   "wheel 30 40 1\n"
+                                   "wheel 90 10 3\n"));
+    h.onMessage = [&](const Message& m) -> int64_t {
+        if (m.id == WM_CLOSE) {
+            h.window().destroy();
+            h.pump().postQuit(0);
+        }
+        if (m.id == WM_PAINT)
+            h.window().validate(nullptr);
+        return 0;
+    };
+    h.open(64, 48);
+    h.run();
+    auto wheels = h.only({ WM_MOUSEWHEEL });
+    ASSERT_EQ(wheels.size(), 3u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(wheelParamDelta(wheels[i].wParam), -WHEEL_DELTA) << i;
+        EXPECT_EQ(pointParamX(wheels[i].lParam), 10) << i;
+        EXPECT_EQ(pointParamY(wheels[i].lParam), 20) << i;
+    }
+    EXPECT_EQ(wheelParamDelta(wheels[2].wParam), WHEEL_DELTA);
+    EXPECT_EQ(pointParamX(wheels[2].lParam), 30);
+    EXPECT_EQ(wheels[2].wParam & 0xFFFF, 0u);
+
+    InputTranslator t;
+    std::deque<Message> out;
+    InputEvent e;
+    e.kind = InputKind::KeyDown;
+    e.vk = VK_SHIFT;
+    t.translate(e, 1, { 10, 10 }, false, out);
+    e.kind = InputKind::Wheel;
+    e.x = 3;
+    e.y = 4;
+    e.wheelDelta = 5 * WHEEL_DELTA;
+    t.translate(e, 1, { 10, 10 }, false, out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[1].id, WM_MOUSEWHEEL);
+    EXPECT_EQ(wheelParamDelta(out[1].wParam), 5 * WHEEL_DELTA);
+    EXPECT_EQ(out[1].wParam & 0xFFFF, MK_SHIFT);
+}

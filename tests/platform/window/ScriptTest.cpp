@@ -82,6 +82,10 @@ TEST(Script, ReportsTheFirstBadLine)
         { "date 1998-13-01", "date 1998-13-01 is no calendar date" },
         { "date 1998-05-05 9:30", "date expects the time as HH:MM" },
         { "date 1998-05-05 24:00", "date 1998-05-05 is no calendar date" },
+        { "wheel 1 2", "wheel expects the notches" },
+        { "wheel 1 2 0", "wheel expects the notches" },
+        { "wheel 1 2 101", "wheel expects the notches" },
+        { "wheel 1", "wheel expects two whole numbers" },
     };
     for (const auto& c : cases) {
         auto parsed = Script::parse(std::string("wait 1\n# ok\n") + c.line + "\nclose\n");
@@ -90,6 +94,19 @@ TEST(Script, ReportsTheFirstBadLine)
         EXPECT_EQ(error.line, 3) << c.line;
         EXPECT_TRUE(error.message.starts_with(c.message)) << c.line << " -> " << error.message;
     }
+}
+
+TEST(Script, WheelTurnsCarryTheirPointAndSignedNotches)
+{
+    auto parsed = Script::parse("wheel 10 20 -3\nwheel 5 6 100\n");
+    ASSERT_TRUE(std::holds_alternative<Script>(parsed)) << std::get<ScriptError>(parsed).message;
+    const auto& a = std::get<Script>(parsed).actions();
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[0].kind, Kind::Wheel);
+    EXPECT_EQ(a[0].x, 10);
+    EXPECT_EQ(a[0].y, 20);
+    EXPECT_EQ(a[0].notches, -3);
+    EXPECT_EQ(a[1].notches, 100);
 }
 
 TEST(Script, DatesAreLocalMoments)
