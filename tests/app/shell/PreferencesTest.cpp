@@ -10,6 +10,7 @@
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/Settings.h"
 #include "framework/runtime/Table.h"
+#include "platform/sys/File.h"
 #include "platform/sys/Folders.h"
 #include "tests/framework/ui/UiFixture.h"
 
@@ -148,7 +149,8 @@ struct PreferencesFixture {
     }
     qelValue stored() { return qelGet(qelLoadResource("GlobalTable"), qelValue("Preferences")); }
 
-    UiFixture ui;
+    // A message box, when one comes, is answered with OK.
+    UiFixture ui { "answer 1\n" };
     fs::path user;
 };
 
@@ -189,4 +191,64 @@ TEST(Preferences, AnEmptyFileIsLeftAloneAndAStoredTableIsApplied)
     EXPECT_FALSE(qelGetBoolSetting("SoundEffects", 1));
     EXPECT_TRUE(qelGetBoolSetting("PlayNarrator", 0));
     EXPECT_EQ(qelCount(f.stored()), 2);
+}
+
+namespace {
+
+// The settings of a full installation, where the preferences are written at exit.
+void setFullInstall()
+{
+    qelSetPreference("FullInstall", qelTrue);
+    qelSetPreference("SourceDisk", qelValue("D:\\"));
+}
+
+} // namespace
+
+TEST(Preferences, TheFirstFileKeepsTheSettingsTheDiskGave)
+{
+    PreferencesFixture f;
+    setFullInstall();
+    // The shipped table says yes to the intro and to sound effects; the ini file said no to the
+    // intro, and the rest of the settings agree with the table.
+    qelSetPreference("ShowIntro", qelValue("no"));
+    qelSetPreference("SoundEffects", qelTrue);
+    loadPreferences();
+    ASSERT_TRUE(savePreferences());
+    std::string error;
+    qelValue written = decoded(f.read("PREFS.DAT"), error);
+    ASSERT_EQ(error, "");
+    EXPECT_FALSE(qelIsTrue(qelGet(written, qelValue("ShowIntro"))));
+    EXPECT_TRUE(qelIsTrue(qelGet(written, qelValue("SoundEffects"))));
+    EXPECT_EQ(qelIntValue(qelGet(written, qelValue("Volume"))), 75);
+    EXPECT_EQ(qelCount(written), 8);
+
+    // The next start keeps the intro off, whatever the constructor's default.
+    qelSetPreference("ShowIntro", qelTrue);
+    loadPreferences();
+    EXPECT_FALSE(qelGetBoolSetting("ShowIntro", 1));
+}
+
+TEST(Preferences, AFullDiskKeepsTheStoredFileAndWarns)
+{
+    PreferencesFixture f;
+    setFullInstall();
+    f.write(shipped);
+    loadPreferences();
+    qelPut(f.stored(), qelValue("Volume"), qelMakeInt(30));
+    {
+        platform::FullDiskStandIn full;
+        EXPECT_FALSE(savePreferences());
+    }
+    EXPECT_EQ(f.read("PREFS.DAT"), shipped);
+    EXPECT_FALSE(fs::exists(f.user / "PREFS.DAT.new"));
+    const auto& boxes = f.ui.headless->messageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.rfind("Aviso! N", 0), 0u) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find("no disco!"), std::string::npos) << boxes[0].text;
+
+    // With room again, the change is written.
+    EXPECT_TRUE(savePreferences());
+    std::string error;
+    EXPECT_EQ(qelIntValue(qelGet(decoded(f.read("PREFS.DAT"), error), qelValue("Volume"))), 30);
+    EXPECT_EQ(boxes.size(), 1u);
 }
