@@ -35,7 +35,6 @@ public:
     void mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clicks) override;
     void mouseMove(int32_t x, int32_t y, int32_t modifiers) override;
     qelValue result() override;
-    int32_t helpContext() override { return -1; }
 
     // 3 inside the dialog; else, from the last parent menu to the first, 2 on the item that
     // opened the next menu, 1 elsewhere on that menu; 0 outside everything.
