@@ -65,12 +65,15 @@ public:
 protected:
     // The list of the kind for the category, as the dialog loads it when its data gives none.
     virtual qelValue loadList(int32_t kind, int32_t category);
+    // The review's list of the dialog's category for a region (1 Brazil, 2 the world).
+    virtual qelValue regionList(int32_t region);
 
 private:
     qelValue listControl();
     void placeBesideParent(const qelValue& background);
     void fitList(const qelValue& background);
     void showRegion(int32_t region);
+    void setRegion(int32_t region, bool draw);
     void setKind(int32_t kind);
 
     int32_t m_kind = 0;
