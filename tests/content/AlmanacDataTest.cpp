@@ -170,7 +170,14 @@ TEST_F(AlmanacData, EveryLinkLeadsToAnEntryAMediaItemOrAPage)
         }
         // No entry is a dead end.
         EXPECT_GT(toEntries, 0);
+        for (const auto& [type, target] : linksOf(qelGet(entry, 5)))
+            follow(type, target);
     }
+    // The "see also" line links the entries it names: the entry "Brasil" names the river
+    // Amazonas by its heading.
+    qelValue brasil = record("Verbetes.DAT", qelIntValue(lookUp("VDBLstID.IDX", lookUp("VDBIDLst.IDX", qelValue("brasil")))));
+    EXPECT_EQ(std::string(qelCString(qelGet(brasil, 5))),
+        "{\\uldb Amazonas, rio}!\\{jump:VerbeteForm;amazonas\\}; {\\uldb Bras\xEDlia}!\\{jump:VerbeteForm;bras\xEDlia\\}");
     for (int32_t r = 0; r < count("Midias.DAT"); ++r) {
         qelValue media = record("Midias.DAT", r);
         SCOPED_TRACE(qelCString(qelGet(media, 1)));

@@ -1,5 +1,6 @@
 // The media library on the almanac's disk, run headless: what a click in the item chooser shows,
-// and where a link of a media page's related entries leads.
+// where a link of a media page's related entries leads, and the "see also" line of the entry it
+// opens.
 
 #include "Scenario.h"
 
@@ -28,4 +29,12 @@ TEST(AlmanacMidias, ARelatedEntryOfAMediaPageOpensTheEntry)
     ASSERT_TRUE(run.exitedNormally());
     run.expectProbes({ { "verbete", { { 200, 10, entriesBand, "the entries' band" } } } });
     EXPECT_TRUE(run.differs("livro", "verbete"));
+}
+
+TEST(AlmanacMidias, TheSeeAlsoLineOfAnEntryLinksTheEntriesItNames)
+{
+    scenario::Run run("almanac_veja_tambem.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    run.expectProbes({ { "brasil", { { 200, 10, entriesBand, "still an entry" } } } });
+    EXPECT_TRUE(run.differs("portugal", "brasil", { 40, 75, 200, 40 })) << "the entry's name changed";
 }
