@@ -233,6 +233,26 @@ TEST_F(AlmanacData, CuriositiesAgreeWithTheirCategoriesTitlesAndLinks)
     EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
 }
 
+TEST_F(AlmanacData, TablesThatUseTabsSetTheirTabStops)
+{
+    // A tab without a tab stop goes to the next default stop, so the columns of rows of other
+    // widths do not line up: a table's text and heading set their stops ("\\tx").
+    int32_t tables = 0;
+    for (int32_t r = 0; r < count("Midias.DAT"); ++r) {
+        qelValue media = record("Midias.DAT", r);
+        if (qelIntValue(qelGet(media, 3)) != 9)
+            continue;
+        ++tables;
+        for (int32_t element : { 7, 9 }) {
+            qelValue text = qelGet(media, element);
+            std::string rtf = text.isString() ? qelCString(text) : "";
+            if (rtf.find("\\tab") != std::string::npos)
+                EXPECT_NE(rtf.find("\\tx"), std::string::npos) << qelCString(qelGet(media, 1)) << ": " << rtf;
+        }
+    }
+    EXPECT_GT(tables, 2);
+}
+
 TEST_F(AlmanacData, MediaIndexesAgreeWithTheMediaRecords)
 {
     for (int32_t r = 0; r < count("Midias.DAT"); ++r) {
