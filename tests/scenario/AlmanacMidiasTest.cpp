@@ -1,6 +1,6 @@
 // The media library on the almanac's disk, run headless: what a click in the item chooser shows,
-// where a link of a media page's related entries leads, and the "see also" line of the entry it
-// opens.
+// where a link of a media page's related entries leads, the "see also" line of the entry it
+// opens, and the list chooser's width.
 
 #include "Scenario.h"
 
@@ -37,4 +37,14 @@ TEST(AlmanacMidias, TheSeeAlsoLineOfAnEntryLinksTheEntriesItNames)
     ASSERT_TRUE(run.exitedNormally());
     run.expectProbes({ { "brasil", { { 200, 10, entriesBand, "still an entry" } } } });
     EXPECT_TRUE(run.differs("portugal", "brasil", { 40, 75, 200, 40 })) << "the entry's name changed";
+}
+
+TEST(AlmanacMidias, TheListChooserIsWideEnoughForTheLongestNames)
+{
+    // "Descobrimentos portugueses, 1415-1500", the fourth row, ends near x 460: the list's white
+    // goes on past it.
+    scenario::Run run("almanac_midias_cronologias.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    run.expectProbes({ { "cronologias", { { 470, 203, 0xFFFFFF, "the list beside the longest name's end" },
+                                              { 470, 320, 0xFFFFFF, "the list's lower part" } } } });
 }
