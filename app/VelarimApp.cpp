@@ -11,6 +11,9 @@
 #include "app/shell/Registrations.h"
 #include "app/shell/ShellHooks.h"
 #include "framework/display/DrawingInterface.h"
+#include "framework/display/Fade.h"
+#include "framework/display/PaletteObject.h"
+#include "framework/display/Transition.h"
 #include "framework/display/Volume.h"
 #include "framework/display/WindowServices.h"
 #include "framework/runtime/Builtins.h"
@@ -138,12 +141,7 @@ void VelarimApp::shutdown()
     qelAppEnvironment::shutdown();
     if (!abandoned) {
         qelHelpQuit();
-        // The screen goes to colour 1 at once: the display is never palette-based here, so there
-        // is no palette to fade.
-        int32_t width = qelGetIntSetting("MediaWidth", 640);
-        int32_t height = qelGetIntSetting("MediaHeight", 480);
-        qelRectangle(0, 0, width, height, 1);
-        qelRefreshWindowArea(0, 0, 0, 0);
+        fadeOutAtExit();
         savePreferences();
         qelSetVolume(savedVolume);
     }
@@ -153,6 +151,32 @@ void VelarimApp::shutdown()
     releaseMarkList();
     releaseSavedSearches();
     DBLists::instance().release();
+}
+
+void VelarimApp::fadeOutAtExit()
+{
+    int32_t width = qelGetIntSetting("MediaWidth", 640);
+    int32_t height = qelGetIntSetting("MediaHeight", 480);
+    // The screen fades out as the palette fade did, blended at presentation on true colour (the
+    // display is never palette-based here); with the blend off it goes to colour 1 at once.
+    if (qelGetBoolSetting("MPEG", 0) || !qelCanFadeDisplay()) {
+        qelRectangle(0, 0, width, height, 1);
+        qelRefreshWindowArea(0, 0, 0, 0);
+        return;
+    }
+    qelValue time = qelLoadResource("FadeTime");
+    int32_t fadeTime = time.type() == QEL_INT_TYPE ? qelIntValue(time) : 0;
+    qelRemapDIB();
+    qelRefreshWindowArea(0, 0, width, height);
+    qelSetColor(1);
+    qelTransition(fadeOutTransition, fadeTime, 0, 0, 0, width, height);
+    qelRectangle(0, 0, width, height, 1);
+    qelRefreshWindowArea(0, 0, 0, 0);
+    // After the intro's farewell the dark screen stays a moment; a click or a key ends it.
+    if (qelGetBoolSetting("ShowIntro", 0)) {
+        qelEvent event;
+        qelGetEvent(event, QEL_MOUSE_DOWN_EVENT | QEL_KEY_DOWN_EVENT, farewellWaitMs);
+    }
 }
 
 void VelarimApp::registerCompiledResources()

@@ -4,7 +4,9 @@
 // prototypes and the resource names and opens the database lists; its start draws the start
 // picture, loads the preferences and opens the first screen (the month view of the agenda when
 // only the agenda runs, else the intro or the main menu by "ShowIntro"); quitting asks "QuitDlg"
-// and goes only on a boolean true; its exit clears the screen and saves the preferences.
+// and goes only on a boolean true; its exit fades the screen out over "FadeTime" (and, with the
+// intro on, keeps it dark up to half a second unless a click or key comes) and saves the
+// preferences.
 //
 // The command line's first word "Agenda" (exact case) runs the agenda alone: no intro, no
 // question on quitting, no disc asked for, and no content needed to start.
@@ -29,4 +31,9 @@ private:
     // Asks for the almanac's content until it is found; false when the user gave up (the quit
     // event is then posted and the set-up abandoned). The agenda alone never asks.
     bool waitForContent();
+    // The screen fades out to colour 1 as the program ends.
+    void fadeOutAtExit();
+
+    static constexpr int32_t fadeOutTransition = 13;
+    static constexpr int32_t farewellWaitMs = 500;
 };

@@ -158,8 +158,8 @@ endforeach()
 # The content data: the archives and category lists written by diskbuild with the framework's
 # archive writer, the indexes by qelidx from the sources diskbuild derives (one per index file).
 set(qel_almanac_data ${QEL_ALMANAC_CONTENT}/data)
-# The review's articles of 1997 also go to the search's names and keywords.
-set(qel_retro_source ${qel_almanac_data}/retro.tbl)
+# The review's articles of both years also go to the search's names and keywords.
+set(qel_retro_source ${qel_almanac_data}/retro.tbl ${qel_almanac_data}/retro98.tbl)
 file(GLOB qel_almanac_media_tables CONFIGURE_DEPENDS ${qel_almanac_data}/midias*.tbl)
 file(GLOB qel_almanac_curio_tables CONFIGURE_DEPENDS ${qel_almanac_data}/curio*.tbl)
 set(qel_almanac_index_sources ${CMAKE_BINARY_DIR}/almanac-data)

@@ -37,7 +37,7 @@ qelValue readAgendaFile()
 
 bool writeAgendaFile(const qelValue& agenda)
 {
-    return writeUserFile(agendaFilePath(), agenda);
+    return saveUserFile(agendaFilePath(), agenda, "a agenda");
 }
 
 qelValue agendaEmptyRows()

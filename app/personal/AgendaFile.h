@@ -22,7 +22,7 @@ qelValue agendaFilePath();
 // The stored agenda table; nil when there is no file or it was damaged (and moved aside).
 qelValue readAgendaFile();
 // Replaces the file with one holding the table; false when it could not be written (the old
-// file stays and the debugger output says why).
+// file stays, and a message box tells the user what was not saved and where).
 bool writeAgendaFile(const qelValue& agenda);
 
 // A new table (capacity 4, growth 100 %, fill 75 %), as the agenda's tables are made.

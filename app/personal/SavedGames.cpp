@@ -97,7 +97,7 @@ qelValue readSavedGames()
 
 bool writeSavedGames(const qelValue& games)
 {
-    return writeUserFile(savedGamesPath(), games);
+    return saveUserFile(savedGamesPath(), games, "a partida");
 }
 
 qelValue makeResumeCode(const qelValue& games)

@@ -22,7 +22,8 @@ bool savedGamesExist();
 // kept.
 qelValue readSavedGames();
 
-// Replaces the file with the table; false when it could not be written (the old file stays).
+// Replaces the file with the table; false when it could not be written (the old file stays, and a
+// message box tells the user what was not saved and where).
 bool writeSavedGames(const qelValue& games);
 
 // A new resume code that the table does not hold, drawn from the process's 15-bit generator:

@@ -137,7 +137,7 @@ void BuscaDialog::setAdvancedShown(bool shown)
 void BuscaDialog::showCount(int32_t n)
 {
     std::string message = n == 0 ? "Nenhum item encontrado"
-        : n == 1                  ? "1 item encontrados"
+        : n == 1                  ? "1 item encontrado"
                                   : std::to_string(n) + " itens encontrados";
     send("ResultCountText", "SetText", qelValue(message.c_str()));
 }
@@ -161,6 +161,8 @@ void BuscaDialog::open(const qelValue& data)
     setDisabled("Limpar", disabled);
     qelValue mask = qelTableOf(data) ? qelTableOf(data)->get("FilterMask") : qelNil;
     m_filterMask = mask.type() == QEL_INT_TYPE ? mask.payload() : SearchEngine::allSections;
+    m_phraseFilter = m_filterMask == SearchEngine::entriesSection && qelTableOf(data)
+        && qelIsTrue(qelTableOf(data)->get("PhraseFilter"));
     if (m_filterMask == SearchEngine::allSections) {
         select(control("Todas"), true, false);
         setDisabled("Salvar", true, false);
@@ -191,13 +193,23 @@ void BuscaDialog::runQuery()
     QueuedKey cancel;
     KeywordFiles none(qelNil, qelNil);
     SearchEngine engine(m_keywords ? *m_keywords : none, names, entries, cancel);
-    engine.onPhraseMode = [this] {
+    // The entries alone that the last phrase brought were not the user's choice: this search
+    // starts from every section, and a phrase narrows it to the entries again.
+    if (m_phraseFilter) {
+        m_phraseFilter = false;
+        resetFilter();
+    }
+    // The entries alone chosen by the user stay the user's choice (the engine widens the filter
+    // before it asks for the phrase's).
+    bool chosen = m_filterMask == SearchEngine::entriesSection;
+    engine.onPhraseMode = [this, chosen] {
         m_filterMask = SearchEngine::allSections;
         m_phraseMode = 1;
         qelValue box = control("Verbetes");
         if (box.isNil())
             return SearchEngine::entriesSection;
         handleControl(box);
+        m_phraseFilter = !chosen && m_filterMask == SearchEngine::entriesSection;
         return m_filterMask;
     };
     bool phrase = false;
@@ -266,6 +278,7 @@ void BuscaDialog::handleControl(const qelValue& controlValue)
         if (m_filterMask != SearchEngine::allSections)
             resetFilter();
     } else if (isSectionBox) {
+        m_phraseFilter = false;
         int32_t bit = qelIntValue(object->getProperty("FilterMask"));
         if (m_filterMask == SearchEngine::allSections) {
             select(control("Todas"), false);
@@ -343,6 +356,8 @@ qelValue BuscaDialog::result()
         m_result = qelTable(5, 100, 75);
     qelTableObject* table = qelTableOf(m_result);
     table->put("FilterMask", qelValue(m_filterMask));
+    if (m_phraseFilter)
+        table->put("PhraseFilter", qelTrue);
     if (!m_selectedId.isNil()) {
         int32_t id = qelIntAt(m_results, m_selectedIndex);
         std::vector<int32_t> results;
@@ -354,6 +369,9 @@ qelValue BuscaDialog::result()
         table->put("Text", m_selectedText);
         table->put("BrowseList", browse);
         table->put("Index", qelValue(qelIndexOf(browse, qelValue(id), 0)));
+        // An article of the review names its set: the page opens the 1998 articles in theirs.
+        if (searchid::sectionOf(id) == searchid::reviewSection)
+            table->put("Retro98", qelMakeBoolean(searchid::isReview98(id) ? 1 : 0));
         table->put("SearchedText", send("What2Find", "getText"));
     }
     return m_result;

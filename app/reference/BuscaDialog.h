@@ -64,6 +64,9 @@ private:
     qelValue m_selectedText;
     int32_t m_phraseMode { 0 };
     int32_t m_filterMask { 255 };
+    // The filter is the entries alone because a phrase was searched, not because the user chose
+    // it: the next search that is no phrase looks in every section again.
+    bool m_phraseFilter { false };
     qelValue m_result;
     std::unique_ptr<KeywordFiles> m_keywords;
 };

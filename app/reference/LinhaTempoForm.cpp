@@ -110,6 +110,10 @@ void LinhaTempoForm::reenter(const qelValue& data)
         m_eraBegin = intOr(state->get("Begin"), 0);
         m_eraEnd = intOr(state->get("End"), -1);
         m_era = era;
+        // A state left on the era's picture (no line: Index -1) comes back as the era's list at
+        // its first event; an empty list whose arrows do nothing is no place to return to.
+        if (m_topLine < 0)
+            m_topLine = m_eraBegin;
     } else {
         qelValue browse = state->get("BrowseList");
         qelValue index = state->get("Index");
@@ -136,7 +140,7 @@ void LinhaTempoForm::reenter(const qelValue& data)
 qelValue LinhaTempoForm::historyText()
 {
     return table({
-        { "History Text", qelValue("Linha do Tempo: ") + timelineEraName(m_era) },
+        { "History Text", qelValue("Linha do Tempo: ") + timelineEraTitle(m_era) },
         { "Index", qelMakeInt(m_topLine) },
         { "Multiplier", qelMakeInt(m_yearSign) },
         { "Begin", qelMakeInt(m_eraBegin) },
@@ -311,11 +315,12 @@ void LinhaTempoForm::mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t 
     int32_t localX = x;
     int32_t localY = y;
     globalToLocal(localX, localY);
+    // A press outside the viewer closes the list and goes back to the era picture; the press
+    // then acts as on that picture, so a button of the menu bar answers the first click.
     if (m_topLine >= 0 && !m_viewerBounds.isNil() && !qelContainsPoint(m_viewerBounds, localX, localY)) {
         showEraPicture(false);
         showPaging(false);
         m_topLine = -1;
-        return;
     }
     VLTextForm::mouseDown(x, y, modifiers, clicks);
 }

@@ -57,6 +57,18 @@ bool isEmptyList(const qelValue& value)
     return value.isNil() || (qelListObjectOf(value) && qelCount(value) == 0);
 }
 
+// Whether a list of the review holds an article: its rows of articles begin with "->", the others
+// are headings.
+bool holdsArticle(const qelValue& rows)
+{
+    for (int32_t i = 0; qelListObjectOf(rows) && i < qelCount(rows); ++i) {
+        qelValue row = qelGet(rows, i);
+        if (row.isString() && qelCount(row) >= 2 && qelCString(row)[0] == '-' && qelCString(row)[1] == '>')
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 qelValue ListasDlg::listControl()
@@ -146,6 +158,7 @@ void ListasDlg::open(const qelValue& data)
     m_frameRect = qelRectValue(originX, originY, width, height);
     m_chosenItem = qelNil;
 
+    bool reviewList = false;
     if (isEmptyList(m_itemList)) {
         if (m_kind == 3)
             m_use98 = qelIsTrue(get(data, "Retro98")) ? 1 : 0;
@@ -155,6 +168,12 @@ void ListasDlg::open(const qelValue& data)
             m_itemList = qelMakeList(4, 100, QEL_GENERAL_LIST);
         if (m_listCategory == 0)
             m_fullList = 1;
+        reviewList = m_kind == 3;
+    }
+    // The review's list opens on Brazil, or on the world when only the world has articles.
+    if (reviewList) {
+        bool world = !holdsArticle(m_itemList) && holdsArticle(regionList(review::worldRegion));
+        setRegion(world ? review::worldRegion : review::brazilRegion, false);
     }
     qelValue list = listControl();
     if (qelControlOf(list)) {
@@ -208,12 +227,17 @@ qelValue ListasDlg::loadList(int32_t kind, int32_t category)
     case 2:
         return loadIDMidList(category);
     case 3:
-        return reviewCategoryList(category, 1, m_use98 != 0);
+        return regionList(review::brazilRegion);
     case 4:
         return loadATCatList(category, 1);
     default:
         return qelNil;
     }
+}
+
+qelValue ListasDlg::regionList(int32_t region)
+{
+    return reviewCategoryList(m_listCategory, region, m_use98 != 0);
 }
 
 void ListasDlg::handleControl(const qelValue& control)
@@ -245,24 +269,41 @@ void ListasDlg::handleControl(const qelValue& control)
     qelMediaDialogObject::handleControl(control);
 }
 
-// The review's articles of the region; the button of the region shown is disabled.
+// The review's articles of the region, drawn.
 void ListasDlg::showRegion(int32_t region)
 {
-    m_itemList = reviewCategoryList(m_listCategory, region, m_use98 != 0);
+    setRegion(region, true);
+}
+
+// The review's articles of the region. A region without an article says so in the list (a
+// heading, which opens nothing). The button of the region shown is disabled, and so is the
+// other when its region has no article either.
+void ListasDlg::setRegion(int32_t region, bool draw)
+{
+    bool brazil = region == review::brazilRegion;
+    m_itemList = regionList(region);
     if (!qelListObjectOf(m_itemList))
         m_itemList = qelMakeList(4, 100, QEL_GENERAL_LIST);
+    if (!holdsArticle(m_itemList)) {
+        m_itemList = qelMakeList(4, 100, QEL_GENERAL_LIST);
+        qelAddItem(m_itemList, qelValue(brazil ? "Nenhum artigo do Brasil" : "Nenhum artigo do mundo"));
+    }
+    bool otherHasArticles = holdsArticle(regionList(brazil ? review::worldRegion : review::brazilRegion));
     qelValue list = listControl();
     if (qelControlOf(list)) {
         qelPerform(list, "setList", m_itemList);
-        qelPerformAction(list, "Draw");
+        if (draw)
+            qelPerformAction(list, "Draw");
     }
-    const char* shown = region == review::brazilRegion ? "Brasil" : "Mundo";
-    const char* other = region == review::brazilRegion ? "Mundo" : "Brasil";
+    const char* shown = brazil ? "Brasil" : "Mundo";
+    const char* other = brazil ? "Mundo" : "Brasil";
     for (const char* button : { shown, other }) {
         qelValue control = findControl("Name", qelValue(button));
         if (qelControlObject* object = qelControlOf(control)) {
-            object->setProperty("Disabled", button == shown ? qelTrue : qelFalse);
-            qelPerformAction(control, "Draw");
+            bool off = button == shown || !otherHasArticles;
+            object->setProperty("Disabled", off ? qelTrue : qelFalse);
+            if (draw)
+                qelPerformAction(control, "Draw");
         }
     }
 }

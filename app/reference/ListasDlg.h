@@ -35,7 +35,6 @@ public:
     void mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clicks) override;
     void mouseMove(int32_t x, int32_t y, int32_t modifiers) override;
     qelValue result() override;
-    int32_t helpContext() override { return -1; }
 
     // 3 inside the dialog; else, from the last parent menu to the first, 2 on the item that
     // opened the next menu, 1 elsewhere on that menu; 0 outside everything.
@@ -69,12 +68,15 @@ public:
 protected:
     // The list of the kind for the category, as the dialog loads it when its data gives none.
     virtual qelValue loadList(int32_t kind, int32_t category);
+    // The review's list of the dialog's category for a region (1 Brazil, 2 the world).
+    virtual qelValue regionList(int32_t region);
 
 private:
     qelValue listControl();
     void placeBesideParent(const qelValue& background);
     void fitList(const qelValue& background);
     void showRegion(int32_t region);
+    void setRegion(int32_t region, bool draw);
     void setKind(int32_t kind);
 
     int32_t m_kind = 0;

@@ -522,8 +522,12 @@ void MidiasForm::mediaNotify(const qelValue& media, const qelValue& message)
 {
     qelValue self = qelFormValue(this);
     if ((media.isNil() || media.type() == QEL_MOVIE_TYPE) && message == "ended") {
-        if (m_playButton.isString())
+        // A movie that ended by itself has nothing left to stop: its play button comes back on
+        // and its stop button goes off, as after "Parar".
+        if (m_playButton.isString()) {
             setDisabled(qelCString(m_playButton), false, "Redraw");
+            setDisabled(m_playButton == "PlayA" ? "StopA" : "Stop", true, "Redraw");
+        }
         qelPerformAction(control("VideoControl"), "Stop");
         qelPerformAction(control("AnimControl"), "Stop");
         return;

@@ -144,12 +144,16 @@ bool RetroForm::fill(const qelValue& data)
 
     std::string text;
     qelValue pictures;
+    bool otherRegionHasArticles = false;
     for (int32_t i = 0; i < qelCount(list); ++i) {
         int32_t q = qelIntAt(list, i);
         qelValue record = reviewRecord(archive, q);
-        if (record.isNil() || qelIntAt(record, review::regionElement) != region
-            || qelIntAt(record, groupElement) != group)
+        if (record.isNil() || qelIntAt(record, groupElement) != group)
             continue;
+        if (qelIntAt(record, review::regionElement) != region) {
+            otherRegionHasArticles = true;
+            continue;
+        }
         text += headingOpen;
         text += qelCString(qelGet(record, review::headingElement));
         text += headingClose;
@@ -207,11 +211,11 @@ bool RetroForm::fill(const qelValue& data)
         look = k;
         m_categoryKey = qelValue("Categoria");
     }
-    setSectionLook(look, region);
+    setSectionLook(look, region, otherRegionHasArticles);
     return true;
 }
 
-void RetroForm::setSectionLook(int32_t section, int32_t region)
+void RetroForm::setSectionLook(int32_t section, int32_t region, bool otherRegionHasArticles)
 {
     setProperty("Background Image", getProperty(numbered("Cat", section, " BkImage")));
     qelValue subcategory = qelResolve(getProperty("SCategName"));
@@ -219,13 +223,16 @@ void RetroForm::setSectionLook(int32_t section, int32_t region)
         qelPut(subcategory, qelValue("Foreground Color"), getProperty(numbered("Cat", section, " TxColor")));
         qelPerformAction(subcategory, "Initialize");
     }
-    // The region shown is the disabled one of the two buttons; the next drawing shows them.
+    // The region shown is the disabled one of the two buttons; the other is disabled too when
+    // the group has no article of its region, so no button offers what is not there. The next
+    // drawing shows them.
+    bool brazil = region == review::brazilRegion;
     qelValue brasil = qelResolve(getProperty("Brasil"));
     qelValue mundo = qelResolve(getProperty("Mundo"));
     if (qelControlOf(brasil))
-        qelPut(brasil, qelValue("Disabled"), region == review::brazilRegion ? qelTrue : qelFalse);
+        qelPut(brasil, qelValue("Disabled"), qelMakeBoolean(brazil || !otherRegionHasArticles));
     if (qelControlOf(mundo))
-        qelPut(mundo, qelValue("Disabled"), region == review::brazilRegion ? qelFalse : qelTrue);
+        qelPut(mundo, qelValue("Disabled"), qelMakeBoolean(!brazil || !otherRegionHasArticles));
 }
 
 void RetroForm::draw()

@@ -49,7 +49,7 @@ private:
     // True for a table holding "Text": the only data the page is filled from.
     static bool fillable(const qelValue& data);
     void markReviewSet();
-    void setSectionLook(int32_t section, int32_t region);
+    void setSectionLook(int32_t section, int32_t region, bool otherRegionHasArticles);
     void goToChoice(const qelValue& choice);
     void discardSubcategoryBackground();
 

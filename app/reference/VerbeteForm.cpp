@@ -113,6 +113,15 @@ void VerbeteForm::reenter(const qelValue& data)
     draw();
 }
 
+void VerbeteForm::close()
+{
+    // The screen that comes next has no entry to mark, unmark or add to a tour; going back
+    // through the history records no entry of this page, so its items are switched off here.
+    for (const char* item : { "Desmarcar", "Marcar", "Roteiros" })
+        disableMenuItem(popUpMenu, item);
+    VLTextForm::close();
+}
+
 int32_t VerbeteForm::recordOfListId(int32_t listId)
 {
     return DBLists::instance().idOfName("VDB_LISTID", qelValue(std::to_string(listId).c_str()));

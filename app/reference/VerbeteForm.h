@@ -42,6 +42,8 @@ public:
 
     void open(const qelValue& data) override;
     void reenter(const qelValue& data) override;
+    // Leaving the page switches off the marks menu's items that act on the page shown.
+    void close() override;
     // Builds the page from the current entry, then draws the form.
     void draw() override;
     void handleControl(const qelValue& control) override;

@@ -31,8 +31,8 @@ std::optional<qelValue> readMarkFile(const qelValue& file)
     return list;
 }
 
-// Replaces the file with one holding the list. A failure keeps the old file and is told on the
-// debugger output; the marks in memory stay as they are.
+// Writes the empty list that stands for a missing or damaged file. A failure is told on the
+// debugger output only: no mark of the user's is lost, and the next save tries again.
 void writeMarkFile(const qelValue& path, const qelValue& list)
 {
     writeUserFile(path, list);
@@ -111,7 +111,7 @@ qelValue removeMark(int32_t id)
 void saveMarkList()
 {
     // No marks is written as an empty int list, never as a missing item.
-    writeMarkFile(markListPath(), markList.isNil() ? newMarkList() : markList);
+    saveUserFile(markListPath(), markList.isNil() ? newMarkList() : markList, "as marcas");
     if (!markList.isNil() && qelCount(markList) == 0)
         markList = qelNil;
 }

@@ -26,7 +26,8 @@ int32_t countMarks();
 qelValue addMark(int32_t id);
 // Removes every mark equal to id, saves the list, and answers it (nil when it became empty).
 qelValue removeMark(int32_t id);
-// Writes the mark list to MARKLIST.DTT; a list left empty becomes nil.
+// Writes the mark list to MARKLIST.DTT (a failure is told in a message box and keeps the old
+// file); a list left empty becomes nil.
 void saveMarkList();
 // Forgets the list in memory (the program's exit, before the framework goes).
 void releaseMarkList();

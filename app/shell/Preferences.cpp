@@ -83,6 +83,14 @@ void loadPreferences()
         if (prefs.type() != QEL_TABLE_TYPE)
             prefs = qelTable(8, 100, 75);
         qelPut(prefs, qelValue("Volume"), qelMakeInt(defaultVolume));
+        // The switches the table holds take the values the settings hold now (the ini file's
+        // among them), so the first file written keeps what the disk set up rather than the
+        // shipped table's own defaults.
+        for (const char* key : switches) {
+            qelValue setting = qelGetSetting(qelValue(key));
+            if (!setting.isNil() && qelContainsKey(prefs, qelValue(key)))
+                qelPut(prefs, qelValue(key), qelMakeBoolean(qelIsTrue(setting)));
+        }
     } else {
         // A stored volume is brought into the device's range; a table without one (or with
         // something else in its place) leaves the volume as it is rather than silencing it.
@@ -114,8 +122,11 @@ bool savePreferences()
     {
         ErrorCapture errors;
         qelValue file = qelOpenFileStream(temporary, writeCreateMode, 1);
-        if (!file.isNil())
-            written = qelEncode(file, prefs) && !errors.failed();
+        // The stream keeps the table in its buffer: only its flush tells whether the bytes
+        // reached the disk, and an empty file must never be renamed over a good one.
+        qelStreamObject* stream = qelStreamOf(file);
+        if (stream)
+            written = qelEncode(file, prefs) && stream->flush() && !errors.failed();
     }
     if (written)
         written = platform::File::rename(qelPlatformPath(temporary), qelPlatformPath(path));

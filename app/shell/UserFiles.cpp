@@ -3,6 +3,7 @@
 #include "app/shell/ErrorCapture.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/FileLocator.h"
 #include "framework/runtime/FileStream.h"
 #include "framework/runtime/Path.h"
 #include "framework/runtime/ProgramEntry.h"
@@ -60,5 +61,20 @@ bool writeUserFile(const qelValue& path, const qelValue& value)
     std::string note
         = std::string(qelCString(qelFileNamePart(path))) + " n\xe3o foi gravado: " + errors.firstMessage() + "\n";
     qelDebugOutput(qelStringValueN(note.data(), int32_t(note.size())));
+    return false;
+}
+
+bool saveUserFile(const qelValue& path, const qelValue& value, const char* what)
+{
+    if (writeUserFile(path, value))
+        return true;
+    // The file as the system names it, so the user can find it.
+    std::string where = platform::cp1252::fromUtf8(qelPlatformPath(path));
+    if (where.empty())
+        where = qelCString(path);
+    std::string message = std::string("Aviso! N\xe3o foi poss\xedvel salvar ") + what + " em " + where + ".";
+    if (qelLocatedFileExists(path))
+        message += "\nA c\xf3pia gravada antes foi mantida.";
+    qelMessageBox(qelStringValueN(message.data(), int32_t(message.size())));
     return false;
 }

@@ -26,3 +26,8 @@ qelValue readUserFile(const qelValue& source);
 // Replaces the file at path with an archive holding the one value (through a temporary file and
 // a rename). A failure keeps the old file, is told on the debugger output and answers false.
 bool writeUserFile(const qelValue& path, const qelValue& value);
+
+// Writes as writeUserFile does, for a save the user asked for or counts on: a failure is also
+// told in a message box that names what was not saved (`what`, cp1252, as it reads after
+// "salvar": "a agenda") and the file, and says that the file saved before is kept.
+bool saveUserFile(const qelValue& path, const qelValue& value, const char* what);

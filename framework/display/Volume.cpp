@@ -25,7 +25,10 @@ int32_t qelGetVolume()
     if (!word)
         return -1;
     int64_t mean = (int64_t(*word >> 16) + int64_t(*word & 0xFFFF)) >> 1;
-    return int32_t(mean * volumeRange() / 65535);
+    // Rounded to the nearest step: setting a volume truncates its channel value, and reading it
+    // back truncated as well would answer one step less (75 set, 74 read, and 74 stored again).
+    constexpr int64_t half = 65535 / 2;
+    return int32_t((mean * volumeRange() + half) / 65535);
 }
 
 bool qelSetVolume(int32_t volume)

@@ -3,7 +3,12 @@
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/EnvironmentServices.h"
 #include "framework/runtime/FileLocator.h"
+#include "framework/runtime/FileStream.h"
+#include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/StringObject.h"
+#include "framework/runtime/TextEncoding.h"
+
+#include <string>
 
 qelValue qelHelpPage(const qelValue& helpFile)
 {
@@ -33,7 +38,17 @@ bool qelHelpFileExists(const qelValue& helpFile)
 
 int32_t qelLaunchHelp(const qelValue& helpFile, int32_t)
 {
-    return qelOpenWithDesktop(qelHelpPage(helpFile));
+    qelValue page = qelHelpPage(helpFile);
+    if (qelOpenWithDesktop(page))
+        return 1;
+    // The user asked for help: a page that did not open is told, with the file looked for.
+    std::string where = qelFromUtf8(qelPlatformPath(page));
+    std::string message = "N\xe3o foi poss\xedvel abrir a ajuda";
+    if (!where.empty())
+        message += " (" + where + ")";
+    message += ".";
+    qelMessageBox(qelStringValueN(message.data(), int32_t(message.size())));
+    return 0;
 }
 
 void qelInstallHelpLaunch()

@@ -112,8 +112,10 @@ namespace {
         }
     }
 
-    // Writes the pixels of one run into the expanded 4- or 8-bit row, refusing any pixel past the
-    // right edge or above the top row (a run may not wrap to the next line).
+    // Writes the pixels of one run into the expanded 4- or 8-bit row. A pixel past the right edge
+    // is dropped, as the system's bitmap functions drop it: common image tools run a row's last
+    // run on to the row's 4-byte boundary (a 161-pixel row to 164). A pixel above the top row is
+    // refused, and a run never wraps to the next line.
     class RleWriter {
     public:
         explicit RleWriter(Dib& dib)
@@ -125,8 +127,10 @@ namespace {
 
         bool put(unsigned index)
         {
-            if (m_x >= m_width || m_y >= m_height)
+            if (m_y >= m_height)
                 return false;
+            if (m_x >= m_width)
+                return true;
             // Rows are stored bottom-up and run-length data always starts at the bottom row.
             uint8_t* row = m_dib.bits.data() + size_t(m_y) * m_dib.stride();
             if (m_dib.header.bitCount == 8) {
@@ -146,7 +150,7 @@ namespace {
         bool move(int dx, int dy)
         {
             // The position may reach the right edge or the row past the top, but never beyond:
-            // a later pixel there is refused by put().
+            // a later pixel there is dropped or refused by put().
             if (m_x + dx > m_width || m_y + dy > m_height)
                 return false;
             m_x += dx;

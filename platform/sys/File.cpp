@@ -1,5 +1,6 @@
 #include "platform/sys/File.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -25,6 +26,9 @@ namespace {
         FileAccess access;
         FileShare share;
     };
+
+    // How many FullDiskStandIn objects live.
+    std::atomic<int> fullDiskStandIns { 0 };
 
     std::mutex registryMutex;
     std::vector<Registration> registry;
@@ -221,6 +225,8 @@ int64_t File::writeAt(int64_t offset, const void* data, size_t size)
         return fail(FileError::AccessDenied), -1;
     if (offset < 0)
         return fail(FileError::InvalidArgument), -1;
+    if (size > 0 && fullDiskStandIns.load() > 0)
+        return fail(FileError::IO), -1;
     size_t done = 0;
     auto* bytes = static_cast<const unsigned char*>(data);
     while (done < size) {
@@ -372,6 +378,16 @@ bool File::exists(const std::string& path)
 {
     struct stat info;
     return !path.empty() && ::stat(path.c_str(), &info) == 0;
+}
+
+FullDiskStandIn::FullDiskStandIn()
+{
+    ++fullDiskStandIns;
+}
+
+FullDiskStandIn::~FullDiskStandIn()
+{
+    --fullDiskStandIns;
 }
 
 } // namespace platform

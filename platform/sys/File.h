@@ -97,4 +97,16 @@ private:
     FileError m_lastError { FileError::None };
 };
 
+// A stand-in for a file system with no room left, so that tests can see what a writer does when
+// the disk is full: while one lives, every write through a File fails as the system's write does
+// then, with nothing written. Opening, creating, reading, flushing and renaming go on as usual.
+// Stand-ins nest.
+class FullDiskStandIn {
+public:
+    FullDiskStandIn();
+    ~FullDiskStandIn();
+    FullDiskStandIn(const FullDiskStandIn&) = delete;
+    FullDiskStandIn& operator=(const FullDiskStandIn&) = delete;
+};
+
 } // namespace platform

@@ -1,10 +1,12 @@
 #include "platform/sys/Launch.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
+#include <poll.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,10 +53,15 @@ namespace {
     }
 
     // Starts the program detached and tells whether it is running. The program is started by a
-    // middle process that ends at once, so it belongs to the system and no zombie is left
-    // behind whatever it does. A pipe whose writing end closes on exec tells the outcome: the
-    // child writes its errno into it only when it could not enter the folder or run the program.
-    bool spawnDetached(const std::vector<std::string>& arguments, const std::string& folder)
+    // middle process, so it belongs to the system and no zombie is left behind whatever it does.
+    // A pipe whose writing end closes on exec tells the outcome: the child writes its errno into
+    // it only when it could not enter the folder or run the program.
+    //
+    // With watchMs above 0 the middle process watches the program that long before it ends: a
+    // program that ends meanwhile with a status other than 0 failed (the desktop's opener gives
+    // up at once when no program takes the file, or the file is not there). One still running
+    // then has done its work or is showing the file itself.
+    bool spawnDetached(const std::vector<std::string>& arguments, const std::string& folder, int watchMs = 0)
     {
         // Everything the children need is made before forking: between fork and exec only
         // async-signal-safe calls are allowed, and the program may have other threads (audio).
@@ -85,7 +92,21 @@ namespace {
                 (void)written;
                 _exit(127);
             }
-            _exit(grandchild < 0 ? 1 : 0);
+            if (grandchild < 0)
+                _exit(1);
+            close(report[1]);
+            // Only async-signal-safe calls here: waitpid, and poll as the pause between looks.
+            constexpr int step = 10;
+            for (int waited = 0; waited < watchMs; waited += step) {
+                int status = 0;
+                pid_t done = waitpid(grandchild, &status, WNOHANG);
+                if (done == grandchild)
+                    _exit(WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 2);
+                if (done < 0 && errno != EINTR)
+                    break;
+                poll(nullptr, 0, step);
+            }
+            _exit(0);
         }
         close(report[1]);
         int status = 0;
@@ -102,10 +123,38 @@ namespace {
 
 } // namespace
 
-bool openWithDesktop(const std::string& target)
+std::string absoluteTarget(const std::string& target)
 {
-    if (target.empty())
+    if (target.empty() || target[0] == '/')
+        return target;
+    // An address keeps its scheme ("http:", "file:", "mailto:"): a letter, then letters, digits,
+    // "+", "-" or ".", then a colon.
+    size_t colon = target.find(':');
+    if (colon != std::string::npos && colon > 0 && std::isalpha(static_cast<unsigned char>(target[0]))) {
+        bool scheme = true;
+        for (size_t i = 0; i < colon && scheme; ++i) {
+            unsigned char c = static_cast<unsigned char>(target[i]);
+            scheme = std::isalnum(c) || c == '+' || c == '-' || c == '.';
+        }
+        if (scheme)
+            return target;
+    }
+    char* folder = getcwd(nullptr, 0);
+    if (!folder)
+        return target;
+    std::string absolute = folder;
+    std::free(folder);
+    if (absolute.empty() || absolute.back() != '/')
+        absolute += '/';
+    size_t start = target.starts_with("./") ? 2 : 0;
+    return absolute + target.substr(start);
+}
+
+bool openWithDesktop(const std::string& name)
+{
+    if (name.empty())
         return false;
+    std::string target = absoluteTarget(name);
     Recorder& r = recorder();
     {
         std::lock_guard guard(r.lock);
@@ -115,7 +164,10 @@ bool openWithDesktop(const std::string& target)
             return r.desktopOpens;
         }
     }
-    return spawnDetached({ "xdg-open", target }, {});
+    // The opener ends at once when it cannot open the target; watched that long, its refusal is
+    // reported instead of counting as an opened page.
+    constexpr int openerWatchMs = 1500;
+    return spawnDetached({ "xdg-open", target }, {}, openerWatchMs);
 }
 
 bool startProgram(const std::vector<std::string>& arguments, const std::string& folder)

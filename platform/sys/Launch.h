@@ -19,8 +19,15 @@
 
 namespace platform {
 
-// True when the opener was started (or, while recording, recorded). An empty target is refused.
+// True when the opener took the target (or, while recording, recorded it): an opener that ends at
+// once with a failure, as it does for a file that is not there or that no program takes, is a
+// failure. A file named relative to the current folder is handed over (and recorded) with its
+// absolute path, since the program that shows it may run elsewhere. An empty target is refused.
 bool openWithDesktop(const std::string& target);
+
+// The target as the opener gets it: a relative file name made absolute against the current
+// folder; an absolute name or an address with a scheme ("http:", "file:") as it is.
+std::string absoluteTarget(const std::string& target);
 
 // Starts arguments[0] (a path, or a name looked for in PATH) with the arguments, in the folder
 // when one is given. True once the program runs (or, while recording, recorded); an empty name,

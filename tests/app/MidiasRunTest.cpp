@@ -226,6 +226,8 @@ TEST(MidiasRun, TheLibraryIsBrowsedAPhotoPrintedAndAVideoPlayedToItsEnd)
     EXPECT_TRUE(shots.near("video", 170, 130, { 60, 20, 80 }));
     EXPECT_FALSE(shots.same("video", "playing", 386, 384, 120, 32)) << "Tocar while playing";
     EXPECT_TRUE(shots.same("video", "ended", 386, 384, 120, 32)) << "Tocar after the end";
+    EXPECT_FALSE(shots.same("video", "playing", 512, 384, 120, 32)) << "Parar while playing";
+    EXPECT_TRUE(shots.same("video", "ended", 512, 384, 120, 32)) << "Parar off after the end";
 }
 
 TEST(MidiasRun, EveryKindLaysOutOnItsGround)

@@ -148,6 +148,7 @@ TEST(ClassSet, EachPrototypeMakesInstancesOfItsOwnClassAndHelpContext)
     // their own pages; the rest the framework's first page.
     for (Case c : { Case { "MainForm", -1 }, Case { "AgenMesForm", -1 }, Case { "BuscaDialog", -1 },
              Case { "PrefsDlg", 17 }, Case { "BDMCDialog", 32 }, Case { "InfosForm", 0 }, Case { "QuitDlg", 0 },
+             Case { "ListasDlg", 0 },
              Case { "PopUpMenu1", 0 } }) {
         qelNamedObject* prototype = qelClassPrototype(qelValue(c.className));
         ASSERT_NE(prototype, nullptr) << c.className;

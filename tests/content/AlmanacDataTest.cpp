@@ -170,7 +170,14 @@ TEST_F(AlmanacData, EveryLinkLeadsToAnEntryAMediaItemOrAPage)
         }
         // No entry is a dead end.
         EXPECT_GT(toEntries, 0);
+        for (const auto& [type, target] : linksOf(qelGet(entry, 5)))
+            follow(type, target);
     }
+    // The "see also" line links the entries it names: the entry "Brasil" names the river
+    // Amazonas by its heading.
+    qelValue brasil = record("Verbetes.DAT", qelIntValue(lookUp("VDBLstID.IDX", lookUp("VDBIDLst.IDX", qelValue("brasil")))));
+    EXPECT_EQ(std::string(qelCString(qelGet(brasil, 5))),
+        "{\\uldb Amazonas, rio}!\\{jump:VerbeteForm;amazonas\\}; {\\uldb Bras\xEDlia}!\\{jump:VerbeteForm;bras\xEDlia\\}");
     for (int32_t r = 0; r < count("Midias.DAT"); ++r) {
         qelValue media = record("Midias.DAT", r);
         SCOPED_TRACE(qelCString(qelGet(media, 1)));
@@ -224,6 +231,26 @@ TEST_F(AlmanacData, CuriositiesAgreeWithTheirCategoriesTitlesAndLinks)
             EXPECT_TRUE(pageOnDisk(qelCString(qelLowerCase(qelGet(media, 5))))) << qelCString(qelGet(media, 1));
     }
     EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
+}
+
+TEST_F(AlmanacData, TablesThatUseTabsSetTheirTabStops)
+{
+    // A tab without a tab stop goes to the next default stop, so the columns of rows of other
+    // widths do not line up: a table's text and heading set their stops ("\\tx").
+    int32_t tables = 0;
+    for (int32_t r = 0; r < count("Midias.DAT"); ++r) {
+        qelValue media = record("Midias.DAT", r);
+        if (qelIntValue(qelGet(media, 3)) != 9)
+            continue;
+        ++tables;
+        for (int32_t element : { 7, 9 }) {
+            qelValue text = qelGet(media, element);
+            std::string rtf = text.isString() ? qelCString(text) : "";
+            if (rtf.find("\\tab") != std::string::npos)
+                EXPECT_NE(rtf.find("\\tx"), std::string::npos) << qelCString(qelGet(media, 1)) << ": " << rtf;
+        }
+    }
+    EXPECT_GT(tables, 2);
 }
 
 TEST_F(AlmanacData, MediaIndexesAgreeWithTheMediaRecords)

@@ -54,8 +54,9 @@ Bytes prefsFile(uint8_t showIntro, uint8_t volume, uint8_t fullVideo)
         + Bytes { fullVideo } + key("RolloverHelp") + Bytes { yes };
 }
 
-// The shipped preferences: the intro on, volume 75, videos in their window.
-const Bytes shippedPrefs = prefsFile(yes, 75, no);
+// The preferences first written: the shipped table (volume 75, videos in their window) with the
+// switches as the disk's VL98.ini set them, the intro off.
+const Bytes shippedPrefs = prefsFile(no, 75, no);
 
 // A folder of user files for a run to start with.
 struct UserFolder {
@@ -154,7 +155,7 @@ TEST(AlmanacMenus, ADamagedPreferencesFileGivesTheShippedOnes)
         scenario::Run run("almanac_quit.script", "disk", "", user.path);
         ASSERT_TRUE(run.exitedNormally()) << c.what;
         run.expectProbes({ { "main", { { 218, 100, ground, "the main menu" } } } });
-        // The damaged file is kept aside as it was; the shipped table was written at exit.
+        // The damaged file is kept aside as it was; the first preferences were written at exit.
         EXPECT_EQ(fileBytes(run.shots() / "user" / "PREFS.BAD"), c.file) << c.what;
         EXPECT_EQ(fileBytes(run.shots() / "user" / "PREFS.DAT"), shippedPrefs) << c.what;
     }

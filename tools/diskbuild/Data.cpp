@@ -141,6 +141,31 @@ struct Media {
     int32_t record;
 };
 
+// The "see also" text with each name that is an entry's heading made a link to that entry; the
+// names are separated by ";", and any other name stays plain text.
+std::string seeAlsoLinks(const std::string& seeAlso, const std::map<std::string, std::string>& entryByHeading)
+{
+    std::string out;
+    size_t start = 0;
+    while (start <= seeAlso.size()) {
+        size_t end = seeAlso.find(';', start);
+        if (end == std::string::npos)
+            end = seeAlso.size();
+        std::string piece = seeAlso.substr(start, end - start);
+        size_t first = piece.find_first_not_of(' ');
+        size_t last = piece.find_last_not_of(' ');
+        std::string name = first == std::string::npos ? "" : piece.substr(first, last - first + 1);
+        auto entry = entryByHeading.find(lower(name));
+        if (!out.empty() || start > 0)
+            out += "; ";
+        out += entry == entryByHeading.end() || name.empty()
+            ? name
+            : "{\\uldb " + name + "}!\\{jump:VerbeteForm;" + lower(entry->second) + "\\}";
+        start = end + 1;
+    }
+    return out;
+}
+
 void buildEntries(const std::string& dataFolder, const std::string& media, const std::string& sources,
     const std::map<std::string, Media>& mediaByFile, IndexSource& general)
 {
@@ -153,6 +178,9 @@ void buildEntries(const std::string& dataFolder, const std::string& media, const
     for (int32_t i = 0; i < count; ++i)
         names.push_back(text(qelGet(entries, i), "Nome", where + " entry " + std::to_string(i + 1)));
     std::vector<size_t> order = nameOrder(names);
+    std::map<std::string, std::string> entryByHeading;
+    for (int32_t i = 0; i < count; ++i)
+        entryByHeading[lower(text(qelGet(entries, i), "Titulo", where))] = names[size_t(i)];
 
     // The sub-categories the main categories declare: (list main-name (list (list n name) ...)).
     std::set<int32_t> declared;
@@ -193,7 +221,7 @@ void buildEntries(const std::string& dataFolder, const std::string& media, const
         fields[entryrecord::nameElement] = names[size_t(position)].c_str();
         fields[entryrecord::subcategoryElement] = category;
         fields[entryrecord::textElement] = text(entry, "Texto", at).c_str();
-        fields[entryrecord::seeAlsoElement] = text(entry, "VejaTambem", at).c_str();
+        fields[entryrecord::seeAlsoElement] = seeAlsoLinks(text(entry, "VejaTambem", at), entryByHeading).c_str();
         fields[entryrecord::picturesElement] = qelListObjectOf(pictures) ? pictures : qelNil;
         records.push_back(recordList(fields));
         listIds.put(listId, int32_t(record), at);

@@ -253,16 +253,22 @@ bool buildRetro(const std::string& sourcePath, const std::string& mediaFolder, c
 bool retroSearchItems(const std::string& dataFolder, std::vector<RetroSearchItem>& items, std::string& error)
 {
     try {
-        std::string path = dataFolder + "/retro.tbl";
-        ReviewSource review = readSource(path);
-        // The search opens its hits in the "Retro" set: the page it goes to names no other.
-        if (review.use98)
-            throw Failure { path + ": the search's review must be the \"Retro\" set" };
-        for (const Article& article : review.articles) {
-            // Why: an article's number is the low 16 bits of its packed id.
-            if (article.number > searchid::largestNumber)
-                throw Failure { path + ": more articles than the search can number" };
-            items.push_back({ searchid::packedId(searchid::reviewSection, article.number), article.title, article.body });
+        // Both sets, each from its own file: the id of a "Retro98" article carries the flag that
+        // sends its hit to that set's page.
+        for (const auto& [name, use98] : { std::pair { "/retro.tbl", false }, std::pair { "/retro98.tbl", true } }) {
+            std::string path = dataFolder + name;
+            if (use98 && !std::filesystem::exists(path))
+                continue;
+            ReviewSource review = readSource(path);
+            if (review.use98 != use98)
+                throw Failure { path + (use98 ? ": the file must make the \"Retro98\" set" : ": the file must make the \"Retro\" set") };
+            for (const Article& article : review.articles) {
+                // Why: an article's number, with the set's flag, is the low 16 bits of its id.
+                if (article.number >= searchid::review98Flag)
+                    throw Failure { path + ": more articles than the search can number" };
+                int32_t number = article.number + (use98 ? searchid::review98Flag : 0);
+                items.push_back({ searchid::packedId(searchid::reviewSection, number), article.title, article.body });
+            }
         }
         return true;
     } catch (const Failure& failure) {

@@ -26,9 +26,10 @@
 bool buildRetro(const std::string& sourcePath, const std::string& mediaFolder, const std::string& sourcesFolder,
     std::string& error);
 
-// An article of the "Retro" set (DATADIR/retro.tbl) as the word search finds it: its packed id
-// (32 << 16 | record number), its title (named "Retrospectiva: <title>" in the general name
-// list) and its body (whose words the keyword files hold).
+// An article of the "Retro" set (DATADIR/retro.tbl) or of the "Retro98" set (DATADIR/retro98.tbl,
+// when there is one) as the word search finds it: its packed id (32 << 16 | record number, plus
+// searchid::review98Flag for the "Retro98" set), its title (named "Retrospectiva: <title>" in the
+// general name list) and its body (whose words the keyword files hold).
 struct RetroSearchItem {
     int32_t id;
     std::string title;

@@ -70,8 +70,8 @@ std::optional<qelValue> readSearchFile(const qelValue& file)
     return searches;
 }
 
-// Replaces the file with one holding the list; a failure keeps the old file and is told on the
-// debugger output.
+// Writes the empty list that stands for a missing or damaged file; a failure is told on the
+// debugger output only, as no search of the user's is lost.
 void writeSearchFile(const qelValue& path, const qelValue& list)
 {
     writeUserFile(path, list);
@@ -153,7 +153,7 @@ void saveSavedSearches()
 {
     if (cachedList.type() != QEL_LIST_TYPE)
         return;
-    writeSearchFile(savedSearchPath(cachedName), cachedList);
+    saveUserFile(savedSearchPath(cachedName), cachedList, "as pesquisas");
 }
 
 void releaseSavedSearches()

@@ -25,7 +25,8 @@ qelValue loadSavedSearches(const qelValue& databaseName);
 void addSavedSearch(const qelValue& databaseName, const qelValue& search);
 // Removes that very table from the database's list and saves the file.
 void removeSavedSearch(const qelValue& databaseName, const qelValue& search);
-// Writes the cached list to its database's file.
+// Writes the cached list to its database's file; a failure keeps the old file and is told in a
+// message box.
 void saveSavedSearches();
 // Forgets the cached list (the program's exit; tests).
 void releaseSavedSearches();

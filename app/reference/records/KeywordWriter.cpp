@@ -37,6 +37,13 @@ std::string KeywordWriter::plainText(const std::string& rtf)
             out += ' ';
             continue;
         }
+        // A picture, "{img name\}" or "{bmc name\}", shows no words: its file name is hidden.
+        if (c == '{' && (rtf.compare(i + 1, 3, "img") == 0 || rtf.compare(i + 1, 3, "bmc") == 0)) {
+            size_t end = rtf.find("\\}", i + 4);
+            i = end == std::string::npos ? rtf.size() : end + 2;
+            out += ' ';
+            continue;
+        }
         if (c == '{' || c == '}') {
             ++i;
             continue;

@@ -14,7 +14,8 @@
 //   curioSection      the curiosity's record number in DBCurio.dat
 //   timelineSection   the event's item in TimeLine.dat
 //   mediaSection      the media id (from 1)
-//   reviewSection     the article's record number in the "Retro" set (Retro.DAT)
+//   reviewSection     the article's record number in the "Retro" set (Retro.DAT), or in the
+//                     "Retro98" set (Retro98.DAT) with review98Flag added
 //   entriesSection    the entry's list id (from 1)
 
 #include <cstdint>
@@ -30,6 +31,9 @@ constexpr int32_t entriesSection = 64;
 constexpr int32_t allSections = 255;
 // The largest number within a section: the low 16 bits.
 constexpr int32_t largestNumber = 0xFFFF;
+// Added to the record number of an article of the "Retro98" set; the record numbers of either
+// set stay below it.
+constexpr int32_t review98Flag = 0x8000;
 
 constexpr int32_t packedId(int32_t section, int32_t number)
 {
@@ -42,6 +46,12 @@ constexpr int32_t sectionOf(int32_t packedId)
 constexpr int32_t numberOf(int32_t packedId)
 {
     return packedId & largestNumber;
+}
+
+// Whether a packed id names an article of the "Retro98" set.
+constexpr bool isReview98(int32_t packedId)
+{
+    return sectionOf(packedId) == reviewSection && (numberOf(packedId) & review98Flag) != 0;
 }
 
 // The keyword index's key of the list of every item.

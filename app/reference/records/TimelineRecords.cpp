@@ -12,9 +12,24 @@ const char* const eraNames[timelinerecord::eraCount] = {
     "IdadeContempor\xe2nea",
 };
 
+// The eras as a reader names them, in era order.
+const char* const eraTitles[timelinerecord::eraCount] = {
+    "Big Bang",
+    "Pr\xe9-Hist\xf3ria",
+    "Antiguidade",
+    "Idade M\xe9" "dia",
+    "Idade Moderna",
+    "Idade Contempor\xe2nea",
+};
+
 } // namespace
 
 const char* timelineEraName(int32_t era)
 {
     return era >= 0 && era < timelinerecord::eraCount ? eraNames[era] : "";
+}
+
+const char* timelineEraTitle(int32_t era)
+{
+    return era >= 0 && era < timelinerecord::eraCount ? eraTitles[era] : "";
 }

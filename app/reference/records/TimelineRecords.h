@@ -29,3 +29,5 @@ constexpr int32_t eraCount = 6;
 
 // The era's button name (cp1252) for eras 0 to eraCount - 1; "" for any other.
 const char* timelineEraName(int32_t era);
+// The era's name as the reader sees it ("Idade M\xe9dia", cp1252); "" for any other era.
+const char* timelineEraTitle(int32_t era);

@@ -1,7 +1,7 @@
-; The media library's item dialog: the category's items on the left, the selected item's
-; picture with its caption on the right (a click on the picture opens the item), its related
-; entries below; Fechar or a click outside the dialog closes it. "ImageTreatInfo" gives the
-; picture's box beside a caption and without one.
+; The media library's item dialog: the category's items on the left (a click shows the item, a
+; double click opens it), the selected item's picture with its caption on the right (a click on
+; the picture opens the item), its related entries below; Fechar or a click outside the dialog
+; closes it. "ImageTreatInfo" gives the picture's box beside a caption and without one.
 (table
   ("Class" "MidiaHFDialog")
   ("Origin X" 40)
@@ -11,7 +11,7 @@
   ("MidiaList" (control ("Class" "VLListBox") ("Name" "MidiaList") ("Hot Spot" (rect 14 62 230 236))
     ("ScrollBit" "sbfaixa.bmp") ("UpArrowImage" "sbcima.bmp") ("DownArrowImage" "sbbaixo.bmp")
     ("UpArrowHighlight" "sbcima_on.bmp") ("DownArrowHighlight" "sbbaixo_on.bmp") ("ThumbImage" "sbcursor.bmp") ("ThumbHighlight" "sbcursor_on.bmp")
-    ("dbID" 1) ("Font" (font "Arial" 12 0)) ("DrawBorder" true)
+    ("dbID" 1) ("Font" (font "Arial" 12 0)) ("DrawBorder" true) ("SingleClickNotify" true)
     ("BackgroundColor" 16777215) ("TextColor" 0) ("SelectionColor" 6309912) ("SelectionTextColor" 16777215)))
   ("Legenda" (control ("Class" "TextView") ("Name" "Legenda") ("HyperLink" true) ("Hot Spot" (rect 262 66 280 164))
     ("Font" (font "Arial" 12 0)) ("BackgroundColor" -1) ("Text" "")))

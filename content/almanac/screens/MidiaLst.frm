@@ -1,12 +1,13 @@
 ; The media items of a category: a click on one opens it in the media viewer. A press outside
-; the list, or a move back over the menu that opened it, closes it.
+; the list, or a move back over the menu that opened it, closes it. The list is wide enough for
+; the longest names of the chronologies, books and tables.
 (table
   ("Class" "ListasDlg")
-  ("Origin X" 200)
+  ("Origin X" 150)
   ("Origin Y" 90)
   ("Background Image" "listamid.bmp")
   ("dbID" 1)
-  ("Lista" (control ("Class" "VLListBox") ("Name" "Lista") ("dbID" 1) ("Hot Spot" (rect 8 36 184 216))
+  ("Lista" (control ("Class" "VLListBox") ("Name" "Lista") ("dbID" 1) ("Hot Spot" (rect 8 36 324 216))
     ("ScrollBit" "sbfaixa.bmp") ("UpArrowImage" "sbcima.bmp") ("DownArrowImage" "sbbaixo.bmp")
     ("UpArrowHighlight" "sbcima_on.bmp") ("DownArrowHighlight" "sbbaixo_on.bmp") ("ThumbImage" "sbcursor.bmp") ("ThumbHighlight" "sbcursor_on.bmp")
     ("Font" (font "Arial" 13 0)) ("LineSpacing" 3) ("TextTopMargin" 2)

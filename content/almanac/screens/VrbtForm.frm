@@ -51,6 +51,7 @@
     (control
       ("Class" "TextView")
       ("Name" "VejaTambém")
+      ("HyperLink" true)
       ("Hot Spot" (rect 40 358 556 38))
       ("Font" (font "Arial" 12 0))
       ("BackgroundColor" -1)

@@ -1,6 +1,6 @@
 // The user's saved searches: the file's bytes, the file shared by names that fold alike,
-// replacing a search only with consent, and a damaged file moved aside without touching the
-// other databases' searches.
+// replacing a search only with consent, a damaged file moved aside without touching the other
+// databases' searches, and a failed save told to the user.
 
 #include "app/atlas/database/SavedSearches.h"
 #include "app/shell/TrimBlanks.h"
@@ -8,6 +8,8 @@
 #include "../../framework/runtime/ErrorRecorder.h"
 #include "../shell/ShellDisk.h"
 #include "framework/runtime/TextEncoding.h"
+#include "platform/sys/File.h"
+#include "tests/support/MessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +127,26 @@ TEST_F(Searches, ReplacingANameAsksAndAppendsTheNewOne)
     Bytes before = fileBytes(user / "PesqPais.DTT");
     addSavedSearch("Paises", qelTable(4, 100, 75));
     EXPECT_EQ(fileBytes(user / "PesqPais.DTT"), before);
+}
+
+TEST_F(Searches, AFullDiskKeepsTheStoredSearchesAndTellsTheUser)
+{
+    addSavedSearch("Regiao", search("A", { "1" }));
+    const Bytes stored = fileBytes(user / "PesqRegi.DTT");
+    qel::test::MessageBoxes boxes;
+    {
+        platform::FullDiskStandIn full;
+        addSavedSearch("Regiao", search("B", { "2" }));
+    }
+    EXPECT_EQ(fileBytes(user / "PesqRegi.DTT"), stored);
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0],
+        "Aviso! N\xe3o foi poss\xedvel salvar as pesquisas em " + (user / "PesqRegi.DTT").string()
+            + ".\nA c\xf3pia gravada antes foi mantida.");
+    // The search stays in the list, and the next save with room writes it.
+    addSavedSearch("Regiao", search("C", {}));
+    restart();
+    EXPECT_EQ(namesOf(loadSavedSearches("Regiao")), (std::vector<std::string> { "A", "B", "C" }));
 }
 
 TEST_F(Searches, RemovingTakesThatTableAndRewritesTheFile)

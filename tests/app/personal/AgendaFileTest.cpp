@@ -1,5 +1,6 @@
 // The user's Agenda.DTT: its bytes for one stored day, the agenda kept across a restart, a damaged
-// file set aside without losing anything, and the content archive read without trusting it.
+// file set aside without losing anything, a failed save told to the user, and the content archive
+// read without trusting it.
 
 #include "AgendaFixture.h"
 #include "app/personal/AgendaFile.h"
@@ -8,6 +9,8 @@
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
+#include "platform/sys/File.h"
+#include "tests/support/MessageBoxes.h"
 
 using namespace agendatest;
 
@@ -62,6 +65,23 @@ TEST_F(AgendaFile, OneDayStoredAndReadAfterARestart)
     EXPECT_EQ(qelGet(qelGet(qelGet(record, qelValue("Compromissos")), 4), 1), "Dentista");
     EXPECT_EQ(qelGet(qelGet(record, qelValue("Lembretes")), 0), "Comprar p\xe3o");
     EXPECT_TRUE(agendaDayRecord(agenda, 125).isNil());
+}
+
+TEST_F(AgendaFile, AFullDiskKeepsTheStoredAgendaAndTellsTheUser)
+{
+    ASSERT_TRUE(writeAgendaFile(oneDay()));
+    const Bytes stored = fileBytes(agendaFile());
+    qel::test::MessageBoxes boxes;
+    {
+        platform::FullDiskStandIn full;
+        EXPECT_FALSE(writeAgendaFile(agendaNewTable()));
+    }
+    EXPECT_EQ(fileBytes(agendaFile()), stored);
+    EXPECT_EQ(std::distance(fs::directory_iterator(user), fs::directory_iterator()), 1);
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0],
+        "Aviso! N\xe3o foi poss\xedvel salvar a agenda em " + agendaFile().string()
+            + ".\nA c\xf3pia gravada antes foi mantida.");
 }
 
 TEST_F(AgendaFile, ADamagedFileIsSetAsideAndTheAgendaStartsEmpty)

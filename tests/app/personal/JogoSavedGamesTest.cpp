@@ -1,5 +1,6 @@
 // The saved quiz games: the resume codes the seeded generator gives, the bytes of Jogo.DTT, and
-// a damaged file that neither ends the program nor loses the games that can still be resumed.
+// a damaged file that neither ends the program nor loses the games that can still be resumed, and
+// a failed save told to the user.
 
 #include "app/personal/SavedGames.h"
 #include "framework/runtime/Archive.h"
@@ -7,8 +8,10 @@
 #include "framework/runtime/Environment.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
+#include "platform/sys/File.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/Random.h"
+#include "tests/support/MessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +91,25 @@ TEST_F(SavedGames, TheFileIsAnArchiveOfOneTableWithItsDirectoryLast)
     ASSERT_EQ(qelCount(read), 1);
     EXPECT_EQ(qelGetInt(qelGet(read, qelValue("AOFV")), "Tela"), 7);
     EXPECT_EQ(qelGetInt(qelGet(read, qelValue("AOFV")), "Score"), 130);
+}
+
+TEST_F(SavedGames, AFullDiskKeepsTheStoredGamesAndTellsTheUser)
+{
+    qelValue games = qelTable(4, 100, 75);
+    qelPut(games, "AOFV", game(7, 130));
+    ASSERT_TRUE(writeSavedGames(games));
+    const Bytes stored = fileBytes();
+    qelPut(games, "PMJX", game(9, 200));
+    qel::test::MessageBoxes boxes;
+    {
+        platform::FullDiskStandIn full;
+        EXPECT_FALSE(writeSavedGames(games));
+    }
+    EXPECT_EQ(fileBytes(), stored);
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0],
+        "Aviso! N\xe3o foi poss\xedvel salvar a partida em " + (user / "Jogo.DTT").string()
+            + ".\nA c\xf3pia gravada antes foi mantida.");
 }
 
 TEST_F(SavedGames, EntriesThatCannotBeResumedAreLeftOutAndTheOthersKept)

@@ -4,6 +4,8 @@
 // survives from one run to the next.
 
 #include "app/reference/BuscaDialog.h"
+#include "app/reference/records/KeywordWriter.h"
+#include "app/reference/records/SearchIds.h"
 #include "app/shell/DBLists.h"
 #include "app/shell/VLListBox.h"
 #include "framework/runtime/Builtins.h"
@@ -24,6 +26,11 @@ using namespace searchtest;
 namespace {
 
 namespace fs = std::filesystem;
+
+// Two articles of the review, one of each year's set, named in the disk's name list; only the
+// test that writes keyword files of its own finds them.
+const int32_t of1997 = searchid::packedId(searchid::reviewSection, 3);
+const int32_t of1998 = searchid::packedId(searchid::reviewSection, searchid::review98Flag + 3);
 
 void writeIndex(const std::string& path, const std::vector<std::pair<qelValue, qelValue>>& items)
 {
@@ -98,6 +105,8 @@ protected:
                     qelValue(1), qelValue(item.text) }));
             }
         }
+        names.push_back({ qelValue(of1997), qelValue("Retrospectiva: O Oscar de 1997") });
+        names.push_back({ qelValue(of1998), qelValue("Retrospectiva: Titanic ganha onze Oscars") });
         writeIndex((media / "GNRNList.IDX").string(), names);
         writeIndex((media / "VDBLstID.IDX").string(), listIds);
         writeArchive((media / "Verbetes.DAT").string(), entries);
@@ -158,7 +167,7 @@ TEST_F(BuscaDialogTest, TheCountLineAndTheButtonsFollowEachSearch)
         const char* found;
     };
     for (const Case& c : { Case { "rio", "\"6 itens encontrados\"", "E11 M1 E9 E5 E4 E6" },
-             Case { "S\xE3o", "\"1 item encontrados\"", "E3" }, Case { "xyz", "\"Nenhum item encontrado\"", "" } }) {
+             Case { "S\xE3o", "\"1 item encontrado\"", "E3" }, Case { "xyz", "\"Nenhum item encontrado\"", "" } }) {
         type(c.query);
         // Enter in the field searches as "Procurar" does.
         object->key(13, 0);
@@ -230,6 +239,43 @@ TEST_F(BuscaDialogTest, APhraseSearchKeepsEntriesAndSalvarHandsTheirNumbersToThe
     object->close();
 }
 
+TEST_F(BuscaDialogTest, ASearchAfterAPhraseLooksInEverySectionAgain)
+{
+    open(qelNil);
+    type("(rio janeiro)");
+    click("Procurar");
+    EXPECT_EQ(object->filterMask(), 64);
+    type("rio brasil");
+    click("Procurar");
+    EXPECT_EQ(object->filterMask(), 255);
+    EXPECT_TRUE(selected("Todas"));
+    EXPECT_FALSE(selected("Verbetes"));
+    EXPECT_EQ(results(), "E11 A1 M1 E1 E9 E5 E4 E6");
+
+    // The same when the dialog ends after the phrase and the next run starts from its filter.
+    type("(rio janeiro)");
+    click("Procurar");
+    qelValue kept = object->result();
+    object->close();
+    open(kept);
+    EXPECT_EQ(object->filterMask(), 64);
+    EXPECT_TRUE(selected("Verbetes"));
+    type("rio brasil");
+    click("Procurar");
+    EXPECT_EQ(object->filterMask(), 255);
+    EXPECT_EQ(results(), "E11 A1 M1 E1 E9 E5 E4 E6");
+
+    // A filter the user chose stays for the next search, after a phrase too.
+    click("Verbetes");
+    type("(rio janeiro)");
+    click("Procurar");
+    type("rio brasil");
+    click("Procurar");
+    EXPECT_EQ(object->filterMask(), 64);
+    EXPECT_EQ(results(), "E11 E1 E9 E5 E4 E6");
+    object->close();
+}
+
 TEST_F(BuscaDialogTest, AChosenRowGivesItsSectionsBrowseListAndTheNextRunStartsWithoutIt)
 {
     open(qelNil);
@@ -264,6 +310,34 @@ TEST_F(BuscaDialogTest, AChosenRowGivesItsSectionsBrowseListAndTheNextRunStartsW
     EXPECT_EQ(printed(second), "(table (\"FilterMask\" 64))");
 }
 
+TEST_F(BuscaDialogTest, AnArticleOfTheReviewOpensInTheSetItBelongsTo)
+{
+    // The same word in an article of each year's review.
+    KeywordWriter writer;
+    writer.addRichText(of1997, "O Oscar de 1997");
+    writer.addRichText(of1998, "Titanic ganha onze estatuetas do Oscar");
+    std::string error;
+    ASSERT_TRUE(writer.write((media / "KeyWord.idx").string(), (media / "KeyWord.dat").string(), error)) << error;
+    struct Case {
+        int32_t row;
+        const char* text;
+        const char* retro98;
+    };
+    for (const Case& c : { Case { 0, "\"Retrospectiva: O Oscar de 1997\"", "false" },
+             Case { 1, "\"Retrospectiva: Titanic ganha onze Oscars\"", "true" } }) {
+        open(qelNil);
+        type("oscar");
+        click("Procurar");
+        ASSERT_EQ(count(), "\"2 itens encontrados\"");
+        qelPerform(control("ResultsListBox"), "setSelection", qelValue(c.row));
+        click("Ok");
+        qelValue result = object->result();
+        object->close();
+        EXPECT_EQ(printed(qelGet(result, "Text")), c.text);
+        EXPECT_EQ(printed(qelGet(result, "Retro98")), c.retro98) << c.text;
+    }
+}
+
 // The script is UTF-8, as a user types; the field receives cp1252. A key that arrives while the
 // search runs (the next script line, with no time between) stops it after its first word.
 TEST_F(BuscaDialogTest, ARunTypedInTheHeadlessWindowSearchesOnEnterAndEndsOnEscapeWithTheFilterOnly)
@@ -274,7 +348,7 @@ TEST_F(BuscaDialogTest, ARunTypedInTheHeadlessWindowSearchesOnEnterAndEndsOnEsca
         const char* found;
     };
     for (const Case& c : { Case { "wait 100\n", "2 itens encontrados", "E10 E3" },
-             Case { "", "1 item encontrados", "E3" } }) {
+             Case { "", "1 item encontrado", "E3" } }) {
         std::string script = std::string("text \"S\xC3\xA3o Paulo\"\nkey Enter\n") + c.between + "key Escape\n";
         ui.headless->setScript(std::get<platform::Script>(platform::Script::parse(script)));
         qelValue result = qelRunDialog(dialog, qelNil);

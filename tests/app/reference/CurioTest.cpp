@@ -18,6 +18,7 @@
 #include "platform/sys/Random.h"
 #include "recdb/index/IndexObject.h"
 #include "tests/app/StandIns.h"
+#include "tests/framework/ui/ScreenProbe.h"
 #include "tests/framework/ui/UiFixture.h"
 #include "tests/recdb/RecDbTestSupport.h"
 
@@ -25,6 +26,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -291,9 +293,14 @@ TEST_F(CurioViewerTest, ALinkEndsTheRunWithItsTarget)
 
 TEST_F(CurioViewerTest, APressOutsideTheViewerEndsTheRun)
 {
+    // The viewer's frame is its picture's: 400 x 300 at (40, 60).
+    qelPut(viewer->getProperty("Resource Table"), qelValue("Background Image"), solidImage(400, 300, 0xFFFFFF));
     open("(table (\"SCatID\" 2) (\"Index\" 10))");
-    EXPECT_EQ(viewer->done, 0);
-    viewer->mouseDown(20, 20, 0, 1);
+    for (auto [x, y] : { std::pair { 40, 60 }, std::pair { 45, 350 }, std::pair { 439, 359 } }) {
+        viewer->mouseDown(x, y, 0, 1);
+        EXPECT_EQ(viewer->done, 0) << x << "," << y << " is inside";
+    }
+    viewer->mouseDown(445, 200, 0, 1);
     EXPECT_EQ(viewer->done, 1);
     viewer->close();
 }

@@ -340,19 +340,28 @@ TEST_F(Timeline, TheHistoryTableRestoresTheEraAndTheLine)
     EXPECT_EQ(named("CompBackground")->getProperty("Image"), "Antiguidade.bmp");
     EXPECT_TRUE(named("BigBang")->disabled());
 
-    // A state left on the era picture names the era last shown and restores its list view
-    // without a line.
+    // A state left on the era picture names the era last shown and brings back its list at
+    // its first event, whose arrows move it: never an empty list.
     form->mouseDown(5, 5, 0, 1);
     qelValue picture = form->historyText();
     EXPECT_EQ(qelGet(picture, "Index"), qelMakeInt(-1));
     EXPECT_EQ(qelGet(picture, "History Text"), "Linha do Tempo: Antiguidade");
     form->reenter(picture);
-    EXPECT_EQ(shown(), page(0, -1));
+    EXPECT_EQ(shown(), page(19, 30));
     EXPECT_FALSE(named("CompBackground")->disabled());
     EXPECT_FALSE(named("NextLine")->disabled());
+    press("NextLine");
+    EXPECT_EQ(shown(), page(20, 30));
+
+    // The history names the era as a reader does.
+    form->mouseDown(5, 5, 0, 1);
+    press("IdadeM\xe9" "dia");
+    EXPECT_EQ(qelGet(form->historyText(), "History Text"), "Linha do Tempo: Idade M\xe9" "dia");
 
     // Anything but a table changes nothing.
+    form->mouseDown(5, 5, 0, 1);
     press("BigBang");
+    EXPECT_EQ(qelGet(form->historyText(), "History Text"), "Linha do Tempo: Big Bang");
     form->reenter(qelNil);
     form->reenter(qelMakeInt(4));
     EXPECT_EQ(shown(), page(0, 4));
@@ -390,4 +399,20 @@ TEST_F(Timeline, APressOutsideTheViewerGoesBackToTheEraPicture)
     // The era picture's buttons answer again, and an era starts at its first event.
     press("IdadeModerna");
     EXPECT_EQ(shown(), page(61, 68));
+}
+
+TEST_F(Timeline, TheFirstPressOnAMenuBarButtonClosesTheListAndActs)
+{
+    // "Sair" of the menu bar, below the viewer, taken on the press.
+    qelValue sair = UiFixture::read("(control (\"Class\" \"HotSpot\") (\"Name\" \"Sair\")"
+                                    " (\"Hot Spot\" (rect 560 440 60 30)) (\"ReleaseOnMouseDown\" true))");
+    form->setControlList(qelListOf({ sair }));
+    qelFlushEvents(QEL_ALL_EVENTS);
+    press("Antiguidade");
+    form->mouseDown(580, 450, 0, 1);
+    EXPECT_EQ(form->m_topLine, -1) << "the list closed";
+    EXPECT_EQ(shown(), page(0, -1));
+    qelEvent event;
+    qelGetEvent(event, QEL_QUIT_EVENT, 0);
+    EXPECT_EQ(event.type, QEL_QUIT_EVENT) << "and the button quits at the same press";
 }

@@ -47,15 +47,17 @@ class ProbeListas : public ListasDlg {
 public:
     using ListasDlg::ListasDlg;
     std::vector<int32_t> loads;
+    // The rows of Brazil (1) and of the world (2).
+    std::vector<qelValue> rows { qelNil, qelListOf({ qelValue("Janeiro"), qelValue("->Artigo") }),
+        qelListOf({ qelValue("Fevereiro"), qelValue("->Outro") }) };
 
 protected:
     qelValue loadList(int32_t kind, int32_t category) override
     {
         loads.push_back(kind * 100 + category);
-        if (kind == 3)
-            return qelListOf({ qelValue("Janeiro"), qelValue("->Artigo") });
         return ListasDlg::loadList(kind, category);
     }
+    qelValue regionList(int32_t region) override { return qelCopy(rows[size_t(region)]); }
 };
 
 class ListasDlgTest : public testing::Test {
@@ -288,6 +290,52 @@ TEST_F(ListasDlgTest, TheReviewRegionButtonsSwitchTheListAndEachOther)
     object->handleControl(control("Fechar"));
     EXPECT_EQ(object->done, 1);
     EXPECT_EQ(finish(), "nil");
+}
+
+TEST_F(ListasDlgTest, AReviewRegionWithoutArticlesSaysSoAndTheListOpensOnTheOther)
+{
+    auto rowsShown = [this] {
+        std::string out;
+        qelValue list = qelPerformAction(control("Lista"), "getList");
+        for (int32_t i = 0; i < qelCount(list); ++i)
+            out += (i ? "|" : "") + std::string(qelCString(qelGet(list, i)));
+        return out;
+    };
+    auto off = [this](const char* name) { return qelControlOf(control(name))->getProperty("Disabled") == qelTrue; };
+    struct Case {
+        const char* what;
+        bool brazil;
+        bool world;
+        const char* shown;
+        bool brasilOff;
+        bool mundoOff;
+    };
+    const Case cases[] = {
+        { "both regions", true, true, "Janeiro|->Artigo", true, false },
+        { "the world only: the list opens on it", false, true, "Fevereiro|->Outro", true, true },
+        { "Brazil only", true, false, "Janeiro|->Artigo", true, true },
+        { "neither", false, false, "Nenhum artigo do Brasil", true, true },
+    };
+    for (const Case& c : cases) {
+        reset();
+        if (!c.brazil)
+            object->rows[1] = qelListOf({ qelValue("Janeiro") });
+        if (!c.world)
+            object->rows[2] = qelMakeList(4, 100, QEL_GENERAL_LIST);
+        open(data("(table (\"dbID\" 3) (\"SCatID\" 18))"));
+        EXPECT_EQ(rowsShown(), c.shown) << c.what;
+        EXPECT_EQ(off("Brasil"), c.brasilOff) << c.what;
+        EXPECT_EQ(off("Mundo"), c.mundoOff) << c.what;
+        // A region without articles, shown all the same, says so; its row opens nothing.
+        if (!c.world) {
+            object->handleControl(control("Mundo"));
+            EXPECT_EQ(rowsShown(), "Nenhum artigo do mundo") << c.what;
+            pick(0);
+            EXPECT_EQ(finish(), "Nenhum artigo do mundo 0") << c.what;
+        } else {
+            finish();
+        }
+    }
 }
 
 TEST_F(ListasDlgTest, PressesAndMovesOverTheDialogTheParentsAndElsewhere)

@@ -383,6 +383,18 @@ TEST_F(ReviewOnTheDisk, ACategoryPageAndAMonthPageOfOneArticle)
     EXPECT_NE(strip(0, 24, 400, 36), juneHeader) << "August's header is not June's";
 }
 
+TEST_F(ReviewOnTheDisk, ARegionWithoutArticlesInThePagesGroupHasItsButtonOff)
+{
+    // August's accidents are both of the world; June's sports are of both regions.
+    RetroForm* page = openPage("->Diana morre em acidente em Paris", false);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(disabled(page, "Mundo")) << "the region shown";
+    EXPECT_TRUE(disabled(page, "Brasil")) << "no accident in Brazil in August";
+    page = openPage((std::string("->") + guga).c_str(), false);
+    EXPECT_TRUE(disabled(page, "Brasil")) << "the region shown";
+    EXPECT_FALSE(disabled(page, "Mundo"));
+}
+
 TEST_F(ReviewOnTheDisk, ThePageScrollsToTheChosenArticleAndKeepsItselfOnAnUnknownTitle)
 {
     // The disk's faces at their sizes: the group's second article lies below the view's height.

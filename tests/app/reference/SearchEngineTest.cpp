@@ -168,6 +168,8 @@ TEST(KeywordWriter, RichTextGivesTheReadersWordsFoldedWithoutLinkTargets)
 {
     EXPECT_EQ(KeywordWriter::plainText("{\\b Bras\\'edlia}\\par Capital do {\\uldb Brasil}!\\{jump:brasil\\}."),
         " Bras\xEDlia Capital do  Brasil .");
+    // Pictures show no words: neither "img" nor their file names are the reader's.
+    EXPECT_EQ(KeywordWriter::plainText("{img riojan.bmp\\}Capital{bmc mapa.bmp\\} do Rio"), " Capital  do Rio");
     std::vector<std::string> words = KeywordWriter::wordsOf("S\xE3o Paulo (SP), 1554; sul-americano");
     EXPECT_EQ(words, (std::vector<std::string> { "sao", "paulo", "sp", "1554", "sul", "americano" }));
 }

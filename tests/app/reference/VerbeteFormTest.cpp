@@ -294,6 +294,19 @@ TEST(VerbeteForm, MarkingSwitchesTheMenuItemsAndKeepsTheMarkList)
     EXPECT_TRUE(recordedErrors().empty()) << recordedErrors().front();
 }
 
+TEST(VerbeteForm, LeavingThePageSwitchesOffWhatActsOnIt)
+{
+    EntriesDisk disk;
+    Page p;
+    p.show("(table (\"Text\" \"rio\") (\"FullList\" true))");
+    p.page->enableMenuItem("PopUpMenu", "Roteiros");
+    EXPECT_FALSE(p.disabled("Marcar"));
+    p.page->close();
+    for (const char* item : { "Marcar", "Desmarcar", "Roteiros" })
+        EXPECT_TRUE(p.disabled(item)) << item;
+    EXPECT_TRUE(recordedErrors().empty()) << recordedErrors().front();
+}
+
 TEST(VerbeteForm, HistoryAndPrintShowTheHeadingWithoutItsNote)
 {
     EntriesDisk disk;

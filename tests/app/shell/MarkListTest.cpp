@@ -1,11 +1,13 @@
 // The user's mark list in MARKLIST.DTT: its bytes, marks kept across restarts, and a damaged or
-// unwritable file never ending the program or losing stored marks.
+// unwritable file never ending the program or losing stored marks, and the user told of a mark
+// that could not be saved.
 
 #include "app/shell/MarkList.h"
 
 #include "../../framework/runtime/ErrorRecorder.h"
 #include "ShellDisk.h"
 #include "platform/sys/File.h"
+#include "tests/support/MessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -161,9 +163,15 @@ TEST_F(Marks, AFailedWriteKeepsTheStoredMarksAndTheProgramGoesOn)
     // A folder in the way of the temporary file makes the write fail.
     fs::create_directory(user / "MARKLIST.DTT.tmp");
     ErrorRecorder errors;
+    qel::test::MessageBoxes boxes;
     EXPECT_EQ(intsOf(addMark(6)), (std::vector<int32_t> { 5, 6 }));
     EXPECT_TRUE(errors.messages.empty());
     EXPECT_EQ(fileBytes(markFile()), stored);
+    // The user is told what was not saved, where, and that the marks saved before are kept.
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0],
+        "Aviso! N\xe3o foi poss\xedvel salvar as marcas em " + markFile().string()
+            + ".\nA c\xf3pia gravada antes foi mantida.");
 
     // Once the folder is gone the next change writes the whole list.
     fs::remove(user / "MARKLIST.DTT.tmp");

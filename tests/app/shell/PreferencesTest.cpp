@@ -4,12 +4,18 @@
 
 #include "app/shell/PlainDecoder.h"
 #include "app/shell/Preferences.h"
+#include "app/shell/PrefsDlg.h"
+#include "framework/display/Volume.h"
+#include "framework/ui/ControlObject.h"
+#include "framework/ui/Perform.h"
+#include "platform/audio/AudioDevice.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/Encoding.h"
 #include "framework/runtime/MemoryStream.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/Settings.h"
 #include "framework/runtime/Table.h"
+#include "platform/sys/File.h"
 #include "platform/sys/Folders.h"
 #include "tests/framework/ui/UiFixture.h"
 
@@ -148,7 +154,8 @@ struct PreferencesFixture {
     }
     qelValue stored() { return qelGet(qelLoadResource("GlobalTable"), qelValue("Preferences")); }
 
-    UiFixture ui;
+    // A message box, when one comes, is answered with OK.
+    UiFixture ui { "answer 1\n" };
     fs::path user;
 };
 
@@ -189,4 +196,161 @@ TEST(Preferences, AnEmptyFileIsLeftAloneAndAStoredTableIsApplied)
     EXPECT_FALSE(qelGetBoolSetting("SoundEffects", 1));
     EXPECT_TRUE(qelGetBoolSetting("PlayNarrator", 0));
     EXPECT_EQ(qelCount(f.stored()), 2);
+}
+
+namespace {
+
+// The settings of a full installation, where the preferences are written at exit.
+void setFullInstall()
+{
+    qelSetPreference("FullInstall", qelTrue);
+    qelSetPreference("SourceDisk", qelValue("D:\\"));
+}
+
+} // namespace
+
+TEST(Preferences, TheFirstFileKeepsTheSettingsTheDiskGave)
+{
+    PreferencesFixture f;
+    setFullInstall();
+    // The shipped table says yes to the intro and to sound effects; the ini file said no to the
+    // intro, and the rest of the settings agree with the table.
+    qelSetPreference("ShowIntro", qelValue("no"));
+    qelSetPreference("SoundEffects", qelTrue);
+    loadPreferences();
+    ASSERT_TRUE(savePreferences());
+    std::string error;
+    qelValue written = decoded(f.read("PREFS.DAT"), error);
+    ASSERT_EQ(error, "");
+    EXPECT_FALSE(qelIsTrue(qelGet(written, qelValue("ShowIntro"))));
+    EXPECT_TRUE(qelIsTrue(qelGet(written, qelValue("SoundEffects"))));
+    EXPECT_EQ(qelIntValue(qelGet(written, qelValue("Volume"))), 75);
+    EXPECT_EQ(qelCount(written), 8);
+
+    // The next start keeps the intro off, whatever the constructor's default.
+    qelSetPreference("ShowIntro", qelTrue);
+    loadPreferences();
+    EXPECT_FALSE(qelGetBoolSetting("ShowIntro", 1));
+}
+
+TEST(Preferences, AFullDiskKeepsTheStoredFileAndWarns)
+{
+    PreferencesFixture f;
+    setFullInstall();
+    f.write(shipped);
+    loadPreferences();
+    qelPut(f.stored(), qelValue("Volume"), qelMakeInt(30));
+    {
+        platform::FullDiskStandIn full;
+        EXPECT_FALSE(savePreferences());
+    }
+    EXPECT_EQ(f.read("PREFS.DAT"), shipped);
+    EXPECT_FALSE(fs::exists(f.user / "PREFS.DAT.new"));
+    const auto& boxes = f.ui.headless->messageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.rfind("Aviso! N", 0), 0u) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find("no disco!"), std::string::npos) << boxes[0].text;
+
+    // With room again, the change is written.
+    EXPECT_TRUE(savePreferences());
+    std::string error;
+    EXPECT_EQ(qelIntValue(qelGet(decoded(f.read("PREFS.DAT"), error), qelValue("Volume"))), 30);
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST(Preferences, OnlyAFullInstallationWritesTheFile)
+{
+    PreferencesFixture f;
+    loadPreferences();
+    // Run from the disc: nothing is written and nothing is said.
+    EXPECT_TRUE(savePreferences());
+    EXPECT_FALSE(fs::exists(f.user / "PREFS.DAT"));
+    setFullInstall();
+    EXPECT_TRUE(savePreferences());
+    EXPECT_TRUE(fs::exists(f.user / "PREFS.DAT"));
+    EXPECT_TRUE(f.ui.headless->messageBoxes().empty());
+}
+
+namespace {
+
+// The preferences dialog's controls, as the disk's screen names them, at (100, 50).
+const char* const prefsResource
+    = "(table (\"Class\" \"PrefsDlg\") (\"Origin X\" 100) (\"Origin Y\" 50) (\"Width\" 360) (\"Height\" 280)"
+      " (\"ShowIntro\" (control (\"Class\" \"CheckBox\") (\"Name\" \"ShowIntro\") (\"Hot Spot\" (rect 24 52 300 20))))"
+      " (\"FullVideo\" (control (\"Class\" \"CheckBox\") (\"Name\" \"FullVideo\") (\"Hot Spot\" (rect 24 82 300 20))))"
+      " (\"SoundEffects\" (control (\"Class\" \"CheckBox\") (\"Name\" \"SoundEffects\") (\"Hot Spot\" (rect 24 112 300 20))))"
+      " (\"VolumeSlider\" (control (\"Class\" \"Slider\") (\"Name\" \"VolumeSlider\") (\"Hot Spot\" (rect 24 182 240 20))"
+      " (\"Minimum\" 0) (\"Maximum\" 100)))"
+      " (\"VolumeValue\" (control (\"Class\" \"StaticText\") (\"Name\" \"VolumeValue\") (\"TextRegion\" (rect 280 182 56 20))"
+      " (\"Text\" \"\")))"
+      " (\"OKButton\" (control (\"Class\" \"HotSpot\") (\"Name\" \"OKButton\") (\"Hot Spot\" (rect 40 228 120 32))))"
+      " (\"CancelButton\" (control (\"Class\" \"HotSpot\") (\"Name\" \"CancelButton\") (\"Hot Spot\" (rect 200 228 120 32))))"
+      " (\"Control List\" (list (reference \"ShowIntro\") (reference \"FullVideo\") (reference \"SoundEffects\")"
+      " (reference \"VolumeSlider\") (reference \"VolumeValue\") (reference \"OKButton\") (reference \"CancelButton\"))))";
+
+struct PrefsDialog {
+    explicit PrefsDialog(PreferencesFixture& f)
+    {
+        dialog = qelFormValue(object = new PrefsDlg(
+                                  UiFixture::read((std::string("(table (\"Resource Table\" ") + prefsResource + "))").c_str())));
+        qelSetActiveForm(dialog);
+        object->open(qelNil);
+    }
+    ~PrefsDialog() { qelSetActiveForm(qelNil); }
+    qelValue control(const char* name) { return object->findControl("Name", qelValue(name)); }
+    int32_t sliderPosition() { return qelIntValue(qelPerformAction(control("VolumeSlider"), "GetPos")); }
+    std::string shownVolume() { return qelCString(qelControlOf(control("VolumeValue"))->getProperty("Text")); }
+    // The slider moved to a position, as a drag on it reports.
+    void moveSlider(int32_t position)
+    {
+        qelPerform(control("VolumeSlider"), "SetPos", qelMakeInt(position));
+        object->handleControl(control("VolumeSlider"));
+    }
+
+    PrefsDlg* object = nullptr;
+    qelValue dialog;
+};
+
+} // namespace
+
+TEST(PrefsDlg, TheSliderSetsTheVolumeAtOnceAndOnlyOKKeepsIt)
+{
+    PreferencesFixture f;
+    platform::audio::NullAudio& device = platform::audio::useNullAudio();
+    loadPreferences();
+    qelSetVolume(60);
+    struct Case {
+        const char* how;
+        int32_t kept;
+    };
+    for (const Case& c : { Case { "Cancelar", 60 }, Case { "Escape", 60 }, Case { "OK", 30 } }) {
+        qelSetVolume(60);
+        PrefsDialog d(f);
+        EXPECT_EQ(d.sliderPosition(), 60) << c.how;
+        EXPECT_EQ(d.shownVolume(), "60") << c.how;
+        d.moveSlider(30);
+        EXPECT_EQ(qelGetVolume(), 30) << c.how << ": the volume is heard at once";
+        EXPECT_EQ(d.shownVolume(), "30") << c.how;
+        if (std::string(c.how) == "Cancelar")
+            d.object->handleControl(d.control("CancelButton"));
+        else if (std::string(c.how) == "Escape")
+            d.object->key(27, 0);
+        else
+            d.object->handleControl(d.control("OKButton"));
+        EXPECT_EQ(qelGetVolume(), c.kept) << c.how;
+        EXPECT_EQ(qelIntValue(qelGet(f.stored(), qelValue("Volume"))), c.how == std::string("OK") ? 30 : 75) << c.how;
+    }
+    // The stored volume, set as it was read, is stored unchanged by OK.
+    qelSetVolume(75);
+    {
+        PrefsDialog d(f);
+        d.object->handleControl(d.control("OKButton"));
+    }
+    EXPECT_EQ(qelIntValue(qelGet(f.stored(), qelValue("Volume"))), 75);
+    // A volume that cannot be read shows as 0.
+    device.volumeFails = true;
+    PrefsDialog d(f);
+    EXPECT_EQ(d.sliderPosition(), 0);
+    EXPECT_EQ(d.shownVolume(), "0");
+    platform::audio::setAudioDevice(nullptr);
 }

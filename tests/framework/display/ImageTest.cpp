@@ -276,9 +276,9 @@ TEST(Image, DamagedPicturesAreReportedAndDrawNothing)
             hugeJpeg[i + 6] = hugeJpeg[i + 8] = 0xE8;
             break;
         }
-    std::vector<uint8_t> rleOut = infoHeader(4, 4, 8, 1, 2, 6);
+    std::vector<uint8_t> rleOut = infoHeader(4, 4, 8, 1, 2, 12);
     rleOut.insert(rleOut.end(), 8, 0);
-    for (uint8_t b : { 50, 1, 0, 0, 0, 1 }) // a run of 50 on a 4-pixel line
+    for (uint8_t b : { 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 1 }) // four ends of line, then a run
         rleOut.push_back(b);
 
     struct Case {
@@ -297,7 +297,7 @@ TEST(Image, DamagedPicturesAreReportedAndDrawNothing)
             "qelDIBImageObject::validate: DIB header not found." },
         { "zero height", withBytes(infoHeader(4, 0, 24, 0, 0), 64), "dib",
             "qelDIBImageObject::validate: DIB header not found." },
-        { "run past the line", rleOut, "rle", "qelDIBImageObject::validate: DIB header not found." },
+        { "run after the last line", rleOut, "rle", "qelDIBImageObject::validate: DIB header not found." },
         { "not a jpeg", std::vector<uint8_t>(64, 0x41), "jpg", "Invalid JPEG file" },
         { "empty jpeg", {}, "jpg", "Invalid JPEG file" },
         { "huge jpeg", hugeJpeg, "jpg", "Invalid JPEG file" },

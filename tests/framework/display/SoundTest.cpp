@@ -384,7 +384,7 @@ TEST(Volume, ScaleRangeAndClamping)
     EXPECT_TRUE(qelSetVolume(50));
     EXPECT_EQ(f.device->wave, 0x7FFF7FFFu);
     EXPECT_EQ(f.device->midi, 0x7FFF7FFFu);
-    EXPECT_EQ(qelGetVolume(), 49);
+    EXPECT_EQ(qelGetVolume(), 50);
 
     // Outside 0..range the channels stay within their 16 bits.
     qelSetVolume(250);
@@ -392,9 +392,21 @@ TEST(Volume, ScaleRangeAndClamping)
     qelSetVolume(-5);
     EXPECT_EQ(f.device->wave, 0u);
 
-    // The mean of the two channels.
+    // The mean of the two channels, to the nearest step.
     f.device->wave = 0xFFFF0000;
-    EXPECT_EQ(qelGetVolume(), 49);
+    EXPECT_EQ(qelGetVolume(), 50);
+    f.device->wave = 0x28F528F5; // 10485: 15.9998 steps of 100
+    EXPECT_EQ(qelGetVolume(), 16);
+
+    // Every volume reads back as it was set, whatever the range.
+    for (int32_t range : { 100, 7, 255, 1000, 65535 }) {
+        f.setting("Volume Range", range);
+        for (int32_t volume = 0; volume <= range; ++volume) {
+            qelSetVolume(volume);
+            ASSERT_EQ(qelGetVolume(), volume) << "range " << range;
+        }
+    }
+    f.setting("Volume Range", 100);
 
     f.setting("Volume Range", 10);
     f.device->wave = 0xFFFFFFFF;

@@ -220,6 +220,23 @@ TEST(MediaForm, F1OpensTheHelpPageAndNothingElse)
     EXPECT_EQ(qelHelpPage("dir.x/VL98"), "dir.x/VL98.html");
 }
 
+TEST(MediaForm, HelpThatDoesNotOpenIsToldWithThePageLookedFor)
+{
+    UiFixture ui("answer 1\n");
+    qelInstallHelpLaunch();
+    platform::recordLaunches();
+    platform::answerRecordedLaunches(false, true);
+    Screen screen(ui);
+    screen.form->key(0x10000, 0);
+    std::vector<std::string> launched = platform::recordedLaunches();
+    platform::stopRecordingLaunches();
+    ASSERT_EQ(launched.size(), 1u);
+    const auto& boxes = ui.headless->messageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.starts_with("N\xe3o foi poss\xedvel abrir a ajuda (")) << boxes[0].text;
+    EXPECT_TRUE(boxes[0].text.ends_with(".html).")) << boxes[0].text;
+}
+
 TEST(MediaForm, NarrationPlaysOncePerUserUnlessForced)
 {
     UiFixture ui;

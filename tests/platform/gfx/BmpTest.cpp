@@ -84,6 +84,36 @@ TEST(Bmp, DecodesRunLengthData)
         EXPECT_EQ((dib.row(0)[x / 2] >> ((x % 2) ? 0 : 4)) & 0xF, nibbles[x]) << x;
 }
 
+TEST(Bmp, RunsPastTheRightEdgeAreCutThere)
+{
+    // Image tools run a row's last run on to the row's 4-byte boundary: the pixels past the edge
+    // are dropped and the next line starts clean, even on the last line.
+    struct Case {
+        const char* name;
+        int bits;
+        int width;
+        std::vector<uint8_t> stream;
+        std::vector<std::vector<uint8_t>> rows; // bottom row first, one index per pixel
+    };
+    const Case cases[] = {
+        { "a run to the boundary", 8, 3, { 4, 9, 0, 0, 2, 5, 0, 0, 0, 1 }, { { 9, 9, 9 }, { 5, 5, 0 } } },
+        { "two runs, the second past the edge", 8, 3, { 2, 1, 3, 2, 0, 0, 0, 1 }, { { 1, 1, 2 }, { 0, 0, 0 } } },
+        { "a literal past the edge", 8, 3, { 0, 5, 1, 2, 3, 4, 5, 0, 0, 0, 1, 7, 0, 1 }, { { 1, 2, 3 }, { 7, 0, 0 } } },
+        { "the last line", 8, 3, { 0, 0, 6, 4, 0, 1 }, { { 0, 0, 0 }, { 4, 4, 4 } } },
+        { "an RLE4 literal", 4, 3, { 0, 5, 0x12, 0x34, 0x50, 0, 0, 0, 2, 0x66, 0, 1 }, { { 1, 2, 3 }, { 6, 6, 0 } } },
+    };
+    for (const Case& c : cases) {
+        Dib dib;
+        ASSERT_EQ(decodeBmp(rleFile(c.bits, c.width, 2, c.stream), dib), BmpError::None) << c.name;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const uint8_t* row = dib.row(1 - y); // rows read top down
+                int index = c.bits == 8 ? row[x] : (row[x / 2] >> ((x % 2) ? 0 : 4)) & 0xF;
+                EXPECT_EQ(index, c.rows[size_t(y)][size_t(x)]) << c.name << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(Bmp, RefusesBadFiles)
 {
     const std::vector<uint8_t> good8 = encodeBmp(patterned(8, false));
@@ -136,12 +166,10 @@ TEST(Bmp, RefusesBadFiles)
         { "RLE top-down", with(rleFile(8, 4, 2, { 0, 1 }), info + 8, uint32_t(-2)), BmpError::BadDimensions },
         { "RLE without a size", with(rleFile(8, 4, 2, { 0, 1 }), info + 20, 0), BmpError::SizeMismatch },
         { "RLE size beyond the file", with(rleFile(8, 4, 2, { 0, 1 }), info + 20, 3), BmpError::Truncated },
-        { "RLE run past the right edge", rleFile(8, 4, 2, { 5, 1, 0, 1 }), BmpError::RleOutOfBounds },
         { "RLE run after the last line", rleFile(8, 4, 2, { 0, 0, 0, 0, 1, 1, 0, 1 }), BmpError::RleOutOfBounds },
         { "RLE delta past the top", rleFile(8, 4, 2, { 0, 2, 0, 3, 0, 1 }), BmpError::RleOutOfBounds },
         { "RLE delta past the right edge", rleFile(8, 4, 2, { 0, 2, 5, 0, 0, 1 }), BmpError::RleOutOfBounds },
-        { "RLE literal past the right edge", rleFile(8, 4, 2, { 0, 5, 1, 2, 3, 4, 5, 0 }), BmpError::RleOutOfBounds },
-        { "RLE4 literal past the right edge", rleFile(4, 4, 1, { 0, 5, 0x12, 0x34, 0x50, 0 }),
+        { "RLE last line cut at the edge, then a run after it", rleFile(8, 4, 2, { 0, 0, 5, 1, 0, 0, 1, 1, 0, 1 }),
             BmpError::RleOutOfBounds },
         { "RLE literal past the stream", rleFile(8, 8, 2, { 0, 6, 1, 2, 3 }), BmpError::Truncated },
         { "RLE odd last byte", rleFile(8, 4, 2, { 2, 1, 0 }), BmpError::Truncated },

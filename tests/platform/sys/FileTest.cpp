@@ -120,6 +120,26 @@ TEST_F(FileTest, ReadsWritesSeeksAndReportsShortTransfers)
     EXPECT_EQ(file.lastError(), FileError::Closed);
 }
 
+TEST_F(FileTest, AFullDiskStandInRefusesEveryWriteWhileItLives)
+{
+    std::string name = path("full.bin");
+    File file = openWith(name, FileAccess::ReadWrite, FileShare::None, nullptr, FileDisposition::CreateNew);
+    ASSERT_TRUE(file.isOpen());
+    {
+        FullDiskStandIn full;
+        EXPECT_EQ(file.write("abc", 3), -1);
+        EXPECT_EQ(file.lastError(), FileError::IO);
+        EXPECT_EQ(file.tell(), 0);
+        // Creating a file still works; writing to it does not.
+        File other = openWith(path("other.bin"), FileAccess::ReadWrite, FileShare::None, nullptr,
+            FileDisposition::CreateNew);
+        EXPECT_TRUE(other.isOpen());
+        EXPECT_EQ(other.writeAt(0, "x", 1), -1);
+    }
+    EXPECT_EQ(file.write("abc", 3), 3);
+    EXPECT_EQ(contents(name), "abc");
+}
+
 TEST_F(FileTest, ReadOnlyHandlesNeverWrite)
 {
     std::string name = path("c.bin");

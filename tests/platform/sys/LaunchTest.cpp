@@ -1,8 +1,10 @@
 // Launches: while recording nothing is started, each launch is kept in order and written as a line
 // to the record file, and an empty target is refused; outside recording a program counts as
-// started only when it really runs.
+// started only when it really runs, and the desktop's opener only when it does not refuse the
+// target at once. A relative file name reaches the opener whole.
 
 #include "platform/sys/Launch.h"
+#include "platform/sys/ProcessId.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,55 @@ TEST(Launch, AProgramIsReportedStartedOnlyWhenItRuns)
     EXPECT_FALSE(platform::startProgram({ "/nonexistent/velarim-browser", "http://x.example/" }));
     EXPECT_FALSE(platform::startProgram({ "true" }, "/nonexistent/folder"));
     EXPECT_FALSE(platform::startProgram({ "" }));
+}
+
+TEST(Launch, ARelativeFileReachesTheOpenerWithItsAbsolutePath)
+{
+    std::string here = std::filesystem::current_path().string();
+    struct Case {
+        const char* target;
+        std::string expected;
+    };
+    const Case cases[] = {
+        { "disk/VL98.html", here + "/disk/VL98.html" },
+        { "./VL98.html", here + "/VL98.html" },
+        { "VL98.html", here + "/VL98.html" },
+        { "/disk/VL98.html", "/disk/VL98.html" },
+        { "http://example.com/", "http://example.com/" },
+        { "file:/disk/VL98.html", "file:/disk/VL98.html" },
+        { "mailto:a@b.example", "mailto:a@b.example" },
+        { "disk/a:b.html", here + "/disk/a:b.html" },
+    };
+    platform::recordLaunches();
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::absoluteTarget(c.target), c.expected) << c.target;
+        EXPECT_TRUE(platform::openWithDesktop(c.target));
+        EXPECT_EQ(platform::recordedLaunches().back(), c.expected) << c.target;
+    }
+    platform::stopRecordingLaunches();
+}
+
+TEST(Launch, TheDesktopsOpenerCountsOnlyWhenItDoesNotRefuse)
+{
+    // Stand-ins for the desktop's opener, first on the search path: one that refuses the target
+    // as the real one does when no program takes it, one that takes it.
+    ASSERT_FALSE(platform::recordingLaunches());
+    std::filesystem::path folder
+        = std::filesystem::temp_directory_path() / ("qel-opener-" + std::to_string(platform::processId()));
+    std::filesystem::create_directories(folder);
+    const char* saved = std::getenv("PATH");
+    std::string previous = saved ? saved : "";
+    setenv("PATH", (folder.string() + ":" + previous).c_str(), 1);
+    for (auto [script, opens] : { std::pair { "#!/bin/sh\nexit 3\n", false },
+             std::pair { "#!/bin/sh\nexit 0\n", true } }) {
+        std::filesystem::path opener = folder / "xdg-open";
+        std::filesystem::remove(opener);
+        std::ofstream(opener) << script;
+        std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+        EXPECT_EQ(platform::openWithDesktop("/nonexistent/VL98.html"), opens) << script;
+    }
+    setenv("PATH", previous.c_str(), 1);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(Launch, ThePreferredBrowserIsTheFirstProgramOfBROWSER)

@@ -1,0 +1,50 @@
+// The media library on the almanac's disk, run headless: what a click in the item chooser shows,
+// where a link of a media page's related entries leads, the "see also" line of the entry it
+// opens, and the list chooser's width.
+
+#include "Scenario.h"
+
+namespace {
+
+// content/style: the item chooser's selected row, and the entries' band.
+constexpr uint32_t selectedRow = 0x184860, entriesBand = 0x701818;
+// The chooser's picture with its caption, and its related entries (window coordinates).
+constexpr scenario::Area preview { 302, 126, 280, 164 }, related { 302, 314, 280, 42 };
+
+} // namespace
+
+TEST(AlmanacMidias, ASingleClickInTheChooserShowsThatItem)
+{
+    scenario::Run run("almanac_midias_fotos.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    run.expectProbes({ { "primeiro", { { 200, 129, selectedRow, "the first row chosen" } } },
+        { "segundo", { { 200, 146, selectedRow, "the second row chosen" } } } });
+    EXPECT_TRUE(run.differs("primeiro", "segundo", preview)) << "the picture and caption follow the click";
+    EXPECT_TRUE(run.differs("primeiro", "segundo", related)) << "the related entries follow the click";
+}
+
+TEST(AlmanacMidias, ARelatedEntryOfAMediaPageOpensTheEntry)
+{
+    scenario::Run run("almanac_midias_verbetes.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    run.expectProbes({ { "verbete", { { 200, 10, entriesBand, "the entries' band" } } } });
+    EXPECT_TRUE(run.differs("livro", "verbete"));
+}
+
+TEST(AlmanacMidias, TheSeeAlsoLineOfAnEntryLinksTheEntriesItNames)
+{
+    scenario::Run run("almanac_veja_tambem.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    run.expectProbes({ { "brasil", { { 200, 10, entriesBand, "still an entry" } } } });
+    EXPECT_TRUE(run.differs("portugal", "brasil", { 40, 75, 200, 40 })) << "the entry's name changed";
+}
+
+TEST(AlmanacMidias, TheListChooserIsWideEnoughForTheLongestNames)
+{
+    // "Descobrimentos portugueses, 1415-1500", the fourth row, ends near x 460: the list's white
+    // goes on past it.
+    scenario::Run run("almanac_midias_cronologias.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    run.expectProbes({ { "cronologias", { { 470, 203, 0xFFFFFF, "the list beside the longest name's end" },
+                                              { 470, 320, 0xFFFFFF, "the list's lower part" } } } });
+}
