@@ -5,6 +5,7 @@
 #include "app/shell/CategoryLists.h"
 #include "app/shell/DBLists.h"
 #include "app/shell/TextPage.h"
+#include "app/shell/TrimBlanks.h"
 #include "app/shell/records/MediaRecords.h"
 #include "framework/display/Cursor.h"
 #include "framework/display/Geometry.h"
@@ -29,6 +30,7 @@ namespace {
 // The atlas's kind in DBLists and the media library's.
 constexpr int32_t atlasKind = 4;
 constexpr int32_t mediaKind = 1;
+constexpr int32_t entryKind = 0;
 
 // The mouse-down, mouse-up, key-down and key-up events: what a click or key made while a map
 // was being drawn left in the queue.
@@ -108,6 +110,15 @@ qelValue AtlasForm::countryName() const
     if (name == russiaWest)
         return qelValue(russia);
     return name;
+}
+
+bool AtlasForm::hasEntry() const
+{
+    qelValue name = countryName();
+    if (!name.isString() || qelCount(name) == 0)
+        return false;
+    // The entry an "VerbeteForm;" link opens: the entries' index by the name in small letters.
+    return DBLists::instance().idListGet(entryKind, trimBlanks(qelLowerCase(name))) >= 0;
 }
 
 void AtlasForm::loadMapRecord(int32_t id)
@@ -212,6 +223,9 @@ void AtlasForm::draw()
 {
     qelValue self = qelFormValue(this);
     setControlProperty("HinoButton", "Disabled", qelMakeBoolean(isEmptyText(mapItem(atlasrecord::anthemElement)) ? 1 : 0));
+    // "Verbete" opens the country's entry: a map without one (a continent, a country the entries
+    // do not cover) has nothing to open.
+    setControlProperty("GotoVerbete", "Disabled", qelMakeBoolean(hasEntry() ? 0 : 1));
 
     qelValue countryText = control("CountryDataText");
     qelPerformAction(countryText, "Initialize");

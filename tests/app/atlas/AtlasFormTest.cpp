@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -188,6 +189,39 @@ TEST_F(AtlasPage, ANameTheAtlasDoesNotHoldKeepsThePage)
     EXPECT_EQ(text(form->mapItem(1)), "Portugal") << "an open page keeps its map";
     form->reenter(qelNil);
     EXPECT_EQ(text(form->mapItem(1)), "Mundo");
+    EXPECT_TRUE(recordedErrors().empty());
+}
+
+TEST_F(AtlasPage, VerbeteIsOffWhereTheCountryHasNoEntry)
+{
+    // Maps whose country the entries hold, and maps without one: continents and countries the
+    // entries do not cover. The east coast's entry is its country's.
+    const std::pair<const char*, bool> maps[] = {
+        { "Brasil", true },
+        { "Portugal", true },
+        { "Estados Unidos, costa leste", true },
+        { "Afeganist\xE3o", false },
+        { "Federa\xE7\xE3o Russa", false },
+        { "Mundo", false },
+        { "\xC1" "frica", false },
+        { "Am\xE9rica do Sul", false },
+    };
+    AtlasForm* form = open(qelValue("Mundo"));
+    ASSERT_NE(form, nullptr);
+    for (auto [name, hasEntry] : maps) {
+        form->reenter(qelValue(name));
+        ASSERT_EQ(text(form->mapItem(1)), name);
+        EXPECT_EQ(disabled(form, "GotoVerbete"), !hasEntry) << name;
+    }
+
+    // An enabled button opens the country's entry page.
+    form->reenter(qelValue("Estados Unidos, costa leste"));
+    press(form, "GotoVerbete");
+    qelFormObject* page = qelFormOf(qelActiveForm());
+    ASSERT_NE(page, nullptr);
+    EXPECT_STREQ(page->className(), "VerbeteForm");
+    qelValue history = page->historyText();
+    EXPECT_EQ(text(qelGet(history, "History Text")), "Verbete: Estados Unidos");
     EXPECT_TRUE(recordedErrors().empty());
 }
 
