@@ -1,12 +1,26 @@
 // The result table's texts and its printout's pages: the title of a region or bloc search, the
-// page labels of the bands, and how many pages of rows a printout takes.
+// page labels of the bands, and how many pages of rows a printout takes; over the almanac's disk,
+// the table a search opens: its columns, sort mark, rows a page, figures and scrolling.
 
+#include "app/ClassSet.h"
 #include "app/atlas/database/BDadosForm.h"
+#include "app/atlas/database/DBFormat.h"
+#include "app/atlas/database/SavedSearches.h"
+#include "app/shell/Registrations.h"
+#include "framework/runtime/Builtins.h"
+#include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
+#include "framework/runtime/Table.h"
+#include "framework/ui/DialogObject.h"
+#include "framework/ui/ListScrolling.h"
+#include "framework/ui/Navigation.h"
+#include "tests/framework/ui/UiFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -61,3 +75,137 @@ TEST(BDadosForm, PagesOfRowsHaveNoEmptyLastPage)
 }
 
 } // namespace
+
+namespace {
+
+qelValue criterionRow(const char* name, const char* sort, const char* criterion, int shown)
+{
+    return qelListOf({ qelValue(name), qelValue(sort), qelValue(criterion), qelMakeInt(shown) });
+}
+
+class ResultTable : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui = std::make_unique<UiFixture>("wait 10\n");
+        ui->environment->setSetting("SourceDisk", (std::string(QEL_DISK_ROOT) + "/disk").c_str());
+        ui->environment->setSetting("MediaPath", "Media");
+        velarimRegisterClassPrototypes();
+        velarimRegister(0, velarimRegistrations.size());
+    }
+    void TearDown() override
+    {
+        if (qelFormObject* form = qelFormOf(qelActiveForm()))
+            form->close();
+        releaseSavedSearches();
+        ui.reset();
+    }
+
+    // Every country, by population (the most populous first) with the continent and the area,
+    // and with more fields than the screen's width holds when asked; the criteria dialog runs
+    // the search at once, as a saved search is opened.
+    BDadosForm* openCountriesByPopulation(bool wide = false)
+    {
+        qelValue search = qelTable(4, 100, 75);
+        qelValue positions = qelTable(8, 100, 75);
+        qelValue rows = qelMakeList(8, 100, QEL_GENERAL_LIST);
+        // Positions in the criteria dialog's field list (content/almanac/screens/BDMCDlg.frm).
+        std::vector<std::pair<qelValue, int>> shown = { { criterionRow("Pa\xEDs", "", "", 1), 0 },
+            { criterionRow("Continente", "", "", 1), 2 }, { criterionRow("Popula\xE7\xE3o", "Desc", "", 1), 8 },
+            { criterionRow("\xC1rea", "", "", 1), 9 } };
+        if (wide) {
+            const std::pair<const char*, int> more[] = { { "Capital", 5 }, { "Densidade demogr\xE1" "fica", 10 },
+                { "Altitude m\xE9" "dia", 11 }, { "Temperatura m\xE9" "dia", 12 }, { "Moeda", 14 }, { "Sigla", 15 },
+                { "Dom\xEDnio", 16 }, { "DDI", 17 } };
+            for (auto [name, position] : more)
+                shown.push_back({ criterionRow(name, "", "", 1), position });
+        }
+        for (const auto& [row, position] : shown) {
+            qelPut(positions, qelGet(row, 0), qelMakeInt(position));
+            qelAddItem(rows, row);
+        }
+        qelPut(search, "Name", "Popula\xE7\xE3o");
+        qelPut(search, "Tipo", "Pa\xEDses");
+        qelPut(search, "Criteria Table", positions);
+        qelPut(search, "Criteria List", rows);
+        qelPut(search, "Ordered Field", qelMakeInt(2));
+        qelPut(search, "Order", "Desc");
+        qelPut(search, "Abrir", qelMakeBoolean(1));
+        qelValue result = qelRunDialog("BDMCDialog", search);
+        if (result.type() != QEL_TABLE_TYPE)
+            return nullptr;
+        qelOpenTargetForm("BDadosForm", result);
+        return dynamic_cast<BDadosForm*>(qelFormOf(qelActiveForm()));
+    }
+
+    std::unique_ptr<UiFixture> ui;
+};
+
+std::string cell(BDadosForm* form, int32_t row, int32_t field)
+{
+    qelValue records = qelGet(form->historyText(), "DataRecs");
+    return text(dbCellText(qelGet(records, row), 0, field).text);
+}
+
+} // namespace
+
+TEST_F(ResultTable, ASearchShowsItsColumnsSortMarkAndFigures)
+{
+    BDadosForm* form = openCountriesByPopulation();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(recordedErrors().empty());
+    // The name's column on the left, then the continent, the population and the area.
+    EXPECT_EQ(form->columnField(0), 7);
+    EXPECT_EQ(form->columnField(1), 4);
+    EXPECT_EQ(form->columnField(2), 3);
+    EXPECT_EQ(form->columnField(3), 0) << "no fourth column";
+    EXPECT_FALSE(form->isSortedColumn(1));
+    EXPECT_TRUE(form->isSortedColumn(2)) << "the sort mark on the population";
+    // Two lines a row (the tallest field's), 22 lines in the table.
+    EXPECT_EQ(form->rowsPerPage(), 11);
+    // The most populous first, its population written whole: every digit of the stored figure.
+    EXPECT_EQ(cell(form, 0, 1), "China");
+    EXPECT_EQ(cell(form, 1, 1), "\xCDndia");
+    bool brasil = false;
+    for (int32_t row = 0; row < 10; ++row) {
+        if (cell(form, row, 1) == "Brasil") {
+            EXPECT_EQ(cell(form, row, 4), "209,469,333");
+            brasil = true;
+        }
+    }
+    EXPECT_TRUE(brasil) << "Brazil among the ten most populous";
+}
+
+TEST_F(ResultTable, KeysScrollTheRowsAndTheColumns)
+{
+    BDadosForm* form = openCountriesByPopulation(true);
+    ASSERT_NE(form, nullptr);
+    int32_t records = qelCount(qelGet(form->historyText(), "DataRecs"));
+    ASSERT_GT(records, 100);
+    struct Step {
+        int32_t key;
+        int32_t modifiers;
+        int32_t topRow;
+    };
+    const Step steps[] = { { QEL_KEY_DOWN, 0, 1 }, { QEL_KEY_PAGE_DOWN, 0, 12 }, { QEL_KEY_UP, 0, 11 },
+        { QEL_KEY_END, 0, records - 11 }, { QEL_KEY_DOWN, 0, records - 11 }, { QEL_KEY_HOME, 0, 0 },
+        { QEL_KEY_UP, 0, 0 } };
+    for (const Step& step : steps) {
+        form->key(step.key, step.modifiers);
+        EXPECT_EQ(form->topRow(), step.topRow) << std::hex << step.key;
+        EXPECT_EQ(form->columnLayout(0).firstRow(), step.topRow);
+    }
+    // Sideways (the right arrow, or Shift with a page key): the first data column moves on by
+    // one field, then by a screenful, and back.
+    EXPECT_EQ(form->firstColumn(), 1);
+    EXPECT_EQ(form->columnField(0), 7);
+    form->key(0x150000, 0);
+    EXPECT_EQ(form->firstColumn(), 2);
+    EXPECT_EQ(form->columnField(0), 4);
+    form->key(QEL_KEY_PAGE_DOWN, QEL_SHIFT_KEY);
+    EXPECT_GT(form->firstColumn(), 3);
+    form->key(QEL_KEY_HOME, QEL_SHIFT_KEY);
+    EXPECT_EQ(form->firstColumn(), 1);
+    EXPECT_EQ(form->topRow(), 0) << "the rows stay";
+    EXPECT_TRUE(recordedErrors().empty());
+}
