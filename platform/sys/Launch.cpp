@@ -7,6 +7,7 @@
 #include <mutex>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace platform {
@@ -100,6 +101,72 @@ namespace {
         return forked && got == 0;
     }
 
+    // How long the desktop's opener is given to say whether it opened the target. The usual
+    // openers hand the target to the browser and end at once; one that runs the browser itself
+    // is still running after this time, and a running opener has opened the target.
+    constexpr long openerVerdictMillis = 5000;
+    constexpr long openerPollMillis = 20;
+
+    // Runs the desktop's opener and tells whether it opened the target: it must start and must
+    // not end with a failure status (no program for the target, a browser that would not
+    // start). A middle process waits for the opener's verdict and reports it through a pipe,
+    // then ends, so an opener still running belongs to the system and no zombie is left.
+    bool runOpener(const std::string& target)
+    {
+        std::string program = "xdg-open";
+        std::string argument = target;
+        char* argv[] = { program.data(), argument.data(), nullptr };
+
+        int report[2];
+        if (pipe2(report, O_CLOEXEC) != 0)
+            return false;
+        pid_t child = fork();
+        if (child < 0) {
+            close(report[0]);
+            close(report[1]);
+            return false;
+        }
+        if (child == 0) {
+            // Only async-signal-safe calls from here: fork, exec, waitpid, nanosleep, write.
+            close(report[0]);
+            pid_t opener = fork();
+            if (opener == 0) {
+                close(report[1]);
+                execvp(argv[0], argv);
+                _exit(127);
+            }
+            char verdict = 0;
+            if (opener > 0) {
+                verdict = 1;
+                for (long waited = 0; waited < openerVerdictMillis; waited += openerPollMillis) {
+                    int status = 0;
+                    pid_t ended = waitpid(opener, &status, WNOHANG);
+                    if (ended == opener) {
+                        verdict = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0;
+                        break;
+                    }
+                    if (ended < 0 && errno != EINTR) {
+                        verdict = 0;
+                        break;
+                    }
+                    struct timespec pause = { 0, openerPollMillis * 1000000L };
+                    nanosleep(&pause, nullptr);
+                }
+            }
+            ssize_t written = write(report[1], &verdict, 1);
+            (void)written;
+            _exit(0);
+        }
+        close(report[1]);
+        char verdict = 0;
+        ssize_t got;
+        while ((got = read(report[0], &verdict, 1)) < 0 && errno == EINTR) { }
+        close(report[0]);
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+        return got == 1 && verdict == 1;
+    }
+
 } // namespace
 
 bool openWithDesktop(const std::string& target)
@@ -115,7 +182,7 @@ bool openWithDesktop(const std::string& target)
             return r.desktopOpens;
         }
     }
-    return spawnDetached({ "xdg-open", target }, {});
+    return runOpener(target);
 }
 
 bool startProgram(const std::vector<std::string>& arguments, const std::string& folder)

@@ -5,7 +5,7 @@
 // started with an argument vector, never through a shell, so a name with blanks, quotes or
 // semicolons reaches them as one argument. A launch does not wait for the started program: a
 // second process in between is reaped at once, and the program itself is left to the system.
-// It is reported as started only once the program is really running (a missing or
+// A named program is reported as started only once it is really running (a missing or
 // non-executable program is a failure).
 //
 // Recording replaces launching: tests and scripted runs must never start a browser. While
@@ -19,7 +19,10 @@
 
 namespace platform {
 
-// True when the opener was started (or, while recording, recorded). An empty target is refused.
+// True when the desktop's opener opened the target (or, while recording, recorded): an opener
+// that cannot be run, or that ends reporting a failure (nothing to open the target with), is a
+// failure. The opener is given a few seconds to answer; one still running then is taken as
+// having opened it. An empty target is refused.
 bool openWithDesktop(const std::string& target);
 
 // Starts arguments[0] (a path, or a name looked for in PATH) with the arguments, in the folder

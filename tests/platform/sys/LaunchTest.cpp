@@ -3,6 +3,7 @@
 // started only when it really runs.
 
 #include "platform/sys/Launch.h"
+#include "platform/sys/ProcessId.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,30 @@ TEST(Launch, AProgramIsReportedStartedOnlyWhenItRuns)
     EXPECT_FALSE(platform::startProgram({ "/nonexistent/velarim-browser", "http://x.example/" }));
     EXPECT_FALSE(platform::startProgram({ "true" }, "/nonexistent/folder"));
     EXPECT_FALSE(platform::startProgram({ "" }));
+}
+
+TEST(Launch, TheDesktopOpenerCountsOnlyWhenItOpensTheTarget)
+{
+    // A stand-in opener first in PATH: it ends at once with the status named by the test, as the
+    // real one ends with 3 or 4 when no program could open the address.
+    ASSERT_FALSE(platform::recordingLaunches());
+    namespace fs = std::filesystem;
+    fs::path folder = fs::temp_directory_path() / ("opener-" + std::to_string(platform::processId()));
+    fs::create_directories(folder);
+    const char* saved = std::getenv("PATH");
+    std::string previous = saved ? saved : "";
+    setenv("PATH", (folder.string() + ":" + previous).c_str(), 1);
+    for (auto [status, opened] : { std::pair { 0, true }, std::pair { 3, false }, std::pair { 4, false } }) {
+        std::ofstream(folder / "xdg-open") << "#!/bin/sh\nexit " << status << "\n";
+        fs::permissions(folder / "xdg-open", fs::perms::owner_all);
+        EXPECT_EQ(platform::openWithDesktop("http://x.example/"), opened) << "exit " << status;
+    }
+    // No opener at all.
+    fs::remove(folder / "xdg-open");
+    setenv("PATH", folder.string().c_str(), 1);
+    EXPECT_FALSE(platform::openWithDesktop("http://x.example/"));
+    setenv("PATH", previous.c_str(), 1);
+    fs::remove_all(folder);
 }
 
 TEST(Launch, ThePreferredBrowserIsTheFirstProgramOfBROWSER)
