@@ -14,7 +14,10 @@
   ("PesqListBox" (control ("Class" "PQListBox") ("Name" "PesqListBox") ("Hot Spot" (rect 16 64 220 180)) ("SingleClickNotify" true)
     ("Font" (font "Arial" 13 0)) ("List" (list)) ("BackgroundColor" 16777215) ("TextColor" 7346240)
     ("SelectionColor" 7346240) ("SelectionTextColor" 16777215)))
-  ("ContentsListBox" (control ("Class" "ListBox") ("Name" "ContentsListBox") ("Hot Spot" (rect 254 64 274 180)) ("SingleClickNotify" true)
+  ; The description's lines: a field's name, a tab and its order, or "->" and one of its criteria
+  ; (indented); the order's column starts at the second tab stop.
+  ("ContentsListBox" (control ("Class" "TabbedListBox") ("Name" "ContentsListBox") ("Hot Spot" (rect 254 64 274 180)) ("SingleClickNotify" true)
+    ("TabList" (list 256 440)) ("Ident" 16)
     ("Font" (font "Arial" 12 0)) ("List" (list)) ("BackgroundColor" 16777215) ("TextColor" 0)
     ("SelectionColor" 16777215) ("SelectionTextColor" 0)))
   ("CompBackground" (control ("Class" "Bitmap") ("Name" "CompBackground") ("Image" "pesqvazio.bmp") ("X" 253) ("Y" 63)
