@@ -23,7 +23,9 @@
 #include "framework/ui/Perform.h"
 #include "framework/ui/StaticText.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -53,6 +55,29 @@ bool isEmptyText(const qelValue& value)
 bool holdsText(const qelValue& value)
 {
     return value.type() == QEL_TABLE_TYPE && qelContainsKey(value, "Text");
+}
+
+// A picture's size fitted into a box: as it is when it fits, else shrunk to the box keeping its
+// proportions (never below one pixel).
+std::pair<int32_t, int32_t> fittedSize(int32_t w, int32_t h, int32_t boxW, int32_t boxH)
+{
+    if (w <= 0 || h <= 0 || boxW <= 0 || boxH <= 0 || (w <= boxW && h <= boxH))
+        return { w, h };
+    if (int64_t(w) * boxH > int64_t(h) * boxW)
+        return { boxW, std::max<int32_t>(1, int32_t(int64_t(h) * boxW / w)) };
+    return { std::max<int32_t>(1, int32_t(int64_t(w) * boxH / h)), boxH };
+}
+
+// Shows the picture in the bitmap control centred in the box, shrunk to fit it: a flag or a map
+// larger than its place would otherwise cover the texts and buttons around it.
+void showFitted(qelControlObject* bitmap, const qelValue& picture, const qelValue& box)
+{
+    auto [w, h] = fittedSize(qelWidth(picture), qelHeight(picture), qelWidth(box), qelHeight(box));
+    bitmap->setProperty("X", qelMakeInt(qelLeft(box) + (qelWidth(box) - w) / 2));
+    bitmap->setProperty("Y", qelMakeInt(qelTop(box) + (qelHeight(box) - h) / 2));
+    bitmap->setProperty("W", qelMakeInt(w));
+    bitmap->setProperty("H", qelMakeInt(h));
+    bitmap->setProperty("Image", picture);
 }
 
 void setWaitCursor()
@@ -252,11 +277,8 @@ void AtlasForm::draw()
     qelValue area = control("MapaAdjust");
     if (qelControlObject* mapa = qelControlOf(control("Mapa"))) {
         bool hasPicture = picture.type() == QEL_IMAGE_TYPE && !area.isNil();
-        if (hasPicture) {
-            mapa->setProperty("X", qelMakeInt(qelLeft(area) + (qelWidth(area) - qelWidth(picture)) / 2));
-            mapa->setProperty("Y", qelMakeInt(qelTop(area) + (qelHeight(area) - qelHeight(picture)) / 2));
-            mapa->setProperty("Image", picture);
-        }
+        if (hasPicture)
+            showFitted(mapa, picture, area);
         mapa->setProperty("Hidden", qelMakeBoolean(m_countryPanelShown || !hasPicture ? 1 : 0));
     }
     showFlag(mapItem(atlasrecord::flagElement));
@@ -298,7 +320,15 @@ void AtlasForm::showFlag(const qelValue& flagFile)
     // No flag, or a flag the media library does not hold: the "no flag" picture.
     if (picture.type() != QEL_IMAGE_TYPE)
         picture = qelLoadImageResource(qelValue("NoFlag"));
-    setControlProperty("Bandeira", "Image", picture);
+    qelControlObject* flag = qelControlOf(control("Bandeira"));
+    if (!flag)
+        return;
+    // The flag's place is the control's hot spot; the country's data start below it.
+    qelValue box = flag->getProperty("Hot Spot");
+    if (picture.type() == QEL_IMAGE_TYPE && box.type() == QEL_REGION_TYPE)
+        showFitted(flag, picture, box);
+    else
+        flag->setProperty("Image", picture);
 }
 
 void AtlasForm::handleControl(const qelValue& control)

@@ -5,6 +5,9 @@
 
 #include "app/ClassSet.h"
 #include "app/atlas/AtlasForm.h"
+#include "app/atlas/AtlasHForm.h"
+#include "framework/display/DrawingInterface.h"
+#include "framework/display/Font.h"
 #include "app/atlas/AtlasThemes.h"
 #include "app/shell/CategoryLists.h"
 #include "app/shell/DBLists.h"
@@ -22,16 +25,18 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
 // content/almanac/screens/AtlasFrm.frm and the pictures of pictures-atlas.tbl.
 constexpr int mapX = 244, mapY = 68, mapW = 384, mapH = 288;
-constexpr int flagX = 24, flagY = 72;
 constexpr int xMarkerRow = 426, yMarkerColumn = 218;
 constexpr uint32_t marker = 0xC82020;
 // The country's own colour on its map (tools/diskbuild/Atlas.cpp).
@@ -46,9 +51,18 @@ std::string text(const qelValue& value)
 
 class AtlasPage : public testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { start(); }
+    // A new headless window over the disk, with the script.
+    void start(const char* script = "wait 86400000\n")
     {
-        ui = std::make_unique<UiFixture>();
+        if (ui) {
+            if (qelFormObject* form = qelFormOf(qelActiveForm()))
+                form->close();
+            releaseCategoryLists();
+            DBLists::instance().release();
+            ui.reset();
+        }
+        ui = std::make_unique<UiFixture>(script);
         ui->environment->setSetting("SourceDisk", (std::string(QEL_DISK_ROOT) + "/disk").c_str());
         ui->environment->setSetting("MediaPath", "Media");
         velarimRegisterClassPrototypes();
@@ -98,8 +112,12 @@ TEST_F(AtlasPage, PortugalShowsItsMapFlagAndMarkersWhereTheRecordSays)
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(text(form->mapItem(1)), "Portugal");
     EXPECT_TRUE(mapShowsHighlight()) << "Portugal in its own colour on the map";
-    EXPECT_EQ(ui->pixel(flagX + 10, flagY + 24) & 0xFFFFFF, 0x006600u) << "the flag's green band";
-    EXPECT_EQ(ui->pixel(flagX + 60, flagY + 6) & 0xFFFFFF, 0xFF0000u) << "the flag's red band";
+    // The flag where the page put it, fitted to its place.
+    qelValue flag = form->findControl("Name", "Bandeira");
+    int fx = qelIntValue(qelGet(flag, "X")), fy = qelIntValue(qelGet(flag, "Y"));
+    int fw = qelIntValue(qelGet(flag, "W")), fh = qelIntValue(qelGet(flag, "H"));
+    EXPECT_EQ(ui->pixel(fx + fw / 10, fy + fh / 2) & 0xFFFFFF, 0x006600u) << "the flag's green band";
+    EXPECT_EQ(ui->pixel(fx + fw * 8 / 10, fy + fh / 10) & 0xFFFFFF, 0xFF0000u) << "the flag's red band";
     int32_t x = qelIntValue(form->mapItem(8));
     int32_t y = qelIntValue(form->mapItem(9));
     EXPECT_EQ(ui->pixel(x + 4, xMarkerRow + 6) & 0xFFFFFF, marker) << "the x marker under the locator";
@@ -223,6 +241,109 @@ TEST_F(AtlasPage, VerbeteIsOffWhereTheCountryHasNoEntry)
     qelValue history = page->historyText();
     EXPECT_EQ(text(qelGet(history, "History Text")), "Verbete: Estados Unidos");
     EXPECT_TRUE(recordedErrors().empty());
+}
+
+TEST_F(AtlasPage, TheHomeScreensMenusOpenTheirMaps)
+{
+    // The height of a menu item: the test font's line of the menus' font (the stock one: the
+    // pop-up menu's resource names none), items from 2 pixels down
+    // (content/almanac/screens/PopUpMnu.frm; AtlasHF.frm: "Brasil" at 130, 230, "Mundo" at 350,
+    // 300).
+    int32_t w = 0, h = 0;
+    qelMeasureString(qelValue("Brasil"), qelDefaultFont(), &w, &h);
+    ASSERT_GT(h, 0);
+    auto item = [&](int x, int y, int n) {
+        return "click " + std::to_string(x + 40) + " " + std::to_string(y + 2 + n * h + h / 2) + "\n";
+    };
+    struct Case {
+        const char* button;
+        std::string choice;
+        const char* map;
+    };
+    const Case cases[] = {
+        { "Brasil", item(130, 230, 6), "Brasil" },
+        { "Mundo", item(350, 300, 3), "Mundo" },
+        // A press beside the menu chooses nothing: the home screen stays.
+        { "Mundo", "click 10 400\n", nullptr },
+    };
+    for (const Case& c : cases) {
+        start(c.choice.c_str());
+        qelOpenTargetForm("AtlasHForm", qelNil);
+        auto* home = dynamic_cast<AtlasHForm*>(qelFormOf(qelActiveForm()));
+        ASSERT_NE(home, nullptr);
+        EXPECT_STREQ(qelCString(home->historyText()), "Tela inicial do Atlas");
+        EXPECT_EQ(home->sectionNamePending(), 1);
+        home->handleControl(home->findControl("Name", c.button));
+        qelFormObject* shown = qelFormOf(qelActiveForm());
+        if (!c.map) {
+            EXPECT_EQ(shown, home) << c.button;
+            EXPECT_EQ(home->sectionNamePending(), 0) << "the section's name drawn at the first menu";
+            continue;
+        }
+        auto* page = dynamic_cast<AtlasForm*>(shown);
+        ASSERT_NE(page, nullptr) << c.button;
+        EXPECT_EQ(text(page->mapItem(1)), c.map);
+    }
+    EXPECT_TRUE(recordedErrors().empty());
+}
+
+TEST_F(AtlasPage, TheFlagAndTheMapKeepToTheirPlaces)
+{
+    // Flags and maps of every shape shrink into their places (the flag's above the country's
+    // data, the map's inside its frame) and keep their proportions.
+    auto rect = [](const qelValue& control, const char* key) {
+        qelValue r = qelGet(control, key);
+        return std::array<int, 4> { qelLeft(r), qelTop(r), qelWidth(r), qelHeight(r) };
+    };
+    AtlasForm* form = open(qelValue("Mundo"));
+    ASSERT_NE(form, nullptr);
+    qelValue flag = form->findControl("Name", "Bandeira");
+    qelValue map = form->findControl("Name", "Mapa");
+    auto flagBox = rect(flag, "Hot Spot");
+    auto mapBox = rect(form->findControl("Name", "MapaAdjust"), "Hot Spot");
+    auto text = rect(form->findControl("Name", "CountryDataText"), "Hot Spot");
+    EXPECT_LE(flagBox[1] + flagBox[3], text[1]) << "the flag's place ends above the country's data";
+    for (const char* name : { "Mundo", "Brasil", "Portugal", "Estados Unidos", "Federa\xE7\xE3o Russa", "Chile" }) {
+        form->reenter(qelValue(name));
+        auto inside = [&](const qelValue& control, const std::array<int, 4>& box) {
+            // A picture the page could not find is not drawn.
+            if (qelGet(control, "Image").type() != QEL_IMAGE_TYPE)
+                return;
+            int x = qelIntValue(qelGet(control, "X")), y = qelIntValue(qelGet(control, "Y"));
+            int w = qelIntValue(qelGet(control, "W")), h = qelIntValue(qelGet(control, "H"));
+            EXPECT_GT(w, 0) << name;
+            EXPECT_GT(h, 0) << name;
+            EXPECT_GE(x, box[0]) << name;
+            EXPECT_GE(y, box[1]) << name;
+            EXPECT_LE(x + w, box[0] + box[2]) << name;
+            EXPECT_LE(y + h, box[1] + box[3]) << name;
+            // The proportions kept, within a pixel.
+            qelValue picture = qelGet(control, "Image");
+            int pw = qelWidth(picture), ph = qelHeight(picture);
+            EXPECT_LE(std::abs(int64_t(w) * ph - int64_t(h) * pw), int64_t(std::max(pw, ph))) << name;
+        };
+        inside(flag, flagBox);
+        if (!qelIsTrue(qelGet(map, "Hidden")))
+            inside(map, mapBox);
+    }
+    EXPECT_TRUE(recordedErrors().empty()) << (recordedErrors().empty() ? "" : recordedErrors().front());
+}
+
+TEST_F(AtlasPage, TheBottomBarsButtonsAreEvenlySpaced)
+{
+    AtlasForm* form = open(qelValue("Portugal"));
+    ASSERT_NE(form, nullptr);
+    std::vector<std::pair<int, int>> spans;
+    for (const char* name : { "Copiar", "Imprimir", "PrevMapa", "NextMapa", "MoreCountryData", "MCategName" }) {
+        qelValue spot = qelGet(form->findControl("Name", name), "Hot Spot");
+        ASSERT_EQ(spot.type(), QEL_REGION_TYPE) << name;
+        spans.push_back({ qelLeft(spot), qelLeft(spot) + qelWidth(spot) });
+    }
+    int gap = spans[1].first - spans[0].second;
+    EXPECT_GT(gap, 0);
+    for (size_t i = 1; i < spans.size(); ++i)
+        EXPECT_EQ(spans[i].first - spans[i - 1].second, gap) << i;
+    EXPECT_EQ(spans.front().first, 640 - spans.back().second) << "the same margin at both ends";
 }
 
 TEST_F(AtlasPage, EveryThemeOfTheMenuLeadsToAPageOrAMovieOnTheDisk)
