@@ -14,11 +14,21 @@
 #include "framework/ui/DialogObject.h"
 #include "framework/ui/ListScrolling.h"
 #include "framework/ui/Navigation.h"
+#include "platform/gfx/Bmp.h"
+#include "platform/gfx/Dib.h"
+#include "platform/sys/Folders.h"
+#include "platform/sys/ProcessId.h"
 #include "tests/framework/ui/UiFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -78,6 +88,8 @@ TEST(BDadosForm, PagesOfRowsHaveNoEmptyLastPage)
 
 namespace {
 
+namespace fs = std::filesystem;
+
 qelValue criterionRow(const char* name, const char* sort, const char* criterion, int shown)
 {
     return qelListOf({ qelValue(name), qelValue(sort), qelValue(criterion), qelMakeInt(shown) });
@@ -85,9 +97,16 @@ qelValue criterionRow(const char* name, const char* sort, const char* criterion,
 
 class ResultTable : public testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { start("wait 10\n"); }
+    // A new headless window over the disk, with the script.
+    void start(const char* script)
     {
-        ui = std::make_unique<UiFixture>("wait 10\n");
+        if (ui) {
+            if (qelFormObject* form = qelFormOf(qelActiveForm()))
+                form->close();
+            ui.reset();
+        }
+        ui = std::make_unique<UiFixture>(script);
         ui->environment->setSetting("SourceDisk", (std::string(QEL_DISK_ROOT) + "/disk").c_str());
         ui->environment->setSetting("MediaPath", "Media");
         velarimRegisterClassPrototypes();
@@ -104,7 +123,7 @@ protected:
     // Every country, by population (the most populous first) with the continent and the area,
     // and with more fields than the screen's width holds when asked; the criteria dialog runs
     // the search at once, as a saved search is opened.
-    BDadosForm* openCountriesByPopulation(bool wide = false)
+    BDadosForm* openCountriesByPopulation(bool wide = false, const char* name = "Popula\xE7\xE3o")
     {
         qelValue search = qelTable(4, 100, 75);
         qelValue positions = qelTable(8, 100, 75);
@@ -124,7 +143,7 @@ protected:
             qelPut(positions, qelGet(row, 0), qelMakeInt(position));
             qelAddItem(rows, row);
         }
-        qelPut(search, "Name", "Popula\xE7\xE3o");
+        qelPut(search, "Name", name);
         qelPut(search, "Tipo", "Pa\xEDses");
         qelPut(search, "Criteria Table", positions);
         qelPut(search, "Criteria List", rows);
@@ -208,4 +227,137 @@ TEST_F(ResultTable, KeysScrollTheRowsAndTheColumns)
     EXPECT_EQ(form->firstColumn(), 1);
     EXPECT_EQ(form->topRow(), 0) << "the rows stay";
     EXPECT_TRUE(recordedErrors().empty());
+}
+
+TEST_F(ResultTable, TheHomeScreenOpensASavedSearchOrStaysWhenTheChoiceIsCancelled)
+{
+    // The user's folder holds one saved search of the states: those of the South, by name.
+    fs::path user = fs::temp_directory_path() / ("qel-bdhome-" + std::to_string(platform::processId()));
+    fs::create_directories(user);
+    setenv(platform::userFolderVariable().c_str(), user.string().c_str(), 1);
+    releaseSavedSearches();
+    qelValue positions = qelTable(4, 100, 75);
+    qelPut(positions, "Estado", qelMakeInt(0));
+    qelPut(positions, "Regi\xE3o", qelMakeInt(2));
+    qelValue search = qelTable(4, 100, 75);
+    qelPut(search, "Name", "Sulistas");
+    qelPut(search, "Tipo", "Estados");
+    qelPut(search, "Contents", qelListOf({ qelValue("Estado\t(Ascen)"), qelValue("Regi\xE3o"), qelValue("->Sul") }));
+    qelPut(search, "Criteria Table", positions);
+    qelPut(search, "Criteria List",
+        qelListOf({ criterionRow("Estado", "Ascen", "", 1), criterionRow("Regi\xE3o", "", "Sul", 1) }));
+    qelPut(search, "Ordered Field", qelMakeInt(0));
+    qelPut(search, "Order", "Ascen");
+    addSavedSearch("Estados", search);
+    releaseSavedSearches();
+
+    // The saved-search dialog (its corner at 48, 85): "Abrir" at 122, 365 opens the chosen
+    // search; Escape leaves with nothing.
+    for (auto [script, opens] : { std::pair { "click 122 365\n", true }, std::pair { "key Escape\n", false } }) {
+        start(script);
+        qelOpenTargetForm("BDadosHForm", qelNil);
+        qelFormObject* home = qelFormOf(qelActiveForm());
+        ASSERT_NE(home, nullptr);
+        EXPECT_STREQ(home->className(), "BDadosHForm");
+        EXPECT_STREQ(qelCString(home->historyText()), "Tela inicial do Banco de dados");
+        home->handleControl(home->findControl("Name", "Estados"));
+        qelFormObject* shown = qelFormOf(qelActiveForm());
+        ASSERT_NE(shown, nullptr);
+        if (!opens) {
+            EXPECT_EQ(shown, home) << "a cancelled choice stays on the home screen";
+            continue;
+        }
+        auto* table = dynamic_cast<BDadosForm*>(shown);
+        ASSERT_NE(table, nullptr) << shown->className();
+        EXPECT_EQ(text(table->title()), "Sulistas");
+        qelValue records = qelGet(table->historyText(), "DataRecs");
+        ASSERT_EQ(qelCount(records), 3);
+        EXPECT_EQ(text(qelGet(qelGet(records, 0), 1)), "Paran\xE1");
+        EXPECT_EQ(text(qelGet(qelGet(records, 2), 1)), "Santa Catarina");
+        EXPECT_EQ(table->columnField(0), 7) << "the region's column";
+    }
+    EXPECT_TRUE(recordedErrors().empty());
+    releaseSavedSearches();
+    unsetenv(platform::userFolderVariable().c_str());
+    fs::remove_all(user);
+}
+
+namespace {
+
+// A picture of the disk's media folder.
+platform::gfx::Dib diskPicture(const char* name)
+{
+    std::ifstream in(fs::path(QEL_DISK_ROOT) / "disk" / "Media" / name, std::ios::binary);
+    std::vector<uint8_t> bytes { std::istreambuf_iterator<char>(in), {} };
+    platform::gfx::Dib picture;
+    EXPECT_EQ(platform::gfx::decodeBmp(std::span(bytes.data(), bytes.size()), picture), platform::gfx::BmpError::None)
+        << name;
+    return picture;
+}
+
+// Pixels of the colour in a rectangle of the picture.
+int countColour(const platform::gfx::Dib& picture, int x, int y, int w, int h, uint32_t colour)
+{
+    int n = 0;
+    for (int j = std::max(y, 0); j < std::min(y + h, picture.height()); ++j)
+        for (int i = std::max(x, 0); i < std::min(x + w, picture.width()); ++i)
+            n += (picture.pixel(i, j) & 0xFFFFFF) == colour;
+    return n;
+}
+
+} // namespace
+
+TEST_F(ResultTable, ThePanelsCloseButtonCoversNoneOfTheirText)
+{
+    BDadosForm* form = openCountriesByPopulation();
+    ASSERT_NE(form, nullptr);
+    qelValue spot = qelGet(form->findControl("Name", "CloseNF"), "Hot Spot");
+    ASSERT_EQ(spot.type(), QEL_REGION_TYPE);
+    const std::pair<const char*, const char*> panels[] = { { "Notas Paises", "bdnotas_p.bmp" },
+        { "Notas Estado", "bdnotas_e.bmp" }, { "Fontes Paises", "bdfontes_p.bmp" }, { "Fontes Estado", "bdfontes_e.bmp" } };
+    for (auto [name, file] : panels) {
+        qelValue panel = form->findControl("Name", name);
+        int x = qelIntValue(qelGet(panel, "X")), y = qelIntValue(qelGet(panel, "Y"));
+        platform::gfx::Dib picture = diskPicture(file);
+        // The panel's black text where the button lies over it.
+        EXPECT_EQ(countColour(picture, qelLeft(spot) - x, qelTop(spot) - y, qelWidth(spot), qelHeight(spot), 0), 0) << name;
+        // The button lies on the panel.
+        EXPECT_GE(qelLeft(spot), x) << name;
+        EXPECT_LE(qelTop(spot) + qelHeight(spot), y + picture.height()) << name;
+    }
+}
+
+TEST(DatabaseDialogPictures, TheChoosersTitlesFitTheirBand)
+{
+    // The title's light ink keeps off the band's right end (the picture is 300 wide, the band
+    // 32 high).
+    for (const char* file : { "bdbloco.bmp", "bdregiao.bmp" }) {
+        platform::gfx::Dib picture = diskPicture(file);
+        ASSERT_EQ(picture.width(), 300) << file;
+        EXPECT_GT(countColour(picture, 0, 0, 300, 32, 0xF6F0FF), 0) << file << ": the title";
+        EXPECT_EQ(countColour(picture, 284, 0, 16, 32, 0xF6F0FF), 0) << file << ": the title's end";
+    }
+}
+
+TEST_F(ResultTable, ALongSearchNameStaysOnTheTitlesLine)
+{
+    // The buttons under the title (Imprimir at 12, 33, 72 x 20 up to Fontes at 246) look the same
+    // whatever the name; the long name is cut with "..." and the history keeps it whole.
+    auto buttons = [&] {
+        std::vector<uint32_t> pixels;
+        for (int y = 33; y < 53; ++y)
+            for (int x = 12; x < 318; ++x)
+                pixels.push_back(ui->pixel(x, y));
+        return pixels;
+    };
+    ASSERT_NE(openCountriesByPopulation(), nullptr);
+    std::vector<uint32_t> shortName = buttons();
+    const char* longName = "Os pa\xEDses mais populosos do mundo, com a \xE1rea e o continente de cada um";
+    start("wait 10\n");
+    BDadosForm* form = openCountriesByPopulation(false, longName);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(buttons() == shortName) << "the title runs over the buttons";
+    std::string shown = text(qelGet(form->findControl("Name", "PesqName"), "Text"));
+    EXPECT_TRUE(shown.ends_with("...")) << shown;
+    EXPECT_EQ(text(form->title()), longName);
 }
