@@ -251,6 +251,50 @@ TEST_F(DatabaseDialogs, AValueListWithNothingChosenMeansAllValues)
     }
 }
 
+TEST_F(DatabaseDialogs, EnterCommitsAnEditorAndEscapeClosesItUnchanged)
+{
+    // Continents (row 1, criterion cell at 490, 180; "Oceania" in its value list at 256) and the
+    // population (row 2, at 490, 200, a number); each script ends with "Abrir".
+    struct Case {
+        const char* what;
+        std::string keys;
+        const char* continents;
+        const char* population;
+    };
+    const Case cases[] = {
+        { "a number taken with Enter", "click 490 200\ntext \"> 100000000\"\nkey Enter\n", "\xC1sia", "> 100000000" },
+        { "a number dropped with Escape", "click 490 200\ntext \"> 100000000\"\nkey Escape\n", "\xC1sia", "" },
+        { "a value taken with Enter", "click 490 180\nclick 490 256\nkey Enter\n", "\xC1sia;Oceania", "" },
+        { "a value dropped with Escape", "click 490 180\nclick 490 256\nkey Escape\n", "\xC1sia", "" },
+    };
+    for (const Case& c : cases) {
+        std::string script = c.keys + "click 114 420\n";
+        qelValue answer = run("BDMCDialog", [] {
+            qelValue data = savedSearch("Pa\xEDses",
+                { { row("Pa\xEDs", "Ascen", "", 1), 0 }, { row("Continente", "", "\xC1sia", 1), 2 },
+                    { row("Popula\xE7\xE3o", "", "", 1), 8 } },
+                0, "Ascen");
+            qelPut(data, "Abrir", qelMakeBoolean(0));
+            return data;
+        }, script.c_str());
+        ASSERT_EQ(answer.type(), QEL_TABLE_TYPE) << c.what;
+        EXPECT_TRUE(errors.empty()) << c.what;
+        qelValue rows = qelGet(answer, "Criteria List");
+        EXPECT_STREQ(qelCString(qelGet(qelGet(rows, 1), 2)), c.continents) << c.what;
+        EXPECT_STREQ(qelCString(qelGet(qelGet(rows, 2), 2)), c.population) << c.what;
+        // The records are what the rows say.
+        qelValue records = qelGet(answer, "DataRecs");
+        ASSERT_GT(qelCount(records), 0) << c.what;
+        for (int32_t i = 0; i < qelCount(records); ++i) {
+            qelValue record = qelGet(records, i);
+            std::string continent = qelCString(qelGet(record, 7));
+            EXPECT_NE(std::string(c.continents).find(continent), std::string::npos) << c.what << ": " << continent;
+            if (*c.population)
+                EXPECT_GT(qelFloatValue(qelGet(record, 4)), 1.0e8) << c.what;
+        }
+    }
+}
+
 TEST_F(DatabaseDialogs, LimparStartsTheSearchAfreshButKeepsTheRegion)
 {
     // A southern-region search of the populous states, largest first, then "Limpar" (at 386,
