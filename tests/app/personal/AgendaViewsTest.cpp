@@ -1,7 +1,8 @@
 // The agenda's three views on the almanac's disk, driven over a headless window with the clock
 // in 1998: the day view keeps an appointment typed into a row through Next and Previous and hands
 // it to the next view through Agenda.DTT; the month view's month buttons and steps move the date
-// and "Dia" opens the day view on it; the week view's steps stop at the year's ends and go round.
+// and "Dia" opens the day view on it; the week view's steps stop at the year's ends and go round;
+// a day with a sign's start and a moon phase shows both; the calendar after an impossible date.
 
 #include "app/personal/AgCalendarioDialog.h"
 #include "app/personal/AgenDiaForm.h"
@@ -14,8 +15,12 @@
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
+#include "framework/ui/DialogObject.h"
 #include "framework/ui/Navigation.h"
 #include "framework/ui/Perform.h"
+#include "platform/gfx/Bmp.h"
+#include "platform/gfx/Dib.h"
+#include "platform/gfx/Png.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/LocalTime.h"
 #include "platform/sys/ProcessId.h"
@@ -25,6 +30,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <span>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -198,4 +207,43 @@ TEST_F(AgendaViews, ADayOnWhichASignBeginsAndTheMoonChangesShowsBoth)
     uint32_t below = ui->pixel(iconX + 8, iconY + 18 + 8) & 0xFFFFFF;
     EXPECT_TRUE(below == moon[0] || below == moon[1] || below == moon[2]) << std::hex << below << ": the moon's circle";
     EXPECT_TRUE(recordedErrors().empty());
+}
+
+TEST_F(AgendaViews, AfterAnImpossibleDateTheCalendarChecksTheNextOne)
+{
+    // The calendar (its corner at 160, 120; the weekday pictures at 60, 122 in it, "Fechar" at
+    // 100, 176): 31 April is refused with the message; 25 December 1998 typed next shows Friday.
+    fs::path screens = user / ("shots-" + std::to_string(platform::processId()));
+    fs::create_directories(screens);
+    {
+        UiFixture calendar("wait 500\ntext \"31/04/1998\"\nkey Enter\nanswer 1\nwait 100\nshot refused\nkey ctrl+A\n"
+                           "text \"25/12/1998\"\nkey Enter\nwait 100\nshot friday\nclick 320 312\n",
+            screens.string());
+        calendar.environment->setSetting("SourceDisk", (std::string(QEL_DISK_ROOT) + "/disk").c_str());
+        calendar.environment->setSetting("MediaPath", "Media");
+        calendar.environment->registerClass(new AgCalendarioDialog);
+        velarimRegister(0, velarimRegistrations.size());
+        qelRunDialog("AgCalendarioDialog", qelNil);
+        std::vector<std::string> boxes;
+        for (const auto& box : calendar.headless->messageBoxes())
+            boxes.push_back(box.text);
+        EXPECT_EQ(boxes, (std::vector<std::string> { "Data Inv\xE1lida!!!" }));
+        EXPECT_TRUE(recordedErrors().empty());
+    }
+    auto refused = platform::gfx::readPng((screens / "refused.png").string());
+    auto friday = platform::gfx::readPng((screens / "friday.png").string());
+    ASSERT_TRUE(refused && friday);
+    std::ifstream in(fs::path(QEL_DISK_ROOT) / "disk" / "Media" / "agcalw5.bmp", std::ios::binary);
+    std::vector<uint8_t> bytes { std::istreambuf_iterator<char>(in), {} };
+    platform::gfx::Dib picture;
+    ASSERT_EQ(platform::gfx::decodeBmp(std::span(bytes.data(), bytes.size()), picture), platform::gfx::BmpError::None);
+    int differing = 0, shownBefore = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            uint32_t want = picture.pixel(x, y) & 0xFFFFFF;
+            differing += (friday->pixel(220 + x, 242 + y) & 0xFFFFFF) != want;
+            shownBefore += (refused->pixel(220 + x, 242 + y) & 0xFFFFFF) == want;
+        }
+    EXPECT_EQ(differing, 0) << "Friday's picture after the refused date";
+    EXPECT_LT(shownBefore, picture.width() * picture.height() / 2) << "no weekday for the refused date";
 }
