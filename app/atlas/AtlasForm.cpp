@@ -344,6 +344,8 @@ void AtlasForm::handleControl(const qelValue& control)
         qelValue choice = qelRunDialog("PopUpMenu1", m_categoryMenus);
         if (choice.type() == QEL_TABLE_TYPE && qelContainsKey(choice, "Index")) {
             qelPerformAction(this->control("SCategName"), "DiscardBK");
+            // An item may show a text of its own and stand for a theme's name.
+            qelPut(choice, "Text", atlasMenuChoiceName(m_categoryMenus, choice));
             chooseTheme(choice);
         }
     } else if (name == "Imprimir") {

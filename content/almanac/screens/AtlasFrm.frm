@@ -24,7 +24,7 @@
   ("Trio" (table ("Origin X" 452) ("Origin Y" 324) ("Background" "at_menu_temas.bmp") ("TextX" 10) ("TextY" 4)
     ("Font" (font "Arial" 13 0)) ("ForegroundColor" 2111504) ("SelectedBackgroundColor" 3166224) ("Spacing" 6)
     ("Items" (list (list "Político" 0 0) (list "Regiões" 1 0) (list "Relevo" 2 0) (list "Clima" 3 0) (list "Hidrografia" 4 0)
-      (list "Vegetação" 5 0) (list "MPolítico" 6 0) (list "Ecológico" 7 0) (list "Climas e Correntes" 8 0)))))
+      (list "Vegetação" 5 0) (list "Mundo político" 6 0 "MPolítico") (list "Ecológico" 7 0) (list "Climas e Correntes" 8 0)))))
   ("MainHome" (control ("Class" "Button") ("Name" "MainHome") ("Hot Spot" (rect 340 12 32 32)) ("UpImage" "icocasa.bmp")
     ("DisabledImage" "icocasa.bmp")))
   ("Velarim" (control ("Class" "Button") ("Name" "Velarim") ("Hot Spot" (rect 380 12 32 32)) ("UpImage" "icoestrela.bmp")

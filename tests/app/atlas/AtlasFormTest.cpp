@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -355,8 +356,16 @@ TEST_F(AtlasPage, EveryThemeOfTheMenuLeadsToAPageOrAMovieOnTheDisk)
     qelValue items = qelGet(form->m_categoryMenus, "Items");
     ASSERT_EQ(items.type(), QEL_LIST_TYPE) << "the theme menu's items";
     qelValue looping = qelLoadResource("LoopingVideos");
+    std::vector<std::string> shown;
     for (int32_t i = 0; i < qelCount(items); ++i) {
-        qelValue name = qelGet(qelGet(items, i), 0);
+        // The menu's answer for the item, and the theme it stands for.
+        qelValue item = qelGet(items, i);
+        qelValue choice = qelTable(4, 100, 75);
+        qelPut(choice, "Text", qelGet(item, 0));
+        qelPut(choice, "Index", qelGet(item, 1));
+        qelValue name = atlasMenuChoiceName(form->m_categoryMenus, choice);
+        shown.push_back(text(qelGet(item, 0)));
+        EXPECT_NE(shown.back(), "MPol\xEDtico") << "the menu shows texts, not the themes' internal names";
         AtlasTheme theme = atlasTheme(name);
         if (theme.infoPage) {
             EXPECT_GE(qelIndexOf(qelLoadResource("ValidInfos"), qelValue(theme.infoPage)), 0) << theme.infoPage;
@@ -370,6 +379,8 @@ TEST_F(AtlasPage, EveryThemeOfTheMenuLeadsToAPageOrAMovieOnTheDisk)
             ADD_FAILURE() << text(name) << " is no theme";
         }
     }
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(std::adjacent_find(shown.begin(), shown.end()), shown.end()) << "two items show the same text";
 }
 
 TEST(AtlasPrint, TheMapsPageNamesTheProductAndTheMap)
