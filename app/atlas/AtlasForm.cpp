@@ -5,6 +5,7 @@
 #include "app/shell/CategoryLists.h"
 #include "app/shell/DBLists.h"
 #include "app/shell/TextPage.h"
+#include "app/shell/TrimBlanks.h"
 #include "app/shell/records/MediaRecords.h"
 #include "framework/display/Cursor.h"
 #include "framework/display/Geometry.h"
@@ -22,13 +23,16 @@
 #include "framework/ui/Perform.h"
 #include "framework/ui/StaticText.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 
 // The atlas's kind in DBLists and the media library's.
 constexpr int32_t atlasKind = 4;
 constexpr int32_t mediaKind = 1;
+constexpr int32_t entryKind = 0;
 
 // The mouse-down, mouse-up, key-down and key-up events: what a click or key made while a map
 // was being drawn left in the queue.
@@ -51,6 +55,29 @@ bool isEmptyText(const qelValue& value)
 bool holdsText(const qelValue& value)
 {
     return value.type() == QEL_TABLE_TYPE && qelContainsKey(value, "Text");
+}
+
+// A picture's size fitted into a box: as it is when it fits, else shrunk to the box keeping its
+// proportions (never below one pixel).
+std::pair<int32_t, int32_t> fittedSize(int32_t w, int32_t h, int32_t boxW, int32_t boxH)
+{
+    if (w <= 0 || h <= 0 || boxW <= 0 || boxH <= 0 || (w <= boxW && h <= boxH))
+        return { w, h };
+    if (int64_t(w) * boxH > int64_t(h) * boxW)
+        return { boxW, std::max<int32_t>(1, int32_t(int64_t(h) * boxW / w)) };
+    return { std::max<int32_t>(1, int32_t(int64_t(w) * boxH / h)), boxH };
+}
+
+// Shows the picture in the bitmap control centred in the box, shrunk to fit it: a flag or a map
+// larger than its place would otherwise cover the texts and buttons around it.
+void showFitted(qelControlObject* bitmap, const qelValue& picture, const qelValue& box)
+{
+    auto [w, h] = fittedSize(qelWidth(picture), qelHeight(picture), qelWidth(box), qelHeight(box));
+    bitmap->setProperty("X", qelMakeInt(qelLeft(box) + (qelWidth(box) - w) / 2));
+    bitmap->setProperty("Y", qelMakeInt(qelTop(box) + (qelHeight(box) - h) / 2));
+    bitmap->setProperty("W", qelMakeInt(w));
+    bitmap->setProperty("H", qelMakeInt(h));
+    bitmap->setProperty("Image", picture);
 }
 
 void setWaitCursor()
@@ -108,6 +135,15 @@ qelValue AtlasForm::countryName() const
     if (name == russiaWest)
         return qelValue(russia);
     return name;
+}
+
+bool AtlasForm::hasEntry() const
+{
+    qelValue name = countryName();
+    if (!name.isString() || qelCount(name) == 0)
+        return false;
+    // The entry an "VerbeteForm;" link opens: the entries' index by the name in small letters.
+    return DBLists::instance().idListGet(entryKind, trimBlanks(qelLowerCase(name))) >= 0;
 }
 
 void AtlasForm::loadMapRecord(int32_t id)
@@ -212,6 +248,9 @@ void AtlasForm::draw()
 {
     qelValue self = qelFormValue(this);
     setControlProperty("HinoButton", "Disabled", qelMakeBoolean(isEmptyText(mapItem(atlasrecord::anthemElement)) ? 1 : 0));
+    // "Verbete" opens the country's entry: a map without one (a continent, a country the entries
+    // do not cover) has nothing to open.
+    setControlProperty("GotoVerbete", "Disabled", qelMakeBoolean(hasEntry() ? 0 : 1));
 
     qelValue countryText = control("CountryDataText");
     qelPerformAction(countryText, "Initialize");
@@ -238,11 +277,8 @@ void AtlasForm::draw()
     qelValue area = control("MapaAdjust");
     if (qelControlObject* mapa = qelControlOf(control("Mapa"))) {
         bool hasPicture = picture.type() == QEL_IMAGE_TYPE && !area.isNil();
-        if (hasPicture) {
-            mapa->setProperty("X", qelMakeInt(qelLeft(area) + (qelWidth(area) - qelWidth(picture)) / 2));
-            mapa->setProperty("Y", qelMakeInt(qelTop(area) + (qelHeight(area) - qelHeight(picture)) / 2));
-            mapa->setProperty("Image", picture);
-        }
+        if (hasPicture)
+            showFitted(mapa, picture, area);
         mapa->setProperty("Hidden", qelMakeBoolean(m_countryPanelShown || !hasPicture ? 1 : 0));
     }
     showFlag(mapItem(atlasrecord::flagElement));
@@ -284,7 +320,15 @@ void AtlasForm::showFlag(const qelValue& flagFile)
     // No flag, or a flag the media library does not hold: the "no flag" picture.
     if (picture.type() != QEL_IMAGE_TYPE)
         picture = qelLoadImageResource(qelValue("NoFlag"));
-    setControlProperty("Bandeira", "Image", picture);
+    qelControlObject* flag = qelControlOf(control("Bandeira"));
+    if (!flag)
+        return;
+    // The flag's place is the control's hot spot; the country's data start below it.
+    qelValue box = flag->getProperty("Hot Spot");
+    if (picture.type() == QEL_IMAGE_TYPE && box.type() == QEL_REGION_TYPE)
+        showFitted(flag, picture, box);
+    else
+        flag->setProperty("Image", picture);
 }
 
 void AtlasForm::handleControl(const qelValue& control)
@@ -300,6 +344,8 @@ void AtlasForm::handleControl(const qelValue& control)
         qelValue choice = qelRunDialog("PopUpMenu1", m_categoryMenus);
         if (choice.type() == QEL_TABLE_TYPE && qelContainsKey(choice, "Index")) {
             qelPerformAction(this->control("SCategName"), "DiscardBK");
+            // An item may show a text of its own and stand for a theme's name.
+            qelPut(choice, "Text", atlasMenuChoiceName(m_categoryMenus, choice));
             chooseTheme(choice);
         }
     } else if (name == "Imprimir") {

@@ -52,6 +52,8 @@ public:
     // The country the map belongs to: the record's name, a regional map's country's for the
     // pair maps.
     qelValue countryName() const;
+    // True when the entries hold one for the country the map shows.
+    bool hasEntry() const;
     int32_t countryPanelShown() const { return m_countryPanelShown; }
     int32_t mapIndex() const { return m_mapIndex; }
 

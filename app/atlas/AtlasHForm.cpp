@@ -79,7 +79,11 @@ void AtlasHForm::handleControl(const qelValue& control)
     if (entry.type() != QEL_TABLE_TYPE)
         return;
     qelPut(entry, "AddedImage", object->getProperty("AddedImage"));
-    followMenuChoice(qelRunDialog("PopUpMenu", entry));
+    qelValue choice = qelRunDialog("PopUpMenu", entry);
+    // An item may show a text of its own and stand for a theme's name.
+    if (holdsText(choice))
+        qelPut(choice, "Text", atlasMenuChoiceName(entry, choice));
+    followMenuChoice(choice);
 }
 
 void AtlasHForm::followMenuChoice(const qelValue& choice)

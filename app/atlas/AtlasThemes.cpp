@@ -5,6 +5,7 @@
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/Settings.h"
 #include "framework/runtime/StringObject.h"
+#include "framework/runtime/Table.h"
 #include "framework/ui/ControlObject.h"
 #include "framework/ui/MediaFormObject.h"
 #include "framework/ui/Perform.h"
@@ -81,4 +82,24 @@ void atlasStopVideo(const qelValue& videoControl)
     control->setProperty("Disabled", qelTrue);
     qelPerformAction(videoControl, "Stop");
     qelPerformAction(videoControl, "Uninitialize");
+}
+
+qelValue atlasMenuChoiceName(const qelValue& menu, const qelValue& choice)
+{
+    qelValue text = choice.type() == QEL_TABLE_TYPE ? qelGet(choice, "Text") : qelNil;
+    if (menu.type() != QEL_TABLE_TYPE || choice.type() != QEL_TABLE_TYPE || !qelContainsKey(choice, "Index"))
+        return text;
+    qelValue items = qelResolve(qelGet(menu, "Items"));
+    if (items.type() != QEL_LIST_TYPE)
+        return text;
+    qelValue index = qelGet(choice, "Index");
+    if (index.type() != QEL_INT_TYPE)
+        return text;
+    for (int32_t i = 0; i < qelCount(items); ++i) {
+        qelValue item = qelGet(items, i);
+        if (item.type() == QEL_LIST_TYPE && qelCount(item) > 3 && qelGet(item, 1).type() == QEL_INT_TYPE
+            && qelIntValue(qelGet(item, 1)) == qelIntValue(index) && qelGet(item, 3).isString())
+            return qelGet(item, 3);
+    }
+    return text;
 }

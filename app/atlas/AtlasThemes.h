@@ -29,6 +29,11 @@ struct AtlasTheme {
 // The theme of a menu choice's text; both fields nullptr when the text names a map.
 AtlasTheme atlasTheme(const qelValue& text);
 
+// The name a menu choice stands for: the chosen item's fourth element when it has one (an item
+// shows "Mundo político" and stands for "MPolítico"), else the choice's "Text". The item is the
+// one of the menu's "Items" whose second element is the choice's "Index".
+qelValue atlasMenuChoiceName(const qelValue& menu, const qelValue& choice);
+
 // Opens the info page when "ValidInfos" lists its lower-case name (and the page is a registered
 // form); otherwise nothing, without a message.
 void atlasShowInfoPage(qelMediaFormObject& form, const qelValue& name);

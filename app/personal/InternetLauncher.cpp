@@ -129,9 +129,9 @@ int32_t openInternetPage(const qelValue& address)
         browser = browserOfWinIni();
     if (!browser.isString())
         browser = qelGetSetting(qelValue("WebBrowser"));
-    // An empty name (stored after the desktop last opened a page) names no program: the user is
-    // told, as when nothing is named.
-    if (!browser.isString() || qelCount(browser) == 0) {
+    // An empty name (stored after the desktop last opened a page) is still a browser: starting
+    // it fails without a message, as a named browser that does not start.
+    if (!browser.isString()) {
         qelMessageBox(qelLoadResource(qelValue("MsgNoBrowserInstalled")));
         deleteIfThere(page);
         return 0;

@@ -313,7 +313,9 @@ void JogoForm::mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clicks
         return;
     if (m_pendingItem == "Atalho") {
         for (int32_t key = 1; key <= shortcutQuestions; ++key) {
-            if (intResult(qelRunDialog("JogoQuestionDlg", questionData(key, shortcutLevel))) != 0) {
+            qelValue data = questionData(key, shortcutLevel);
+            qelPut(data, quiz::shortcut, qelTrue);
+            if (intResult(qelRunDialog("JogoQuestionDlg", data)) != 0) {
                 enableNext();
                 break;
             }

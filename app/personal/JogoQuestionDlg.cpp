@@ -83,6 +83,10 @@ void JogoQuestionDlg::open(const qelValue& data)
     qelValue level = qelTableOf(data) ? qelGet(data, quiz::level) : qelNil;
     m_level = level.type() == QEL_INT_TYPE ? level.payload() : 0;
     std::string background = "Nivel" + std::to_string(m_level) + "Bk";
+    // The shortcut question is worth no points: its own ground says so instead of the level's.
+    qelValue shortcut = qelTableOf(data) ? qelGet(data, quiz::shortcut) : qelNil;
+    if (qelIsTrue(shortcut) && !getProperty("AtalhoBk").isNil())
+        background = "AtalhoBk";
     setProperty("Background Image", getProperty(qelStringValue(background.c_str())));
 
     qelValue key = qelTableOf(data) ? qelGet(data, "Key") : qelNil;
@@ -143,6 +147,35 @@ void JogoQuestionDlg::handleControl(const qelValue& control)
     qelDialogObject::handleControl(control);
 }
 
+qelValue JogoQuestionDlg::namedControl(const std::string& name)
+{
+    qelValue control = qelResolve(getProperty(qelStringValue(name.c_str())));
+    if (qelControlOf(control))
+        return control;
+    return qelResolve(findControl(qelValue("Name"), qelStringValue(name.c_str())));
+}
+
+void JogoQuestionDlg::markRightAnswer(int32_t option)
+{
+    qelValue mark = qelLoadImageResource("OkImage");
+    if (mark.isNil())
+        return;
+    // At the right end of the option's text, where no button redraws over it (the chosen
+    // option stays enabled and redraws itself when the pointer leaves it); on the option itself
+    // when it has no text control.
+    qelControlObject* text = qelControlOf(namedControl(optionName(option) + "Tx"));
+    qelValue region = text ? text->getProperty("TextRegion") : qelNil;
+    if (region.type() == QEL_REGION_TYPE) {
+        qelShowImageAt(mark, qelLeft(region) + qelWidth(region) - qelWidth(mark),
+            qelTop(region) + (qelHeight(region) - qelHeight(mark)) / 2, 0, 0, 0, 0);
+        return;
+    }
+    qelControlObject* button = qelControlOf(namedControl(optionName(option)));
+    qelValue spot = button ? button->getProperty("Hot Spot") : qelNil;
+    if (spot.type() == QEL_REGION_TYPE)
+        qelShowImageAt(mark, qelLeft(spot), qelTop(spot), 0, 0, 0, 0);
+}
+
 void JogoQuestionDlg::answer(int32_t option)
 {
     m_answered = 1;
@@ -153,6 +186,9 @@ void JogoQuestionDlg::answer(int32_t option)
         if (other != option)
             setDisabled(getProperty(qelStringValue(optionName(other).c_str())), true, true);
     }
+    // A right answer is shown, not only heard: the mark "Ver a certa" would show.
+    if (m_correct)
+        markRightAnswer(option);
     playSound(m_correct ? "Sounds/Acerto" : "Sounds/Erro", 0);
 }
 

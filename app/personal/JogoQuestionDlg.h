@@ -3,16 +3,20 @@
 // One question of the quiz with three options. Opened with {"Key": int, "Nível": int}, it finds
 // the question record under the key in the index "JGIDList" and reads it from the question
 // archive "Jogo" (both on the disk): element 1 the question, 2 to 4 the options, 5 the number of
-// the right option. The level gives the background ("Nivel1Bk" to "Nivel3Bk").
+// the right option. The level gives the background ("Nivel1Bk" to "Nivel3Bk"); the end scene's
+// shortcut question ("Atalho" true in the data) has "AtalhoBk", which says it scores nothing.
 //
-// Choosing an option answers: the other two options go grey, "Continuar" opens, and after a
-// wrong answer "VerCerta" opens too, which marks the right option with "OkImage". The result is
-// 10 points a level for a right answer, else 0. A question that cannot be found (no archive, no
+// Choosing an option answers: the other two options go grey, "Continuar" opens, a right answer
+// is marked with "OkImage" at the end of its text, and after a wrong answer "VerCerta" opens
+// too, which marks the right option with "OkImage". The result is 10 points a level for a right
+// answer, else 0. A question that cannot be found (no archive, no
 // index, a key the index lacks, a record that is not a question) is not shown: the dialog ends
 // at once with 0.
 
 #include "app/shell/ShellClass.h"
 #include "framework/ui/MediaDialogObject.h"
+
+#include <string>
 
 class JogoQuestionDlg : public qelMediaDialogObject {
     VELARIM_CLASS(JogoQuestionDlg, qelMediaDialogObject)
@@ -26,6 +30,10 @@ public:
 
 private:
     void answer(int32_t option);
+    // The control named so: the resource's property of that name, else the control list's.
+    qelValue namedControl(const std::string& name);
+    // Marks the right option, chosen, with "OkImage" at the end of its text's row.
+    void markRightAnswer(int32_t option);
     // Ends a run that was never shown.
     void skip();
 

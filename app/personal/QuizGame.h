@@ -34,6 +34,9 @@ inline constexpr const char* no = "N\xE3o";
 inline constexpr const char* easy = "F\xE1" "cil";
 inline constexpr const char* hard = "Dif\xED" "cil";
 inline constexpr const char* veryHard = "Muito Dif\xED" "cil";
+// The key of a question's data that marks the end scene's shortcut question: it is asked at the
+// hard level but adds no points, and the dialog says so with the ground named "AtalhoBk".
+inline constexpr const char* shortcut = "Atalho";
 } // namespace quiz
 
 class qelDialogObject;

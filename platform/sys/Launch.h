@@ -5,7 +5,7 @@
 // started with an argument vector, never through a shell, so a name with blanks, quotes or
 // semicolons reaches them as one argument. A launch does not wait for the started program: a
 // second process in between is reaped at once, and the program itself is left to the system.
-// It is reported as started only once the program is really running (a missing or
+// A named program is reported as started only once it is really running (a missing or
 // non-executable program is a failure).
 //
 // Recording replaces launching: tests and scripted runs must never start a browser. While

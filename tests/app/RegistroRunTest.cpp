@@ -9,6 +9,8 @@
 #include "app/shell/ShellHooks.h"
 #include "framework/runtime/Settings.h"
 #include "framework/ui/DialogObject.h"
+#include "platform/gfx/Bmp.h"
+#include "platform/gfx/Dib.h"
 #include "platform/gfx/Png.h"
 #include "tests/app/personal/RegistroFile.h"
 #include "tests/support/CommandOutput.h"
@@ -23,6 +25,7 @@
 #include <iterator>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,25 +55,25 @@ void createApp(const qelValue& commandLine)
 // control and the text that follows goes into it.
 const char* const script = R"(wait 2000
 shot empty
-click 134 114
+click 150 114
 text "Maria da Silva"
-click 134 142
+click 150 142
 text "12/05/1970"
-click 134 198
+click 150 198
 text "Rua das Flores, 100 {apto. 3}"
-click 134 226
+click 150 226
 text "Belo Horizonte"
-click 134 254
+click 150 254
 text "30130-000"
-click 134 282
+click 150 282
 text "(031) 555-1234"
-click 430 114
+click 450 114
 text "Compaq"
-click 430 142
+click 450 142
 text "Presario"
-click 430 170
+click 450 170
 text "200"
-click 430 198
+click 450 198
 text "95"
 click 225 171
 click 385 317
@@ -172,6 +175,26 @@ TEST(RegistroRun, TheFormIsFilledSavedAndPrintedAndTheInternetItemsOpenTheirPage
     EXPECT_TRUE(differs(shots, "empty", "filled", 44, 412, 360, 32)) << "Limpar, Imprimir and Salvar";
     EXPECT_TRUE(differs(shots, "empty", "filled", 220, 163, 14, 14)) << "Feminino";
     EXPECT_FALSE(differs(shots, "filled", "printed", 20, 20, 600, 440)) << "the form after printing";
+
+    // Every mark of the form's labels shows: no field covers a label's text, the "*" of a
+    // required field included. The labels' ink in the form's picture is black; the form lies at
+    // (20, 20).
+    {
+        std::string bytes = fileText(fs::path(QEL_DISK_ROOT) / "disk" / "Media" / "registro.bmp");
+        platform::gfx::Dib picture;
+        ASSERT_EQ(platform::gfx::decodeBmp(
+                      std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), picture),
+            platform::gfx::BmpError::None);
+        auto empty = platform::gfx::readPng((shots / "empty.png").string());
+        ASSERT_TRUE(empty);
+        int covered = 0;
+        // The labels' rows, from "Nome" to "Telefone" and "Marca" to "Impressora".
+        for (int y = 84; y < 272; ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if ((picture.pixel(x, y) & 0xFFFFFF) == 0 && (empty->pixel(x + 20, y + 20) & 0xFFFFFF) != 0)
+                    ++covered;
+        EXPECT_EQ(covered, 0) << "label pixels under the fields";
+    }
 
     // The home page, then the download page, each handed whole to the desktop.
     EXPECT_EQ(fileText(shots / "launches.txt"),

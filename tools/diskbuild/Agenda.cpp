@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -167,21 +168,46 @@ int32_t colorOf(int r, int g, int b)
     return r | (g << 8) | (b << 16);
 }
 
-// A moon of the phase in a square of `size`: the lit part as seen from the southern hemisphere
-// (the waxing moon lit on its left); the dark part of a quarter is the sky.
-void moonPicture(Description& d, const std::string& name, int phase, int size, int32_t sky)
+// A moon of the phase in a square of `size` whose top is at y: the lit part as seen from the
+// southern hemisphere (the waxing moon lit on its left); the dark part of a quarter is the sky.
+std::vector<std::string> moonShapes(int phase, int size, int32_t sky, int y)
 {
     const int32_t lit = colorOf(250, 244, 210);
     const int32_t dark = colorOf(72, 80, 96);
     int m = size / 8;
     int s = size - 2 * m;
     int half = size / 2;
-    std::vector<std::string> parts { ellipse(phase == 0 ? dark : lit, m, m, s, s) };
+    std::vector<std::string> parts { ellipse(phase == 0 ? dark : lit, m, y + m, s, s) };
     if (phase == 1)
-        parts.push_back(polygon(sky, { half, 0, size, 0, size, size, half, size }));
+        parts.push_back(polygon(sky, { half, y, size, y, size, y + size, half, y + size }));
     if (phase == 3)
-        parts.push_back(polygon(sky, { 0, 0, half, 0, half, size, 0, size }));
-    d.picture(name, size, size, sky, shapes(parts));
+        parts.push_back(polygon(sky, { 0, y, half, y, half, y + size, 0, y + size }));
+    return parts;
+}
+
+void moonPicture(Description& d, const std::string& name, int phase, int size, int32_t sky)
+{
+    d.picture(name, size, size, sky, shapes(moonShapes(phase, size, sky, 0)));
+}
+
+// The icons of a day: 16 pixels square; a day on which a sign begins and the moon changes phase
+// has both, the sign above the moon, 18 pixels apart (the icons' mask has a circle for each).
+constexpr int iconSize = 16;
+constexpr int iconStep = 18;
+
+std::string signIconName(size_t sign)
+{
+    return "agico_sig" + std::to_string(sign + 1) + ".bmp";
+}
+
+std::string moonIconName(int phase)
+{
+    return "agico_lua" + std::to_string(phase) + ".bmp";
+}
+
+std::string bothIconName(size_t sign, int phase)
+{
+    return "agico_sig" + std::to_string(sign + 1) + "_lua" + std::to_string(phase) + ".bmp";
 }
 
 // A button in four states: up, down (pressed), off (disabled: for the month buttons, the
@@ -237,7 +263,8 @@ std::string viewBackground(const Look& look, const std::string& subtitle,
     return boxes(all) + texts(words);
 }
 
-void writePictures(const std::string& path, const Look& look, const std::vector<std::string>& signs)
+void writePictures(const std::string& path, const Look& look, const std::vector<std::string>& signs,
+    const std::set<std::pair<size_t, int>>& signAndMoonDays)
 {
     Description d;
     const int32_t black = 0;
@@ -267,12 +294,21 @@ void writePictures(const std::string& path, const Look& look, const std::vector<
     const int32_t sky = colorOf(24, 40, 72);
     for (int phase = 0; phase < 4; ++phase) {
         moonPicture(d, std::string("aglua") + phaseNames[phase] + ".bmp", phase, 48, sky);
-        moonPicture(d, "agico_lua" + std::to_string(phase) + ".bmp", phase, 16, sky);
+        moonPicture(d, moonIconName(phase), phase, iconSize, sky);
     }
     for (size_t s = 0; s < signs.size(); ++s)
-        d.picture("agico_sig" + std::to_string(s + 1) + ".bmp", 16, 16, look.accent,
+        d.picture(signIconName(s), iconSize, iconSize, look.accent,
             texts({ textItem(signs[s], -1, -1, 8, 2, look.ink) }));
-    d.picture("agicomsk.bmp", 16, 16, white, shapes({ ellipse(black, 0, 0, 16, 16) }));
+    for (auto [s, phase] : signAndMoonDays) {
+        std::vector<std::string> parts { polygon(sky,
+            { 0, iconStep, iconSize, iconStep, iconSize, iconStep + iconSize, 0, iconStep + iconSize }) };
+        std::vector<std::string> moon = moonShapes(phase, iconSize, sky, iconStep);
+        parts.insert(parts.end(), moon.begin(), moon.end());
+        d.picture(bothIconName(s, phase), iconSize, iconStep + iconSize, look.accent,
+            shapes(parts) + texts({ textItem(signs[s], -1, 3, 8, 2, look.ink) }));
+    }
+    d.picture("agicomsk.bmp", iconSize, iconStep + iconSize, white,
+        shapes({ ellipse(black, 0, 0, iconSize, iconSize), ellipse(black, 0, iconStep, iconSize, iconSize) }));
     // The marks of the month view: the almanac's text, the user's entry.
     d.picture("agmarca_texto.bmp", 10, 10, colorOf(40, 96, 200), "");
     d.picture("agmarca_textomsk.bmp", 10, 10, black, "");
@@ -406,6 +442,8 @@ bool buildAgenda(const std::string& sourcePath, const std::string& stylePath, co
                 holidays.push_back(n);
         }
         std::map<int32_t, std::string> icons;
+        std::map<int32_t, size_t> signOfDay;
+        std::set<std::pair<size_t, int>> signAndMoonDays;
         std::vector<std::string> signAbbrevs;
         qelValue signs = field(source, "Signos");
         for (int32_t i = 0; i < qelCount(signs); ++i) {
@@ -413,7 +451,8 @@ bool buildAgenda(const std::string& sourcePath, const std::string& stylePath, co
             int32_t n = dayOfYear(intOf(qelGet(row, 0), "a sign's month"), intOf(qelGet(row, 1), "a sign's day"));
             addText(n, "In\xed" "cio do signo de " + textOf(qelGet(row, 2), "a sign's name"));
             signAbbrevs.push_back(qelToUtf8(textOf(qelGet(row, 3), "a sign's abbreviation")));
-            icons[n] = "agico_sig" + std::to_string(i + 1) + ".bmp";
+            icons[n] = signIconName(size_t(i));
+            signOfDay[n] = size_t(i);
         }
 
         // The moon: the phase in force at each day's end, and the day's own phase with its time.
@@ -436,7 +475,13 @@ bool buildAgenda(const std::string& sourcePath, const std::string& stylePath, co
                     char when[16];
                     std::snprintf(when, sizeof when, "%02dh%02d", at.minutes / 60, at.minutes % 60);
                     moonTexts[size_t(n)] = std::string("Lua ") + phaseNames[current] + " \xe0s " + when;
-                    icons[n] = "agico_lua" + std::to_string(current) + ".bmp";
+                    auto sign = signOfDay.find(n);
+                    if (sign == signOfDay.end()) {
+                        icons[n] = moonIconName(current);
+                    } else {
+                        icons[n] = bothIconName(sign->second, current);
+                        signAndMoonDays.insert({ sign->second, current });
+                    }
                 }
                 ++next;
             }
@@ -489,11 +534,11 @@ bool buildAgenda(const std::string& sourcePath, const std::string& stylePath, co
         std::string signText = "; The agenda's icons of " + std::to_string(year)
             + " by day of the year: the moon's phases and the signs' first days.\n(table (\"" + agendarecord::iconMaskKey
             + "\" (reference \"agicomsk.bmp\")) (\"" + agendarecord::iconXKey + "\" 58) (\"" + agendarecord::iconYKey
-            + "\" 30)";
+            + "\" 14)";
         for (const auto& [n, icon] : icons)
             signText += "\n  (\"" + agendaDayKey(n) + "\" (reference \"" + icon + "\"))";
         writeDiskFile(mediaFolder + "/agsignos.tbl", signText + ")\n");
-        writePictures(picturesPath, look, signAbbrevs);
+        writePictures(picturesPath, look, signAbbrevs, signAndMoonDays);
     } catch (const Failure& failure) {
         error = failure.message;
         return false;

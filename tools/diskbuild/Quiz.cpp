@@ -272,6 +272,9 @@ void build(const std::string& sourcePath, const std::string& media, const std::s
     for (int level = 0; level < levels; ++level)
         drawTo(panelPicture(560, 300, levelTitles[level], {}, levelBands[level]),
             media + "/jgnivel" + std::to_string(level + 1) + ".bmp");
+    // The end scene's shortcut question is asked at the hard level but scores nothing.
+    drawTo(panelPicture(560, 300, "Pergunta extra - sem pontos, abre o Pr\xF3ximo", {}, levelBands[1]),
+        media + "/jgatalho.bmp");
     drawTo(panelPicture(360, 230, "Escolha o n\xEDvel", { "Quanto mais dif\xED" "cil, mais pontos:", "10, 20 ou 30." }),
         media + "/jgdlg_nivel.bmp");
     drawTo(panelPicture(400, 260, "Come\xE7" "ar o jogo", {}), media + "/jgdlg_entrar.bmp");

@@ -519,6 +519,14 @@ void BDMCDialog::chooseValues()
             if (box)
                 box->topIndex = shownFrom;
         }
+        // A list with nothing chosen stands for all values, so it shows "Todos" chosen: a click
+        // on a chosen "Todos", a click on "Todos" that cleared the values or a click that took
+        // back the last value would otherwise leave nothing chosen, and Enter would commit the
+        // entry last clicked (or nothing) instead of all values.
+        if (qelCount(qelPerformAction(list, "getSelections")) == 0) {
+            allValuesChosen = 1;
+            qelPerform(list, "setSelection", qelMakeInt(0));
+        }
         qelPerformAction(list, "Draw");
         m_choiceListOpen = 1;
         return;

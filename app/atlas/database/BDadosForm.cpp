@@ -14,6 +14,7 @@
 #include "framework/ui/Perform.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -231,12 +232,40 @@ void BDadosForm::setupScrollers()
     }
 }
 
+qelValue BDadosForm::shownTitle(const qelValue& label) const
+{
+    qelValue region = qelGet(label, "TextRegion");
+    qelValue font = qelGet(label, "Font");
+    if (!m_title.isString() || region.type() != QEL_REGION_TYPE || font.isNil())
+        return m_title;
+    int32_t room = qelWidth(region);
+    auto fits = [&](const qelValue& text) {
+        int32_t w = 0, h = 0;
+        qelMeasureString(text, font, &w, &h);
+        return w <= room;
+    };
+    if (fits(m_title))
+        return m_title;
+    // Why: a second line would run over the buttons under the title; the name is cut, with
+    // "..." to show it, at the last character that leaves room for them.
+    std::string text(qelCString(m_title), size_t(qelCount(m_title)));
+    while (!text.empty()) {
+        text.pop_back();
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        qelValue cut = qelStringValueN((text + "...").data(), int32_t(text.size() + 3));
+        if (fits(cut))
+            return cut;
+    }
+    return qelValue("...");
+}
+
 void BDadosForm::draw()
 {
     qelFormObject::draw();
     qelValue name = findControl("Name", "PesqName");
     if (qelControlOf(name))
-        qelPerform(name, "SetText", m_title);
+        qelPerform(name, "SetText", shownTitle(name));
     m_headerLayout.drawColumn();
     int32_t slots = std::min(m_fieldCount, columnSlots);
     for (int32_t i = 0; i < slots; ++i)

@@ -51,6 +51,9 @@ public:
     int32_t firstColumn() const { return m_firstColumn; }
     int32_t rowsPerPage() const { return m_rowsPerPage; }
     const qelValue& title() const { return m_title; }
+    // The title as the label "PesqName" shows it: on one line of its text region, a name too
+    // long for it cut and ended with "...".
+    qelValue shownTitle(const qelValue& label) const;
     int32_t panelOpen() const { return m_panelOpen; }
 
     // The criterion text of the column at that position of "FieldsUsed" (nil for none), and

@@ -61,7 +61,8 @@ std::string grouped(const std::string& digits)
 // x with the decimals (rounded), blank-padded on the left to the width; locale-free.
 std::string printed(int width, int precision, double x)
 {
-    // Why: a float32 is below 3.5e38, so its whole digits and nine decimals fit well within this.
+    // Why: a stored number is an int or a float32, below 3.5e38, so its whole digits and nine
+    // decimals fit well within this.
     char buffer[96];
     auto [end, failed] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, precision);
     std::string text = failed == std::errc() ? std::string(buffer, end) : std::string("n.d.");
@@ -76,30 +77,32 @@ qelValue formatDBNumber(const qelValue& value, int32_t decimals, float divisor)
 {
     if (value.isString())
         return value;
-    float x = float(qelFloatValue(value));
-    if (x == dbMissingSentinel)
+    // Why double: a stored whole number (a population of 209,469,333) has more digits than a
+    // single-precision float keeps, and would be written as 209,469,328; a stored float is
+    // widened exactly, so its text is the same as before.
+    double x = qelFloatValue(value);
+    if (x == double(dbMissingSentinel))
         return qelValue("n.d.");
-    x = x / divisor;
-    if (x == 0.0f)
+    x = x / double(divisor);
+    if (x == 0.0)
         return qelValue("-");
     // Why: more than 9 decimals is not a format of this table; it is taken as none.
     if (decimals > 9 || decimals < 1)
         decimals = 0;
     if (!std::isfinite(x))
         return qelValue("n.d.");
-    if (x < 0.0f) {
-        std::string text = decimals == 0 ? printed(0, 0, std::trunc(double(x)) + 0.0)
-                                         : printed(decimals + 4, decimals, double(x));
+    if (x < 0.0) {
+        std::string text = decimals == 0 ? printed(0, 0, std::trunc(x) + 0.0) : printed(decimals + 4, decimals, x);
         return qelValue(text.c_str());
     }
     if (decimals == 0)
-        return qelValue(grouped(printed(0, 0, std::trunc(double(x)) + 0.0)).c_str());
+        return qelValue(grouped(printed(0, 0, std::trunc(x) + 0.0)).c_str());
     // Rounded once to the decimals, then the whole part grouped.
-    std::string text = printed(0, decimals, double(x));
+    std::string text = printed(0, decimals, x);
     size_t point = text.find('.');
     std::string whole = text.substr(0, point);
     if (whole.size() <= 3)
-        return qelValue(printed(decimals + 4, decimals, double(x)).c_str());
+        return qelValue(printed(decimals + 4, decimals, x).c_str());
     return qelValue((grouped(whole) + text.substr(point)).c_str());
 }
 

@@ -19,7 +19,7 @@
         ("Items" (list (list "Político" 0 0) (list "Regiões" 1 0) (list "Relevo" 2 0) (list "Clima" 3 0) (list "Hidrografia" 4 0) (list "Vegetação" 5 0) (list "Brasil" 6 0)))))
       ("Mundo" (table ("Origin X" 350) ("Origin Y" 300) ("Background" "at_menu_mundo.bmp") ("TextX" 10) ("TextY" 4)
         ("Font" (font "Arial" 13 0)) ("ForegroundColor" 2111504) ("SelectedBackgroundColor" 3166224) ("Spacing" 6)
-        ("Items" (list (list "MPolítico" 0 0) (list "Ecológico" 1 0) (list "Continentes" 2 0) (list "Mundo" 3 0) (list "Climas e Correntes" 4 0)))
+        ("Items" (list (list "Político" 0 0 "MPolítico") (list "Ecológico" 1 0) (list "Continentes" 2 0) (list "Mundo" 3 0) (list "Climas e Correntes" 4 0)))
         ("CascadeTable" (table ("Continentes" (table ("DlgName" "ContinentesDlg") ("UseDefaultPosition" true)))))))))
   ("MainHome" (control ("Class" "Button") ("Name" "MainHome") ("Hot Spot" (rect 340 12 32 32)) ("UpImage" "icocasa.bmp")
     ("DisabledImage" "icocasa.bmp")))

@@ -16,7 +16,10 @@
     ("UpArrowHighlight" "sbcima_on.bmp") ("DownArrowHighlight" "sbbaixo_on.bmp") ("ThumbImage" "sbcursor.bmp") ("ThumbHighlight" "sbcursor_on.bmp")
     ("Font" (font "Arial" 13 0)) ("List" (list)) ("BackgroundColor" 16777215) ("TextColor" 7346240)
     ("SelectionColor" 7346240) ("SelectionTextColor" 16777215)))
-  ("ContentsListBox" (control ("Class" "ListBox") ("Name" "ContentsListBox") ("Hot Spot" (rect 254 64 274 180)) ("SingleClickNotify" true)
+  ; The description's lines: a field's name, a tab and its order, or "->" and one of its criteria
+  ; (indented); the order's column starts at the second tab stop.
+  ("ContentsListBox" (control ("Class" "TabbedListBox") ("Name" "ContentsListBox") ("Hot Spot" (rect 254 64 274 180)) ("SingleClickNotify" true)
+    ("TabList" (list 256 440)) ("Ident" 16)
     ("ScrollBit" "sbfaixa.bmp") ("UpArrowImage" "sbcima.bmp") ("DownArrowImage" "sbbaixo.bmp")
     ("UpArrowHighlight" "sbcima_on.bmp") ("DownArrowHighlight" "sbbaixo_on.bmp") ("ThumbImage" "sbcursor.bmp") ("ThumbHighlight" "sbcursor_on.bmp")
     ("Font" (font "Arial" 12 0)) ("List" (list)) ("BackgroundColor" 16777215) ("TextColor" 0)

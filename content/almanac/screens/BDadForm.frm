@@ -193,7 +193,7 @@
     ("Image" "bdfontes_p.bmp")))
   ("Fontes Estado" (control ("Class" "Bitmap") ("Name" "Fontes Estado") ("Hidden" true) ("Save Background" true) ("X" 110) ("Y" 120)
     ("Image" "bdfontes_e.bmp")))
-  ("CloseNF" (control ("Class" "Button") ("Name" "CloseNF") ("Hidden" true) ("Hot Spot" (rect 260 300 120 32))
+  ("CloseNF" (control ("Class" "Button") ("Name" "CloseNF") ("Hidden" true) ("Hot Spot" (rect 394 308 120 32))
     ("UpImage" "btfechar_up.bmp") ("DownImage" "btfechar_down.bmp") ("DisabledImage" "btfechar_off.bmp")
     ("RolloverImage" "btfechar_over.bmp")))
   ("Control List" (list (reference "PesqName") (reference "MainHome") (reference "Velarim") (reference "Busca") (reference "Marcador") (reference "Historico") (reference "Internet") (reference "GoBack") (reference "Imprimir") (reference "Modificar") (reference "Info") (reference "Fontes") (reference "HorizontalScroller") (reference "VerticalScroller") (reference "Notas Paises") (reference "Notas Estado") (reference "Fontes Paises") (reference "Fontes Estado") (reference "CloseNF"))))

@@ -1,7 +1,8 @@
 ; The quiz game's level choice: a level button chooses, "OK" (or Enter) plays it, "Cancelar" gives up.
 (table
   ("Class" "JogoNivelDlg")
-  ("Origin X" 140)
+  ; Right of the scenes' question buttons (x 60 to 180), which stay in sight.
+  ("Origin X" 240)
   ("Origin Y" 125)
   ("Background Image" "jgdlg_nivel.bmp")
   ("Drag Rect" (rect 0 0 360 32))

@@ -7,6 +7,8 @@
   ("Nivel1Bk" "jgnivel1.bmp")
   ("Nivel2Bk" "jgnivel2.bmp")
   ("Nivel3Bk" "jgnivel3.bmp")
+  ; The end scene's shortcut question: asked at the hard level, worth no points.
+  ("AtalhoBk" "jgatalho.bmp")
   ("OkImage" "jgok.bmp")
   ("Drag Rect" (rect 0 0 560 32))
   ("Question" (control ("Class" "StaticText") ("Name" "Question") ("TextRegion" (rect 16 44 528 56)) ("Font" (font "Arial" 16 2)) ("Foreground Color" (rgb 0 56 64)) ("Text" "")))

@@ -5,6 +5,9 @@
 
 #include "app/ClassSet.h"
 #include "app/atlas/AtlasForm.h"
+#include "app/atlas/AtlasHForm.h"
+#include "framework/display/DrawingInterface.h"
+#include "framework/display/Font.h"
 #include "app/atlas/AtlasThemes.h"
 #include "app/shell/CategoryLists.h"
 #include "app/shell/DBLists.h"
@@ -22,15 +25,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 // content/almanac/screens/AtlasFrm.frm and the pictures of pictures-atlas.tbl.
 constexpr int mapX = 244, mapY = 68, mapW = 384, mapH = 288;
-constexpr int flagX = 24, flagY = 72;
 constexpr int xMarkerRow = 426, yMarkerColumn = 218;
 constexpr uint32_t marker = 0xC82020;
 // The country's own colour on its map (tools/diskbuild/Atlas.cpp).
@@ -45,9 +52,18 @@ std::string text(const qelValue& value)
 
 class AtlasPage : public testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { start(); }
+    // A new headless window over the disk, with the script.
+    void start(const char* script = "wait 86400000\n")
     {
-        ui = std::make_unique<UiFixture>();
+        if (ui) {
+            if (qelFormObject* form = qelFormOf(qelActiveForm()))
+                form->close();
+            releaseCategoryLists();
+            DBLists::instance().release();
+            ui.reset();
+        }
+        ui = std::make_unique<UiFixture>(script);
         ui->environment->setSetting("SourceDisk", (std::string(QEL_DISK_ROOT) + "/disk").c_str());
         ui->environment->setSetting("MediaPath", "Media");
         velarimRegisterClassPrototypes();
@@ -97,8 +113,12 @@ TEST_F(AtlasPage, PortugalShowsItsMapFlagAndMarkersWhereTheRecordSays)
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(text(form->mapItem(1)), "Portugal");
     EXPECT_TRUE(mapShowsHighlight()) << "Portugal in its own colour on the map";
-    EXPECT_EQ(ui->pixel(flagX + 10, flagY + 24) & 0xFFFFFF, 0x006600u) << "the flag's green band";
-    EXPECT_EQ(ui->pixel(flagX + 60, flagY + 6) & 0xFFFFFF, 0xFF0000u) << "the flag's red band";
+    // The flag where the page put it, fitted to its place.
+    qelValue flag = form->findControl("Name", "Bandeira");
+    int fx = qelIntValue(qelGet(flag, "X")), fy = qelIntValue(qelGet(flag, "Y"));
+    int fw = qelIntValue(qelGet(flag, "W")), fh = qelIntValue(qelGet(flag, "H"));
+    EXPECT_EQ(ui->pixel(fx + fw / 10, fy + fh / 2) & 0xFFFFFF, 0x006600u) << "the flag's green band";
+    EXPECT_EQ(ui->pixel(fx + fw * 8 / 10, fy + fh / 10) & 0xFFFFFF, 0xFF0000u) << "the flag's red band";
     int32_t x = qelIntValue(form->mapItem(8));
     int32_t y = qelIntValue(form->mapItem(9));
     EXPECT_EQ(ui->pixel(x + 4, xMarkerRow + 6) & 0xFFFFFF, marker) << "the x marker under the locator";
@@ -191,6 +211,142 @@ TEST_F(AtlasPage, ANameTheAtlasDoesNotHoldKeepsThePage)
     EXPECT_TRUE(recordedErrors().empty());
 }
 
+TEST_F(AtlasPage, VerbeteIsOffWhereTheCountryHasNoEntry)
+{
+    // Maps whose country the entries hold, and maps without one: continents and countries the
+    // entries do not cover. The east coast's entry is its country's.
+    const std::pair<const char*, bool> maps[] = {
+        { "Brasil", true },
+        { "Portugal", true },
+        { "Estados Unidos, costa leste", true },
+        { "Afeganist\xE3o", false },
+        { "Federa\xE7\xE3o Russa", false },
+        { "Mundo", false },
+        { "\xC1" "frica", false },
+        { "Am\xE9rica do Sul", false },
+    };
+    AtlasForm* form = open(qelValue("Mundo"));
+    ASSERT_NE(form, nullptr);
+    for (auto [name, hasEntry] : maps) {
+        form->reenter(qelValue(name));
+        ASSERT_EQ(text(form->mapItem(1)), name);
+        EXPECT_EQ(disabled(form, "GotoVerbete"), !hasEntry) << name;
+    }
+
+    // An enabled button opens the country's entry page.
+    form->reenter(qelValue("Estados Unidos, costa leste"));
+    press(form, "GotoVerbete");
+    qelFormObject* page = qelFormOf(qelActiveForm());
+    ASSERT_NE(page, nullptr);
+    EXPECT_STREQ(page->className(), "VerbeteForm");
+    qelValue history = page->historyText();
+    EXPECT_EQ(text(qelGet(history, "History Text")), "Verbete: Estados Unidos");
+    EXPECT_TRUE(recordedErrors().empty());
+}
+
+TEST_F(AtlasPage, TheHomeScreensMenusOpenTheirMaps)
+{
+    // The height of a menu item: the test font's line of the menus' font (the stock one: the
+    // pop-up menu's resource names none), items from 2 pixels down
+    // (content/almanac/screens/PopUpMnu.frm; AtlasHF.frm: "Brasil" at 130, 230, "Mundo" at 350,
+    // 300).
+    int32_t w = 0, h = 0;
+    qelMeasureString(qelValue("Brasil"), qelDefaultFont(), &w, &h);
+    ASSERT_GT(h, 0);
+    auto item = [&](int x, int y, int n) {
+        return "click " + std::to_string(x + 40) + " " + std::to_string(y + 2 + n * h + h / 2) + "\n";
+    };
+    struct Case {
+        const char* button;
+        std::string choice;
+        const char* map;
+    };
+    const Case cases[] = {
+        { "Brasil", item(130, 230, 6), "Brasil" },
+        { "Mundo", item(350, 300, 3), "Mundo" },
+        // A press beside the menu chooses nothing: the home screen stays.
+        { "Mundo", "click 10 400\n", nullptr },
+    };
+    for (const Case& c : cases) {
+        start(c.choice.c_str());
+        qelOpenTargetForm("AtlasHForm", qelNil);
+        auto* home = dynamic_cast<AtlasHForm*>(qelFormOf(qelActiveForm()));
+        ASSERT_NE(home, nullptr);
+        EXPECT_STREQ(qelCString(home->historyText()), "Tela inicial do Atlas");
+        EXPECT_EQ(home->sectionNamePending(), 1);
+        home->handleControl(home->findControl("Name", c.button));
+        qelFormObject* shown = qelFormOf(qelActiveForm());
+        if (!c.map) {
+            EXPECT_EQ(shown, home) << c.button;
+            EXPECT_EQ(home->sectionNamePending(), 0) << "the section's name drawn at the first menu";
+            continue;
+        }
+        auto* page = dynamic_cast<AtlasForm*>(shown);
+        ASSERT_NE(page, nullptr) << c.button;
+        EXPECT_EQ(text(page->mapItem(1)), c.map);
+    }
+    EXPECT_TRUE(recordedErrors().empty());
+}
+
+TEST_F(AtlasPage, TheFlagAndTheMapKeepToTheirPlaces)
+{
+    // Flags and maps of every shape shrink into their places (the flag's above the country's
+    // data, the map's inside its frame) and keep their proportions.
+    auto rect = [](const qelValue& control, const char* key) {
+        qelValue r = qelGet(control, key);
+        return std::array<int, 4> { qelLeft(r), qelTop(r), qelWidth(r), qelHeight(r) };
+    };
+    AtlasForm* form = open(qelValue("Mundo"));
+    ASSERT_NE(form, nullptr);
+    qelValue flag = form->findControl("Name", "Bandeira");
+    qelValue map = form->findControl("Name", "Mapa");
+    auto flagBox = rect(flag, "Hot Spot");
+    auto mapBox = rect(form->findControl("Name", "MapaAdjust"), "Hot Spot");
+    auto text = rect(form->findControl("Name", "CountryDataText"), "Hot Spot");
+    EXPECT_LE(flagBox[1] + flagBox[3], text[1]) << "the flag's place ends above the country's data";
+    for (const char* name : { "Mundo", "Brasil", "Portugal", "Estados Unidos", "Federa\xE7\xE3o Russa", "Chile" }) {
+        form->reenter(qelValue(name));
+        auto inside = [&](const qelValue& control, const std::array<int, 4>& box) {
+            // A picture the page could not find is not drawn.
+            if (qelGet(control, "Image").type() != QEL_IMAGE_TYPE)
+                return;
+            int x = qelIntValue(qelGet(control, "X")), y = qelIntValue(qelGet(control, "Y"));
+            int w = qelIntValue(qelGet(control, "W")), h = qelIntValue(qelGet(control, "H"));
+            EXPECT_GT(w, 0) << name;
+            EXPECT_GT(h, 0) << name;
+            EXPECT_GE(x, box[0]) << name;
+            EXPECT_GE(y, box[1]) << name;
+            EXPECT_LE(x + w, box[0] + box[2]) << name;
+            EXPECT_LE(y + h, box[1] + box[3]) << name;
+            // The proportions kept, within a pixel.
+            qelValue picture = qelGet(control, "Image");
+            int pw = qelWidth(picture), ph = qelHeight(picture);
+            EXPECT_LE(std::abs(int64_t(w) * ph - int64_t(h) * pw), int64_t(std::max(pw, ph))) << name;
+        };
+        inside(flag, flagBox);
+        if (!qelIsTrue(qelGet(map, "Hidden")))
+            inside(map, mapBox);
+    }
+    EXPECT_TRUE(recordedErrors().empty()) << (recordedErrors().empty() ? "" : recordedErrors().front());
+}
+
+TEST_F(AtlasPage, TheBottomBarsButtonsAreEvenlySpaced)
+{
+    AtlasForm* form = open(qelValue("Portugal"));
+    ASSERT_NE(form, nullptr);
+    std::vector<std::pair<int, int>> spans;
+    for (const char* name : { "Copiar", "Imprimir", "PrevMapa", "NextMapa", "MoreCountryData", "MCategName" }) {
+        qelValue spot = qelGet(form->findControl("Name", name), "Hot Spot");
+        ASSERT_EQ(spot.type(), QEL_REGION_TYPE) << name;
+        spans.push_back({ qelLeft(spot), qelLeft(spot) + qelWidth(spot) });
+    }
+    int gap = spans[1].first - spans[0].second;
+    EXPECT_GT(gap, 0);
+    for (size_t i = 1; i < spans.size(); ++i)
+        EXPECT_EQ(spans[i].first - spans[i - 1].second, gap) << i;
+    EXPECT_EQ(spans.front().first, 640 - spans.back().second) << "the same margin at both ends";
+}
+
 TEST_F(AtlasPage, EveryThemeOfTheMenuLeadsToAPageOrAMovieOnTheDisk)
 {
     AtlasForm* form = open(qelValue("Portugal"));
@@ -200,8 +356,16 @@ TEST_F(AtlasPage, EveryThemeOfTheMenuLeadsToAPageOrAMovieOnTheDisk)
     qelValue items = qelGet(form->m_categoryMenus, "Items");
     ASSERT_EQ(items.type(), QEL_LIST_TYPE) << "the theme menu's items";
     qelValue looping = qelLoadResource("LoopingVideos");
+    std::vector<std::string> shown;
     for (int32_t i = 0; i < qelCount(items); ++i) {
-        qelValue name = qelGet(qelGet(items, i), 0);
+        // The menu's answer for the item, and the theme it stands for.
+        qelValue item = qelGet(items, i);
+        qelValue choice = qelTable(4, 100, 75);
+        qelPut(choice, "Text", qelGet(item, 0));
+        qelPut(choice, "Index", qelGet(item, 1));
+        qelValue name = atlasMenuChoiceName(form->m_categoryMenus, choice);
+        shown.push_back(text(qelGet(item, 0)));
+        EXPECT_NE(shown.back(), "MPol\xEDtico") << "the menu shows texts, not the themes' internal names";
         AtlasTheme theme = atlasTheme(name);
         if (theme.infoPage) {
             EXPECT_GE(qelIndexOf(qelLoadResource("ValidInfos"), qelValue(theme.infoPage)), 0) << theme.infoPage;
@@ -215,6 +379,8 @@ TEST_F(AtlasPage, EveryThemeOfTheMenuLeadsToAPageOrAMovieOnTheDisk)
             ADD_FAILURE() << text(name) << " is no theme";
         }
     }
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(std::adjacent_find(shown.begin(), shown.end()), shown.end()) << "two items show the same text";
 }
 
 TEST(AtlasPrint, TheMapsPageNamesTheProductAndTheMap)

@@ -12,12 +12,15 @@
 #include "framework/runtime/List.h"
 #include "framework/runtime/Table.h"
 #include "framework/ui/DialogObject.h"
+#include "platform/gfx/Png.h"
 #include "platform/sys/Folders.h"
+#include "platform/sys/ProcessId.h"
 #include "tests/framework/ui/UiFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -172,4 +175,50 @@ TEST_F(SavedSearchDialog, DeletingTheLastSearchLeavesNothingToOpen)
     // With no search, "Nova Pesquisa" is what is left.
     releaseSavedSearches();
     EXPECT_EQ(run(click(novaX, buttonY), "Estados"), "Nova Pesquisa");
+}
+
+TEST_F(SavedSearchDialog, TheDescriptionLaysItsOrderOutInAColumn)
+{
+    // A search sorted by population: the name row's order stands in its own column (from the
+    // second tab stop, dialog x 440), apart from the field's name; a criterion line is indented
+    // under it. Read from the screen while the dialog is open.
+    qelValue sorted = qelTable(4, 100, 75);
+    qelPut(sorted, "Name", "Populosos");
+    qelPut(sorted, "Contents", qelListOf({ qelValue("Pa\xEDs"), qelValue("Popula\xE7\xE3o\t(Desc)"), qelValue("->> 1000000") }));
+    addSavedSearch("Paises", sorted);
+    releaseSavedSearches();
+    fs::path screens = user / ("shots-" + std::to_string(platform::processId()));
+    fs::create_directories(screens);
+    {
+        UiFixture ui("wait 10\nshot contents\nkey Escape\n", screens.string());
+        ui.environment->setSetting("SourceDisk", (std::string(QEL_DISK_ROOT) + "/disk").c_str());
+        ui.environment->setSetting("MediaPath", "Media");
+        velarimRegisterClassPrototypes();
+        velarimRegister(0, velarimRegistrations.size());
+        int32_t w = 0, h = 0;
+        qelMeasureString("|", qelFontValue("Arial", 12, 0), &w, &h);
+        qelValue data = qelTable(4, 100, 75);
+        qelPut(data, "Selection", "Paises");
+        qelRunDialog("BDHFDialog", data);
+        ASSERT_GT(h, 0);
+        rowHeight = h;
+        errors = recordedErrors();
+    }
+    EXPECT_TRUE(errors.empty());
+    std::optional<platform::gfx::Surface> shot = platform::gfx::readPng((screens / "contents.png").string());
+    ASSERT_TRUE(shot);
+    // Dark pixels of a row's text between two x's of the dialog.
+    auto inked = [&](int row, int from, int to) {
+        int top = originY + 64 + row * rowHeight;
+        for (int y = top; y < top + rowHeight; ++y)
+            for (int x = originX + from; x < originX + to; ++x)
+                if ((shot->pixel(x, y) & 0xFFFFFF) == 0)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(1, 258, 300)) << "the field's name";
+    EXPECT_FALSE(inked(1, 360, 440)) << "nothing between the name and its order";
+    EXPECT_TRUE(inked(1, 442, 480)) << "the order in its column";
+    EXPECT_FALSE(inked(2, 256, 272)) << "the criterion indented";
+    EXPECT_TRUE(inked(2, 272, 300)) << "the criterion";
 }

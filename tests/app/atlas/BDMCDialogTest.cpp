@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -207,6 +208,116 @@ TEST_F(DatabaseDialogs, AValueListOpensWithTheRowsValuesChosen)
     EXPECT_EQ(std::string(qelCString(qelGet(continent, 2))), continents[2] + ";" + continents[4] + ";" + continents[6]);
     for (const std::string& found : column(qelGet(answer, "DataRecs"), 7))
         EXPECT_TRUE(found == continents[2] || found == continents[4] || found == continents[6]) << found;
+}
+
+TEST_F(DatabaseDialogs, AValueListWithNothingChosenMeansAllValues)
+{
+    // The continents' value list as above (row 1's criterion cell at 490, 180; "Todos" at 196,
+    // "\xC1sia" at 236; two clicks on one entry are a second apart, not a double click). Each script
+    // ends with Enter and "Abrir": what the row holds then is what the list showed chosen.
+    auto valueAt = [](int index) { return "click 490 " + std::to_string(191 + index * 10 + 5) + "\n"; };
+    struct Case {
+        const char* what;
+        const char* criterion; // the row's criterion at open
+        std::string clicks;
+        const char* committed; // the row's criterion after Enter
+    };
+    const Case cases[] = {
+        // "Todos" clears the chosen values: all values, the criterion removed.
+        { "Todos over chosen values", "Am\xE9rica do Sul;Oceania", valueAt(0), "" },
+        // A click on a chosen "Todos" keeps it chosen; a value then replaces it.
+        { "Todos clicked while chosen", "", valueAt(0) + valueAt(4), "\xC1sia" },
+        // The last value taken back: nothing chosen is all values, not the value clicked last.
+        { "the only value taken back", "", valueAt(4) + "wait 1000\n" + valueAt(4), "" },
+    };
+    for (const Case& c : cases) {
+        std::string script = "click 490 180\n" + c.clicks + "key Enter\nclick 114 420\n";
+        const char* criterion = c.criterion;
+        qelValue answer = run("BDMCDialog", [criterion] {
+            qelValue data = savedSearch("Pa\xEDses",
+                { { row("Pa\xEDs", "Ascen", "", 1), 0 }, { row("Continente", "", criterion, 1), 2 } }, 0, "Ascen");
+            qelPut(data, "Abrir", qelMakeBoolean(0));
+            return data;
+        }, script.c_str());
+        ASSERT_EQ(answer.type(), QEL_TABLE_TYPE) << c.what;
+        EXPECT_TRUE(errors.empty()) << c.what;
+        qelValue continent = qelGet(qelGet(answer, "Criteria List"), 1);
+        EXPECT_STREQ(qelCString(qelGet(continent, 2)), c.committed) << c.what;
+        std::vector<std::string> found = column(qelGet(answer, "DataRecs"), 7);
+        if (std::string(c.committed).empty())
+            EXPECT_GT(std::count(found.begin(), found.end(), "Europa"), 0) << c.what << ": every continent";
+        else
+            EXPECT_EQ(std::count(found.begin(), found.end(), c.committed), std::ptrdiff_t(found.size())) << c.what;
+    }
+}
+
+TEST_F(DatabaseDialogs, EnterCommitsAnEditorAndEscapeClosesItUnchanged)
+{
+    // Continents (row 1, criterion cell at 490, 180; "Oceania" in its value list at 256) and the
+    // population (row 2, at 490, 200, a number); each script ends with "Abrir".
+    struct Case {
+        const char* what;
+        std::string keys;
+        const char* continents;
+        const char* population;
+    };
+    const Case cases[] = {
+        { "a number taken with Enter", "click 490 200\ntext \"> 100000000\"\nkey Enter\n", "\xC1sia", "> 100000000" },
+        { "a number dropped with Escape", "click 490 200\ntext \"> 100000000\"\nkey Escape\n", "\xC1sia", "" },
+        { "a value taken with Enter", "click 490 180\nclick 490 256\nkey Enter\n", "\xC1sia;Oceania", "" },
+        { "a value dropped with Escape", "click 490 180\nclick 490 256\nkey Escape\n", "\xC1sia", "" },
+    };
+    for (const Case& c : cases) {
+        std::string script = c.keys + "click 114 420\n";
+        qelValue answer = run("BDMCDialog", [] {
+            qelValue data = savedSearch("Pa\xEDses",
+                { { row("Pa\xEDs", "Ascen", "", 1), 0 }, { row("Continente", "", "\xC1sia", 1), 2 },
+                    { row("Popula\xE7\xE3o", "", "", 1), 8 } },
+                0, "Ascen");
+            qelPut(data, "Abrir", qelMakeBoolean(0));
+            return data;
+        }, script.c_str());
+        ASSERT_EQ(answer.type(), QEL_TABLE_TYPE) << c.what;
+        EXPECT_TRUE(errors.empty()) << c.what;
+        qelValue rows = qelGet(answer, "Criteria List");
+        EXPECT_STREQ(qelCString(qelGet(qelGet(rows, 1), 2)), c.continents) << c.what;
+        EXPECT_STREQ(qelCString(qelGet(qelGet(rows, 2), 2)), c.population) << c.what;
+        // The records are what the rows say.
+        qelValue records = qelGet(answer, "DataRecs");
+        ASSERT_GT(qelCount(records), 0) << c.what;
+        for (int32_t i = 0; i < qelCount(records); ++i) {
+            qelValue record = qelGet(records, i);
+            std::string continent = qelCString(qelGet(record, 7));
+            EXPECT_NE(std::string(c.continents).find(continent), std::string::npos) << c.what << ": " << continent;
+            if (*c.population)
+                EXPECT_GT(qelFloatValue(qelGet(record, 4)), 1.0e8) << c.what;
+        }
+    }
+}
+
+TEST_F(DatabaseDialogs, LimparStartsTheSearchAfreshButKeepsTheRegion)
+{
+    // A southern-region search of the populous states, largest first, then "Limpar" (at 386,
+    // 420) and "Capital" added afresh (a double click on the fourth entry of the field list, at
+    // 104, 185): the three southern states, in name order, and no population criterion.
+    std::string script = "click 386 420\ndblclick 104 185\nclick 114 420\n";
+    qelValue answer = run("BDMCDialog", [] {
+        qelValue data = savedSearch("Regi\xE3o",
+            { { row("Estado", "", "", 1), 0 }, { row("Popula\xE7\xE3o", "Desc", "> 5000000", 1), 6 } }, 1, "Desc");
+        qelPut(data, "BR Cond", "Sul");
+        qelPut(data, "Abrir", qelMakeBoolean(0));
+        return data;
+    }, script.c_str());
+    ASSERT_EQ(answer.type(), QEL_TABLE_TYPE);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(column(qelGet(answer, "DataRecs"), 1),
+        (std::vector<std::string> { "Paran\xE1", "Rio Grande do Sul", "Santa Catarina" }));
+    qelValue rows = qelGet(answer, "Criteria List");
+    ASSERT_EQ(qelCount(rows), 2);
+    EXPECT_STREQ(qelCString(qelGet(qelGet(rows, 1), 0)), "Capital");
+    EXPECT_EQ(qelGetInt(answer, "Ordered Field"), 0);
+    EXPECT_STREQ(qelCString(qelGet(answer, "Order")), "Ascen");
+    EXPECT_EQ(qelCount(qelGet(answer, "FieldsUsed")), 2) << "the region filters without a column";
 }
 
 TEST_F(DatabaseDialogs, SearchesThatAnswerNothing)

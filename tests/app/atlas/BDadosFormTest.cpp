@@ -1,12 +1,36 @@
 // The result table's texts and its printout's pages: the title of a region or bloc search, the
-// page labels of the bands, and how many pages of rows a printout takes.
+// page labels of the bands, and how many pages of rows a printout takes; over the almanac's disk,
+// the table a search opens: its columns, sort mark, rows a page, figures and scrolling.
 
+#include "app/ClassSet.h"
 #include "app/atlas/database/BDadosForm.h"
+#include "app/atlas/database/DBFormat.h"
+#include "app/atlas/database/SavedSearches.h"
+#include "app/shell/Registrations.h"
+#include "framework/runtime/Builtins.h"
+#include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
+#include "framework/runtime/Table.h"
+#include "framework/ui/DialogObject.h"
+#include "framework/ui/ListScrolling.h"
+#include "framework/ui/Navigation.h"
+#include "platform/gfx/Bmp.h"
+#include "platform/gfx/Dib.h"
+#include "platform/sys/Folders.h"
+#include "platform/sys/ProcessId.h"
+#include "tests/framework/ui/UiFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -61,3 +85,279 @@ TEST(BDadosForm, PagesOfRowsHaveNoEmptyLastPage)
 }
 
 } // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+qelValue criterionRow(const char* name, const char* sort, const char* criterion, int shown)
+{
+    return qelListOf({ qelValue(name), qelValue(sort), qelValue(criterion), qelMakeInt(shown) });
+}
+
+class ResultTable : public testing::Test {
+protected:
+    void SetUp() override { start("wait 10\n"); }
+    // A new headless window over the disk, with the script.
+    void start(const char* script)
+    {
+        if (ui) {
+            if (qelFormObject* form = qelFormOf(qelActiveForm()))
+                form->close();
+            ui.reset();
+        }
+        ui = std::make_unique<UiFixture>(script);
+        ui->environment->setSetting("SourceDisk", (std::string(QEL_DISK_ROOT) + "/disk").c_str());
+        ui->environment->setSetting("MediaPath", "Media");
+        velarimRegisterClassPrototypes();
+        velarimRegister(0, velarimRegistrations.size());
+    }
+    void TearDown() override
+    {
+        if (qelFormObject* form = qelFormOf(qelActiveForm()))
+            form->close();
+        releaseSavedSearches();
+        ui.reset();
+    }
+
+    // Every country, by population (the most populous first) with the continent and the area,
+    // and with more fields than the screen's width holds when asked; the criteria dialog runs
+    // the search at once, as a saved search is opened.
+    BDadosForm* openCountriesByPopulation(bool wide = false, const char* name = "Popula\xE7\xE3o")
+    {
+        qelValue search = qelTable(4, 100, 75);
+        qelValue positions = qelTable(8, 100, 75);
+        qelValue rows = qelMakeList(8, 100, QEL_GENERAL_LIST);
+        // Positions in the criteria dialog's field list (content/almanac/screens/BDMCDlg.frm).
+        std::vector<std::pair<qelValue, int>> shown = { { criterionRow("Pa\xEDs", "", "", 1), 0 },
+            { criterionRow("Continente", "", "", 1), 2 }, { criterionRow("Popula\xE7\xE3o", "Desc", "", 1), 8 },
+            { criterionRow("\xC1rea", "", "", 1), 9 } };
+        if (wide) {
+            const std::pair<const char*, int> more[] = { { "Capital", 5 }, { "Densidade demogr\xE1" "fica", 10 },
+                { "Altitude m\xE9" "dia", 11 }, { "Temperatura m\xE9" "dia", 12 }, { "Moeda", 14 }, { "Sigla", 15 },
+                { "Dom\xEDnio", 16 }, { "DDI", 17 } };
+            for (auto [name, position] : more)
+                shown.push_back({ criterionRow(name, "", "", 1), position });
+        }
+        for (const auto& [row, position] : shown) {
+            qelPut(positions, qelGet(row, 0), qelMakeInt(position));
+            qelAddItem(rows, row);
+        }
+        qelPut(search, "Name", name);
+        qelPut(search, "Tipo", "Pa\xEDses");
+        qelPut(search, "Criteria Table", positions);
+        qelPut(search, "Criteria List", rows);
+        qelPut(search, "Ordered Field", qelMakeInt(2));
+        qelPut(search, "Order", "Desc");
+        qelPut(search, "Abrir", qelMakeBoolean(1));
+        qelValue result = qelRunDialog("BDMCDialog", search);
+        if (result.type() != QEL_TABLE_TYPE)
+            return nullptr;
+        qelOpenTargetForm("BDadosForm", result);
+        return dynamic_cast<BDadosForm*>(qelFormOf(qelActiveForm()));
+    }
+
+    std::unique_ptr<UiFixture> ui;
+};
+
+std::string cell(BDadosForm* form, int32_t row, int32_t field)
+{
+    qelValue records = qelGet(form->historyText(), "DataRecs");
+    return text(dbCellText(qelGet(records, row), 0, field).text);
+}
+
+} // namespace
+
+TEST_F(ResultTable, ASearchShowsItsColumnsSortMarkAndFigures)
+{
+    BDadosForm* form = openCountriesByPopulation();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(recordedErrors().empty());
+    // The name's column on the left, then the continent, the population and the area.
+    EXPECT_EQ(form->columnField(0), 7);
+    EXPECT_EQ(form->columnField(1), 4);
+    EXPECT_EQ(form->columnField(2), 3);
+    EXPECT_EQ(form->columnField(3), 0) << "no fourth column";
+    EXPECT_FALSE(form->isSortedColumn(1));
+    EXPECT_TRUE(form->isSortedColumn(2)) << "the sort mark on the population";
+    // Two lines a row (the tallest field's), 22 lines in the table.
+    EXPECT_EQ(form->rowsPerPage(), 11);
+    // The most populous first, its population written whole: every digit of the stored figure.
+    EXPECT_EQ(cell(form, 0, 1), "China");
+    EXPECT_EQ(cell(form, 1, 1), "\xCDndia");
+    bool brasil = false;
+    for (int32_t row = 0; row < 10; ++row) {
+        if (cell(form, row, 1) == "Brasil") {
+            EXPECT_EQ(cell(form, row, 4), "209,469,333");
+            brasil = true;
+        }
+    }
+    EXPECT_TRUE(brasil) << "Brazil among the ten most populous";
+}
+
+TEST_F(ResultTable, KeysScrollTheRowsAndTheColumns)
+{
+    BDadosForm* form = openCountriesByPopulation(true);
+    ASSERT_NE(form, nullptr);
+    int32_t records = qelCount(qelGet(form->historyText(), "DataRecs"));
+    ASSERT_GT(records, 100);
+    struct Step {
+        int32_t key;
+        int32_t modifiers;
+        int32_t topRow;
+    };
+    const Step steps[] = { { QEL_KEY_DOWN, 0, 1 }, { QEL_KEY_PAGE_DOWN, 0, 12 }, { QEL_KEY_UP, 0, 11 },
+        { QEL_KEY_END, 0, records - 11 }, { QEL_KEY_DOWN, 0, records - 11 }, { QEL_KEY_HOME, 0, 0 },
+        { QEL_KEY_UP, 0, 0 } };
+    for (const Step& step : steps) {
+        form->key(step.key, step.modifiers);
+        EXPECT_EQ(form->topRow(), step.topRow) << std::hex << step.key;
+        EXPECT_EQ(form->columnLayout(0).firstRow(), step.topRow);
+    }
+    // Sideways (the right arrow, or Shift with a page key): the first data column moves on by
+    // one field, then by a screenful, and back.
+    EXPECT_EQ(form->firstColumn(), 1);
+    EXPECT_EQ(form->columnField(0), 7);
+    form->key(0x150000, 0);
+    EXPECT_EQ(form->firstColumn(), 2);
+    EXPECT_EQ(form->columnField(0), 4);
+    form->key(QEL_KEY_PAGE_DOWN, QEL_SHIFT_KEY);
+    EXPECT_GT(form->firstColumn(), 3);
+    form->key(QEL_KEY_HOME, QEL_SHIFT_KEY);
+    EXPECT_EQ(form->firstColumn(), 1);
+    EXPECT_EQ(form->topRow(), 0) << "the rows stay";
+    EXPECT_TRUE(recordedErrors().empty());
+}
+
+TEST_F(ResultTable, TheHomeScreenOpensASavedSearchOrStaysWhenTheChoiceIsCancelled)
+{
+    // The user's folder holds one saved search of the states: those of the South, by name.
+    fs::path user = fs::temp_directory_path() / ("qel-bdhome-" + std::to_string(platform::processId()));
+    fs::create_directories(user);
+    setenv(platform::userFolderVariable().c_str(), user.string().c_str(), 1);
+    releaseSavedSearches();
+    qelValue positions = qelTable(4, 100, 75);
+    qelPut(positions, "Estado", qelMakeInt(0));
+    qelPut(positions, "Regi\xE3o", qelMakeInt(2));
+    qelValue search = qelTable(4, 100, 75);
+    qelPut(search, "Name", "Sulistas");
+    qelPut(search, "Tipo", "Estados");
+    qelPut(search, "Contents", qelListOf({ qelValue("Estado\t(Ascen)"), qelValue("Regi\xE3o"), qelValue("->Sul") }));
+    qelPut(search, "Criteria Table", positions);
+    qelPut(search, "Criteria List",
+        qelListOf({ criterionRow("Estado", "Ascen", "", 1), criterionRow("Regi\xE3o", "", "Sul", 1) }));
+    qelPut(search, "Ordered Field", qelMakeInt(0));
+    qelPut(search, "Order", "Ascen");
+    addSavedSearch("Estados", search);
+    releaseSavedSearches();
+
+    // The saved-search dialog (its corner at 48, 85): "Abrir" at 122, 365 opens the chosen
+    // search; Escape leaves with nothing.
+    for (auto [script, opens] : { std::pair { "click 122 365\n", true }, std::pair { "key Escape\n", false } }) {
+        start(script);
+        qelOpenTargetForm("BDadosHForm", qelNil);
+        qelFormObject* home = qelFormOf(qelActiveForm());
+        ASSERT_NE(home, nullptr);
+        EXPECT_STREQ(home->className(), "BDadosHForm");
+        EXPECT_STREQ(qelCString(home->historyText()), "Tela inicial do Banco de dados");
+        home->handleControl(home->findControl("Name", "Estados"));
+        qelFormObject* shown = qelFormOf(qelActiveForm());
+        ASSERT_NE(shown, nullptr);
+        if (!opens) {
+            EXPECT_EQ(shown, home) << "a cancelled choice stays on the home screen";
+            continue;
+        }
+        auto* table = dynamic_cast<BDadosForm*>(shown);
+        ASSERT_NE(table, nullptr) << shown->className();
+        EXPECT_EQ(text(table->title()), "Sulistas");
+        qelValue records = qelGet(table->historyText(), "DataRecs");
+        ASSERT_EQ(qelCount(records), 3);
+        EXPECT_EQ(text(qelGet(qelGet(records, 0), 1)), "Paran\xE1");
+        EXPECT_EQ(text(qelGet(qelGet(records, 2), 1)), "Santa Catarina");
+        EXPECT_EQ(table->columnField(0), 7) << "the region's column";
+    }
+    EXPECT_TRUE(recordedErrors().empty());
+    releaseSavedSearches();
+    unsetenv(platform::userFolderVariable().c_str());
+    fs::remove_all(user);
+}
+
+namespace {
+
+// A picture of the disk's media folder.
+platform::gfx::Dib diskPicture(const char* name)
+{
+    std::ifstream in(fs::path(QEL_DISK_ROOT) / "disk" / "Media" / name, std::ios::binary);
+    std::vector<uint8_t> bytes { std::istreambuf_iterator<char>(in), {} };
+    platform::gfx::Dib picture;
+    EXPECT_EQ(platform::gfx::decodeBmp(std::span(bytes.data(), bytes.size()), picture), platform::gfx::BmpError::None)
+        << name;
+    return picture;
+}
+
+// Pixels of the colour in a rectangle of the picture.
+int countColour(const platform::gfx::Dib& picture, int x, int y, int w, int h, uint32_t colour)
+{
+    int n = 0;
+    for (int j = std::max(y, 0); j < std::min(y + h, picture.height()); ++j)
+        for (int i = std::max(x, 0); i < std::min(x + w, picture.width()); ++i)
+            n += (picture.pixel(i, j) & 0xFFFFFF) == colour;
+    return n;
+}
+
+} // namespace
+
+TEST_F(ResultTable, ThePanelsCloseButtonCoversNoneOfTheirText)
+{
+    BDadosForm* form = openCountriesByPopulation();
+    ASSERT_NE(form, nullptr);
+    qelValue spot = qelGet(form->findControl("Name", "CloseNF"), "Hot Spot");
+    ASSERT_EQ(spot.type(), QEL_REGION_TYPE);
+    const std::pair<const char*, const char*> panels[] = { { "Notas Paises", "bdnotas_p.bmp" },
+        { "Notas Estado", "bdnotas_e.bmp" }, { "Fontes Paises", "bdfontes_p.bmp" }, { "Fontes Estado", "bdfontes_e.bmp" } };
+    for (auto [name, file] : panels) {
+        qelValue panel = form->findControl("Name", name);
+        int x = qelIntValue(qelGet(panel, "X")), y = qelIntValue(qelGet(panel, "Y"));
+        platform::gfx::Dib picture = diskPicture(file);
+        // The panel's black text where the button lies over it.
+        EXPECT_EQ(countColour(picture, qelLeft(spot) - x, qelTop(spot) - y, qelWidth(spot), qelHeight(spot), 0), 0) << name;
+        // The button lies on the panel.
+        EXPECT_GE(qelLeft(spot), x) << name;
+        EXPECT_LE(qelTop(spot) + qelHeight(spot), y + picture.height()) << name;
+    }
+}
+
+TEST(DatabaseDialogPictures, TheChoosersTitlesFitTheirBand)
+{
+    // The title's light ink keeps off the band's right end (the picture is 300 wide, the band
+    // 32 high).
+    for (const char* file : { "bdbloco.bmp", "bdregiao.bmp" }) {
+        platform::gfx::Dib picture = diskPicture(file);
+        ASSERT_EQ(picture.width(), 300) << file;
+        EXPECT_GT(countColour(picture, 0, 0, 300, 32, 0xF6F0FF), 0) << file << ": the title";
+        EXPECT_EQ(countColour(picture, 284, 0, 16, 32, 0xF6F0FF), 0) << file << ": the title's end";
+    }
+}
+
+TEST_F(ResultTable, ALongSearchNameStaysOnTheTitlesLine)
+{
+    // The buttons under the title (Imprimir at 12, 33, 72 x 20 up to Fontes at 246) look the same
+    // whatever the name; the long name is cut with "..." and the history keeps it whole.
+    auto buttons = [&] {
+        std::vector<uint32_t> pixels;
+        for (int y = 33; y < 53; ++y)
+            for (int x = 12; x < 318; ++x)
+                pixels.push_back(ui->pixel(x, y));
+        return pixels;
+    };
+    ASSERT_NE(openCountriesByPopulation(), nullptr);
+    std::vector<uint32_t> shortName = buttons();
+    const char* longName = "Os pa\xEDses mais populosos do mundo, com a \xE1rea e o continente de cada um";
+    start("wait 10\n");
+    BDadosForm* form = openCountriesByPopulation(false, longName);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(buttons() == shortName) << "the title runs over the buttons";
+    std::string shown = text(qelGet(form->findControl("Name", "PesqName"), "Text"));
+    EXPECT_TRUE(shown.ends_with("...")) << shown;
+    EXPECT_EQ(text(form->title()), longName);
+}

@@ -42,7 +42,11 @@ TEST(FormatDBNumber, GroupsDecimalsAndMissingValues)
         { qelMakeInt(999), 0, 1.0f, "999" },
         { qelMakeInt(1000), 0, 1.0f, "1,000" },
         { qelMakeInt(1000000), 0, 1.0f, "1,000,000" },
-        { qelMakeInt(2147483647), 0, 1.0f, "2,147,483,648" }, // read as the float 2^31
+        // A stored int keeps every digit: no single-precision step rounds it.
+        { qelMakeInt(2147483647), 0, 1.0f, "2,147,483,647" },
+        { qelMakeInt(209469333), 0, 1.0f, "209,469,333" },
+        { qelMakeInt(209469333), 0, 1000.0f, "209,469" },
+        { qelMakeInt(16777217), 1, 1.0f, "16,777,217.0" },
         { qelMakeFloat(12.5f), 0, 1.0f, "12" },               // truncated, not rounded
         { qelMakeFloat(999.9f), 0, 1.0f, "999" },
         { qelMakeFloat(5.5f), 2, 1.0f, "  5.50" },

@@ -331,3 +331,22 @@ TEST_F(SmallDatabase, DamagedRecordsAndIndexEntriesAreLeftOut)
     query.setSortOrder(7, "Ascen");
     EXPECT_EQ(names(query.runQuery()), (Names { "um" }));
 }
+
+TEST_F(SmallDatabase, SortingPutsCapitalsFirstAndReversesTiesWhenDescending)
+{
+    // Field 7 of five states: texts with and without capitals and accents, a missing value and
+    // two equal keys (one accented: the key is folded).
+    qelValue data = archive("d.dat",
+        { record("um", "beta"), record("dois", "Zeta"), record("tres", "n.d."), record("quatro", "\xE1gua"),
+            record("cinco", "agua") });
+    DBQuery query;
+    query.loadFrom(DBQuery::States, data, archive("d.idx", { qelTable(4, 100, 75) }));
+    query.addField(7);
+    // Ascending: the missing value (the float 0) before every text, a capital before every small
+    // letter, and the two equal keys in record order.
+    query.setSortOrder(7, "Ascen");
+    EXPECT_EQ(names(query.runQuery()), (Names { "tres", "dois", "quatro", "cinco", "um" }));
+    // Descending reverses the whole order, the equal keys included.
+    query.setSortOrder(7, "Desc");
+    EXPECT_EQ(names(query.runQuery()), (Names { "um", "cinco", "quatro", "dois", "tres" }));
+}

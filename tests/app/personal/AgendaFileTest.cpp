@@ -12,6 +12,8 @@
 #include "platform/sys/File.h"
 #include "tests/support/MessageBoxes.h"
 
+#include <cstdio>
+
 using namespace agendatest;
 
 namespace {
@@ -132,4 +134,47 @@ TEST(AgendaText, WhatTheUserTypedReachesTheRichTextAsTyped)
 {
     EXPECT_EQ(agendaRtfEscape(qelStringValue("a\\b {c}")), "a\\\\b \\{c\\}");
     EXPECT_EQ(agendaRtfEscape(qelStringValue("Jo\xe3o")), "Jo\xe3o");
+}
+
+TEST(AgendaFileLayout, TheStoredDayIsTheAgendasTableOfDayRecords)
+{
+    // The file the day view's scenario leaves (5 May 1998: a dentist at 09:00, one reminder),
+    // read as an archive and checked against the agenda's layout alone: one item, a table keyed
+    // by the day of the year in decimal text; each day a table of exactly "Compromissos" (34
+    // rows of [time, text], 07:00 to 23:30 in half hours) and "Lembretes" (the reminder texts,
+    // a committed edit followed by four blanks).
+    qelEnvironment environment;
+    environment.makeCurrent();
+    fs::path file = fs::path(QEL_TEST_DATA) / "agenda" / "one-day.DTT";
+    Bytes bytes = fileBytes(file);
+    ASSERT_GE(bytes.size(), 8u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "0QEL");
+    qelValue archive = qelOpenArchive(qelStringValue(file.string().c_str()), 0);
+    ASSERT_EQ(archive.type(), QEL_ARCHIVE_TYPE);
+    ASSERT_EQ(qelCount(archive), 1);
+    qelValue agenda = qelGet(archive, 0);
+    ASSERT_EQ(agenda.type(), QEL_TABLE_TYPE);
+    EXPECT_EQ(qelCount(agenda), 1);
+    qelValue day = qelGet(agenda, qelStringValue("124"));
+    ASSERT_EQ(day.type(), QEL_TABLE_TYPE);
+    EXPECT_EQ(qelCount(day), 2);
+
+    qelValue rows = qelGet(day, qelStringValue("Compromissos"));
+    ASSERT_EQ(rows.type(), QEL_LIST_TYPE);
+    ASSERT_EQ(qelCount(rows), 34);
+    for (int32_t i = 0; i < 34; ++i) {
+        qelValue row = qelGet(rows, i);
+        ASSERT_EQ(row.type(), QEL_LIST_TYPE) << i;
+        ASSERT_EQ(qelCount(row), 2) << i;
+        char time[8];
+        std::snprintf(time, sizeof time, "%02d:%02d", 7 + i / 2, i % 2 ? 30 : 0);
+        EXPECT_STREQ(qelCString(qelGet(row, 0)), time);
+        EXPECT_STREQ(qelCString(qelGet(row, 1)), i == 4 ? "Dentista" : "") << time;
+    }
+
+    qelValue reminders = qelGet(day, qelStringValue("Lembretes"));
+    ASSERT_EQ(reminders.type(), QEL_LIST_TYPE);
+    ASSERT_EQ(qelCount(reminders), 2);
+    EXPECT_STREQ(qelCString(qelGet(reminders, 0)), "Comprar p\xe3o");
+    EXPECT_STREQ(qelCString(qelGet(reminders, 1)), "    ");
 }

@@ -150,13 +150,15 @@ TEST_F(InternetLauncherTest, NoBrowserIsToldAndABrowserThatDoesNotStartIsNot)
 {
     platform::answerRecordedLaunches(false, false);
     ui.headless->setScript(std::get<platform::Script>(platform::Script::parse("answer 1\nanswer 1\n")));
-    // No browser anywhere, or an empty "WebBrowser" (stored after the desktop last opened a
-    // page): the user is told, nothing is started.
-    for (qelValue setting : { qelNil, qelEmptyString() }) {
-        ui.environment->setSetting("WebBrowser", setting);
-        EXPECT_EQ(openInternetPage("http://x.example/"), 0);
-    }
-    EXPECT_EQ(boxes(), (std::vector<std::string> { "Sem navegador", "Sem navegador" }));
+    // No browser anywhere: the user is told, nothing is started.
+    ui.environment->setSetting("WebBrowser", qelNil);
+    EXPECT_EQ(openInternetPage("http://x.example/"), 0);
+    EXPECT_EQ(boxes(), (std::vector<std::string> { "Sem navegador" }));
+    // An empty "WebBrowser" (stored after the desktop last opened a page) is a browser that
+    // does not start: 0 and no message.
+    ui.environment->setSetting("WebBrowser", qelEmptyString());
+    EXPECT_EQ(openInternetPage("http://x.example/"), 0);
+    EXPECT_EQ(boxes().size(), 1u);
     EXPECT_TRUE(platform::recordedPrograms().empty());
     // A named browser that does not start: 0, no message, and it is not remembered anew.
     ui.environment->setSetting("WebBrowser", "/opt/quebrado/nav");
@@ -164,7 +166,7 @@ TEST_F(InternetLauncherTest, NoBrowserIsToldAndABrowserThatDoesNotStartIsNot)
     EXPECT_EQ(openInternetPage("http://x.example/"), 0);
     unsetenv("BROWSER");
     EXPECT_EQ(platform::recordedPrograms(), (Programs { { "/opt/outro/nav", "http://x.example/" } }));
-    EXPECT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(boxes().size(), 1u);
     EXPECT_EQ(webBrowser(), "/opt/quebrado/nav");
     for (const char* left : { "VL98.url", "VL97.htm" })
         EXPECT_FALSE(fs::exists(user / left)) << left;

@@ -11,11 +11,15 @@
 #include "framework/runtime/Table.h"
 #include "framework/ui/DialogObject.h"
 #include "recdb/index/IndexObject.h"
+#include "platform/gfx/Bmp.h"
+#include "platform/gfx/Dib.h"
+#include "platform/gfx/Surface.h"
 #include "tests/framework/ui/UiFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -125,6 +129,82 @@ TEST_F(QuestionDisk, ARightAnswerScoresTenALevelAndAWrongOneNothing)
         writeQuestions(ui);
         EXPECT_EQ(runInt(questionDialog(), data(23, c.level)), c.points) << c.script;
         EXPECT_TRUE(recordedErrors().empty()) << c.script << (recordedErrors().empty() ? "" : recordedErrors()[0]);
+    }
+}
+
+// A question whose window is read right after each answer.
+class ProbedQuestion : public JogoQuestionDlg {
+public:
+    ProbedQuestion(const qelValue& data, UiFixture& ui, int x, int y)
+        : JogoQuestionDlg(data)
+        , m_ui(ui)
+        , m_x(x)
+        , m_y(y)
+    {
+    }
+    void handleControl(const qelValue& control) override
+    {
+        JogoQuestionDlg::handleControl(control);
+        qelValue name = qelGet(control, "Name");
+        if (name.isString() && std::string(qelCString(name)).starts_with("Option"))
+            seen = m_ui.pixel(m_x, m_y) & 0xFFFFFF;
+    }
+    uint32_t seen = 0;
+
+private:
+    UiFixture& m_ui;
+    int m_x, m_y;
+};
+
+void writePicture(const fs::path& path, int w, int h, uint32_t colour)
+{
+    std::vector<uint8_t> bytes = platform::gfx::encodeBmp(platform::gfx::dibFromSurface(platform::gfx::Surface(w, h, colour)));
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+TEST_F(QuestionDisk, ARightAnswerIsMarkedOnTheScreen)
+{
+    // The mark: a green picture, drawn over the chosen option (the second, at window 150, 80)
+    // when it is the right one; a wrong answer leaves the option as it is.
+    constexpr uint32_t green = 0x30A040;
+    writePicture(root / "Media" / "ok.bmp", 10, 10, green);
+    for (auto [script, marked] : { std::pair { click(1), true }, std::pair { click(0), false } }) {
+        UiFixture ui((script + click(4)).c_str());
+        writeQuestions(ui);
+        // The wrong answer is the first option: its place is read.
+        int x = marked ? 153 : 103;
+        auto* dialog = new ProbedQuestion(UiFixture::read(dialogText({ "Option1", "Option2", "Option3", "VerCerta",
+                                                                         "Continuar", "Fechar" },
+                                                                " (\"OkImage\" \"ok.bmp\")")
+                                                          .c_str()),
+            ui, x, 83);
+        qelValue held = qelFormValue(dialog);
+        runInt(dialog, data(23, 1));
+        EXPECT_EQ(dialog->seen == green, marked) << script;
+        EXPECT_TRUE(recordedErrors().empty()) << script;
+    }
+}
+
+TEST_F(QuestionDisk, TheShortcutQuestionSaysItScoresNothing)
+{
+    // Asked at the hard level, the shortcut question has its own ground; a question of that
+    // level has the level's.
+    writePicture(root / "Media" / "n2.bmp", 300, 100, 0xC07818);
+    writePicture(root / "Media" / "at.bmp", 300, 100, 0x2060C0);
+    for (bool shortcut : { true, false }) {
+        UiFixture ui("key Escape\n");
+        writeQuestions(ui);
+        auto* dialog = new JogoQuestionDlg(UiFixture::read(dialogText({ "Option1", "Option2", "Option3", "VerCerta",
+                                                                          "Continuar", "Fechar" },
+            " (\"Nivel2Bk\" \"n2.bmp\") (\"AtalhoBk\" \"at.bmp\")")
+                                                           .c_str()));
+        qelValue held = qelFormValue(dialog);
+        qelValue question = data(23, 2);
+        if (shortcut)
+            qelPut(question, quiz::shortcut, qelTrue);
+        runInt(dialog, question);
+        EXPECT_STREQ(qelCString(dialog->getProperty("Background Image")), shortcut ? "at.bmp" : "n2.bmp");
+        EXPECT_TRUE(recordedErrors().empty());
     }
 }
 

@@ -17,7 +17,9 @@
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 #include "framework/ui/History.h"
+#include "platform/gfx/Png.h"
 #include "platform/sys/Folders.h"
+#include "platform/sys/ProcessId.h"
 #include "platform/sys/Random.h"
 #include "tests/framework/ui/UiFixture.h"
 
@@ -50,9 +52,9 @@ const std::string leave = "click 210 446\n";
 const std::string rulesOk = "click 320 382\n";
 const std::string question1 = "click 120 196\n";
 const std::string question2 = "click 120 246\n";
-const std::string veryHard = "click 230 321\nclick 410 261\n";
-const std::string easy = "click 410 261\n";
-const std::string cancelLevel = "click 410 311\n";
+const std::string veryHard = "click 330 321\nclick 510 261\n";
+const std::string easy = "click 510 261\n";
+const std::string cancelLevel = "click 510 311\n";
 const std::string back = "click 80 446\n";
 const std::string keepGame = "click 230 316\n";
 const std::string savedGame = "click 420 176\n";
@@ -175,3 +177,33 @@ TEST_F(QuizGameOnTheDisk, LeavingAfterSteppingBackOffersTheFurthestScreenAndItsS
 }
 
 } // namespace
+
+TEST_F(QuizGameOnTheDisk, TheLevelChoiceLeavesTheScenesQuestionsInSight)
+{
+    // Screen 2's second question (60, 230, 120 x 32) looks the same with the level choice open
+    // over the scene as before it (the first question was pressed: the pointer rests on it).
+    fs::path screens = user / ("shots-" + std::to_string(platform::processId()));
+    fs::create_directories(screens);
+    std::string script
+        = enter + next + rulesOk + next + "wait 100\nshot scene\n" + question1 + "wait 100\nshot level\n" + cancelLevel;
+    {
+        UiFixture ui(script.c_str(), screens.string());
+        install(ui);
+        ui.runScript();
+        EXPECT_TRUE(recordedErrors().empty()) << (recordedErrors().empty() ? "" : recordedErrors()[0]);
+    }
+    auto scene = platform::gfx::readPng((screens / "scene.png").string());
+    auto level = platform::gfx::readPng((screens / "level.png").string());
+    ASSERT_TRUE(scene && level);
+    int changed = 0;
+    for (int y = 230; y < 262; ++y)
+        for (int x = 60; x < 180; ++x)
+            changed += (scene->pixel(x, y) & 0xFFFFFF) != (level->pixel(x, y) & 0xFFFFFF);
+    EXPECT_EQ(changed, 0) << "the level choice covers the question";
+    // The choice was open: its buttons (from 270, 225) are on the screen.
+    int shown = 0;
+    for (int y = 225; y < 257; ++y)
+        for (int x = 270; x < 390; ++x)
+            shown += (scene->pixel(x, y) & 0xFFFFFF) != (level->pixel(x, y) & 0xFFFFFF);
+    EXPECT_GT(shown, 0);
+}

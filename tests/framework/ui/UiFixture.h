@@ -34,7 +34,8 @@ inline std::vector<std::string>& recordedErrors()
 }
 
 struct UiFixture {
-    explicit UiFixture(const char* script = "wait 86400000\n")
+    // The script's `shot` lines write their pictures into the screens folder.
+    explicit UiFixture(const char* script = "wait 86400000\n", const std::string& screensFolder = ".")
     {
         recordedErrors().clear();
         previousHook = qelSetErrorHook([](const qelValue& message) {
@@ -44,6 +45,7 @@ struct UiFixture {
         platform::HeadlessBackend::Options options;
         options.exitWhenStuck = false;
         options.quietLimitMs = 0x7FFFFFFF;
+        options.screensFolder = screensFolder;
         auto backend = std::make_unique<platform::HeadlessBackend>(options);
         backend->setScript(std::get<platform::Script>(platform::Script::parse(script)));
         headless = backend.get();

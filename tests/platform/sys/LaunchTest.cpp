@@ -118,6 +118,10 @@ TEST(Launch, TheDesktopsOpenerCountsOnlyWhenItDoesNotRefuse)
         std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
         EXPECT_EQ(platform::openWithDesktop("/nonexistent/VL98.html"), opens) << script;
     }
+    // No opener at all.
+    std::filesystem::remove(folder / "xdg-open");
+    setenv("PATH", folder.string().c_str(), 1);
+    EXPECT_FALSE(platform::openWithDesktop("/nonexistent/VL98.html"));
     setenv("PATH", previous.c_str(), 1);
     std::filesystem::remove_all(folder);
 }

@@ -1,0 +1,249 @@
+// The agenda's three views on the almanac's disk, driven over a headless window with the clock
+// in 1998: the day view keeps an appointment typed into a row through Next and Previous and hands
+// it to the next view through Agenda.DTT; the month view's month buttons and steps move the date
+// and "Dia" opens the day view on it; the week view's steps stop at the year's ends and go round;
+// a day with a sign's start and a moon phase shows both; the calendar after an impossible date.
+
+#include "app/personal/AgCalendarioDialog.h"
+#include "app/personal/AgenDiaForm.h"
+#include "app/personal/AgenMesForm.h"
+#include "app/personal/AgenSemanaForm.h"
+#include "app/shell/MultiTypeListBox.h"
+#include "app/shell/Registrations.h"
+#include "framework/runtime/Archive.h"
+#include "framework/runtime/Builtins.h"
+#include "framework/runtime/List.h"
+#include "framework/runtime/StringObject.h"
+#include "framework/runtime/Table.h"
+#include "framework/ui/DialogObject.h"
+#include "framework/ui/Navigation.h"
+#include "framework/ui/Perform.h"
+#include "platform/gfx/Bmp.h"
+#include "platform/gfx/Dib.h"
+#include "platform/gfx/Png.h"
+#include "platform/sys/Folders.h"
+#include "platform/sys/LocalTime.h"
+#include "platform/sys/ProcessId.h"
+#include "tests/framework/ui/UiFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <span>
+#include <vector>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class AgendaViews : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        user = fs::temp_directory_path()
+            / ("qel-agenda-views-" + std::to_string(platform::processId()) + "-" + std::to_string(++runs));
+        fs::remove_all(user);
+        fs::create_directories(user);
+        setenv(platform::userFolderVariable().c_str(), user.string().c_str(), 1);
+        platform::setCalendarClock(platform::localMoment(1998, 4, 5, 12, 0));
+    }
+    void TearDown() override
+    {
+        if (ui) {
+            if (qelFormObject* form = qelFormOf(qelActiveForm()))
+                form->close();
+            ui.reset();
+        }
+        platform::setCalendarClock(std::nullopt);
+        unsetenv(platform::userFolderVariable().c_str());
+        fs::remove_all(user);
+    }
+
+    // A headless window over the disk with the script, and the agenda's classes.
+    void start(const char* script = "wait 10\n")
+    {
+        ui = std::make_unique<UiFixture>(script);
+        ui->environment->setSetting("SourceDisk", (std::string(QEL_DISK_ROOT) + "/disk").c_str());
+        ui->environment->setSetting("MediaPath", "Media");
+        for (qelNamedObject* prototype : std::initializer_list<qelNamedObject*> {
+                 new AgenDiaForm, new AgenMesForm, new AgenSemanaForm, new AgCalendarioDialog, new MultiTypeListBox(qelNil) })
+            ui->environment->registerClass(prototype);
+        velarimRegister(0, velarimRegistrations.size());
+    }
+
+    // A view opened on a date of 1998 (month 0-11).
+    template<class View> View* open(const char* form, int32_t day, int32_t month, int32_t weekday, int32_t dayOfYear)
+    {
+        qelValue date = qelTable(4, 100, 75);
+        qelPut(date, "Day", qelMakeInt(day));
+        qelPut(date, "Month", qelMakeInt(month));
+        qelPut(date, "Day of Week", qelMakeInt(weekday));
+        qelPut(date, "Day of Year", qelMakeInt(dayOfYear));
+        qelOpenTargetForm(form, date);
+        return active<View>();
+    }
+    template<class View> static View* active() { return dynamic_cast<View*>(qelFormOf(qelActiveForm())); }
+
+    static void press(AgendaForm* form, const char* name) { form->handleControl(form->findControl("Name", name)); }
+
+    static void expectDate(const AgendaForm* form, int32_t day, int32_t month, int32_t weekday, int32_t dayOfYear)
+    {
+        EXPECT_EQ(form->m_date.day, day);
+        EXPECT_EQ(form->m_date.month, month);
+        EXPECT_EQ(form->m_date.weekday, weekday);
+        EXPECT_EQ(form->m_date.dayOfYear, dayOfYear);
+    }
+
+    // The text of a day's appointment row in an agenda table; "(none)" when the day has no record.
+    static std::string appointment(const qelValue& agenda, const char* day, int32_t row)
+    {
+        qelValue record = agenda.type() == QEL_TABLE_TYPE ? qelGet(agenda, qelValue(day)) : qelNil;
+        if (record.type() != QEL_TABLE_TYPE)
+            return "(none)";
+        return qelCString(qelGet(qelGet(qelGet(record, "Compromissos"), row), 1));
+    }
+
+    std::unique_ptr<UiFixture> ui;
+    fs::path user;
+    static inline int runs = 0;
+};
+
+} // namespace
+
+TEST_F(AgendaViews, TheDayViewStoresAnAppointmentAndTheNextViewReadsIt)
+{
+    // 5 May 1998, a Tuesday: the 09:00 row (the fifth) gets an appointment, as an edit of the
+    // row leaves it (the typing itself is the agenda scenario's).
+    start();
+    AgenDiaForm* day = open<AgenDiaForm>("AgenDiaForm", 5, 4, 2, 124);
+    ASSERT_NE(day, nullptr);
+    qelValue rows = qelPerformAction(day->property("Compromissos"), "getList");
+    ASSERT_EQ(qelCount(rows), 34);
+    EXPECT_STREQ(qelCString(qelGet(qelGet(rows, 4), 0)), "09:00");
+    qelPut(qelGet(rows, 4), 1, qelStringValue("Dentista"));
+    day->m_modified = 1;
+    press(day, "Next");
+    expectDate(day, 6, 4, 3, 125);
+    EXPECT_EQ(appointment(day->m_agenda, "124", 4), "Dentista") << "stored when the day was left";
+    EXPECT_EQ(appointment(day->m_agenda, "125", 4), "(none)");
+    press(day, "Previous");
+    expectDate(day, 5, 4, 2, 124);
+
+    // "Semana" closes the day view, which writes Agenda.DTT; the week view reads it on the same
+    // date.
+    press(day, "Semana");
+    AgenSemanaForm* week = active<AgenSemanaForm>();
+    ASSERT_NE(week, nullptr);
+    expectDate(week, 5, 4, 2, 124);
+    EXPECT_TRUE(fs::exists(user / "Agenda.DTT"));
+    EXPECT_EQ(appointment(week->m_agenda, "124", 4), "Dentista");
+    EXPECT_TRUE(recordedErrors().empty());
+}
+
+TEST_F(AgendaViews, TheMonthViewMovesByMonthAndOpensTheDay)
+{
+    start();
+    // 31 January 1998, a Saturday.
+    AgenMesForm* month = open<AgenMesForm>("AgenMesForm", 31, 0, 6, 30);
+    ASSERT_NE(month, nullptr);
+    // February has 28 days: the 31st becomes the 28th, a Saturday.
+    press(month, "Fev");
+    expectDate(month, 28, 1, 6, 58);
+    press(month, "Next");
+    expectDate(month, 28, 2, 6, 86);
+    press(month, "Previous");
+    press(month, "Previous");
+    expectDate(month, 28, 0, 3, 27);
+    // December, then on round the year's end to January.
+    press(month, "Dez");
+    press(month, "Next");
+    expectDate(month, 28, 0, 3, 27);
+    press(month, "Dia");
+    AgenDiaForm* day = active<AgenDiaForm>();
+    ASSERT_NE(day, nullptr);
+    expectDate(day, 28, 0, 3, 27);
+    EXPECT_TRUE(recordedErrors().empty());
+}
+
+TEST_F(AgendaViews, TheWeekViewStopsAtTheYearsEndsThenGoesRound)
+{
+    start();
+    // 26 December 1998, a Saturday: a week on is the year's last day, then 1 January.
+    AgenSemanaForm* week = open<AgenSemanaForm>("AgenSemanaForm", 26, 11, 6, 359);
+    ASSERT_NE(week, nullptr);
+    press(week, "Next");
+    expectDate(week, 31, 11, 4, 364);
+    press(week, "Next");
+    expectDate(week, 1, 0, 4, 0);
+    press(week, "Previous");
+    expectDate(week, 31, 11, 4, 364);
+    press(week, "Previous");
+    expectDate(week, 24, 11, 4, 357);
+    press(week, "M\xEAs");
+    AgenMesForm* month = active<AgenMesForm>();
+    ASSERT_NE(month, nullptr);
+    expectDate(month, 24, 11, 4, 357);
+    EXPECT_TRUE(recordedErrors().empty());
+}
+
+TEST_F(AgendaViews, ADayOnWhichASignBeginsAndTheMoonChangesShowsBoth)
+{
+    // 20 January 1998: Aquarius begins and the moon changes phase. January begins on a
+    // Thursday, so the 20th is the 24th cell (at 201, 309); the day's icons stand at 58, 14 in
+    // it, the sign's circle above the moon's.
+    start();
+    AgenMesForm* month = open<AgenMesForm>("AgenMesForm", 20, 0, 2, 19);
+    ASSERT_NE(month, nullptr);
+    constexpr int iconX = 201 + 58, iconY = 309 + 14;
+    constexpr uint32_t accent = 0xF8D060;
+    const uint32_t moon[] = { 0xFAF4D2, 0x485060, 0x182848 };
+    // Below the sign's letters, inside its circle.
+    EXPECT_EQ(ui->pixel(iconX + 4, iconY + 13) & 0xFFFFFF, accent) << "the sign's circle";
+    uint32_t below = ui->pixel(iconX + 8, iconY + 18 + 8) & 0xFFFFFF;
+    EXPECT_TRUE(below == moon[0] || below == moon[1] || below == moon[2]) << std::hex << below << ": the moon's circle";
+    EXPECT_TRUE(recordedErrors().empty());
+}
+
+TEST_F(AgendaViews, AfterAnImpossibleDateTheCalendarChecksTheNextOne)
+{
+    // The calendar (its corner at 160, 120; the weekday pictures at 60, 122 in it, "Fechar" at
+    // 100, 176): 31 April is refused with the message; 25 December 1998 typed next shows Friday.
+    fs::path screens = user / ("shots-" + std::to_string(platform::processId()));
+    fs::create_directories(screens);
+    {
+        UiFixture calendar("wait 500\ntext \"31/04/1998\"\nkey Enter\nanswer 1\nwait 100\nshot refused\nkey ctrl+A\n"
+                           "text \"25/12/1998\"\nkey Enter\nwait 100\nshot friday\nclick 320 312\n",
+            screens.string());
+        calendar.environment->setSetting("SourceDisk", (std::string(QEL_DISK_ROOT) + "/disk").c_str());
+        calendar.environment->setSetting("MediaPath", "Media");
+        calendar.environment->registerClass(new AgCalendarioDialog);
+        velarimRegister(0, velarimRegistrations.size());
+        qelRunDialog("AgCalendarioDialog", qelNil);
+        std::vector<std::string> boxes;
+        for (const auto& box : calendar.headless->messageBoxes())
+            boxes.push_back(box.text);
+        EXPECT_EQ(boxes, (std::vector<std::string> { "Data Inv\xE1lida!!!" }));
+        EXPECT_TRUE(recordedErrors().empty());
+    }
+    auto refused = platform::gfx::readPng((screens / "refused.png").string());
+    auto friday = platform::gfx::readPng((screens / "friday.png").string());
+    ASSERT_TRUE(refused && friday);
+    std::ifstream in(fs::path(QEL_DISK_ROOT) / "disk" / "Media" / "agcalw5.bmp", std::ios::binary);
+    std::vector<uint8_t> bytes { std::istreambuf_iterator<char>(in), {} };
+    platform::gfx::Dib picture;
+    ASSERT_EQ(platform::gfx::decodeBmp(std::span(bytes.data(), bytes.size()), picture), platform::gfx::BmpError::None);
+    int differing = 0, shownBefore = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            uint32_t want = picture.pixel(x, y) & 0xFFFFFF;
+            differing += (friday->pixel(220 + x, 242 + y) & 0xFFFFFF) != want;
+            shownBefore += (refused->pixel(220 + x, 242 + y) & 0xFFFFFF) == want;
+        }
+    EXPECT_EQ(differing, 0) << "Friday's picture after the refused date";
+    EXPECT_LT(shownBefore, picture.width() * picture.height() / 2) << "no weekday for the refused date";
+}
