@@ -54,6 +54,7 @@ void MultiListBox::setSelectionState(int32_t index, int32_t state, int32_t redra
         qelListObjectOf(selectionStates)->putAt(index, qelMakeInt(state ? 1 : 0));
     if (state || keyMoving)
         selection = index;
+    movedByKeys = keyMoving;
     if (index < itemCount())
         topIndex = qelScrollIntoView(index, topIndex, visibleRows());
     if (redraw)

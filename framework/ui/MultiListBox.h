@@ -40,6 +40,9 @@ public:
     // Set while a key other than Space is handled: the keys move the current item over the rows,
     // selected or not, so that Space can then toggle any of them.
     int32_t keyMoving = 0;
+    // Set when the keys last moved the current item, cleared when a click or a call sets a
+    // state: a current item reached by the keys need not be selected.
+    int32_t movedByKeys = 0;
 
 protected:
     void itemAppended() override;

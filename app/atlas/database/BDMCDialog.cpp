@@ -11,6 +11,7 @@
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 #include "framework/ui/AbstractListBox.h"
+#include "framework/ui/MultiListBox.h"
 #include "framework/ui/ControlObject.h"
 #include "framework/ui/Perform.h"
 
@@ -501,6 +502,8 @@ void BDMCDialog::chooseValues()
         return;
     if (!qelIsTrue(qelPerformAction(list, "dblClicked"))) {
         // A click: "Todos" and the values exclude each other.
+        auto* multi = dynamic_cast<MultiListBox*>(qelControlOf(list));
+        bool keyChoice = multi && multi->movedByKeys;
         int32_t s = qelIntValue(qelPerformAction(list, "getSelection"));
         if (s == 0 && allValuesChosen == 0) {
             qelPerformAction(list, "clearAllSelections");
@@ -522,8 +525,9 @@ void BDMCDialog::chooseValues()
         // A list with nothing chosen stands for all values, so it shows "Todos" chosen: a click
         // on a chosen "Todos", a click on "Todos" that cleared the values or a click that took
         // back the last value would otherwise leave nothing chosen, and Enter would commit the
-        // entry last clicked (or nothing) instead of all values.
-        if (qelCount(qelPerformAction(list, "getSelections")) == 0) {
+        // entry last clicked (or nothing) instead of all values. A value the keys moved to is
+        // the one Enter takes, so it stays current.
+        if (!keyChoice && qelCount(qelPerformAction(list, "getSelections")) == 0) {
             allValuesChosen = 1;
             qelPerform(list, "setSelection", qelMakeInt(0));
         }
