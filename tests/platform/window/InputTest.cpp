@@ -241,15 +241,6 @@ TEST(Input, WheelTurnsBecomeOneMessageANotch)
                                    "key shift+Enter\n"
                                    "wheel 30 40 1\n"
                                    "wheel 90 10 3\n"));
-    h.onMessage = [&](const Message& m) -> int64_t {
-        if (m.id == WM_CLOSE) {
-            h.window().destroy();
-            h.pump().postQuit(0);
-        }
-        if (m.id == WM_PAINT)
-            h.window().validate(nullptr);
-        return 0;
-    };
     h.open(64, 48);
     h.run();
     auto wheels = h.only({ WM_MOUSEWHEEL });
