@@ -2,6 +2,7 @@
 
 #include "app/reference/records/SearchIds.h"
 #include "app/reference/records/TimelineRecords.h"
+#include "framework/display/DrawingInterface.h"
 #include "framework/display/Region.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
@@ -162,6 +163,11 @@ void LinhaTempoForm::draw()
         if (!object)
             continue;
         qelValue text = eventElement(m_timelineArchive, item, textElement);
+        // Each event has one line: a longer text would wrap under the next event's, so it is cut
+        // at a word with "...".
+        qelValue region = object->getProperty("TextRegion");
+        if (text.isString() && region.type() == QEL_REGION_TYPE)
+            text = qelFitTextToWidth(text, object->getProperty("Font"), qelWidth(region));
         object->setProperty("Disabled", qelFalse);
         qelPerform(line, "SetText", text.isString() ? text : qelValue(" "));
         qelPerformAction(line, "Draw");

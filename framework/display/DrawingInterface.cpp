@@ -3,9 +3,13 @@
 #include "framework/display/AppWindow.h"
 #include "framework/display/Font.h"
 #include "framework/display/WindowObject.h"
+#include "framework/runtime/Builtins.h"
 #include "framework/runtime/Error.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/ValuePrinter.h"
+
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -164,6 +168,42 @@ void qelDrawTextMeasure(const qelValue& text, const qelValue& fontOrName, int32_
 {
     if (qelWindowObject* port = qelMainPort())
         port->measureTextBox(text, resolveFont(fontOrName), width, height);
+}
+
+qelValue qelFitTextToWidth(const qelValue& text, const qelValue& fontOrName, int32_t width)
+{
+    qelWindowObject* port = qelMainPort();
+    if (!port || width <= 0 || !text.isString())
+        return text;
+    qelValue font = resolveFont(fontOrName);
+    auto fits = [&](const qelValue& candidate) {
+        int32_t w = 0, h = 0;
+        port->measureString(candidate, font, &w, &h);
+        return w <= width;
+    };
+    if (fits(text))
+        return text;
+    std::string whole(qelCString(text), size_t(qelCount(text)));
+    auto ended = [](std::string_view part) {
+        // No space, separator or dash (cp1252's en dash too) left before the dots.
+        while (!part.empty() && std::string_view(" ,;:-\x96").find(part.back()) != std::string_view::npos)
+            part.remove_suffix(1);
+        std::string cut(part);
+        cut += "...";
+        return qelStringValueN(cut.data(), int32_t(cut.size()));
+    };
+    // Whole words first, longest first: a reader sees where the text was cut.
+    for (size_t space = whole.rfind(' '); space != std::string::npos && space > 0; space = whole.rfind(' ', space - 1)) {
+        qelValue candidate = ended(std::string_view(whole).substr(0, space));
+        if (fits(candidate))
+            return candidate;
+    }
+    for (size_t length = whole.size(); length-- > 0;) {
+        qelValue candidate = ended(std::string_view(whole).substr(0, length));
+        if (fits(candidate))
+            return candidate;
+    }
+    return qelValue("...");
 }
 
 void qelClipRect(int32_t x, int32_t y, int32_t width, int32_t height)

@@ -42,6 +42,11 @@ void qelHideCaret();
 void qelMeasureString(const qelValue& text, const qelValue& fontOrName, int32_t* width, int32_t* height);
 void qelStringWidth(const qelValue& text, int32_t* width, int32_t* height);
 void qelDrawTextMeasure(const qelValue& text, const qelValue& fontOrName, int32_t* width, int32_t* height);
+// The text as one line no wider than the width in the font (nil: the port's current font): the
+// text itself when it fits, else cut after its last whole word that leaves room for "..." and
+// ended with them (within a word only when not even the first word fits). A width of 0 or less
+// leaves the text whole.
+qelValue qelFitTextToWidth(const qelValue& text, const qelValue& fontOrName, int32_t width);
 void qelClipRect(int32_t x, int32_t y, int32_t width, int32_t height);
 void qelResetClip();
 // Both answer the previous origin through the out arguments (when given).

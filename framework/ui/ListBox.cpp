@@ -101,7 +101,8 @@ void ListBox::drawItem(
         qelRectangle(x - 1, y - 1, w + 1, h + 2, selectionColor);
         qelSetColor(selectionTextColor);
     }
-    qelDrawTextInRect(qelValueToString(qelGet(items, index)), x, y, 0, 0, 0, 0);
+    // A row wider than the list is cut at a word and ended with "...", not in mid-word at the edge.
+    qelDrawTextInRect(qelFitTextToWidth(qelValueToString(qelGet(items, index)), qelNil, w), x, y, 0, 0, 0, 0);
     qelSetColor(textColor);
     qelSetBackColor(backColor);
 }

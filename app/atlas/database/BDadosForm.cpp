@@ -238,26 +238,9 @@ qelValue BDadosForm::shownTitle(const qelValue& label) const
     qelValue font = qelGet(label, "Font");
     if (!m_title.isString() || region.type() != QEL_REGION_TYPE || font.isNil())
         return m_title;
-    int32_t room = qelWidth(region);
-    auto fits = [&](const qelValue& text) {
-        int32_t w = 0, h = 0;
-        qelMeasureString(text, font, &w, &h);
-        return w <= room;
-    };
-    if (fits(m_title))
-        return m_title;
-    // Why: a second line would run over the buttons under the title; the name is cut, with
-    // "..." to show it, at the last character that leaves room for them.
-    std::string text(qelCString(m_title), size_t(qelCount(m_title)));
-    while (!text.empty()) {
-        text.pop_back();
-        while (!text.empty() && text.back() == ' ')
-            text.pop_back();
-        qelValue cut = qelStringValueN((text + "...").data(), int32_t(text.size() + 3));
-        if (fits(cut))
-            return cut;
-    }
-    return qelValue("...");
+    // Why: a second line would run over the buttons under the title; the name is cut at a word,
+    // with "..." to show it.
+    return qelFitTextToWidth(m_title, font, qelWidth(region));
 }
 
 void BDadosForm::draw()

@@ -196,6 +196,18 @@ TEST_F(Timeline, OpensOnTheEraPictureAndAnEraButtonShowsItsFirstPage)
     EXPECT_TRUE(recordedErrors().empty());
 }
 
+TEST_F(Timeline, AnEventWiderThanItsLineIsCutInsteadOfWrappingUnderTheNext)
+{
+    // The test font advances 6 pixels a character: "e32" fits an 18-pixel line, "e31" is cut
+    // on a 15-pixel one.
+    lines[0]->setProperty("TextRegion", UiFixture::read("(rect 30 94 15 22)"));
+    lines[1]->setProperty("TextRegion", UiFixture::read("(rect 30 116 18 22)"));
+    press("IdadeM\xe9" "dia");
+    EXPECT_EQ(form->m_topLine, 31);
+    EXPECT_EQ(std::string(qelCString(lines[0]->text)), "...");
+    EXPECT_EQ(std::string(qelCString(lines[1]->text)), "e32");
+}
+
 TEST_F(Timeline, LinesAndPagesMoveWithinAnEraAndCrossIntoItsNeighbours)
 {
     press("IdadeM\xe9" "dia");

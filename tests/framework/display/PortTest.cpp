@@ -338,6 +338,29 @@ TEST(Port, FontsAreSelectedByValueAndMeasured)
     EXPECT_TRUE(p.port->font.isNil());
 }
 
+TEST(Port, TextsAreFittedToAWidthAtAWordWithAnEllipsis)
+{
+    Port p;
+    // The test font advances 6 pixels a character.
+    struct Case {
+        const char* text;
+        int32_t width;
+        const char* shown;
+    } cases[] = {
+        { "abcd", 24, "abcd" },               // fits exactly
+        { "aaa bbb ccc", 60, "aaa bbb..." },  // the last word gives way
+        { "aaa bbb ccc", 59, "aaa..." },      // as many words as leave room for the dots
+        { "aaa, bbb", 42, "aaa..." },         // no comma before the dots
+        { "aaa: bbb", 42, "aaa..." },         // nor a colon
+        { "abcdefghij", 30, "ab..." },        // one long word is cut within itself
+        { "abcdefghij", 0, "abcdefghij" },    // no width: left whole
+    };
+    for (const Case& c : cases) {
+        qelValue shown = qelFitTextToWidth(qelStringValue(c.text), qelNil, c.width);
+        EXPECT_EQ(std::string(qelCString(shown), size_t(qelCount(shown))), c.shown) << c.text << " in " << c.width;
+    }
+}
+
 TEST(Port, CaretFollowsFocusAndTheMediaOffset)
 {
     Port p({ 800, 600 }, true);
