@@ -21,13 +21,13 @@ bool qelLocatedFileExists(const qelValue& path)
     return platform::pathExists(platform::cp1252::toUtf8(std::string_view(text->chars(), size_t(text->length()))));
 }
 
-int32_t qelOpenWithDesktop(const qelValue& path)
+int32_t qelOpenWithDesktop(const qelValue& path, const std::string& fragment)
 {
     qelStringObject* text = qelStringOf(path);
-    if (!text)
+    if (!text || text->length() <= 0)
         return 0;
     std::string resolved = platform::resolvePath(platform::cp1252::toUtf8({ text->chars(), size_t(text->length()) }));
-    return platform::openWithDesktop(resolved) ? 1 : 0;
+    return platform::openWithDesktop(platform::fileAddress(resolved, fragment)) ? 1 : 0;
 }
 
 qelValue qelLocateFile(const qelValue& name, const qelValue& extension)

@@ -16,6 +16,7 @@
 #include "framework/runtime/Value.h"
 
 #include <cstdint>
+#include <string>
 
 qelValue qelLocateFile(const qelValue& name, const qelValue& extension);
 // 1 when both "FullInstall" and "SourceDisk" are present (whatever their values), else 0.
@@ -35,6 +36,7 @@ qelValue qelNewIntList(int32_t capacity);
 // True when a file exists at the path (a string value), its name matched ignoring case.
 bool qelLocatedFileExists(const qelValue& path);
 // Opens the file at the path (a string value, its name matched ignoring case) with the
-// desktop's program for it (the browser for HTML pages); 1 when that program was started (or
-// the launch recorded, as tests and scripted runs do), else 0.
-int32_t qelOpenWithDesktop(const qelValue& path);
+// desktop's program for it (the browser for HTML pages), handing it the file's absolute address
+// ("file:///..."), with "#" and the fragment when one is given (a place in a page); 1 when that
+// program was started (or the launch recorded, as tests and scripted runs do), else 0.
+int32_t qelOpenWithDesktop(const qelValue& path, const std::string& fragment = {});

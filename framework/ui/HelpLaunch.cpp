@@ -36,10 +36,71 @@ bool qelHelpFileExists(const qelValue& helpFile)
     return qelLocatedFileExists(helpFile) || qelLocatedFileExists(qelHelpPage(helpFile));
 }
 
-int32_t qelLaunchHelp(const qelValue& helpFile, int32_t)
+namespace {
+
+// A help page is some tens of kilobytes; the bound keeps a wrong file from filling memory.
+constexpr int32_t helpPageLimit = 4 * 1024 * 1024;
+
+std::string pageText(const qelValue& page)
+{
+    qelValue stream = qelOpenFileStream(page, qelFileStream::Readable, 1);
+    qelStreamObject* file = qelStreamOf(stream);
+    if (!file || file->size() > helpPageLimit)
+        return {};
+    std::string text(size_t(file->size()), '\0');
+    int32_t got = file->read(reinterpret_cast<uint8_t*>(text.data()), file->size());
+    text.resize(size_t(got > 0 ? got : 0));
+    return text;
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// The topic of an id attribute whose name starts at `at` ("id=" after a blank), or -1.
+int32_t topicOfIdAt(const std::string& text, size_t at)
+{
+    // Nine digits at most: every such number fits a topic.
+    constexpr size_t maximumDigits = 9;
+    size_t quote = at + 3;
+    if (quote + 2 >= text.size() || (text[quote] != '"' && text[quote] != '\'') || text[quote + 1] != 't')
+        return -1;
+    size_t first = quote + 2;
+    size_t end = first;
+    while (end < text.size() && end - first <= maximumDigits && text[end] >= '0' && text[end] <= '9')
+        ++end;
+    size_t digits = end - first;
+    if (digits == 0 || digits > maximumDigits || end >= text.size() || text[end] != text[quote])
+        return -1;
+    if (digits > 1 && text[first] == '0')
+        return -1;
+    return int32_t(std::stol(text.substr(first, digits)));
+}
+
+} // namespace
+
+std::set<int32_t> qelHelpPageTopics(const qelValue& page)
+{
+    std::set<int32_t> topics;
+    std::string text = pageText(page);
+    for (size_t at = text.find("id="); at != std::string::npos; at = text.find("id=", at + 3)) {
+        if (at == 0 || !isBlank(text[at - 1]))
+            continue;
+        int32_t topic = topicOfIdAt(text, at);
+        if (topic >= 0)
+            topics.insert(topic);
+    }
+    return topics;
+}
+
+int32_t qelLaunchHelp(const qelValue& helpFile, int32_t topic)
 {
     qelValue page = qelHelpPage(helpFile);
-    if (qelOpenWithDesktop(page))
+    std::string section;
+    if (topic >= 0 && qelHelpPageTopics(page).contains(topic))
+        section = "t" + std::to_string(topic);
+    if (qelOpenWithDesktop(page, section))
         return 1;
     // The user asked for help: a page that did not open is told, with the file looked for.
     std::string where = qelFromUtf8(qelPlatformPath(page));

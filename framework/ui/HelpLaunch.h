@@ -2,19 +2,27 @@
 
 // Help on this platform: the help file that forms and dialogs ask for (the application's short
 // name + ".hlp") stands for the HTML page of the same name beside it ("VL98.html"), which is
-// opened through the desktop's browser, by its absolute path. The topic number is not passed on:
-// the page is one document. Installed as the environment's help service.
+// opened through the desktop's browser by its absolute file address. The page holds one section
+// per help topic, each an element whose id is "t" followed by the topic's number in decimal
+// ("t17"), below the index at its top. A topic is opened at its section ("VL98.html#t17"); a
+// negative topic, or one the page has no section for, opens the page at its top, the index.
+// Installed as the environment's help service.
 
 #include "framework/runtime/Value.h"
 
 #include <cstdint>
+#include <set>
 
 // The page that stands for the help file: its name with ".html" in place of its extension.
 qelValue qelHelpPage(const qelValue& helpFile);
 // Whether the help file or its page exists (names matched ignoring case).
 bool qelHelpFileExists(const qelValue& helpFile);
-// Opens the page of the help file; 1 when the desktop took it (or the launch was recorded). When
-// it did not, a message box tells the user, naming the page, and the answer is 0.
+// The topics the page has sections for: the numbers n of its elements with id="tn" (or 'tn'),
+// written as the topic is, without leading zeros. Empty when the page cannot be read.
+std::set<int32_t> qelHelpPageTopics(const qelValue& page);
+// Opens the page of the help file at the topic's section, or at its index when the topic is
+// negative or has no section; 1 when the desktop took it (or the launch was recorded). When it
+// did not, a message box tells the user, naming the page, and the answer is 0.
 int32_t qelLaunchHelp(const qelValue& helpFile, int32_t topic);
 // Makes qelShowHelp open help pages.
 void qelInstallHelpLaunch();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <mutex>
 #include <poll.h>
 #include <sys/types.h>
@@ -121,6 +122,24 @@ namespace {
         return forked && got == 0;
     }
 
+    // Appends the bytes percent-encoded, keeping the unreserved characters (and "/" when asked).
+    void appendEncoded(std::string& out, const std::string& text, bool keepSlash)
+    {
+        static const char hex[] = "0123456789ABCDEF";
+        for (char c : text) {
+            // ASCII letters and digits by their codes: the locale's classes could take in more.
+            bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+            if (letterOrDigit || c == '-' || c == '.' || c == '_' || c == '~' || (keepSlash && c == '/')) {
+                out += c;
+                continue;
+            }
+            out += '%';
+            unsigned char byte = static_cast<unsigned char>(c);
+            out += hex[byte >> 4];
+            out += hex[byte & 0xF];
+        }
+    }
+
 } // namespace
 
 std::string absoluteTarget(const std::string& target)
@@ -148,6 +167,23 @@ std::string absoluteTarget(const std::string& target)
         absolute += '/';
     size_t start = target.starts_with("./") ? 2 : 0;
     return absolute + target.substr(start);
+}
+
+std::string fileAddress(const std::string& path, const std::string& fragment)
+{
+    if (path.empty())
+        return {};
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error)
+        absolute = path;
+    std::string address = "file://";
+    appendEncoded(address, absolute.lexically_normal().string(), true);
+    if (!fragment.empty()) {
+        address += '#';
+        appendEncoded(address, fragment, false);
+    }
+    return address;
 }
 
 bool openWithDesktop(const std::string& name)

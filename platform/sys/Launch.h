@@ -29,6 +29,13 @@ bool openWithDesktop(const std::string& target);
 // folder; an absolute name or an address with a scheme ("http:", "file:") as it is.
 std::string absoluteTarget(const std::string& target);
 
+// The file address of a local file: "file://", the path made absolute against the current folder
+// with "." and ".." steps taken out, then "#" and the fragment when one is given. Every byte of
+// the path and the fragment other than a letter, a digit, "-", ".", "_", "~" and the path's "/"
+// is percent-encoded, so blanks, "#", "?", "%" and the UTF-8 bytes of accented letters reach the
+// browser as part of the name. An empty path gives an empty address.
+std::string fileAddress(const std::string& path, const std::string& fragment = {});
+
 // Starts arguments[0] (a path, or a name looked for in PATH) with the arguments, in the folder
 // when one is given. True once the program runs (or, while recording, recorded); an empty name,
 // a program that cannot be run or a folder that cannot be entered is a failure.

@@ -90,8 +90,25 @@ TEST(AlmanacMenus, TheHelpIndexOpensTheDisksHelpPageInTheBrowser)
     std::string launches;
     for (uint8_t c : fileBytes(run.shots() / "launches.txt"))
         launches += char(c);
-    EXPECT_EQ(launches, "open " + (fs::path(QEL_DISK_ROOT) / "disk" / "VL98.html").string() + "\n");
+    // The main menu's topic is the index: the page's address without a section.
+    EXPECT_EQ(launches, "open file://" + (fs::path(QEL_DISK_ROOT) / "disk" / "VL98.html").string() + "\n");
     EXPECT_TRUE(fs::is_regular_file(fs::path(QEL_DISK_ROOT) / "disk" / "VL98.html"));
+}
+
+TEST(AlmanacMenus, F1OpensTheHelpPageAtTheTopicOfTheScreenInFront)
+{
+    scenario::Run run("almanac_ajuda_f1.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    // The screens F1 was pressed on: the preferences, the criteria dialog and the infographic.
+    run.expectProbes({ { "prefs", { { 480, 112, 0x102858, "the preferences' title bar" } } },
+        { "criterios", { { 120, 77, 0x403070, "the criteria dialog's title bar" } } },
+        { "infografico", { { 70, 110, 0xFFD040, "the infographic's sun" } } } });
+    std::string launches;
+    for (uint8_t c : fileBytes(run.shots() / "launches.txt"))
+        launches += char(c);
+    // The main menu and the database's home screen open the index, the page without a section.
+    const std::string page = "open file://" + (fs::path(QEL_DISK_ROOT) / "disk" / "VL98.html").string();
+    EXPECT_EQ(launches, page + "\n" + page + "#t17\n" + page + "#t32\n" + page + "\n" + page + "#t0\n");
 }
 
 TEST(AlmanacMenus, TheMarksListIsOffWithoutMarksAndOnWithOne)

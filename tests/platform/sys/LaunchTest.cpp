@@ -140,3 +140,25 @@ TEST(Launch, ThePreferredBrowserIsTheFirstProgramOfBROWSER)
     if (saved)
         setenv("BROWSER", previous.c_str(), 1);
 }
+
+TEST(Launch, AFileAddressIsAbsoluteAndEncodesWhatIsNoPlainNamePart)
+{
+    std::string here = std::filesystem::current_path().string();
+    struct Case {
+        const char* path;
+        const char* fragment;
+        std::string expected;
+    };
+    const Case cases[] = {
+        { "/disk/VL98.html", "", "file:///disk/VL98.html" },
+        { "/disk/VL98.html", "t17", "file:///disk/VL98.html#t17" },
+        // Blanks, "#", "?", "%" and the UTF-8 bytes of "í" belong to the name.
+        { "/M\xC3\xAD" "dias 2/a#b?c%d.html", "t0", "file:///M%C3%ADdias%202/a%23b%3Fc%25d.html#t0" },
+        { "/a/./b/../VL98.html", "", "file:///a/VL98.html" },
+        { "disk/VL98.html", "", "file://" + here + "/disk/VL98.html" },
+        { "/disk/VL98.html", "a b/c", "file:///disk/VL98.html#a%20b%2Fc" },
+        { "", "t1", "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::fileAddress(c.path, c.fragment), c.expected) << c.path << " " << c.fragment;
+}
