@@ -149,6 +149,12 @@ TEST_F(AlmanacDisk, StartPictureIsAnEightBitScreen)
     EXPECT_EQ(dib.height(), 480);
     EXPECT_EQ(dib.header.bitCount, 8);
     EXPECT_GT(dib.colors.size(), 4u);
+    // The intro's movies play over the middle, 320 by 240 at (160, 120): nothing of the picture
+    // may cross that box's sides, where a movie would cut it.
+    const uint32_t band = dib.pixel(100, 200);
+    for (int y = 126; y < 354; ++y)
+        for (int x : { 159, 480 })
+            ASSERT_EQ(dib.pixel(x, y), band) << "ink across the movie's side at " << x << ", " << y;
 }
 
 TEST_F(AlmanacDisk, TheEntryPageNamesEveryEntrysCategoryAndTheLookOfEachList)

@@ -4,7 +4,8 @@
 # sub-category its table does not declare, a media picture that was never drawn, a curiosity of
 # an unknown category or with a title given twice; a timeline event earlier than the one before
 # it, or a timeline screen whose era button does not hold its era's events.
-# A desktop icon of a size its shapes cannot be scaled to, or of a name the table lacks.
+# A desktop icon of a size its shapes cannot be scaled to, or of a name the table lacks. Credits
+# of a data set without its line in Portuguese.
 #   -DDISKBUILD= -DWORK=scratch folder
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data ${WORK}/media ${WORK}/sources)
@@ -113,4 +114,15 @@ expect_failure("an icon that is not described" "no picture 102.ico"
     ${DISKBUILD} icon ${WORK}/icons.tbl 102.ico 16 ${WORK}/media/icon.png)
 if(EXISTS ${WORK}/media/icon.png)
     message(FATAL_ERROR "a refused icon left a file")
+endif()
+
+# The credits speak Portuguese: a data set of the sources' table without its credit line in
+# Portuguese is refused.
+file(WRITE ${WORK}/creditos.tbl "(table (\"Credits\" (table (\"File\" \"creditos.bmp\") (\"Mask\" \"credmask.bmp\")
+    (\"Sources\" true) (\"Picture\" (table (\"Width\" 100) (\"Height\" 100) (\"Texts\" (list)))))))\n")
+file(WRITE ${WORK}/SOURCES.md "| derived source | package | version | licence | converted by |\n|---|---|---|---|---|\n| `x.tbl` | npm `pacote` | 1.0 | MIT | `tools/x.py` |\n")
+expect_failure("a data set without its Portuguese credit" "without its credit line in Portuguese"
+    ${DISKBUILD} intro ${WORK}/creditos.tbl ${WORK}/SOURCES.md ${WORK}/media)
+if(EXISTS ${WORK}/media/creditos.bmp)
+    message(FATAL_ERROR "a refused credits picture left a file")
 endif()

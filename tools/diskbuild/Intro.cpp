@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -366,12 +367,13 @@ std::string trimmed(std::string text)
     return first == std::string::npos ? "" : out.substr(first, last - first + 1);
 }
 
-// The lines of each row of the data sets' table of SOURCES.md (cp1252): the package and its
-// version, then the parts of its licence.
-std::vector<std::string> sourceLines(const std::string& sources)
+// The credits' lines for the data sets' table of SOURCES.md (cp1252): for each package, once,
+// its name and version, then the parts of its credit line in Portuguese (the table's sixth
+// column). A row without that column is refused: the credits screen speaks Portuguese.
+bool sourceLines(const std::string& sources, std::vector<std::string>& lines, std::string& error)
 {
-    std::vector<std::string> lines;
     std::ifstream in(sources);
+    std::set<std::string> seen;
     std::string line;
     bool inTable = false;
     while (std::getline(in, line)) {
@@ -388,19 +390,24 @@ std::vector<std::string> sourceLines(const std::string& sources)
         std::string cell;
         while (std::getline(row, cell, '|'))
             cells.push_back(trimmed(cell));
-        if (cells.size() < 4)
+        if (cells.size() < 6 || cells[5].empty()) {
+            error = sources + ": a data set without its credit line in Portuguese: " + line.substr(0, 80);
+            return false;
+        }
+        // The package's name without its note in brackets; a package that gives several tables
+        // is credited once.
+        std::string package = cells[1].substr(0, cells[1].find(" (")) + " " + cells[2];
+        if (!seen.insert(package + "|" + cells[5]).second)
             continue;
-        // The package's name without its note in brackets, then each part of the licence.
-        std::string package = cells[1].substr(0, cells[1].find(" ("));
-        lines.push_back(qelFromUtf8(package + " " + cells[2]));
-        std::string licence = cells[3];
-        for (size_t start = 0; start < licence.size();) {
-            size_t end = licence.find("; ", start);
-            lines.push_back(qelFromUtf8(licence.substr(start, end == std::string::npos ? end : end - start)));
-            start = end == std::string::npos ? licence.size() : end + 2;
+        lines.push_back(qelFromUtf8(package));
+        const std::string& credit = cells[5];
+        for (size_t start = 0; start < credit.size();) {
+            size_t end = credit.find("; ", start);
+            lines.push_back(qelFromUtf8(credit.substr(start, end == std::string::npos ? end : end - start)));
+            start = end == std::string::npos ? credit.size() : end + 2;
         }
     }
-    return lines;
+    return true;
 }
 
 bool writePicture(const qelValue& name, const qelValue& description, const std::string& folder, std::string& error)
@@ -435,7 +442,12 @@ bool buildCredits(const qelValue& credits, const std::string& sources, const std
         for (int32_t i = 0, n = qelCount(texts); i < n; ++i)
             y = std::max(y, qelIntValue(qelGet(qelGet(texts, i), 2)));
         int step = intOf(credits, "LineHeight", 20);
-        for (const std::string& line : sourceLines(sources)) {
+        std::vector<std::string> lines;
+        if (!sourceLines(sources, lines, error))
+            return false;
+        // Half a line more under the heading above them, whose letters are taller.
+        y += step / 2;
+        for (const std::string& line : lines) {
             y += step;
             qelListObjectOf(texts)->append(qelListOf({ qelStringValue(line.c_str()), -1, y,
                 qelGet(credits, "SourcesFont"), qelGet(credits, "SourcesColor") }));
