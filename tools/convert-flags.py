@@ -89,6 +89,12 @@ def afghanistan():
             + '<path fill="%s" d="M282 270h76v-34h-10v-14a28 22 0 0 0-56 0v14h-10z"/>' % gold)
 
 
+def bahrain():
+    # 1972-2002: white at the hoist meeting the red in eight points (five since).
+    points = "".join("L206.7 %g L96 %g" % (60 * i + 30, 60 * i + 60) for i in range(8))
+    return rect(0, 0, 640, 480, "#fff") + '<path fill="#ce1126" d="M640 0H96%sH640z"/>' % points
+
+
 def comoros():
     # 1996-2001: green, a white crescent with four white stars between its horns (the words
     # of the upper and lower corners left out).
@@ -157,6 +163,7 @@ def venezuela():
 # The flags of 1998 that the package shows otherwise (it draws today's), or not at all.
 DRAWN = {
     "AF": afghanistan,
+    "BH": bahrain,
     "CD": dr_congo,
     "GE": georgia,
     "IQ": iraq,
