@@ -272,7 +272,7 @@ def screen_pictures():
     out += picture("at_marcx.bmp", 9, 9, PANEL, (), [polygon((200, 32, 32), 4, 0, 8, 8, 0, 8)])
     out += picture("at_marcy.bmp", 9, 9, PANEL, (), [polygon((200, 32, 32), 0, 4, 8, 0, 8, 8)])
     out += picture("at_semband.bmp", W, H, (232, 232, 226), (),
-                   (), [text_item("Sem", -1, 8, 11, (96, 96, 96), 0), text_item("bandeira", -1, 24, 11, (96, 96, 96), 0)],
+                   (), [text_item("Sem", -1, H // 2 - 18, 11, (96, 96, 96), 0), text_item("bandeira", -1, H // 2 - 2, 11, (96, 96, 96), 0)],
                    border=(150, 146, 140))
     for stem, label, w, h in BUTTONS:
         out += button(stem, label, w, h)
