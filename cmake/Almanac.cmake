@@ -10,7 +10,8 @@
 #   disk/Media/<file>.etn          one per registered screen (content/almanac/screens.txt): the
 #                                  authored screens/<file>.frm, else a placeholder of its class
 #   disk/Media/indeo41.dib, *.bmp  the start picture, the media pictures and maps (the atlas's
-#                                  drawn from content/almanac/maps/formas.tbl), the look's pictures
+#                                  drawn from content/almanac/maps/formas.tbl, the flags from
+#                                  content/almanac/bandeiras/*.png), the look's pictures
 #   disk/Media/*.DAT, *.IDX, *.DTT the content archives, their indexes and the category lists
 #   disk/Media/abertura*.avi, *.wav the intro's movies and music, the credits' picture and music
 #   disk/Media/Sounds/*.wav        the sounds that text pages' "audio:" links play
@@ -76,6 +77,17 @@ foreach(table IN LISTS qel_almanac_picture_tables)
     get_filename_component(stem ${table} NAME_WE)
     list(APPEND qel_almanac_picture_stamps ${qel_almanac_stamps}/${stem}.stamp)
 endforeach()
+# The countries' flags: PNG pictures a converter drew once (tools/convert-flags.py), kept as they
+# are in the disk's bitmaps.
+file(GLOB qel_almanac_flags CONFIGURE_DEPENDS ${QEL_ALMANAC_CONTENT}/bandeiras/*.png)
+add_custom_command(OUTPUT ${qel_almanac_stamps}/bandeiras.stamp
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${QEL_ALMANAC_MEDIA}
+    COMMAND diskbuild png ${QEL_ALMANAC_CONTENT}/bandeiras ${QEL_ALMANAC_MEDIA}
+    COMMAND ${CMAKE_COMMAND} -E touch ${qel_almanac_stamps}/bandeiras.stamp
+    DEPENDS diskbuild ${qel_almanac_flags}
+    COMMENT "Almanac: the flags" VERBATIM)
+list(APPEND qel_almanac_outputs ${qel_almanac_stamps}/bandeiras.stamp)
+list(APPEND qel_almanac_picture_stamps ${qel_almanac_stamps}/bandeiras.stamp)
 qel_almanac_picture_step(pictures ${QEL_ALMANAC_CONTENT}/shell.tbl Media)
 qel_almanac_picture_step(pictures ${QEL_STYLE_CONTENT}/cursors.tbl cursors)
 # The lists' scroll bar, one for the whole almanac.

@@ -6,8 +6,9 @@
                                         draws the country and continent maps
   content/almanac/data/atlas.tbl        the atlas records: the continents, the world, every
                                         country of data/paises.tbl and two regional maps
-  content/almanac/data/midias-atlas.tbl the maps' and flags' media items
-  content/almanac/pictures-atlas.tbl    the flags, drawn from the descriptions below
+  content/almanac/data/midias-atlas.tbl the maps' and flags' media items (a flag for each
+                                        country tools/convert-flags.py drew one for)
+  content/almanac/pictures-atlas.tbl    the atlas screens' pictures
 
 Run once by hand, never by the build; the output is committed:
 
@@ -22,6 +23,7 @@ borders are simplified once, on the arcs, so neighbours keep meeting.
 
 import json
 import math
+import os
 import re
 import sys
 
@@ -173,20 +175,13 @@ def more_text(c, name):
     return "\\\\par ".join(lines)
 
 
-# ---- Flags ----------------------------------------------------------------------------------
+# ---- Drawing ----------------------------------------------------------------------------------
 
-W, H = 72, 48
-
-COLORS = {
-    "red": (206, 17, 38), "white": (255, 255, 255), "blue": (0, 56, 147), "green": (0, 122, 61),
-    "yellow": (252, 209, 22), "black": (0, 0, 0), "gold": (255, 206, 0), "orange": (255, 130, 0),
-    "sky": (65, 137, 221), "navy": (0, 40, 104), "maroon": (158, 48, 57), "lightblue": (0, 161, 222),
-    "darkred": (200, 16, 46), "teal": (0, 119, 139),
-}
+# The "no flag" picture's size: the flags' (tools/convert-flags.py).
+W, H = 107, 80
 
 
 def rgb(c):
-    c = COLORS.get(c, c)
     return "(rgb %d %d %d)" % c
 
 
@@ -194,165 +189,8 @@ def box(x, y, w, h, c):
     return "(list %d %d %d %d %s)" % (x, y, w, h, rgb(c))
 
 
-def horizontal(*colors, weights=None):
-    weights = weights or [1] * len(colors)
-    total = sum(weights)
-    boxes, y = [], 0
-    for c, w in zip(colors, weights):
-        h = round((y + w) * H / total) - round(y * H / total)
-        boxes.append(box(0, round(y * H / total), W, h, c))
-        y += w
-    return boxes, []
-
-
-def vertical(*colors):
-    boxes = []
-    for i, c in enumerate(colors):
-        x0, x1 = round(i * W / len(colors)), round((i + 1) * W / len(colors))
-        boxes.append(box(x0, 0, x1 - x0, H, c))
-    return boxes, []
-
-
-def star(cx, cy, r, c, rotation=-90.0):
-    points = []
-    for i in range(10):
-        radius = r if i % 2 == 0 else r * 0.382
-        angle = math.radians(rotation + i * 36.0)
-        points.append("%d %d" % (round(cx + radius * math.cos(angle)), round(cy + radius * math.sin(angle))))
-    return '(list "polygon" %s %s)' % (rgb(c), " ".join(points))
-
-
 def polygon(c, *xy):
     return '(list "polygon" %s %s)' % (rgb(c), " ".join(str(round(v)) for v in xy))
-
-
-def ellipse(c, x, y, w, h):
-    return '(list "ellipse" %s %d %d %d %d)' % (rgb(c), x, y, w, h)
-
-
-def nordic(field, cross, inner=None):
-    t = H // 4 if inner else H // 5
-    x = W * 5 // 14
-    boxes = [box(0, 0, W, H, field), box(x, 0, t, H, cross), box(0, (H - t) // 2, W, t, cross)]
-    if inner:
-        i = t // 2
-        boxes += [box(x + (t - i) // 2, 0, i, H, inner), box(0, (H - i) // 2, W, i, inner)]
-    return boxes, []
-
-
-def with_shapes(base, shapes):
-    return base[0], base[1] + shapes
-
-
-def us():
-    boxes = [box(0, round(i * H / 13), W, round((i + 1) * H / 13) - round(i * H / 13), "darkred" if i % 2 == 0 else "white")
-             for i in range(13)]
-    cw, ch = W * 2 // 5, round(7 * H / 13)
-    boxes.append(box(0, 0, cw, ch, "navy"))
-    shapes = []
-    for row in range(9):
-        for col in range(6 if row % 2 == 0 else 5):
-            x = (col * 2 + (1 if row % 2 == 0 else 2)) * cw / 12.0
-            y = (row + 1) * ch / 10.0
-            shapes.append(star(x, y, 1.6, "white"))
-    return boxes, shapes
-
-
-def greece():
-    boxes = [box(0, round(i * H / 9), W, round((i + 1) * H / 9) - round(i * H / 9), "lightblue" if i % 2 == 0 else "white")
-             for i in range(9)]
-    c = round(5 * H / 9)
-    t = round(H / 9)
-    boxes += [box(0, 0, c, c, "lightblue"), box(2 * t, 0, t, c, "white"), box(0, 2 * t, c, t, "white")]
-    return boxes, []
-
-
-FLAGS = {
-    "DE": horizontal("black", "red", "gold"),
-    "AT": horizontal("red", "white", "red"),
-    "NL": horizontal((174, 28, 40), "white", (33, 70, 139)),
-    "RU": horizontal("white", (0, 57, 166), (213, 43, 30)),
-    "HU": horizontal((205, 42, 62), "white", (67, 111, 77)),
-    "BG": horizontal("white", (0, 150, 110), (214, 38, 18)),
-    "EE": horizontal((0, 114, 206), "black", "white"),
-    "LT": horizontal((253, 185, 19), (0, 106, 68), (193, 39, 45)),
-    "LV": horizontal((158, 48, 57), "white", (158, 48, 57), weights=[2, 1, 2]),
-    "UA": horizontal((0, 87, 183), (255, 215, 0)),
-    "PL": horizontal("white", (220, 20, 60)),
-    "ID": horizontal("red", "white"),
-    "MC": horizontal("red", "white"),
-    "YE": horizontal("red", "white", "black"),
-    "AM": horizontal((217, 0, 18), (0, 51, 160), (242, 168, 0)),
-    "CO": horizontal((252, 209, 22), (0, 56, 147), (206, 17, 38), weights=[2, 1, 1]),
-    "GA": horizontal((0, 158, 96), (252, 209, 22), (58, 117, 196)),
-    "SL": horizontal((30, 181, 58), "white", (0, 114, 198)),
-    "LU": horizontal((237, 41, 57), "white", (0, 161, 222)),
-    "BO": horizontal((213, 43, 30), (249, 228, 0), (0, 122, 51)),
-    "MU": horizontal((234, 40, 57), (26, 32, 110), (255, 213, 0), (0, 165, 81)),
-    "TH": horizontal((165, 25, 49), "white", (45, 42, 74), "white", (165, 25, 49), weights=[1, 1, 2, 1, 1]),
-    "GM": horizontal((206, 17, 38), "white", (12, 28, 140), "white", (58, 119, 40), weights=[6, 1, 4, 1, 6]),
-    "BW": horizontal((108, 172, 228), "white", "black", "white", (108, 172, 228), weights=[9, 1, 4, 1, 9]),
-    "FR": vertical((0, 35, 149), "white", (237, 41, 57)),
-    "IT": vertical((0, 146, 70), "white", (206, 43, 55)),
-    "IE": vertical((22, 155, 98), "white", (255, 136, 62)),
-    "BE": vertical("black", (253, 218, 36), (239, 51, 64)),
-    "RO": vertical((0, 43, 127), (252, 209, 22), (206, 17, 38)),
-    "TD": vertical((0, 38, 100), (254, 203, 0), (198, 12, 48)),
-    "ML": vertical((20, 181, 58), (252, 209, 22), (206, 17, 38)),
-    "GN": vertical((206, 17, 38), (252, 209, 22), (0, 148, 96)),
-    "NG": vertical((0, 135, 81), "white", (0, 135, 81)),
-    "CI": vertical((247, 127, 0), "white", (0, 158, 96)),
-    "PE": vertical((217, 16, 35), "white", (217, 16, 35)),
-    "SE": nordic((0, 106, 167), (254, 204, 0)),
-    "DK": nordic((200, 16, 46), "white"),
-    "FI": nordic("white", (0, 47, 108)),
-    "NO": nordic((186, 12, 47), "white", (0, 32, 91)),
-    "IS": nordic((2, 82, 156), "white", (220, 30, 53)),
-    "BD": ([box(0, 0, W, H, (0, 106, 78))], [ellipse((244, 42, 65), 22, 12, 24, 24)]),
-    "PW": ([box(0, 0, W, H, (0, 153, 218))], [ellipse((255, 222, 0), 18, 12, 24, 24)]),
-    "LA": with_shapes(horizontal((206, 17, 38), (0, 40, 104), (206, 17, 38), weights=[1, 2, 1]),
-                      [ellipse("white", 24, 12, 24, 24)]),
-    "CH": ([box(0, 0, W, H, (218, 41, 28)), box(31, 10, 10, 28, "white"), box(22, 19, 28, 10, "white")], []),
-    "GR": greece(),
-    "VN": ([box(0, 0, W, H, (218, 37, 29))], [star(36, 24, 15, (255, 255, 0))]),
-    "CN": ([box(0, 0, W, H, (238, 28, 37))],
-           [star(12, 12, 7, (255, 255, 0)), star(24, 5, 2.4, (255, 255, 0)), star(29, 10, 2.4, (255, 255, 0)),
-            star(29, 17, 2.4, (255, 255, 0)), star(24, 22, 2.4, (255, 255, 0))]),
-    "SO": ([box(0, 0, W, H, (65, 137, 221))], [star(36, 24, 12, "white")]),
-    "GH": with_shapes(horizontal((206, 17, 38), (252, 209, 22), (0, 107, 63)), [star(36, 24, 8, "black")]),
-    "CM": with_shapes(vertical((0, 122, 94), (206, 17, 38), (252, 209, 22)), [star(36, 24, 7, (252, 209, 22))]),
-    "SN": with_shapes(vertical((0, 133, 63), (253, 239, 66), (227, 27, 35)), [star(36, 24, 7, (0, 133, 63))]),
-    "TR": ([box(0, 0, W, H, (227, 10, 23))],
-           [ellipse("white", 14, 12, 24, 24), ellipse((227, 10, 23), 20, 14, 20, 20), star(42, 24, 6, "white", 180.0)]),
-    "US": us(),
-    "CL": ([box(0, H // 2, W, H - H // 2, (213, 43, 30)), box(0, 0, W, H // 2, "white"), box(0, 0, H // 2, H // 2, (0, 57, 166))],
-           [star(H // 4, H // 4, 6, "white")]),
-    "CU": with_shapes(horizontal((0, 42, 143), "white", (0, 42, 143), "white", (0, 42, 143)),
-                      [polygon((207, 20, 43), 0, 0, 41, 24, 0, 48), star(13, 24, 6, "white")]),
-    "CZ": with_shapes(horizontal("white", (215, 20, 26)), [polygon((17, 69, 126), 0, 0, 36, 24, 0, 48)]),
-    "BS": with_shapes(horizontal((0, 119, 139), (255, 199, 44), (0, 119, 139)), [polygon("black", 0, 0, 31, 24, 0, 48)]),
-    "AE": ([box(0, 0, W, 16, (0, 115, 47)), box(0, 16, W, 16, "white"), box(0, 32, W, 16, "black"), box(0, 0, 18, H, (255, 0, 0))], []),
-    "KW": with_shapes(horizontal((0, 122, 61), "white", (206, 17, 38)), [polygon("black", 0, 0, 18, 16, 18, 32, 0, 48)]),
-    "ES": horizontal((170, 21, 27), (241, 191, 0), (170, 21, 27), weights=[1, 2, 1]),
-    "PT": ([box(0, 0, 29, H, (0, 102, 0)), box(29, 0, W - 29, H, (255, 0, 0))],
-           [ellipse((255, 255, 0), 17, 12, 24, 24), ellipse((255, 0, 0), 22, 17, 14, 14), polygon("white", 25, 20, 33, 20, 33, 28, 29, 32, 25, 28)]),
-    "IN": with_shapes(horizontal((255, 153, 51), "white", (19, 136, 8)),
-                      [ellipse((0, 0, 128), 29, 17, 14, 14), ellipse("white", 31, 19, 10, 10), ellipse((0, 0, 128), 34, 22, 4, 4)]),
-    "JM": ([box(0, 0, W, H, (254, 209, 0))],
-           [polygon((0, 155, 58), 6, 0, 66, 0, 36, 20), polygon((0, 155, 58), 6, 48, 66, 48, 36, 28),
-            polygon("black", 0, 4, 0, 44, 30, 24), polygon("black", 72, 4, 72, 44, 42, 24)]),
-    "SR": with_shapes(horizontal((55, 126, 63), "white", (180, 10, 45), "white", (55, 126, 63), weights=[2, 1, 4, 1, 2]),
-                      [star(36, 24, 7, (236, 200, 29))]),
-}
-
-
-def flag_description(code):
-    boxes, shapes = FLAGS[code]
-    text = '    (table ("Width" %d) ("Height" %d) ("Color" (rgb 255 255 255))\n' % (W, H)
-    text += '      ("Boxes" (list %s))' % " ".join(boxes)
-    if shapes:
-        text += '\n      ("Shapes" (list %s))' % " ".join(shapes)
-    return text + ")"
 
 
 # ---- The screens' pictures -------------------------------------------------------------------
@@ -434,7 +272,7 @@ def screen_pictures():
     out += picture("at_marcx.bmp", 9, 9, PANEL, (), [polygon((200, 32, 32), 4, 0, 8, 8, 0, 8)])
     out += picture("at_marcy.bmp", 9, 9, PANEL, (), [polygon((200, 32, 32), 0, 4, 8, 0, 8, 8)])
     out += picture("at_semband.bmp", W, H, (232, 232, 226), (),
-                   (), [text_item("Sem", -1, 8, 11, (96, 96, 96), 0), text_item("bandeira", -1, 24, 11, (96, 96, 96), 0)],
+                   (), [text_item("Sem", -1, H // 2 - 18, 11, (96, 96, 96), 0), text_item("bandeira", -1, H // 2 - 2, 11, (96, 96, 96), 0)],
                    border=(150, 146, 140))
     for stem, label, w, h in BUTTONS:
         out += button(stem, label, w, h)
@@ -517,7 +355,8 @@ def main(source50, source10, codes_path, content):
             flag = "bandbras.bmp"
         elif alpha == "JP":
             flag = "bandjap.bmp"
-        elif alpha in FLAGS:
+        elif os.path.exists("%s/bandeiras/b_%s.png" % (content, alpha.lower())):
+            # The flags tools/convert-flags.py wrote.
             flag = "b_%s.bmp" % alpha.lower()
             media.append((name + ", bandeira", 2, flag, "A bandeira nacional (desenho ilustrativo)."))
         else:
@@ -556,7 +395,7 @@ def main(source50, source10, codes_path, content):
 
     with open(content + "/data/midias-atlas.tbl", "w", encoding="utf-8") as f:
         f.write("""; The atlas's maps (kind 8, drawn by `diskbuild atlas` from maps/formas.tbl) and flags (kind 2,
-; drawn by pictures-atlas.tbl). Written by tools/convert-atlas.py; the layout is data/midias.tbl's.
+; the pictures of bandeiras/, written by tools/convert-flags.py). Written by tools/convert-atlas.py; the layout is data/midias.tbl's.
 (table
   ("Midias"
     (list
@@ -581,11 +420,8 @@ def main(source50, source10, codes_path, content):
         f.write(")))\n")
 
     with open(content + "/pictures-atlas.tbl", "w", encoding="utf-8") as f:
-        f.write("; The atlas's flags, drawn from the descriptions in tools/convert-atlas.py (illustrations in\n")
-        f.write("; the flags' proportions of 3:2). Written by that script; the layout is pictures.tbl's.\n(table\n")
-        for code in sorted(FLAGS):
-            f.write('  ("b_%s.bmp"\n%s)\n' % (code.lower(), flag_description(code)))
-        f.write("  ; The atlas's screens: grounds, buttons, markers, menus.\n")
+        f.write("; The atlas's screens: grounds, buttons, markers, menus. Written by tools/convert-atlas.py;\n")
+        f.write("; the layout is pictures.tbl's.\n(table\n")
         f.write(screen_pictures())
         f.write(")\n")
 

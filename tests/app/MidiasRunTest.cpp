@@ -218,8 +218,8 @@ TEST(MidiasRun, TheLibraryIsBrowsedAPhotoPrintedAndAVideoPlayedToItsEnd)
     EXPECT_LT(fs::file_size(pdf), 2u * 1024 * 1024);
     EXPECT_NE(commandOutput("pdfinfo '" + pdf.string() + "'").find("Pages:           1\n"), std::string::npos);
 
-    // The first flag of its category by name (Alemanha: its red band), centred below the name.
-    EXPECT_TRUE(shots.near("bandeira", 320, 238, { 206, 17, 38 }));
+    // The first flag of its category by name (Afeganistão: its green band), centred below the name.
+    EXPECT_TRUE(shots.near("bandeira", 320, 210, { 0, 122, 54 }));
     EXPECT_GT(shots.ink("bandeira", 160, 66, 320, 24), 50) << "the name under the band";
 
     // The video's still, then Tocar off while it plays, and on again at its end.

@@ -5,6 +5,7 @@
 
 #include "ErrorRecorder.h"
 
+#include "app/shell/records/MediaRecords.h"
 #include "framework/display/DisplayMakers.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
@@ -295,3 +296,37 @@ TEST_F(AlmanacData, AtlasIndexesAgreeWithTheAtlasRecords)
 }
 
 } // namespace
+
+TEST_F(AlmanacData, EveryCountryOfTheAtlasShowsItsFlagAndTheLibraryListsIt)
+{
+    // Category 1 holds the world and the continents, which have no flag; the others hold the
+    // countries, each followed by its regional maps (which show the country's flag again).
+    std::set<std::string> flagFiles;
+    for (int32_t id = 0; id < count("Atlas.DAT"); ++id) {
+        qelValue place = record("Atlas.DAT", id);
+        std::string name = qelCString(qelGet(place, 1));
+        SCOPED_TRACE(name);
+        std::string flag = qelCString(qelGet(place, 3));
+        if (qelIntValue(qelGet(place, 2)) == 1) {
+            EXPECT_EQ(flag, "noflag");
+            continue;
+        }
+        ASSERT_NE(flag, "noflag");
+        if (!flagFiles.insert(flag).second)
+            continue;
+        EXPECT_TRUE(fs::exists(mediaPath(flag.c_str()))) << flag;
+        int32_t media = qelIntValue(lookUp("MDBNList.IDX", qelValue(flag.c_str())));
+        ASSERT_GE(media, 0) << flag;
+        qelValue item = record("Midias.DAT", media);
+        EXPECT_EQ(qelIntValue(qelGet(item, mediarecord::kindElement)), mediarecord::flagKind) << flag;
+        EXPECT_TRUE(holds(record("IDMidLst.DTT", mediarecord::kindItem(mediarecord::flagKind)),
+            qelIntValue(qelGet(item, mediarecord::idElement))))
+            << "listed under Bandeiras";
+        // "<country>, bandeira", or "Bandeira do Brasil" and "Bandeira do Japão" of the entries.
+        std::string itemName = qelCString(qelGet(item, mediarecord::nameElement));
+        EXPECT_NE(itemName.find(name), std::string::npos) << itemName;
+        EXPECT_EQ(qelGet(item, mediarecord::thumbnailElement).type(), QEL_IMAGE_TYPE) << "the flag the atlas shows";
+    }
+    EXPECT_GT(flagFiles.size(), 180u) << "the countries of 1998";
+    EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
+}

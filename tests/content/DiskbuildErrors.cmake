@@ -4,8 +4,9 @@
 # sub-category its table does not declare, a media picture that was never drawn, a curiosity of
 # an unknown category or with a title given twice; a timeline event earlier than the one before
 # it, or a timeline screen whose era button does not hold its era's events.
-# A desktop icon of a size its shapes cannot be scaled to, or of a name the table lacks. Credits
-# of a data set without its line in Portuguese.
+# A desktop icon of a size its shapes cannot be scaled to, or of a name the table lacks. A folder of
+# PNG pictures that holds none, or a file in it that is no PNG. Credits of a data set without its
+# line in Portuguese.
 #   -DDISKBUILD= -DWORK=scratch folder
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data ${WORK}/media ${WORK}/sources)
@@ -125,4 +126,16 @@ expect_failure("a data set without its Portuguese credit" "without its credit li
     ${DISKBUILD} intro ${WORK}/creditos.tbl ${WORK}/SOURCES.md ${WORK}/media)
 if(EXISTS ${WORK}/media/creditos.bmp)
     message(FATAL_ERROR "a refused credits picture left a file")
+endif()
+
+# The flags' PNG folder: one without pictures (a mistyped path would leave every flag off the
+# disk) and a file that is no PNG are refused.
+file(MAKE_DIRECTORY ${WORK}/bandeiras)
+expect_failure("a folder without PNG pictures" "bandeiras: no PNG pictures"
+    ${DISKBUILD} png ${WORK}/bandeiras ${WORK}/media)
+file(WRITE ${WORK}/bandeiras/b_xx.png "not a picture")
+expect_failure("a damaged PNG" "b_xx.png: not a PNG picture"
+    ${DISKBUILD} png ${WORK}/bandeiras ${WORK}/media)
+if(EXISTS ${WORK}/media/b_xx.bmp)
+    message(FATAL_ERROR "a refused PNG left a bitmap")
 endif()

@@ -38,8 +38,8 @@ TEST(AlmanacAtlas, EuropeToPortugalAndRoundTheCategory)
     ASSERT_TRUE(run.exitedNormally());
     run.expectProbes({ { "home", { { 300, 126, buttonFace, "the \"Europa\" button on the world map" } } },
         { "portugal",
-            // The flag, 72 x 48, centred in its place (24, 72, 200 x 80).
-            { { 98, 112, 0x006600, "the flag's green" }, { 148, 94, 0xFF0000, "the flag's red" },
+            // The flag, 107 x 80, centred in its place (24, 72, 200 x 80).
+            { { 78, 84, 0x006600, "the flag's green" }, { 148, 94, 0xFF0000, "the flag's red" },
                 { 430, 300, highlight, "Portugal on its map" }, { xMarkerX, xMarkerY, marker, "the x marker" },
                 { yMarkerX, yMarkerY, marker, "the y marker" } } },
         { "panel", { { 430, 300, sea, "the panel hides the map" } } },

@@ -154,8 +154,8 @@ TEST(AlmanacLists, TheMediaChooserReachesItsLastFlagByBarKeysAndWheel)
 {
     scenario::Run run("almanac_listas_midias.script", "disk");
     ASSERT_TRUE(run.exitedNormally());
-    // The bar's row, End, Page Down, Up and "v".
-    EXPECT_EQ(clipboardLines(run), std::vector<std::string>(4, "Vietn\xC3\xA3, bandeira"));
+    // The bar's row, End, Page Down, Up and "z" (Zâmbia's, then Zimbábue's).
+    EXPECT_EQ(clipboardLines(run), std::vector<std::string>(4, "Zimb\xC3\xA1" "bue, bandeira"));
     // Each way opened that flag in the viewer.
     for (const char* way : { "visor_fim", "visor_letra", "visor_roda" })
         EXPECT_FALSE(run.differs("visor_barra", way)) << way;

@@ -5,6 +5,8 @@
 //                                           24-bit bitmaps, ".dib" files as 8-bit bitmaps with
 //                                           their palette, ".cur" files as cursors and
 //                                           ".ico" files as icons
+//   diskbuild png FOLDER OUTDIR            writes every NAME.png of FOLDER (pictures a converter
+//                                           drew once) into OUTDIR as NAME.bmp
 //   diskbuild icon DESCRIPTION NAME SIZE OUT
 //                                           draws the icon NAME of the description table at
 //                                           SIZE x SIZE pixels into OUT, a PNG with an alpha
@@ -343,6 +345,14 @@ int main(int argc, char** argv)
     });
     if (argc == 4 && std::strcmp(argv[1], "pictures") == 0)
         return pictures(argv[2], argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], "png") == 0) {
+        try {
+            convertPngFolder(argv[2], argv[3]);
+        } catch (const Failure& failure) {
+            return fail(failure.message);
+        }
+        return 0;
+    }
     if (argc == 4 && std::strcmp(argv[1], "text") == 0)
         return text(argv[2], argv[3]);
     if (argc == 6 && std::strcmp(argv[1], "icon") == 0)
@@ -413,7 +423,7 @@ int main(int argc, char** argv)
     if ((argc == 7 || argc == 8) && std::strcmp(argv[1], "screen") == 0 && std::strcmp(argv[argc - 2], "-o") == 0)
         return screen(argc, argv);
     std::fprintf(stderr,
-        "usage: diskbuild pictures DESCRIPTION OUTDIR\n       diskbuild text IN OUT\n"
+        "usage: diskbuild pictures DESCRIPTION OUTDIR\n       diskbuild png FOLDER OUTDIR\n       diskbuild text IN OUT\n"
         "       diskbuild data DATADIR MEDIADIR SOURCESDIR\n"
         "       diskbuild database DATADIR MEDIADIR\n"
         "       diskbuild headings DATADIR PICTURES\n"

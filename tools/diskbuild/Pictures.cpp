@@ -8,11 +8,14 @@
 #include "framework/runtime/TextNotation.h"
 #include "platform/gfx/Bmp.h"
 #include "platform/gfx/MemoryDc.h"
+#include "platform/gfx/Png.h"
 #include "platform/text/TextDraw.h"
 #include "tools/diskbuild/Bytes.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -256,6 +259,27 @@ void drawTo(const std::string& description, const std::string& path)
     std::string error;
     if (!writePictureFile(description, path, error))
         throw Failure { error };
+}
+
+void convertPngFolder(const std::string& folder, const std::string& outFolder)
+{
+    std::vector<std::filesystem::path> sources;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().extension() == ".png")
+            sources.push_back(entry.path());
+    // Why: an empty or mistyped folder would leave every picture it should hold off the disk.
+    if (error || sources.empty())
+        throw Failure { folder + ": no PNG pictures" };
+    std::sort(sources.begin(), sources.end());
+    for (const std::filesystem::path& source : sources) {
+        std::optional<platform::gfx::Surface> surface = platform::gfx::readPng(source.string());
+        if (!surface)
+            throw Failure { source.string() + ": not a PNG picture" };
+        std::string written;
+        if (!writeBitmapFile(*surface, outFolder + "/" + source.stem().string() + ".bmp", written))
+            throw Failure { written };
+    }
 }
 
 namespace {

@@ -54,3 +54,8 @@ bool writeBitmapFile(const platform::gfx::Surface& surface, const std::string& p
 bool writePictureFile(const std::string& description, const std::string& path, std::string& error);
 // As writePictureFile, throwing Failure when the picture cannot be drawn or written.
 void drawTo(const std::string& description, const std::string& path);
+
+// Writes every NAME.png of `folder` as OUTDIR/NAME.bmp, pixel for pixel (8 bits with its palette
+// when it has few colours): pictures drawn once by a converter and committed as PNG. Throws
+// Failure when the folder holds no PNG, or one does not decode or cannot be written.
+void convertPngFolder(const std::string& folder, const std::string& outFolder);
