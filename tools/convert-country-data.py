@@ -63,7 +63,7 @@ not_sovereign = ("Dependent", "Territory", "Overseas", "Nonmetropolitan", "Part 
                  "Territorial Collectivity", "Commonwealth of the US", "Co-administrated", "Administrated by the UN",
                  "Autonomous Area", "Occupied")
 # Places the source lists without a government type that are parts of a state of 1998.
-sovereign_without_type = {"SS", "ME", "RS", "XK"}
+sovereign_without_type = {"SS", "ME", "RS"}
 # Territories in 1998, though states today: East Timor (annexed by Indonesia in 1976, a
 # territory under Portuguese administration for the United Nations).
 territories_1998 = {"TL"}
@@ -73,7 +73,8 @@ territories_1998 = {"TL"}
 MERGED = {
     "YU": (["RS", "ME", "XK"], {"Nome": "Iugoslávia", "Capital": "Belgrado", "Moeda": "YUM", "Domínio": ".yu",
                                 "DDI": 381, "Região": "Europa Meridional", "Sem saída para o mar": "Não",
-                                # The source's mean elevation for Serbia is its highest point's.
+                                # The source gives Serbia a mean elevation of 2,826 m, higher than
+                                # its highest peak: left out.
                                 "Altitude média": None}),
     "SD": (["SD", "SS"], {}),
 }
@@ -227,7 +228,7 @@ def source_record(country, code):
     """The country's fields as the source gives them, with the names, capitals and currencies
     of 1998."""
     record = {"Sigla": code}
-    name = names_pt.get(code) or portuguese.get(code, code)
+    name = names_pt.get(code) or portuguese[code]
     record["Nome"] = name[0] if isinstance(name, list) else name
     # The few the World Bank lacks keep the source's figure, labelled with its own year.
     record["População"] = int(population[country]) if code in POPULATION_YEARS else population_1998(code)
@@ -252,7 +253,7 @@ def source_record(country, code):
 
 by_code = {}
 for country, code in codes.items():
-    if not code or code not in portuguese and code != "XK" or code in territories_1998:
+    if not code or code not in portuguese or code in territories_1998:
         continue
     gov = government.get(country)
     if gov is None and code not in sovereign_without_type:
