@@ -592,11 +592,11 @@ def continent_page(shapes, c):
 
 
 AFRICA = ("DZ AO BJ BW BF BI CV CM CF TD KM CG CD CI DJ EG GQ ER SZ ET GA GM GH GN GW KE LS LR LY MG MW ML MR MU "
-          "MA MZ NA NE NG RW ST SN SC SL SO ZA SS SD TZ TG TN UG ZM ZW")
-EUROPE = ("AL DE AD AT BE BY BA BG HR DK SK SI ES EE FI FR GR HU IE IS IT LV LI LT LU MK MT MD MC ME NO NL PL PT GB "
-          "CZ RO RU SM RS SE CH UA VA")
+          "MA MZ NA NE NG RW ST SN SC SL SO ZA SD TZ TG TN UG ZM ZW")
+EUROPE = ("AL DE AD AT BE BY BA BG HR DK SK SI ES EE FI FR GR HU IE IS IT LV LI LT LU MK MT MD MC YU NO NL PL PT GB "
+          "CZ RO RU SM SE CH UA VA")
 ASIA = ("AF SA AM AZ BH BD BN BT KH QA KZ CN CY KP KR AE PH GE YE IN ID IR IQ IL JP JO KW LA LB MY MV MM MN NP OM PK "
-        "KG SG SY LK TH TJ TL TR TM UZ VN")
+        "KG SG SY LK TH TJ TR TM UZ VN")
 NORTH_AMERICA = "CA US MX"
 CENTRAL_AMERICA = "BZ CR SV GT HN NI PA AG BS BB CU DM GD HT JM DO LC KN VC TT"
 SOUTH_AMERICA = "AR BO BR CL CO EC GY PY PE SR UY VE"
@@ -612,7 +612,7 @@ CONTINENTS = [
                "Países: %d independentes." % len(AFRICA.split()),
                "Ponto mais alto: o Kilimanjaro, na Tanzânia, 5.895 m.",
                "Rio mais longo: o Nilo, cerca de 6.650 km.",
-               "População: cerca de 1,3 bilhão (aproximada)."]),
+               "População: cerca de 770 milhões (1998, aproximada)."]),
     Continent("mmeurop", "Mmeurop", "Europa", "O segundo menor continente vai do Atlântico aos montes Urais.",
               EUROPE, (-25, 34, 62, 72), 52,
               ("Elbrus", 42.44, 43.35, -16, 6),
@@ -622,7 +622,7 @@ CONTINENTS = [
                "Países: %d, com a Rússia; a conta varia com os que ficam entre a Europa e a Ásia." % len(EUROPE.split()),
                "Ponto mais alto: o Elbrus, no Cáucaso russo, 5.642 m.",
                "Rio mais longo: o Volga, cerca de 3.530 km.",
-               "População: cerca de 740 milhões (aproximada)."]),
+               "População: cerca de 730 milhões (1998, aproximada)."]),
     Continent("mmasia", "Mmasia", "Ásia", "O maior continente da Terra: seis em cada dez pessoas do mundo vivem nele.",
               ASIA, (25, -11, 192, 78), 40,
               ("Everest", 86.93, 27.99, -52, 0),
@@ -632,19 +632,19 @@ CONTINENTS = [
                "Países: %d, e a parte asiática da Rússia." % len(ASIA.split()),
                "Ponto mais alto: o Everest, no Himalaia, 8.848 m, o mais alto do mundo.",
                "Rio mais longo: o Yang-tsé, na China, cerca de 6.300 km.",
-               "População: cerca de 4,5 bilhões (aproximada)."],
+               "População: cerca de 3,6 bilhões (1998, aproximada)."],
               shared=("RU",), shift=True),
     Continent("mmamnor", "Mmamnor", "América do Norte", "O Canadá é o segundo maior país do mundo em área.",
               NORTH_AMERICA, (-170, 14, -20, 84), 50,
-              ("Denali", -151.0, 63.07, -12, 6),
+              ("McKinley", -151.0, 63.07, -12, 6),
               ("Mississípi-Missouri", [(-111.5, 45.9), (-109.0, 47.8), (-104.0, 48.0), (-100.8, 46.8), (-96.4, 42.5),
                                        (-94.6, 39.1), (-90.2, 38.8), (-89.2, 37.0), (-90.1, 35.1), (-91.1, 32.3),
                                        (-91.2, 30.45), (-90.07, 29.95), (-89.3, 29.1)], 6, -2),
               ["Área: cerca de 21,8 milhões de km², sem a Groenlândia (Dinamarca).",
                "Países: %d, Canadá, Estados Unidos e México." % len(NORTH_AMERICA.split()),
-               "Ponto mais alto: o Denali (monte McKinley), no Alasca, 6.190 m.",
+               "Ponto mais alto: o monte McKinley, no Alasca, 6.194 m.",
                "Rio mais longo: o Mississípi-Missouri, mais de 6.000 km.",
-               "População: cerca de 490 milhões (aproximada)."],
+               "População: cerca de 400 milhões (1998, aproximada)."],
               labels=(("Groenlândia", -42, 74, -30, -6),)),
     Continent("mmamcen", "Mmamcen", "América Central", "O canal do Panamá, aberto em 1914, liga o Atlântico ao Pacífico.",
               CENTRAL_AMERICA, (-93, 6, -59, 27), 17,
@@ -654,7 +654,7 @@ CONTINENTS = [
                "Países: %d, sete no istmo e treze no Caribe." % len(CENTRAL_AMERICA.split()),
                "Ponto mais alto: o vulcão Tajumulco, na Guatemala, cerca de 4.200 m.",
                "Rio mais longo: o Coco, entre Honduras e Nicarágua, cerca de 680 km.",
-               "População: cerca de 90 milhões (aproximada)."]),
+               "População: cerca de 70 milhões (1998, aproximada)."]),
     Continent("mmamsul", "Mmamsul", "América do Sul", "A cordilheira dos Andes acompanha toda a costa do Pacífico.",
               SOUTH_AMERICA, (-82, -56, -34, 13), -20,
               ("Aconcágua", -70.01, -32.65, 8, -6),
@@ -665,7 +665,7 @@ CONTINENTS = [
                "Países: %d, e a Guiana Francesa (França)." % len(SOUTH_AMERICA.split()),
                "Ponto mais alto: o Aconcágua, nos Andes argentinos, cerca de 6.960 m.",
                "Rio mais longo: o Amazonas, mais de 6.400 km.",
-               "População: cerca de 420 milhões (aproximada)."]),
+               "População: cerca de 340 milhões (1998, aproximada)."]),
     Continent("mmocean", "Mmocean", "Oceania", "Milhares de ilhas no Pacífico: a Melanésia, a Micronésia e a Polinésia.",
               OCEANIA, (105, -50, 192, 4), -20,
               ("Puncak Jaya", 137.16, -4.08, -30, 6),
@@ -675,7 +675,7 @@ CONTINENTS = [
                "Países: %d, muitos deles arquipélagos." % len(OCEANIA.split()),
                "Ponto mais alto: o Puncak Jaya, na Nova Guiné, 4.884 m.",
                "Rio mais longo: o Murray, na Austrália, cerca de 2.500 km.",
-               "População: cerca de 40 milhões (aproximada)."],
+               "População: cerca de 30 milhões (1998, aproximada)."],
               shift=True),
     Continent("mmantar", "Mmantar", "Antártida", "O Tratado da Antártida, de 1959, reserva o continente à paz e à ciência.",
               "AQ", None, 0,

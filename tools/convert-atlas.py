@@ -18,7 +18,9 @@ Run once by hand, never by the build; the output is committed:
 
 The shapes are Natural Earth's 1:50m countries (public domain, packaged by world-atlas under the
 ISC licence); a country too small for that scale (Tuvalu) comes from the 1:10m set. Shared
-borders are simplified once, on the arcs, so neighbours keep meeting.
+borders are simplified once, on the arcs, so neighbours keep meeting. The maps show the world
+of 1998: the states that were one then are merged into one outline (their shared borders
+dropped), as `MERGED` lists.
 """
 
 import json
@@ -27,7 +29,8 @@ import os
 import re
 import sys
 
-from topology_shapes import decode_arcs, polygons_of, ring_points
+from country_years import POPULATION_YEAR, POPULATION_YEARS
+from topology_shapes import decode_arcs, merged_geometry, polygons_of, ring_points
 
 TOLERANCE = 0.03  # degrees: finer than a pixel on the smallest country maps that still show land
 
@@ -51,8 +54,10 @@ REGIONAL_MAPS = [
 ]
 # Atlas names that differ from the database's.
 ATLAS_NAMES = {"RU": "Federação Russa"}
-# Countries whose database record lacks the continent.
-CONTINENTS = {"TL": "Ásia"}
+# The states of 1998 made of today's outlines (by ISO code, or by name for a place without one):
+# Yugoslavia (Serbia, Montenegro and Kosovo), Sudan (with South Sudan) and China (with Hong
+# Kong, Chinese since July 1997).
+MERGED = {"YU": ["RS", "ME", "Kosovo"], "SD": ["SD", "SS"], "CN": ["CN", "HK"]}
 
 # The locator under and beside the screen's small world map (content/almanac/screens/AtlasFrm.frm):
 # the x marker slides along the row below it, the y marker along the column at its right.
@@ -131,7 +136,6 @@ def read_countries(path):
             continue
         fields = dict(re.findall(r'\("([^"]+)" ("[^"]*"|[-0-9.]+)\)', line))
         country = {k: (v[1:-1] if v.startswith('"') else v) for k, v in fields.items()}
-        country.setdefault("Continente", CONTINENTS.get(country.get("Sigla"), ""))
         countries.append(country)
     return countries
 
@@ -153,7 +157,8 @@ def country_text(c, name):
     if c.get("Capital"):
         lines.append("Capital: %s" % rtf(c["Capital"]))
     if c.get("População"):
-        lines.append("População: %s hab. (2018)" % thousands(c["População"]))
+        year = POPULATION_YEARS.get(c["Sigla"], POPULATION_YEAR)
+        lines.append("População: %s hab. (%d)" % (thousands(c["População"]), year))
     if c.get("Área"):
         # The database rounds to the square kilometre: a 0 there is a country smaller than one.
         area = "menos de 1" if float(c["Área"]) == 0 else thousands(c["Área"])
@@ -305,14 +310,29 @@ def main(source50, source10, codes_path, content):
 
     shapes = []
     seen = set()
+    part_of = {part: state for state, parts in MERGED.items() for part in parts}
     for path in (source50, source10):
         topology = json.load(open(path))
         raw = decode_arcs(topology)
         arcs = [simplify(a, TOLERANCE) for a in raw]
-        for geometry in topology["objects"]["countries"]["geometries"]:
+        geometries = topology["objects"]["countries"]["geometries"]
+        members = {}
+        for geometry in geometries:
             numeric = geometry.get("id")
             alpha = numeric_to_alpha.get(numeric, "") if numeric else ""
             key = alpha or geometry["properties"]["name"]
+            if key in part_of:
+                members.setdefault(part_of[key], []).append(geometry)
+        for geometry in geometries:
+            numeric = geometry.get("id")
+            alpha = numeric_to_alpha.get(numeric, "") if numeric else ""
+            key = alpha or geometry["properties"]["name"]
+            if key in part_of:
+                # The state of 1998 takes the first part's place; the other parts go into it.
+                if key != MERGED[part_of[key]][0]:
+                    continue
+                alpha = key = part_of[key]
+                geometry = merged_geometry(members[alpha], raw)
             if key in seen or (path == source10 and alpha != "TV"):
                 continue
             rings = rings_of(geometry, arcs) or rings_of(geometry, raw)

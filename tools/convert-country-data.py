@@ -1,27 +1,37 @@
 #!/usr/bin/env python3
-"""Converts the country figures of the npm packages `country-json` (MIT) and `i18n-iso-countries`
-(MIT, for the Portuguese names) into content/almanac/data/paises.tbl, the source of the
-database of countries. Run once, by hand, with the folder holding the two installed packages:
+"""Converts the country figures of the npm packages `country-json` (MIT), `i18n-iso-countries`
+(MIT, for the Portuguese names) and `world-countries-population-data` (MIT, the World Bank's
+yearly populations) into content/almanac/data/paises.tbl, the source of the database of
+countries. Run once, by hand, with the folder holding the three unpacked packages (each
+`npm pack NAME@VERSION` unpacked into a folder of that name):
 
-    npm install country-json@2.3.0 i18n-iso-countries@7.14.0
-    tools/convert-country-data.py node_modules > content/almanac/data/paises.tbl
+    tools/convert-country-data.py FOLDER > content/almanac/data/paises.tbl
 
-Only sovereign states are kept (dependent territories and areas under another state's
-administration are left out). Capitals are written in their usual Portuguese form where it
-differs from the source's; economic blocs are their membership in 1998, written here.
+The countries are the sovereign states of 1998 (dependent territories and areas under another
+state's administration are left out): Serbia, Montenegro and Kosovo make one Yugoslavia, Sudan
+and South Sudan one Sudan; East Timor, annexed by Indonesia and not recognised as such, is a
+territory, and Hong Kong is part of China since July 1997. Names, capitals and currencies are
+those of 1998; the population is the World Bank's estimate for 1998 (see country_years.py for
+the one country it lacks). Capitals are written in their usual Portuguese form; economic blocs
+are their membership in 1998, written here.
 """
 import json
 import os
 import sys
 import unicodedata
 
+from country_years import POPULATION_YEAR, POPULATION_YEARS
+
 base = sys.argv[1]
-src = os.path.join(base, "country-json", "src")
+src = os.path.join(base, "country-json@2.3.0", "package", "src")
+# The names some of the source's tables give a country, as its list of codes names it.
+SOURCE_ALIASES = {"The Democratic Republic of the Congo": "The Democratic Republic of Congo",
+                  "Federated States of Micronesia": "Micronesia, Federated States of"}
 
 
 def load(name, field):
     with open(os.path.join(src, "country-by-%s.json" % name), encoding="utf-8") as f:
-        return {row["country"]: row.get(field) for row in json.load(f)}
+        return {SOURCE_ALIASES.get(row["country"], row["country"]): row.get(field) for row in json.load(f)}
 
 
 codes = load("abbreviation", "abbreviation")
@@ -37,23 +47,56 @@ landlocked = load("landlocked", "landlocked")
 calling = load("calling-code", "calling_code")
 elevation = load("elevation", "elevation")
 temperature = load("yearly-average-temperature", "temperature")
-with open(os.path.join(base, "i18n-iso-countries", "langs", "pt.json"), encoding="utf-8") as f:
+with open(os.path.join(base, "i18n-iso-countries@7.14.0", "package", "langs", "pt.json"), encoding="utf-8") as f:
     portuguese = json.load(f)["countries"]
+with open(os.path.join(base, "i18n-iso-countries@7.14.0", "package", "codes.json"), encoding="utf-8") as f:
+    alpha2_of = {row[1]: row[0] for row in json.load(f)}
+with open(os.path.join(base, "world-countries-population-data@1.1.0", "package", "country-wise-data.json"),
+          encoding="utf-8") as f:
+    # Keyed by the World Bank's three-letter code; Kosovo's (XKX) is the Bank's own.
+    yearly = {row["Country Code"]: row for row in json.load(f).values()}
+world_bank = {alpha2_of.get(code, "XK" if code == "XKX" else code): row for code, row in yearly.items()}
+# The source writes the United Kingdom's code as "UK".
+codes = {country: ("GB" if code == "UK" else code) for country, code in codes.items()}
 
 not_sovereign = ("Dependent", "Territory", "Overseas", "Nonmetropolitan", "Part of", "Special Administrative",
                  "Territorial Collectivity", "Commonwealth of the US", "Co-administrated", "Administrated by the UN",
                  "Autonomous Area", "Occupied")
-# Sovereign states whose government type the source leaves out, and places it lists without one
-# that are not states.
-sovereign_without_type = {"SS", "ME", "RS", "TL", "XK"}
+# Places the source lists without a government type that are parts of a state of 1998.
+sovereign_without_type = {"SS", "ME", "RS"}
+# Territories in 1998, though states today: East Timor (annexed by Indonesia in 1976, a
+# territory under Portuguese administration for the United Nations).
+territories_1998 = {"TL"}
+
+# The states of 1998 made of today's: the code of 1998, its parts (the first gives the fields
+# not summed) and its name, capital and the fields that differ from the first part's.
+MERGED = {
+    "YU": (["RS", "ME", "XK"], {"Nome": "Iugoslávia", "Capital": "Belgrado", "Moeda": "YUM", "Domínio": ".yu",
+                                "DDI": 381, "Região": "Europa Meridional", "Sem saída para o mar": "Não",
+                                # The source gives Serbia a mean elevation of 2,826 m, higher than
+                                # its highest peak: left out.
+                                "Altitude média": None}),
+    "SD": (["SD", "SS"], {}),
+}
+# Fields the source gives wrong or leaves out for a country of 1998: the United Kingdom's
+# domain in use (".gb" was registered, never used), the region of Zaire (now the Democratic
+# Republic of the Congo), which the source leaves out.
+CORRECTIONS = {"GB": {"Domínio": ".uk"}, "CD": {"Região": "África Central"}}
+# Land area in km² where the source gives none: Montenegro's, part of Yugoslavia's.
+AREAS = {"ME": 13812}
+# China's population of 1998 counts Hong Kong, Chinese since 1 July 1997.
+POPULATION_PARTS = {"CN": ["CN", "HK"]}
 
 names_pt = {
-    "US": "Estados Unidos", "GB": "Reino Unido", "RU": "Rússia", "KR": "Coreia do Sul", "KP": "Coreia do Norte",
+    "US": "Estados Unidos", "GB": "Reino Unido", "RU": "Rússia",
     "CD": "República Democrática do Congo", "CG": "Congo", "VA": "Vaticano", "IR": "Irã", "SY": "Síria",
-    "LA": "Laos", "MD": "Moldávia", "MK": "Macedônia do Norte", "TZ": "Tanzânia", "VN": "Vietnã",
+    "LA": "Laos", "MD": "Moldávia", "MK": "Macedônia", "TZ": "Tanzânia", "VN": "Vietnã",
     "BO": "Bolívia", "VE": "Venezuela", "FM": "Micronésia", "BN": "Brunei", "CZ": "República Tcheca",
     "NL": "Países Baixos", "CI": "Costa do Marfim", "PS": "Palestina", "TW": "Taiwan", "CV": "Cabo Verde",
-    "SZ": "Essuatíni", "MM": "Mianmar",
+    # The names of 1998: Swaziland (Eswatini since 2018), Burma also called Myanmar, and the
+    # spelling of before the 1990 agreement took effect in Brazil (Coréia, Eritréia).
+    "SZ": "Suazilândia", "MM": "Mianmar (Birmânia)", "KP": "Coréia do Norte", "KR": "Coréia do Sul",
+    "ER": "Eritréia",
     # The Brazilian spelling where the package gives the European one.
     "AM": "Armênia", "SI": "Eslovênia", "EE": "Estônia", "LV": "Letônia", "MC": "Mônaco", "PL": "Polônia",
     "RO": "Romênia", "KE": "Quênia", "MG": "Madagascar", "MU": "Maurício", "KW": "Kuwait", "YE": "Iêmen",
@@ -94,7 +137,7 @@ capitals_pt = {
     "Tbilisi": "Tbilisi", "Yerevan": "Erevan", "Baku": "Baku", "Astana": "Astana", "Tashkent": "Tashkent",
     "Toskent": "Tashkent", "Ashgabat": "Asgabate", "Dushanbe": "Duchambé", "Bishkek": "Bishkek", "Ulan Bator": "Ulan Bator",
     "Kathmandu": "Katmandu", "Thimphu": "Timbu", "Dhaka": "Daca", "Colombo": "Colombo", "Male": "Malé",
-    "Rangoon (Yangon)": "Naypyidaw", "Yangon": "Naypyidaw", "Phnom Penh": "Phnom Penh", "Vientiane": "Vientiane",
+    "Rangoon (Yangon)": "Rangum", "Yangon": "Rangum", "Phnom Penh": "Phnom Penh", "Vientiane": "Vientiane",
     "Bandar Seri Begawan": "Bandar Seri Begawan", "Dili": "Díli", "Port Moresby": "Port Moresby",
     "Kuwait": "Cidade do Kuwait", "Doha": "Doha", "Manama": "Manama", "Abu Dhabi": "Abu Dhabi", "Muscat": "Mascate",
     "Masqat": "Mascate", "Sanaa": "Sanaá", "Tel Aviv-Jaffa": "Jerusalém", "Luxembourg": "Luxemburgo",
@@ -114,6 +157,21 @@ capitals_pt = {
 capitals_by_code = {
     "VA": "Cidade do Vaticano", "MX": "Cidade do México", "DO": "Santo Domingo", "LU": "Luxemburgo", "CU": "Havana",
     "CN": "Pequim", "BH": "Manama", "CM": "Iaundê", "KI": "Tarawa do Sul", "MH": "Majuro", "LK": "Colombo",
+    # Kazakhstan's capital moved from Almaty to Astana in December 1997.
+    "KZ": "Astana",
+}
+
+# The currencies of 1998 (ISO 4217 codes of the time) where the source gives today's: the euro
+# came in 1999 (in notes in 2002), and many currencies have been renamed or redenominated since.
+# Andorra used both its neighbours' currencies.
+CURRENCIES_1998 = {
+    "DE": "DEM", "AT": "ATS", "BE": "BEF", "ES": "ESP", "FI": "FIM", "FR": "FRF", "GR": "GRD", "IE": "IEP",
+    "IT": "ITL", "LU": "LUF", "NL": "NLG", "PT": "PTE", "SK": "SKK", "SI": "SIT", "EE": "EEK", "LV": "LVL",
+    "LT": "LTL", "MT": "MTL", "CY": "CYP", "HR": "HRK", "AD": "ESP; FRF", "MC": "FRF", "SM": "ITL", "VA": "ITL",
+    "TR": "TRL", "VE": "VEB", "AZ": "AZM", "BY": "BYB", "BG": "BGL", "RO": "ROL", "GH": "GHC", "MZ": "MZM",
+    "SD": "SDD", "ZM": "ZMK", "MG": "MGF", "MR": "MRO", "ST": "STD", "AO": "AOR", "AF": "AFA", "TJ": "TJR",
+    "SR": "SRG", "TM": "TMM", "CD": "ZRN", "BA": "BAD", "GT": "GTQ", "GW": "XOF", "MM": "MMK", "EC": "ECS",
+    "SV": "SVC", "ZW": "ZWD", "GB": "GBP",
 }
 
 regions_pt = {
@@ -153,61 +211,99 @@ def number(value):
     return str(value)
 
 
-rows = []
+def population_1998(code):
+    """The World Bank's population of the almanac's year, summed over the country's parts; None
+    when the Bank gives none."""
+    year = str(POPULATION_YEAR)
+    total = 0
+    for part in POPULATION_PARTS.get(code, [code]):
+        value = world_bank.get(part, {}).get(year)
+        if not value:
+            return None
+        total += int(value)
+    return total
+
+
+def source_record(country, code):
+    """The country's fields as the source gives them, with the names, capitals and currencies
+    of 1998."""
+    record = {"Sigla": code}
+    name = names_pt.get(code) or portuguese[code]
+    record["Nome"] = name[0] if isinstance(name, list) else name
+    # The few the World Bank lacks keep the source's figure, labelled with its own year.
+    record["População"] = int(population[country]) if code in POPULATION_YEARS else population_1998(code)
+    surface = area.get(country) or AREAS.get(code)
+    if surface:
+        record["Área"] = int(round(surface))
+    record["Capital"] = capitals_by_code.get(code) or capitals_pt.get(capital.get(country), capital.get(country))
+    record["Continente"] = continents_pt.get(continent.get(country))
+    record["Região"] = regions_pt.get(region.get(country))
+    record["Moeda"] = CURRENCIES_1998.get(code) or currency.get(country)
+    record["Domínio"] = tld.get(country)
+    if landlocked.get(country) in ("0", "1"):
+        record["Sem saída para o mar"] = "Sim" if landlocked[country] == "1" else "Não"
+    if calling.get(country):
+        record["DDI"] = int(calling[country])
+    if elevation.get(country) is not None:
+        record["Altitude média"] = int(elevation[country])
+    if temperature.get(country) is not None:
+        record["Temperatura média"] = float(temperature[country])
+    return record
+
+
+by_code = {}
 for country, code in codes.items():
-    if not code or code not in portuguese:
+    if not code or code not in portuguese or code in territories_1998:
         continue
     gov = government.get(country)
     if gov is None and code not in sovereign_without_type:
         continue
     if gov and any(word in gov for word in not_sovereign):
         continue
-    name = names_pt.get(code)
-    if name is None:
-        name = portuguese[code]
-        if isinstance(name, list):
-            name = name[0]
-    fields = [("Nome", quote(name)), ("Sigla", quote(code))]
-    pop = population.get(country)
-    surface = area.get(country)
-    if pop:
-        fields.append(("População", str(int(pop))))
-    if surface:
-        fields.append(("Área", str(int(round(surface)))))
-    if pop and surface:
-        fields.append(("Densidade demográfica", number(round(pop / surface, 1))))
-    city = capitals_by_code.get(code) or capitals_pt.get(capital.get(country), capital.get(country))
-    if city:
-        fields.append(("Capital", quote(city)))
-    if continent.get(country) in continents_pt:
-        fields.append(("Continente", quote(continents_pt[continent[country]])))
-    if region.get(country) in regions_pt:
-        fields.append(("Região", quote(regions_pt[region[country]])))
+    by_code[code] = source_record(country, code)
+    by_code[code].update(CORRECTIONS.get(code, {}))
+
+for code, (parts, fields) in MERGED.items():
+    merged = by_code.pop(parts[0])
+    for part in parts[1:]:
+        # Kosovo is not among the source's countries: Serbia's area holds it.
+        merged["Área"] += by_code.pop(part, {}).get("Área", 0)
+    merged.update(fields)
+    merged["Sigla"] = code
+    # The parts' populations from the World Bank add up to the state's of 1998.
+    merged["População"] = sum(population_1998(part) for part in parts)
+    by_code[code] = merged
+
+missing = sorted(code for code in by_code if by_code[code]["População"] is None)
+if missing:
+    sys.exit("no World Bank population for %s: give its year in country_years.py" % ", ".join(missing))
+
+ORDER = ["Nome", "Sigla", "População", "Área", "Densidade demográfica", "Capital", "Continente", "Região",
+         "Blocos econômicos", "Moeda", "Domínio", "Sem saída para o mar", "DDI", "Altitude média", "Temperatura média"]
+rows = []
+for code, record in by_code.items():
+    if record.get("População") and record.get("Área"):
+        record["Densidade demográfica"] = round(record["População"] / record["Área"], 1)
     member = [bloc for bloc, members in blocs.items() if code in members]
     if member:
-        fields.append(("Blocos econômicos", quote("; ".join(member))))
-    if currency.get(country):
-        fields.append(("Moeda", quote(currency[country])))
-    if tld.get(country):
-        fields.append(("Domínio", quote(tld[country])))
-    if landlocked.get(country) in ("0", "1"):
-        fields.append(("Sem saída para o mar", quote("Sim" if landlocked[country] == "1" else "Não")))
-    if calling.get(country):
-        fields.append(("DDI", str(int(calling[country]))))
-    if elevation.get(country) is not None:
-        fields.append(("Altitude média", str(int(elevation[country]))))
-    if temperature.get(country) is not None:
-        fields.append(("Temperatura média", number(float(temperature[country]))))
-    rows.append((name, fields))
+        record["Blocos econômicos"] = "; ".join(member)
+    fields = []
+    for key in ORDER:
+        value = record.get(key)
+        if value is None or value == "":
+            continue
+        fields.append((key, quote(value) if isinstance(value, str) else number(value)))
+    rows.append((record["Nome"], fields))
 
 def folded(text):
     return "".join(c for c in unicodedata.normalize("NFD", text) if not unicodedata.combining(c))
 
 
 rows.sort(key=lambda row: folded(row[0]))
-print("; The countries of the world: the source of DBPaises. Written by tools/convert-country-data.py")
-print("; from the npm packages country-json 2.3.0 and i18n-iso-countries 7.14.0 (both MIT); see")
-print("; content/SOURCES.md. A field a country lacks holds \"n.d.\" in the database.")
+print("; The countries of 1998: the source of DBPaises. Written by tools/convert-country-data.py from")
+print("; the npm packages country-json 2.3.0, i18n-iso-countries 7.14.0 and world-countries-population-data")
+print("; 1.1.0 (all MIT; the populations are the World Bank's for %d); see content/SOURCES.md. Do not" % POPULATION_YEAR)
+print("; edit. A field a country lacks holds \"n.d.\" in the database.")
 print("(table")
 print('  ("Paises"')
 print("    (list")

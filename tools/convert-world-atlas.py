@@ -9,7 +9,8 @@ Run once by hand, never by the build; the output is committed:
     tools/convert-world-atlas.py package/countries-110m.json content/almanac/maps/mundo.tbl
 
 Country colours cycle through a few soft tones of the atlas look by the country's numeric code,
-so the map is the same from run to run.
+so the map is the same from run to run. The map shows the states of 1998: the parts of one state
+then take its colour, so no border shows between them (`STATE_OF_1998`).
 """
 
 import json
@@ -22,6 +23,10 @@ HEIGHT = 240
 OCEAN = (168, 208, 236)
 LANDS = [(214, 226, 160), (236, 214, 150), (200, 222, 190), (236, 196, 170), (220, 204, 226)]
 INK = (16, 56, 32)
+# Today's states (by numeric code, or name for a place without one) that were part of another in
+# 1998, and that state's code: South Sudan of Sudan; Montenegro and Kosovo of Yugoslavia, drawn
+# in Serbia's colour.
+STATE_OF_1998 = {"728": 729, "499": 688, "Kosovo": 688}
 
 
 def project(lon, lat):
@@ -56,6 +61,7 @@ def main(source, output):
     shapes = []
     for geometry in topology["objects"]["countries"]["geometries"]:
         code = int(geometry.get("id", "0") or 0) if str(geometry.get("id", "0")).isdigit() else 0
+        code = STATE_OF_1998.get(geometry.get("id") or geometry["properties"]["name"], code)
         color = LANDS[code % len(LANDS)]
         for rings in polygons_of(geometry):
             # The outer ring only: the few holes of this scale are filled by the country

@@ -40,3 +40,38 @@ def ring_points(ring, arcs):
         # Consecutive arcs share their joining point.
         points.extend(arc if not points else arc[1:])
     return points
+
+
+def merged_geometry(geometries, arcs):
+    """One polygon geometry for several neighbouring ones (the states of today that were one
+    state): every border two of them share (an arc walked once each way) is dropped, and what
+    is left is joined again into rings, end to start."""
+    rings = [ring for geometry in geometries for polygon in polygons_of(geometry) for ring in polygon]
+    uses = {}
+    for ring in rings:
+        for index in ring:
+            uses[index if index >= 0 else ~index] = uses.get(index if index >= 0 else ~index, 0) + 1
+    outer = [index for ring in rings for index in ring if uses[index if index >= 0 else ~index] == 1]
+
+    def ends(index):
+        points = arcs[index] if index >= 0 else arcs[~index][::-1]
+        return points[0], points[-1]
+
+    starting = {}
+    for index in outer:
+        starting.setdefault(ends(index)[0], []).append(index)
+    joined = []
+    left = set(outer)
+    for first in outer:
+        if first not in left:
+            continue
+        ring, index = [], first
+        while index is not None:
+            left.discard(index)
+            ring.append(index)
+            end = ends(index)[1]
+            if end == ends(first)[0]:
+                break
+            index = next((i for i in starting.get(end, []) if i in left), None)
+        joined.append(ring)
+    return {"type": "MultiPolygon", "arcs": [[ring] for ring in joined]}

@@ -103,11 +103,11 @@ TEST(AlmanacBancoDeDados, ANewSearchItsTableItsPrintoutAndItsReopening)
     EXPECT_EQ(table->pixel(290, rowTop(0) + 12) & 0xFFFFFF, white);
     EXPECT_EQ(table->pixel(290, rowTop(1) + 12) & 0xFFFFFF, stripe);
     EXPECT_EQ(table->pixel(290, rowTop(2) + 12) & 0xFFFFFF, white);
-    // Vietnam (row 8) and Myanmar (row 12) have no altitude figure: both read "n.d."; Iran's
-    // (row 10) is a number.
-    EXPECT_GT(inkIn(*table, altitude(8), white, stripe), 0);
-    EXPECT_TRUE(sameArea(*table, altitude(8), *table, altitude(12)));
-    EXPECT_FALSE(sameArea(*table, altitude(8), *table, altitude(10)));
+    // Vietnam (row 7) and Myanmar (row 13) have no altitude figure: both read "n.d."; Iran's
+    // (row 9) is a number.
+    EXPECT_GT(inkIn(*table, altitude(7), white, stripe), 0);
+    EXPECT_TRUE(sameArea(*table, altitude(7), *table, altitude(13)));
+    EXPECT_FALSE(sameArea(*table, altitude(7), *table, altitude(9)));
 
     // Down moves one row, Page Down eleven (22 lines of two), End shows the last eleven rows,
     // Home the first again.

@@ -39,6 +39,8 @@ namespace {
 // content/almanac/screens/AtlasFrm.frm and the pictures of pictures-atlas.tbl.
 constexpr int mapX = 244, mapY = 68, mapW = 384, mapH = 288;
 constexpr int xMarkerRow = 426, yMarkerColumn = 218;
+// The markers are 9 pixels square (tools/convert-atlas.py).
+constexpr int markerSize = 9;
 constexpr uint32_t marker = 0xC82020;
 // The country's own colour on its map (tools/diskbuild/Atlas.cpp).
 constexpr uint32_t highlight = 0xE0A070;
@@ -124,11 +126,15 @@ TEST_F(AtlasPage, PortugalShowsItsMapFlagAndMarkersWhereTheRecordSays)
     EXPECT_EQ(ui->pixel(x + 4, xMarkerRow + 6) & 0xFFFFFF, marker) << "the x marker under the locator";
     EXPECT_EQ(ui->pixel(yMarkerColumn + 6, y + 4) & 0xFFFFFF, marker) << "the y marker beside it";
 
-    // Another country moves both markers: their old places show the panel again.
+    // Another country clear of Portugal's column (the next ones may lie right above it) moves
+    // both markers: their old places show the panel again.
     uint32_t under = ui->pixel(x + 4, xMarkerRow + 6 - 8);
-    press(form, "NextMapa");
-    int32_t nextX = qelIntValue(form->mapItem(8));
-    ASSERT_NE(nextX, x);
+    int32_t nextX = x;
+    for (int step = 0; step < 10 && std::abs(nextX - x) < markerSize; ++step) {
+        press(form, "NextMapa");
+        nextX = qelIntValue(form->mapItem(8));
+    }
+    ASSERT_GE(std::abs(nextX - x), markerSize);
     EXPECT_NE(ui->pixel(x + 4, xMarkerRow + 6) & 0xFFFFFF, marker) << "the old x marker is gone";
     EXPECT_EQ(ui->pixel(nextX + 4, xMarkerRow + 6) & 0xFFFFFF, marker);
     EXPECT_EQ(ui->pixel(x + 4, xMarkerRow + 6 - 8), under) << "the locator above is untouched";

@@ -188,7 +188,7 @@ TEST_F(ResultTable, ASearchShowsItsColumnsSortMarkAndFigures)
     bool brasil = false;
     for (int32_t row = 0; row < 10; ++row) {
         if (cell(form, row, 1) == "Brasil") {
-            EXPECT_EQ(cell(form, row, 4), "209,469,333");
+            EXPECT_EQ(cell(form, row, 4), "169,785,253");
             brasil = true;
         }
     }

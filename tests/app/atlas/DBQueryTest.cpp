@@ -107,9 +107,13 @@ TEST(DBQuery, CountryCases)
         { "a text and a number criterion",
             [](DBQuery& q) {
                 q.addTextCriterion(Blocos, "ALADI");
-                q.filterNumeric(Populacao, ">", 100000000.0f);
+                q.filterNumeric(Populacao, ">", 90000000.0f);
             },
             { "Brasil", "México" } },
+        { "the European Union's fifteen members of 1998",
+            [](DBQuery& q) { q.addTextCriterion(Blocos, utf8("União Européia")); },
+            { "Alemanha", "Áustria", "Bélgica", "Dinamarca", "Espanha", "Finlândia", "França", "Grécia", "Irlanda",
+                "Itália", "Luxemburgo", "Países Baixos", "Portugal", "Reino Unido", "Suécia" } },
         { "an accented bloc and a ceiling on the area",
             [](DBQuery& q) {
                 q.addTextCriterion(Blocos, utf8("União Européia"));

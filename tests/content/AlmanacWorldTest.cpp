@@ -1,0 +1,224 @@
+// The world of the almanac's year on the sample disk: every sovereign state of 1998 has its
+// record in the country database and its atlas page, with its map and its place on the
+// locator; no name or currency that came after 1998 is anywhere in the disk's data; every
+// population the atlas shows says the year it is for.
+
+#include "ErrorRecorder.h"
+
+#include "app/atlas/records/AtlasRecords.h"
+
+#include "framework/display/DisplayMakers.h"
+#include "framework/runtime/Archive.h"
+#include "framework/runtime/Builtins.h"
+#include "framework/runtime/StringObject.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The sovereign states of 1998 by ISO code: the 185 members of the United Nations and the
+// Vatican, Switzerland, Kiribati, Nauru, Tonga and Tuvalu. Yugoslavia (YU) holds Serbia,
+// Montenegro and Kosovo; Sudan holds South Sudan; East Timor was a territory.
+const char* const statesOf1998 =
+    "AD AE AF AG AL AM AO AR AT AU AZ BA BB BD BE BF BG BH BI BJ BN BO BR BS BT BW BY BZ CA CD CF CG "
+    "CH CI CL CM CN CO CR CU CV CY CZ DE DJ DK DM DO DZ EC EE EG ER ES ET FI FJ FM FR GA GB GD GE GH "
+    "GM GN GQ GR GT GW GY HN HR HT HU ID IE IL IN IQ IR IS IT JM JO JP KE KG KH KI KM KN KP KR KW KZ "
+    "LA LB LC LI LK LR LS LT LU LV LY MA MC MD MG MH MK ML MM MN MR MT MU MV MW MX MY MZ NA NE NG NI "
+    "NL NO NP NR NZ OM PA PE PG PH PK PL PT PW PY QA RO RU RW SA SB SC SD SE SG SI SK SL SM SN SO SR "
+    "ST SV SY SZ TD TG TH TJ TM TN TO TR TT TV TZ UA UG US UY UZ VA VC VE VN VU WS YE YU ZA ZM ZW";
+
+// The country database's fields (content/almanac/data/bdados.tbl, "Campos Paises").
+constexpr int32_t nameField = 1;
+constexpr int32_t currencyField = 10;
+constexpr int32_t codeField = 11;
+
+// The locator's box on the atlas screen (tools/convert-atlas.py): a marker's place, its middle
+// less half its size, lies within it.
+constexpr int32_t locatorLeft = 24 - 4, locatorRight = 24 + 192 - 4;
+constexpr int32_t locatorTop = 328 - 4, locatorBottom = 328 + 96 - 4;
+
+fs::path mediaFolder()
+{
+    return fs::path(QEL_DISK_ROOT) / "disk" / "Media";
+}
+
+std::string lower(std::string text)
+{
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::set<std::string> mediaNames()
+{
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(mediaFolder()))
+        names.insert(lower(entry.path().filename().string()));
+    return names;
+}
+
+std::vector<std::string> words(const std::string& text)
+{
+    std::istringstream in(text);
+    return { std::istream_iterator<std::string>(in), std::istream_iterator<std::string>() };
+}
+
+// The parts of a multi-valued text ("ESP; FRF"), without their blanks.
+std::vector<std::string> parts(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string part; std::getline(in, part, ';');) {
+        part.erase(0, part.find_first_not_of(' '));
+        part.erase(part.find_last_not_of(' ') + 1);
+        out.push_back(part);
+    }
+    return out;
+}
+
+std::string text(const qelValue& value)
+{
+    return value.isString() ? qelCString(value) : std::string();
+}
+
+class AlmanacWorld : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qelInstallDisplayMakers();
+        qelValue countries = qelOpenArchive(qelValue((mediaFolder() / "DBPaises.dat").string().c_str()), 0);
+        for (int32_t r = 0; r < qelCount(countries); ++r)
+            database[text(qelGet(qelGet(countries, r), codeField))] = qelGet(countries, r);
+        qelValue atlas = qelOpenArchive(qelValue((mediaFolder() / "Atlas.DAT").string().c_str()), 0);
+        for (int32_t r = 0; r < qelCount(atlas); ++r)
+            pages.push_back(qelGet(atlas, r));
+    }
+
+    // The atlas page whose map is the country's.
+    qelValue pageOf(const std::string& code)
+    {
+        std::string map = code == "BR" ? "mapbras.bmp" : "m_" + lower(code) + ".bmp";
+        for (const qelValue& page : pages) {
+            if (text(qelGet(page, atlasrecord::mapElement)) == map)
+                return page;
+        }
+        return qelNil;
+    }
+
+    ErrorRecorder errors;
+    std::map<std::string, qelValue> database;
+    std::vector<qelValue> pages;
+};
+
+TEST_F(AlmanacWorld, EveryStateOf1998HasItsRecordItsPageItsMapAndItsPlaceOnTheLocator)
+{
+    std::vector<std::string> expected = words(statesOf1998);
+    std::vector<std::string> held;
+    for (const auto& [code, record] : database)
+        held.push_back(code);
+    EXPECT_EQ(held, expected);
+
+    std::set<std::string> media = mediaNames();
+    for (const std::string& code : expected) {
+        SCOPED_TRACE(code);
+        qelValue page = pageOf(code);
+        ASSERT_FALSE(page.isNil()) << "no atlas page";
+        EXPECT_NE(qelIntValue(qelGet(page, atlasrecord::categoryElement)), 1);
+        EXPECT_TRUE(media.count(lower(text(qelGet(page, atlasrecord::mapElement))))) << "no map";
+        int32_t x = qelIntValue(qelGet(page, atlasrecord::xElement));
+        int32_t y = qelIntValue(qelGet(page, atlasrecord::yElement));
+        EXPECT_TRUE(x >= locatorLeft && x <= locatorRight && y >= locatorTop && y <= locatorBottom) << x << "," << y;
+        // The page is the country's: its text opens with the database's name, but for the
+        // Russian Federation, which the atlas names in full.
+        std::string name = code == "RU" ? "Federa\xE7\xE3o Russa" : text(qelGet(database[code], nameField));
+        EXPECT_EQ(text(qelGet(page, atlasrecord::textElement)).rfind("{\\b " + name + "}", 0), 0u) << name;
+    }
+    EXPECT_TRUE(media.count("at_loc.bmp"));
+    EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
+}
+
+TEST_F(AlmanacWorld, CurrenciesAreThoseOf1998)
+{
+    // Codes that came into use after 1998: the euro (1999) and the renamed or redenominated
+    // currencies of the states of 1998.
+    const std::set<std::string> later = { "EUR", "TRY", "VEF", "VES", "SSP", "RSD", "BYR", "BYN", "AZN", "BGN", "RON",
+        "GHS", "MZN", "SDG", "ZMW", "MGA", "MRU", "STN", "AOA", "AFN", "TJS", "SRD", "TMT", "ZWL", "CUC", "SLE" };
+    for (const auto& [code, record] : database) {
+        for (const std::string& currency : parts(text(qelGet(record, currencyField))))
+            EXPECT_EQ(later.count(currency), 0u) << code << ": " << currency;
+    }
+    const std::map<std::string, std::string> cases = { { "DE", "DEM" }, { "FR", "FRF" }, { "PT", "PTE" },
+        { "SK", "SKK" }, { "TR", "TRL" }, { "VE", "VEB" }, { "YU", "YUM" }, { "GB", "GBP" }, { "AD", "ESP; FRF" },
+        { "EC", "ECS" } };
+    for (const auto& [code, currency] : cases)
+        EXPECT_EQ(text(qelGet(database[code], currencyField)), currency) << code;
+}
+
+TEST_F(AlmanacWorld, NoNameFromAfter1998IsInTheDisksData)
+{
+    // In the disk's encoding (cp1252): names and capitals that came after 1998.
+    const std::vector<std::string> later = { "Essuat\xEDni", "Eswatini", "Maced\xF4nia do Norte", "Sud\xE3o do Sul",
+        "Naypyidaw", "Nay Pyi Taw", "Nur-Sultan", "Denali", "Ngerulmud", "Tch\xE9quia", "S\xE9rvia e Montenegro" };
+    // What the search must find, so a file it cannot read does not pass unseen.
+    const std::vector<std::string> present = { "Iugosl\xE1via", "Reino Unido", "Suazil\xE2ndia", "Rangum" };
+    std::map<std::string, int> found;
+    for (const fs::directory_entry& entry : fs::directory_iterator(mediaFolder())) {
+        std::string extension = lower(entry.path().extension().string());
+        if (extension != ".dat" && extension != ".dtt" && extension != ".idx" && extension != ".etn")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const std::string& name : later)
+            EXPECT_EQ(bytes.find(name), std::string::npos) << entry.path().filename().string() << " holds " << name;
+        for (const std::string& name : present)
+            found[name] += bytes.find(name) != std::string::npos;
+    }
+    for (const std::string& name : present)
+        EXPECT_GT(found[name], 0) << name;
+
+    // Parts of a state of 1998 and a territory of then, which neither the database nor the
+    // atlas has as a country of its own (texts may still name them).
+    const std::set<std::string> notStates = { "Montenegro", "S\xE9rvia", "Kosovo", "Sud\xE3o do Sul", "Timor-Leste",
+        "Timor Leste", "Hong Kong", "Macau" };
+    for (const auto& [code, record] : database)
+        EXPECT_EQ(notStates.count(text(qelGet(record, nameField))), 0u) << code;
+    for (const qelValue& page : pages)
+        EXPECT_EQ(notStates.count(text(qelGet(page, atlasrecord::nameElement))), 0u);
+    for (const char* code : { "RS", "ME", "SS", "TL", "XK", "HK", "MO" })
+        EXPECT_EQ(database.count(code), 0u) << code;
+}
+
+TEST_F(AlmanacWorld, EveryPopulationTheAtlasShowsSaysItsYear)
+{
+    // Each country's population is the estimate for 1998; the Vatican's, which the source of
+    // 1998 lacks, is of 2018.
+    const std::regex population("Popula\xE7\xE3o: ([0-9.]+) hab\\. \\(([0-9]{4})\\)");
+    int countries = 0;
+    for (const qelValue& page : pages) {
+        std::string body = text(qelGet(page, atlasrecord::textElement));
+        if (body.find("Popula\xE7\xE3o") == std::string::npos)
+            continue;
+        std::string name = text(qelGet(page, atlasrecord::nameElement));
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(body, match, population)) << name;
+        EXPECT_EQ(match[2].str(), name == "Vaticano" ? "2018" : "1998") << name;
+        ++countries;
+    }
+    // The regional maps of two countries repeat none of their figures.
+    EXPECT_EQ(countries, int(words(statesOf1998).size()));
+}
+
+} // namespace
