@@ -1,0 +1,922 @@
+#!/usr/bin/env python3
+"""Writes the drawn infographic pages of the media library's "Infográficos": each a 640 x 480
+picture of vector shapes and labels in the infographics' look (pictures-infos.tbl's bands and
+colours), its screen and its media item:
+
+  content/almanac/pictures-infographics.tbl   the pages' pictures
+  content/almanac/screens/<page>.frm          the pages' screens (InfosForm), one per page
+  content/almanac/data/midias-infos.tbl       the pages' media items (kind 6), between its two
+                                              marker lines (the rest of that file is hand-written)
+
+Run once by hand, never by the build; the output is committed:
+
+    tools/infographics.py content/almanac
+
+Before writing anything it checks every page the way a reader would look at it: each line of
+text inside the panel or area it belongs to, no two lines over each other, no text under 9
+points, and enough contrast between each line and the ground it is written on. The widths are
+those of the face the program draws "Arial" with (Liberation Sans, the same metrics), at the
+program's 96 dots per inch. The drawings are schematic: figures are public ones of 1998, the
+approximate ones said to be so on the page.
+"""
+
+import importlib.util
+import math
+import os
+import sys
+import unicodedata
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+_spec = importlib.util.spec_from_file_location("atlas_infos", os.path.join(HERE, "atlas-infos.py"))
+atlas = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(atlas)
+
+# ---- The look (pictures-infos.tbl's infographics) -------------------------------------------------
+
+BAND = (80, 24, 72)
+ACCENT = (232, 120, 200)
+GROUND = (240, 226, 236)
+PANEL = (255, 248, 252)
+INK = (64, 16, 56)
+BAND_INK = (255, 240, 252)
+WHITE = (255, 255, 255)
+BLACK = (24, 24, 32)
+
+# The page's parts: the title band with the menu bar's icons from x 340, the drawing area, the
+# foot band with the three buttons from x 250.
+TITLE_AREA = (0, 0, 336, 56)
+CONTENT = (0, 60, 640, 352)
+FOOT_AREA = (0, 412, 246, 68)
+
+# ---- Text metrics ---------------------------------------------------------------------------------
+
+# Advance widths in thousandths of the em (the Arial metrics Liberation Sans keeps).
+_REGULAR = dict(zip(" !\"#$%&'()*+,-./0123456789:;<=>?", [278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584,
+                                                        278, 333, 278, 278] + [556] * 10 + [278, 278, 584, 584, 584, 556]))
+_REGULAR.update(zip("ABCDEFGHIJKLMNOPQRSTUVWXYZ", [667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722,
+                                                   778, 667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611]))
+_REGULAR.update(zip("abcdefghijklmnopqrstuvwxyz", [556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556,
+                                                   556, 556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500]))
+_REGULAR.update({"°": 400, "²": 333, "³": 333, "–": 556, "—": 1000, "•": 350, "×": 584, "«": 556, "»": 556, "½": 834,
+                 "µ": 556, "ª": 370, "º": 365})
+_BOLD = dict(_REGULAR)
+_BOLD.update(zip("!\"&':;?", [333, 474, 722, 238, 333, 333, 611]))
+_BOLD.update(zip("ABCDEFGHIJKLMNOPQRSTUVWXYZ", [722, 722, 722, 722, 667, 611, 778, 722, 278, 556, 722, 611, 833, 722,
+                                                778, 667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611]))
+_BOLD.update(zip("abcdefghijklmnopqrstuvwxyz", [556, 611, 556, 611, 556, 333, 611, 611, 278, 278, 556, 278, 889, 611,
+                                                611, 611, 611, 389, 556, 333, 611, 556, 778, 556, 556, 500]))
+
+
+def em(size):
+    """Points at 96 dots per inch, as the program sizes picture fonts."""
+    return size * 96 / 72
+
+
+def text_width(t, size, bold):
+    table = _BOLD if bold else _REGULAR
+    total = 0
+    for c in t:
+        base = unicodedata.normalize("NFD", c)[0]
+        total += table.get(c, table.get(base, 600))
+    return math.ceil(total * em(size) / 1000)
+
+
+def text_height(size):
+    # The face's cell: its Windows ascent and descent, 2288 units of its 2048 to the em.
+    return math.ceil(em(size) * 2288 / 2048)
+
+
+def luminance(c):
+    def channel(v):
+        v /= 255
+        return v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(v) for v in c)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
+def wrap(t, width, size, bold=False):
+    """Words on lines no wider than `width` pixels."""
+    lines, current = [], ""
+    for word in t.split():
+        attempt = (current + " " + word).strip()
+        if current and text_width(attempt, size, bold) > width:
+            lines.append(current)
+            current = word
+        else:
+            current = attempt
+    if current:
+        lines.append(current)
+    return lines
+
+
+# ---- A page ---------------------------------------------------------------------------------------
+
+# Why: below 9 points a label is no longer readable on the program's 640 x 480 screens.
+SMALLEST_POINTS = 9
+# Why: the contrast a reader needs for small text (the common 4.5 : 1); large bold lines may
+# have less.
+SMALL_CONTRAST, LARGE_CONTRAST = 4.5, 3.0
+
+
+class Page:
+    def __init__(self, name, title, subtitle, caption, entries=(), ground=GROUND, foot=""):
+        self.name, self.title, self.caption, self.entries = name, title, caption, list(entries)
+        self.boxes = [atlas.box(0, 0, 640, 56, BAND), atlas.box(0, 56, 640, 4, ACCENT), atlas.box(0, 412, 640, 68, BAND),
+                      atlas.box(0, 60, 640, 352, ground)]
+        self.shapes, self.texts, self.placed = [], [], []
+        self.ground = ground
+        size = 24
+        while text_width(title, size, True) > TITLE_AREA[2] - 28 and size > 16:
+            size -= 1
+        self.text(title, 20, 28 - text_height(size) // 2, size, BAND_INK, True, BAND, TITLE_AREA)
+        if subtitle:
+            self.text(subtitle, 16, 66, 11, INK if contrast(INK, ground) >= SMALL_CONTRAST else WHITE, False, ground)
+        for i, line_text in enumerate(wrap(foot, FOOT_AREA[2] - 24, 9)):
+            self.text(line_text, 12, 418 + 13 * i, 9, BAND_INK, False, BAND, FOOT_AREA)
+
+    # Shapes, drawn in the order given (the picture's "Boxes" lie under all of them).
+    def rect(self, x, y, w, h, c):
+        self.shapes.append(atlas.polygon(c, [(x, y), (x + w, y), (x + w, y + h), (x, y + h)]))
+
+    def frame(self, x, y, w, h, edge, inside, width=1):
+        self.rect(x, y, w, h, edge)
+        self.rect(x + width, y + width, w - 2 * width, h - 2 * width, inside)
+
+    def poly(self, c, points):
+        self.shapes.append(atlas.polygon(c, points))
+
+    def ellipse(self, c, x, y, w, h):
+        self.shapes.append(atlas.ellipse(c, round(x), round(y), round(w), round(h)))
+
+    def circle(self, c, cx, cy, r):
+        self.ellipse(c, cx - r, cy - r, 2 * r, 2 * r)
+
+    def segment(self, c, p, q, width=2):
+        (x1, y1), (x2, y2) = p, q
+        length = math.hypot(x2 - x1, y2 - y1) or 1
+        nx, ny = -(y2 - y1) / length * width / 2, (x2 - x1) / length * width / 2
+        self.poly(c, [(x1 + nx, y1 + ny), (x2 + nx, y2 + ny), (x2 - nx, y2 - ny), (x1 - nx, y1 - ny)])
+
+    def path(self, c, points, width=2):
+        for p, q in zip(points, points[1:]):
+            self.segment(c, p, q, width)
+        if width > 2:
+            for x, y in points[1:-1]:
+                self.circle(c, x, y, width / 2)
+
+    def arrow(self, c, p, q, width=3, head=10):
+        (x1, y1), (x2, y2) = p, q
+        length = math.hypot(x2 - x1, y2 - y1) or 1
+        ux, uy = (x2 - x1) / length, (y2 - y1) / length
+        bx, by = x2 - ux * head, y2 - uy * head
+        self.segment(c, p, (bx, by), width)
+        self.poly(c, [(x2, y2), (bx - uy * head * 0.6, by + ux * head * 0.6), (bx + uy * head * 0.6, by - ux * head * 0.6)])
+
+    def arc(self, c, cx, cy, rx, ry, start, end, width=3, arrow=False, steps=24):
+        """An elliptic arc from angle `start` to `end` (degrees, 0 to the right, clockwise on the
+        screen), with a head at its end when `arrow`."""
+        points = [(cx + rx * math.cos(math.radians(start + (end - start) * i / steps)),
+                   cy + ry * math.sin(math.radians(start + (end - start) * i / steps))) for i in range(steps + 1)]
+        if arrow:
+            self.path(c, points[:-2], width)
+            self.arrow(c, points[-3], points[-1], width)
+        else:
+            self.path(c, points, width)
+
+    # Texts: each kept inside the area it belongs to, checked with the others by check().
+    def text(self, t, x, y, size=10, color=INK, bold=False, ground=None, within=CONTENT):
+        x, y = round(x), round(y)
+        self.texts.append(atlas.text(t, x, y, size, color, 2 if bold else 0))
+        self.placed.append((t, (x, y, text_width(t, size, bold), text_height(size)), size, bold, color,
+                            self.ground if ground is None else ground, within))
+
+    def centred(self, t, cx, y, size=10, color=INK, bold=False, ground=None, within=CONTENT):
+        self.text(t, cx - text_width(t, size, bold) / 2, y, size, color, bold, ground, within)
+
+    def tag(self, t, x, y, size=9, color=INK, ground=PANEL, edge=INK, bold=True, centre=False):
+        """A label on its own little framed ground, legible over any drawing; (x, y) its corner or,
+        when `centre`, the middle of its top."""
+        w, h = text_width(t, size, bold) + 8, text_height(size) + 2
+        if centre:
+            x -= w / 2
+        x, y = round(x), round(y)
+        self.frame(x, y, w, h, edge, ground)
+        self.text(t, x + 4, y + 1, size, color, bold, ground, (x, y, w, h))
+        return x, y, w, h
+
+    def panel(self, x, y, w, h, heading, paragraphs, size=10, step=None):
+        """A framed panel with its heading on a band and its paragraphs wrapped inside it."""
+        self.frame(x, y, w, h, INK, PANEL)
+        step = step or text_height(size) + 1
+        top = y + 4
+        if heading:
+            band_h = text_height(11) + 6
+            self.rect(x + 1, y + 1, w - 2, band_h, BAND)
+            self.text(heading, x + 8, y + 4, 11, BAND_INK, True, BAND, (x, y, w, band_h + 1))
+            top = y + band_h + 5
+        for words in paragraphs:
+            bullet = words.startswith("• ")
+            indent = 10 if bullet else 0
+            lines = wrap(words[2:] if bullet else words, w - 16 - indent, size)
+            for i, line_text in enumerate(lines):
+                if bullet and i == 0:
+                    self.text("•", x + 8, top, size, INK, False, PANEL, (x, y, w, h))
+                self.text(line_text, x + 8 + indent, top, size, INK, False, PANEL, (x, y, w, h))
+                top += step
+            top += 3
+        return top
+
+    def check(self):
+        problems = []
+        for t, (x, y, w, h), size, bold, color, ground, (ax, ay, aw, ah) in self.placed:
+            if x < ax + 2 or y < ay or x + w > ax + aw - 2 or y + h > ay + ah:
+                problems.append('"%s" (%d, %d, %d x %d) runs out of its area (%d, %d, %d x %d)' % (t, x, y, w, h, ax, ay, aw, ah))
+            try:
+                t.encode("cp1252")
+            except UnicodeEncodeError:
+                problems.append('"%s" has a letter the disk\'s code page lacks' % t)
+            if size < SMALLEST_POINTS:
+                problems.append('"%s" is smaller than %d points' % (t, SMALLEST_POINTS))
+            need = LARGE_CONTRAST if bold and size >= 14 else SMALL_CONTRAST
+            if contrast(color, ground) < need:
+                problems.append('"%s": contrast %.1f with its ground' % (t, contrast(color, ground)))
+        boxes = [(t, b) for t, b, *_ in self.placed if t != "•"]
+        for i, (t1, (x1, y1, w1, h1)) in enumerate(boxes):
+            for t2, (x2, y2, w2, h2) in boxes[i + 1:]:
+                # Lines of one paragraph share a pixel row of their cells; ink does not meet below 2.
+                if x1 < x2 + w2 and x2 < x1 + w1 and y1 + 2 < y2 + h2 and y2 + 2 < y1 + h1:
+                    problems.append('"%s" and "%s" overlap' % (t1, t2))
+        return ["%s: %s" % (self.name, p) for p in problems]
+
+    def picture(self):
+        return ('  ("%s.bmp"\n    (table ("Width" 640) ("Height" 480) ("Color" %s)\n      ("Boxes" (list %s))\n'
+                '      ("Shapes" (list %s))\n      ("Texts" (list %s))))\n'
+                % (self.name, atlas.rgb(GROUND), " ".join(self.boxes), " ".join(self.shapes), " ".join(self.texts)))
+
+
+# ---- The pages ------------------------------------------------------------------------------------
+
+PAGES = []
+# The countries' outlines (maps/formas.tbl), for the pages that draw a map.
+SHAPES = {}
+
+
+def page(function):
+    PAGES.append(function)
+    return function
+
+
+def entry(title, name=None):
+    """A link to the entry headed `title` (its id the lower-cased name, `name` when it differs)."""
+    return "{\\\\uldb %s}!\\\\{jump:VerbeteForm;%s\\\\}" % (title, (name or title).lower())
+
+
+SKY = (200, 228, 248)
+SPACE = (16, 16, 48)
+SUN = (255, 200, 40)
+SEA = (60, 120, 200)
+ROCK = (150, 110, 80)
+MAGMA = (232, 96, 32)
+LEAF = (64, 150, 72)
+
+
+@page
+def earth_layers():
+    p = Page("in0009", "As Camadas da Terra", "Um corte da Terra do centro à superfície (a crosta desenhada mais grossa do que é).",
+             "A crosta, o manto e os núcleos externo e interno, com suas profundidades.",
+             foot="Raio médio da Terra: cerca de 6.371 km. Profundidades e temperaturas aproximadas.")
+    cx, cy, r = 178, 248, 150
+    for radius, color in ((r, (120, 84, 56)), (r - 8, (214, 96, 48)), (r * 3480 / 6371, (240, 160, 48)),
+                          (r * 1220 / 6371 + 6, (255, 230, 120))):
+        p.circle(color, cx, cy, radius)
+    # The depths along a radius to the right.
+    p.segment(BLACK, (cx, cy), (cx + r, cy), 2)
+    for depth in (0, 2900, 5150, 6371):
+        x = cx + r - r * depth / 6371
+        p.segment(BLACK, (x, cy - 5), (x, cy + 5), 2)
+    # The continents and oceans on the crust at the top of the cut.
+    p.arc(SEA, cx, cy, r - 2, r - 2, 200, 250, 4)
+    p.arc(LEAF, cx, cy, r - 2, r - 2, 255, 300, 4)
+    p.arc(SEA, cx, cy, r - 2, r - 2, 305, 340, 4)
+    p.tag("Manto", cx, cy - 122, 10, centre=True)
+    p.tag("Núcleo externo", cx, cy - 62, 10, centre=True)
+    p.tag("Núcleo interno", cx, cy - 8, 10, centre=True)
+    edge = (cx + r * math.cos(math.radians(-35)), cy + r * math.sin(math.radians(-35)))
+    p.segment(INK, edge, (330, 146), 2)
+    p.tag("Crosta", 330, 138, 10)
+    p.tag("2.900 km", cx + r - r * 2900 / 6371 - 4, cy + 10, 9, centre=True)
+    p.tag("5.150 km", cx + r - r * 5150 / 6371 + 8, cy + 30, 9, centre=True)
+    p.panel(360, 176, 268, 228, "Do chão ao centro", [
+        "• Crosta: de 5 a 70 km de espessura, mais fina sob os oceanos e mais grossa sob as cordilheiras.",
+        "• Manto: rocha muito quente que se move devagar, até cerca de 2.900 km de profundidade.",
+        "• Núcleo externo: ferro e níquel líquidos; seus movimentos criam o campo magnético da Terra.",
+        "• Núcleo interno: uma esfera sólida de ferro e níquel, a mais de 5.000 °C."])
+    return p
+
+
+@page
+def plates_and_volcanoes():
+    p = Page("in010", "Placas e Vulcões", "Onde uma placa mergulha sob outra nascem cordilheiras e vulcões, como os Andes.",
+             "Como o movimento das placas da crosta forma cordilheiras, vulcões e terremotos.",
+             [entry("Argentina")], foot="Corte esquemático, fora de escala. As placas se movem poucos centímetros por ano.")
+    x0, y0, w = 12, 88, 616
+    p.rect(x0, y0, w, 72, SKY)
+    p.rect(x0, 160, w, 148, (176, 72, 40))
+    p.poly(SEA, [(x0, 160), (304, 160), (318, 204), (296, 200), (280, 190), (x0, 190)])
+    p.poly((96, 80, 72), [(x0, 190), (280, 190), (330, 206), (430, 252), (540, 308), (470, 308), (410, 278),
+                          (318, 230), (272, 214), (x0, 214)])
+    p.poly((196, 164, 120), [(304, 160), (628, 160), (628, 238), (480, 238), (430, 252), (330, 206), (318, 204)])
+    p.poly((150, 120, 90), [(330, 160), (360, 128), (382, 146), (398, 160)])
+    p.poly((150, 120, 90), [(454, 160), (486, 124), (512, 142), (540, 116), (580, 160)])
+    p.poly((120, 96, 80), [(390, 160), (420, 104), (440, 104), (470, 160)])
+    p.poly(MAGMA, [(422, 104), (438, 104), (434, 112), (426, 112)])
+    p.ellipse((180, 180, 190), 414, 88, 18, 12)
+    p.ellipse((200, 200, 210), 426, 90, 22, 12)
+    p.path(MAGMA, [(438, 262), (436, 220), (430, 170), (430, 110)], 5)
+    p.ellipse(MAGMA, 414, 196, 34, 20)
+    p.arrow(WHITE, (90, 202), (190, 202), 3)
+    p.arrow(WHITE, (600, 200), (520, 200), 3)
+    p.tag("Oceano Pacífico", 40, 166, 9)
+    p.tag("Placa de Nazca", 64, 218, 9)
+    p.tag("Placa Sul-Americana", 486, 176, 9)
+    p.segment(INK, (292, 152), (306, 176), 2)
+    p.tag("Fossa", 250, 140, 9)
+    p.tag("Cordilheira dos Andes", 480, 92, 9)
+    p.tag("Vulcão", 350, 96, 9)
+    p.tag("Magma", 460, 206, 9)
+    p.tag("Manto", 40, 270, 9)
+    p.panel(12, 314, 616, 94, None, [
+        "A crosta terrestre é partida em grandes placas que deslizam sobre o manto. Onde uma placa oceânica mergulha sob "
+        "uma continental, a rocha derrete: o magma sobe e forma vulcões, e os trancos do choque causam terremotos.",
+        "O Brasil fica no meio da Placa Sul-Americana, longe das bordas: por isso não tem vulcões ativos e os "
+        "terremotos fortes são raros."])
+    return p
+
+
+def moon_phase(p, cx, cy, r, angle, waxing, lit=(240, 240, 220), dark=(60, 60, 84)):
+    """The Moon as seen from the southern hemisphere: `angle` 0 new, 90 a quarter, 180 full; the
+    waxing Moon lit on the left."""
+    p.circle(dark, cx, cy, r)
+    side = -1 if waxing else 1
+    if angle <= 0:
+        return
+    if angle >= 180:
+        p.circle(lit, cx, cy, r)
+        return
+    steps = 16
+    limb = [(cx + side * r * math.sqrt(1 - t * t), cy + r * t) for t in (-1 + 2 * i / steps for i in range(steps + 1))]
+    k = math.cos(math.radians(angle))
+    terminator = [(cx + side * r * k * math.sqrt(1 - t * t), cy + r * t) for t in (1 - 2 * i / steps for i in range(steps + 1))]
+    p.poly(lit, limb + terminator)
+
+
+@page
+def moon_phases():
+    p = Page("in014", "As Fases da Lua", "A metade da Lua voltada para o Sol está sempre iluminada; o que muda é quanto dela vemos.",
+             "Por que a Lua muda de forma ao longo do mês, vista do Brasil.", ground=SPACE,
+             foot="Desenho fora de escala. A Lua gira em torno da Terra no mesmo sentido em que a Terra gira.")
+    cx, cy, orbit = 210, 250, 118
+    p.rect(12, 96, 26, 300, SUN)
+    for y in range(112, 380, 40):
+        p.arrow((255, 220, 120), (44, y), (70, y), 2, 8)
+    p.tag("Luz do Sol", 16, 392, 9, ground=SUN, edge=SUN)
+    p.arc((120, 120, 160), cx, cy, orbit, orbit, 0, 360, 1, steps=72)
+    p.circle((60, 120, 200), cx, cy, 22)
+    p.poly((20, 40, 90), [(cx + 22 * math.cos(math.radians(a)), cy + 22 * math.sin(math.radians(a))) for a in range(-90, 91, 10)])
+    p.tag("Terra", cx, cy + 26, 9, centre=True)
+    names = {180: ("Lua nova", -30, -36), 90: ("Quarto crescente", -50, 22), 0: ("Lua cheia", -26, 16), 270: ("Quarto minguante", -50, -40)}
+    for a in range(0, 360, 45):
+        mx, my = cx + orbit * math.cos(math.radians(a)), cy + orbit * math.sin(math.radians(a))
+        p.circle((60, 60, 84), mx, my, 12)
+        p.poly((240, 240, 220), [(mx + 12 * math.cos(math.radians(t)), my + 12 * math.sin(math.radians(t))) for t in range(90, 271, 15)])
+        if a in names:
+            name, dx, dy = names[a]
+            p.tag(name, mx + dx, my + dy, 9)
+    p.arrow((200, 200, 230), (cx + 92 * math.cos(math.radians(160)), cy + 92 * math.sin(math.radians(160))),
+            (cx + 92 * math.cos(math.radians(120)), cy + 92 * math.sin(math.radians(120))), 2, 8)
+    px, py, pw, ph = 392, 92, 236, 312
+    p.frame(px, py, pw, ph, ACCENT, PANEL)
+    p.text("Como a vemos do Brasil", px + 10, py + 6, 11, INK, True, PANEL, (px, py, pw, ph))
+    for i, (name, angle, waxing) in enumerate((("Lua nova", 0, True), ("Quarto crescente", 90, True), ("Lua cheia", 180, True),
+                                              ("Quarto minguante", 90, False))):
+        x, y = px + 60 + (i % 2) * 116, py + 50 + (i // 2) * 66
+        moon_phase(p, x, y, 17, angle, waxing)
+        p.centred(name, x, y + 20, 9, INK, True, PANEL, (px, py, pw, ph))
+    top = py + 170
+    for words in ("A Lua leva cerca de 29 dias e meio para passar por todas as fases.",
+                  "Ela não tem luz própria: reflete a luz do Sol.",
+                  "No hemisfério sul, a Lua crescente tem o lado iluminado à esquerda e lembra a letra C; no "
+                  "hemisfério norte, é o contrário."):
+        for line_text in wrap(words, pw - 20, 10):
+            p.text(line_text, px + 10, top, 10, INK, False, PANEL, (px, py, pw, ph))
+            top += 15
+        top += 5
+    return p
+
+
+@page
+def eclipses():
+    p = Page("in015", "Os Eclipses", "Quando o Sol, a Terra e a Lua se alinham, a sombra de um cai sobre o outro.",
+             "O eclipse do Sol e o eclipse da Lua, e as sombras que os fazem.",
+             [entry("Ceará")], foot="Desenho fora de escala: o Sol é cerca de 400 vezes maior que a Lua.")
+    for top, title, solar in ((90, "Eclipse do Sol", True), (250, "Eclipse da Lua", False)):
+        p.frame(12, top, 372, 154, INK, SPACE)
+        p.text(title, 22, top + 6, 11, WHITE, True, SPACE, (12, top, 372, 154))
+        mid = top + 84
+        p.poly(SUN, [(max(13.0, 10 + 50 * math.cos(math.radians(a))), mid + 60 * math.sin(math.radians(a))) for a in range(-90, 91, 10)])
+        if solar:
+            moon, earth = (200, 10), (320, 40)
+        else:
+            earth, moon = (200, 34), (330, 12)
+        big, small = (moon, earth) if not solar else (moon, earth)
+        # The penumbra and the umbra behind the body nearer the Sun.
+        near = moon if solar else earth
+        far = earth if solar else moon
+        nx, nr = near
+        reach = 382 if not solar else far[0]
+        p.poly((70, 70, 100), [(nx, mid - nr), (reach, mid - nr - (reach - nx) * 0.18), (reach, mid + nr + (reach - nx) * 0.18), (nx, mid + nr)])
+        tip = nx + (reach - nx) * (1.4 if solar else 1.2)
+        p.poly((36, 36, 56), [(nx, mid - nr), (min(tip, 382), mid - nr * max(0.0, 1 - (min(tip, 382) - nx) / (tip - nx))),
+                               (min(tip, 382), mid + nr * max(0.0, 1 - (min(tip, 382) - nx) / (tip - nx))), (nx, mid + nr)])
+        if solar:
+            p.circle((60, 120, 200), earth[0], mid, earth[1])
+            p.circle((24, 24, 36), earth[0] - earth[1] + 6, mid, 7)
+            p.circle((200, 200, 200), moon[0], mid, moon[1])
+            p.tag("Lua", moon[0], mid + 16, 9, centre=True)
+            p.tag("Terra", earth[0], mid + earth[1] + 4, 9, centre=True)
+            p.tag("Sombra", 246, mid - 44, 9, centre=True)
+        else:
+            p.circle((60, 120, 200), earth[0], mid, earth[1])
+            p.circle((168, 64, 40), moon[0], mid, moon[1])
+            p.tag("Terra", earth[0], mid + earth[1] + 4, 9, centre=True)
+            p.tag("Lua", moon[0], mid + 16, 9, centre=True)
+            p.tag("Sombra da Terra", 290, mid - 50, 9, centre=True)
+        p.tag("Sol", 24, mid - 8, 9)
+    p.panel(392, 90, 236, 314, "Sombras no céu", [
+        "• Do Sol: a Lua passa entre o Sol e a Terra; onde cai a sua sombra, o dia escurece. Só acontece na Lua nova.",
+        "• Da Lua: a Terra fica entre o Sol e a Lua, que entra na sombra da Terra e fica avermelhada. Só na Lua cheia.",
+        "Em 29 de maio de 1919, em Sobral, no Ceará, fotos de um eclipse total ajudaram a confirmar a teoria da "
+        "relatividade de Einstein.",
+        "Em 3 de novembro de 1994, um eclipse total do Sol foi visto no Sul do Brasil."], size=10, step=14)
+    return p
+
+
+@page
+def seasons():
+    p = Page("in0019", "As Estações do Ano", "O eixo da Terra é inclinado: ao longo do ano, cada hemisfério recebe o Sol mais de frente.",
+             "Por que há verão, outono, inverno e primavera: a inclinação do eixo da Terra.", ground=SPACE,
+             foot="Datas do hemisfério sul. Órbita e tamanhos fora de escala.")
+    cx, cy, rx, ry = 206, 244, 168, 104
+    p.arc((120, 120, 170), cx, cy, rx, ry, 0, 360, 2, steps=90)
+    p.circle(SUN, cx, cy, 30)
+    p.tag("Sol", cx, cy + 34, 9, centre=True)
+    tilt = math.radians(23.5)
+    # The south pole leans to the left: at the right of the orbit it faces the Sun (December).
+    seasons_at = [(0, "Verão", "21 ou 22 de dezembro", -58, 28), (270, "Outono", "20 ou 21 de março", -62, -58),
+                  (180, "Inverno", "20 ou 21 de junho", -60, 28), (90, "Primavera", "22 ou 23 de setembro", -64, 26)]
+    for angle, name, date, dx, dy in seasons_at:
+        ex, ey = cx + rx * math.cos(math.radians(angle)), cy + ry * math.sin(math.radians(angle))
+        p.circle((60, 120, 200), ex, ey, 16)
+        # The night side faces away from the Sun.
+        away = math.atan2(ey - cy, ex - cx)
+        p.poly((20, 40, 90), [(ex + 16 * math.cos(away + math.radians(t)), ey + 16 * math.sin(away + math.radians(t)))
+                              for t in range(-90, 91, 15)])
+        ax, ay = 24 * math.sin(tilt), -24 * math.cos(tilt)
+        p.segment(WHITE, (ex - ax, ey - ay), (ex + ax, ey + ay), 2)
+        w = max(text_width(name, 10, True), text_width(date, 9, False)) + 10
+        x, y = ex + dx, ey + dy
+        x = min(max(x, 16), 384 - w)
+        p.frame(round(x), round(y), w, 32, ACCENT, PANEL)
+        p.text(name, x + 5, y + 1, 10, INK, True, PANEL, (round(x), round(y), w, 32))
+        p.text(date, x + 5, y + 16, 9, INK, False, PANEL, (round(x), round(y), w, 32))
+    p.panel(400, 92, 228, 312, "Sol de frente, sol de lado", [
+        "O eixo da Terra tem uma inclinação de cerca de 23,5 graus em relação à sua órbita.",
+        "Em dezembro, o hemisfério sul fica voltado para o Sol: os dias são longos e quentes e é verão no Brasil, "
+        "enquanto é inverno na Europa.",
+        "A Terra fica mais perto do Sol no começo de janeiro: não é a distância que faz as estações.",
+        "Perto do equador, como na Amazônia, as estações quase não se notam."], size=10, step=14)
+    return p
+
+
+
+
+def brazil_map(p, frame, box, pieces, base, neighbours=True):
+    """Brazil cut into zones (colour, west, south, east, north) inside a framed map; returns the
+    projection."""
+    x, y, w, h = frame
+    p.frame(x, y, w, h, INK, (168, 208, 236))
+    west, south, east, north = box
+    project = atlas.Projection(west, south, east, north, x + 4, y + 4, w - 8, h - 8, (south + north) / 2)
+    shapes = []
+    if neighbours:
+        for code in ("AR", "BO", "PY", "UY", "PE", "CO", "VE", "GY", "SR", "EC", "CL", "GF", "FR"):
+            shapes += atlas.land(SHAPES.get(code, []), project, (226, 226, 212), 0.08, 0.5, box)
+    rings = [r for r in SHAPES["BR"] if atlas.ring_area(r) > 0.05]
+    shapes += atlas.land(rings, project, base, 0.04) + atlas.zones(rings, project, pieces, 0.04)
+    p.shapes += shapes
+    return project
+
+
+def legend(p, entries, x, y, width, size=10):
+    for color, name in entries:
+        p.frame(x, y + 2, 14, 12, INK, color)
+        p.text(name, x + 20, y, size, INK, False, PANEL, (x, y - 2, width, 20))
+        y += 18
+    return y
+
+
+@page
+def time_zones():
+    p = Page("in0016", "Os Fusos Horários do Brasil", "Os quatro fusos do país em 1998, contados a partir do meridiano de Greenwich.",
+             "As quatro horas do Brasil em 1998, de Fernando de Noronha ao Acre.",
+             [entry("Brasil"), entry("Acre"), entry("Amazonas, estado", "Amazonas (estado)")],
+             foot="Mapa simplificado: as divisas dos fusos seguem as dos estados e, no Pará e no Amazonas, linhas próprias.")
+    west4, west3, west5, west2 = (236, 200, 96), (120, 184, 96), (232, 150, 80), (96, 160, 220)
+    pieces = [(west5, -74.5, -12, -66.6, -7.2), (west5, -74.5, -7.2, -69.6, -4.0),
+              (west3, -52.5, -9.8, -30, 3), (west3, -55, -1, -49, 5), (west3, -50.5, -16, -30, -9.8),
+              (west3, -52.8, -19.5, -30, -16), (west3, -51, -22.6, -30, -19.5), (west3, -54.6, -25.6, -30, -22.6),
+              (west3, -58, -34.5, -30, -25.6)]
+    project = brazil_map(p, (12, 88, 372, 318), (-74.5, -34.2, -31.0, 5.8), pieces, west4)
+    nx, ny = project(-32.42, -3.85)
+    p.circle(west2, nx, ny, 5)
+    p.circle(INK, nx, ny, 2)
+    p.tag("F. de Noronha", nx - 6, ny + 8, 9, centre=True)
+    for label, lon, lat in (("-5 h", -71.5, -7.0), ("-4 h", -60, -8), ("-3 h", -46, -13)):
+        x, y = project(lon, lat)
+        p.tag(label, x, y, 10, centre=True)
+    for city, lon, lat, dx, dy in (("Rio Branco", -67.81, -9.97, -30, 6), ("Manaus", -60.02, -3.1, -20, 6),
+                                   ("Brasília", -47.93, -15.78, -24, 6)):
+        x, y = project(lon, lat)
+        p.circle(INK, x, y, 3)
+        p.text(city, x + dx, y + dy, 9, INK, True, (236, 200, 96) if city != "Brasília" else (120, 184, 96))
+    px, py, pw, ph = 392, 88, 236, 318
+    p.frame(px, py, pw, ph, INK, PANEL)
+    p.text("Hora de Greenwich", px + 10, py + 6, 11, INK, True, PANEL, (px, py, pw, ph))
+    y = legend(p, [(west2, "-2 h: Fernando de Noronha"), (west3, "-3 h: hora de Brasília"), (west4, "-4 h: Oeste e Norte"),
+                   (west5, "-5 h: Acre e oeste do Amazonas")], px + 10, py + 30, pw - 20)
+    top = y + 8
+    for words in ("Quando é meio-dia em Brasília, são 13 horas em Fernando de Noronha, 11 horas em Manaus e 10 horas "
+                  "em Rio Branco.",
+                  "A hora de Brasília vale para o Sul, o Sudeste, o Nordeste, Goiás, Tocantins, o Amapá e o leste do Pará.",
+                  "No horário de verão, parte do país adianta os relógios em uma hora."):
+        for line_text in wrap(words, pw - 20, 10):
+            p.text(line_text, px + 10, top, 10, INK, False, PANEL, (px, py, pw, ph))
+            top += 14
+        top += 5
+    return p
+
+
+AMAZON_BASIN = [(-78.5, -1), (-77, 2), (-73, 3.5), (-67, 4), (-64, 4.5), (-60, 4.8), (-56, 2.5), (-52, 1.5), (-50, 0.5),
+                (-49.5, -1.5), (-51.5, -4), (-52, -8), (-53, -13), (-55, -15.5), (-58, -16.5), (-62, -18), (-66, -19.5),
+                (-69, -17), (-72, -15), (-75, -12), (-77, -8), (-79, -5)]
+
+
+@page
+def amazon_basin():
+    p = Page("in0011", "A Bacia Amazônica", "O rio Amazonas e seus principais afluentes: a maior bacia hidrográfica do mundo.",
+             "A maior bacia hidrográfica do mundo: o Amazonas, seus afluentes e a floresta.",
+             [entry("Amazonas, rio", "Amazonas"), entry("Rio Negro"), entry("Amazonas, estado", "Amazonas (estado)"), entry("Pará")],
+             foot="Mapa simplificado: a bacia e os rios passam por poucos pontos do seu curso.")
+    x, y, w, h = 12, 88, 400, 318
+    box = (-80.5, -21, -44, 6.5)
+    p.frame(x, y, w, h, INK, (168, 208, 236))
+    project = atlas.Projection(*box, x + 4, y + 4, w - 8, h - 8, -7)
+    for code in ("BR", "PE", "CO", "VE", "BO", "EC", "GY", "SR", "PY", "AR", "CL", "GF", "FR"):
+        p.shapes += atlas.land(SHAPES.get(code, []), project, (226, 220, 190) if code != "BR" else (236, 226, 190), 0.06, 0.5, box)
+    p.poly((120, 184, 96), [project(*pt) for pt in AMAZON_BASIN])
+    for name, points in atlas.RIVERS[:5]:
+        p.shapes += atlas.line(points, project, (40, 96, 200), 3 if name == "Amazonas" else 2)
+    p.shapes += atlas.line([(-73.5, -4.5), (-72.5, -4.3), (-69.9, -4.2)], project, (40, 96, 200), 3)
+    p.shapes += atlas.line([(-75.5, -10.5), (-74.5, -8.4), (-73.5, -4.5)], project, (40, 96, 200), 2)
+    p.shapes += atlas.line([(-74, -2), (-72, -1.5), (-69.5, -1.3), (-66, -2.5), (-64.5, -3.3)], project, (40, 96, 200), 2)
+    for label, lon, lat, dx, dy in (("Amazonas", -56.5, -2.4, -30, -20), ("Solimões", -67, -3.2, -26, 6), ("Negro", -65, 0, 6, -16),
+                                    ("Madeira", -62.3, -7, 6, -4), ("Tapajós", -56.8, -6, -8, 4), ("Xingu", -53, -9, 6, -4),
+                                    ("Japurá", -71, -1.5, -20, -18)):
+        px, py = project(lon, lat)
+        p.tag(label, px + dx, py + dy, 9)
+    for city, lon, lat, dx, dy in (("Manaus", -60.02, -3.1, -18, 8), ("Belém", -48.5, -1.45, -48, 6), ("Iquitos", -73.25, -3.75, -22, 6)):
+        px, py = project(lon, lat)
+        p.circle((200, 40, 40), px, py, 3)
+        p.tag(city, px + dx, py + dy, 9, ground=(255, 240, 200))
+    ax, ay = project(-78, -18)
+    p.tag("Oceano Pacífico", ax, ay, 9, ground=(168, 208, 236), edge=(168, 208, 236))
+    ox, oy = project(-48, 4)
+    p.tag("Oceano Atlântico", ox - 40, oy, 9, ground=(168, 208, 236), edge=(168, 208, 236))
+    legend(p, [((120, 184, 96), "A bacia")], x + 8, y + h - 24, 120)
+    p.panel(420, 88, 208, 318, "Um mar de água doce", [
+        "A bacia ocupa cerca de 7 milhões de km², dos quais mais da metade no Brasil.",
+        "O Amazonas nasce nos Andes do Peru; no Brasil, até Manaus, chama-se Solimões.",
+        "Lança no Atlântico perto de 200 mil m³ de água por segundo, a maior vazão do mundo.",
+        "Perto de Manaus, o Negro e o Solimões correm lado a lado sem se misturar: é o Encontro das Águas."],
+        size=10, step=14)
+    return p
+
+
+@page
+def biomes():
+    p = Page("in0012", "As Paisagens do Brasil", "As grandes formações vegetais do país, da floresta equatorial aos campos do Sul.",
+             "A floresta Amazônica, o cerrado, a caatinga, a mata Atlântica, o Pantanal e os campos do Sul.",
+             [entry("Mato Grosso"), entry("Mato Grosso do Sul"), entry("Amazonas, estado", "Amazonas (estado)"), entry("Ceará")],
+             foot="Mapa simplificado: as formações vegetais originais, antes do desmatamento.")
+    brazil_map(p, (12, 88, 256, 318), (-74.5, -34.2, -34.0, 5.8), atlas.VEGETATION, (200, 180, 96), neighbours=False)
+    cards = [((32, 120, 56), "Floresta Amazônica", "A maior floresta tropical do mundo cobre quase metade do país."),
+             ((200, 180, 96), "Cerrado", "Árvores baixas e tortas no Brasil Central, onde nascem rios de várias bacias."),
+             ((216, 192, 120), "Caatinga", "A mata do sertão do Nordeste, que perde as folhas na seca."),
+             ((72, 168, 96), "Mata Atlântica", "Floresta da costa: restam menos de 10% da mata original."),
+             ((120, 180, 200), "Pantanal", "Planície que alaga na cheia, em Mato Grosso e Mato Grosso do Sul."),
+             ((168, 208, 120), "Campos do Sul", "Pampas de capim do Rio Grande do Sul, terra da criação de gado.")]
+    for i, (color, name, words) in enumerate(cards):
+        x, y = 276 + (i % 2) * 178, 88 + (i // 2) * 108
+        w, h = 174, 102
+        p.frame(x, y, w, h, INK, PANEL)
+        p.rect(x + 1, y + 1, w - 2, 22, color)
+        ink = WHITE if contrast(WHITE, color) >= SMALL_CONTRAST else INK
+        p.text(name, x + 8, y + 4, 10, ink, True, color, (x, y, w, 24))
+        top = y + 28
+        for line_text in wrap(words, w - 16, 10):
+            p.text(line_text, x + 8, top, 10, INK, False, PANEL, (x, y, w, h))
+            top += 15
+    return p
+
+
+# The population of Brazil by age in 1996: each five-year group's share of the whole, in per
+# cent (rounded, between the shares of the 1991 and 2000 censuses), and the men's share of it.
+PYRAMID = [("0 a 4", 10.4, 51), ("5 a 9", 10.6, 51), ("10 a 14", 11.0, 50), ("15 a 19", 10.6, 50), ("20 a 24", 9.2, 50),
+           ("25 a 29", 8.2, 49), ("30 a 34", 7.6, 49), ("35 a 39", 6.7, 49), ("40 a 44", 5.8, 49), ("45 a 49", 4.7, 49),
+           ("50 a 54", 3.9, 48), ("55 a 59", 3.2, 48), ("60 a 64", 2.7, 47), ("65 a 69", 2.1, 46), ("70 a 74", 1.5, 45),
+           ("75 a 79", 0.9, 43), ("80 ou +", 0.9, 40)]
+
+
+@page
+def population_pyramid():
+    p = Page("in013", "A Pirâmide Etária do Brasil", "Homens e mulheres por idade, em parte de cada cem habitantes (1996).",
+             "A população do Brasil por sexo e idade na Contagem de 1996.", [entry("Brasil")],
+             foot="Contagem da População de 1996 (IBGE). Valores aproximados, arredondados.")
+    men, women = (56, 96, 176), (216, 96, 150)
+    mid, scale, step, top = 216, 26, 16, 104
+    p.text("Homens", mid - 40 - text_width("Homens", 11, True), 86, 11, (40, 72, 150), True)
+    p.text("Mulheres", mid + 40, 86, 11, (168, 48, 104), True)
+    for i, (ages, share, male) in enumerate(reversed(PYRAMID)):
+        y = top + i * step
+        m, f = share * male / 100, share * (100 - male) / 100
+        p.rect(mid - 30 - m * scale, y, m * scale, step - 3, men)
+        p.rect(mid + 30, y, f * scale, step - 3, women)
+        p.centred(ages, mid, y, 9, INK, False, GROUND, (mid - 30, y - 2, 60, step + 2))
+    for pct in (2, 4):
+        for side in (-1, 1):
+            x = mid + side * (30 + pct * scale)
+            p.segment(INK, (x, top + 17 * step - 1), (x, top + 17 * step + 4), 1)
+            p.centred("%d%%" % pct, x, top + 17 * step + 4, 9, INK, False, GROUND)
+    p.panel(420, 88, 208, 318, "157 milhões", [
+        "A Contagem de 1996 encontrou cerca de 157,1 milhões de brasileiros.",
+        "Metade tinha menos de 25 anos: a base larga mostra um país jovem.",
+        "Como nascem menos crianças do que antes, a base já começa a se estreitar.",
+        "As mulheres são maioria entre os mais velhos: vivem mais, em média."], size=10, step=14)
+    return p
+
+
+def tree(p, x, ground, height=70):
+    p.rect(x - 5, ground - height * 0.5, 10, height * 0.5, (120, 80, 40))
+    for dx, dy, r in ((0, -0.72, 0.3), (-0.22, -0.55, 0.24), (0.22, -0.55, 0.24)):
+        p.circle(LEAF, x + dx * height, ground + dy * height, r * height)
+
+
+def factory(p, x, ground):
+    p.rect(x, ground - 40, 70, 40, (150, 120, 110))
+    p.poly((150, 120, 110), [(x, ground - 40), (x + 20, ground - 56), (x + 20, ground - 40), (x + 40, ground - 56), (x + 40, ground - 40)])
+    p.rect(x + 50, ground - 88, 12, 48, (120, 90, 80))
+    for i, (dx, dy, r) in enumerate(((56, -96, 9), (64, -110, 11), (76, -124, 13))):
+        p.circle((150, 150, 160), x + dx, ground + dy, r)
+
+
+def cow(p, x, ground):
+    p.rect(x - 24, ground - 16, 5, 16, (90, 60, 40))
+    p.rect(x + 16, ground - 16, 5, 16, (90, 60, 40))
+    p.ellipse((250, 250, 245), x - 30, ground - 40, 58, 28)
+    p.ellipse((60, 50, 40), x - 10, ground - 36, 16, 12)
+    p.ellipse((250, 250, 245), x + 20, ground - 50, 22, 18)
+    p.circle(INK, x + 34, ground - 43, 2)
+
+
+@page
+def carbon_cycle():
+    p = Page("in0020", "O Ciclo do Carbono", "O carbono passa do ar aos seres vivos, ao mar e às rochas, e volta ao ar.",
+             "Fotossíntese, respiração, decomposição, queima e o mar: o caminho do carbono.",
+             foot="Desenho esquemático. Gás carbônico do ar em 1998: cerca de 365 partes por milhão.")
+    p.rect(12, 88, 616, 126, SKY)
+    p.rect(12, 214, 420, 30, (120, 176, 88))
+    p.rect(12, 244, 420, 62, (150, 112, 76))
+    p.rect(432, 214, 196, 92, SEA)
+    p.ellipse((40, 32, 28), 180, 268, 110, 28)
+    p.ellipse((40, 32, 28), 300, 276, 60, 20)
+    p.circle(SUN, 46, 118, 20)
+    tree(p, 90, 216, 90)
+    cow(p, 190, 216)
+    factory(p, 300, 216)
+    p.ellipse((110, 80, 40), 40, 208, 40, 10)
+    dark, light = (40, 80, 40), (255, 255, 255)
+    p.arrow(dark, (140, 120), (110, 152), 3)
+    p.tag("Fotossíntese", 120, 100, 9)
+    p.arrow(INK, (204, 166), (222, 124), 3)
+    p.tag("Respiração", 212, 100, 9)
+    p.arrow(INK, (370, 128), (396, 102), 3)
+    p.tag("Queima de combustíveis", 330, 150, 9)
+    p.arrow(light, (58, 222), (58, 262), 3)
+    p.tag("Decomposição", 16, 270, 9)
+    p.arrow(light, (330, 270), (344, 232), 3)
+    p.tag("Carvão e petróleo", 208, 284, 9)
+    p.arrow(INK, (520, 150), (520, 206), 3)
+    p.arrow(INK, (560, 206), (560, 150), 3)
+    p.tag("Trocas com o mar", 490, 124, 9)
+    p.tag("Algas e plâncton", 474, 250, 9)
+    p.panel(12, 312, 616, 96, None, [
+        "O carbono circula entre o ar, onde está como gás carbônico, os seres vivos, o mar e as rochas. As plantas o "
+        "tiram do ar na fotossíntese; animais e plantas o devolvem ao respirar, e os restos mortos, ao se decompor.",
+        "Desde a Revolução Industrial, a queima de carvão, petróleo e gás aumentou em cerca de 30% o gás carbônico do "
+        "ar. Em 1997, o Protocolo de Kyoto fixou metas para os países ricos reduzirem essas emissões."], size=10, step=14)
+    return p
+
+
+@page
+def nitrogen_cycle():
+    p = Page("in0021", "O Ciclo do Nitrogênio", "O nitrogênio do ar chega às plantas com a ajuda de bactérias e de raios.",
+             "Como o nitrogênio do ar passa ao solo, às plantas, aos animais e volta ao ar.",
+             foot="Desenho esquemático, fora de escala. As bactérias só se veem ao microscópio.")
+    p.rect(12, 88, 616, 126, SKY)
+    p.rect(12, 214, 616, 92, (150, 112, 76))
+    p.rect(12, 214, 616, 8, (120, 176, 88))
+    for dx, dy, r in ((0, 0, 22), (24, -8, 26), (52, 0, 22)):
+        p.circle((150, 150, 170), 60 + dx, 112 + dy, r)
+    p.poly((255, 220, 40), [(86, 128), (72, 160), (84, 160), (70, 196), (100, 150), (88, 150), (100, 128)])
+    # A bean plant with the nodules on its roots.
+    p.rect(238, 150, 4, 66, (60, 130, 60))
+    for dx, dy in ((-18, 160), (18, 170), (-16, 184), (16, 196)):
+        p.ellipse(LEAF, 240 + (dx if dx > 0 else dx - 6), dy - 6, 24, 12)
+    p.path((230, 210, 170), [(240, 222), (226, 250), (214, 280)], 3)
+    p.path((230, 210, 170), [(240, 222), (256, 252), (268, 278)], 3)
+    for x, y in ((226, 250), (216, 274), (256, 252), (266, 272), (240, 240)):
+        p.circle((240, 150, 160), x, y, 5)
+    cow(p, 420, 216)
+    p.ellipse((110, 80, 40), 520, 208, 60, 12)
+    p.arrow(INK, (140, 100), (210, 100), 3)
+    p.tag("Nitrogênio do ar (78%)", 216, 92, 9)
+    p.tag("Raios", 104, 156, 9)
+    p.tag("Bactérias fixadoras nas raízes", 276, 262, 9)
+    p.arrow(INK, (290, 172), (384, 184), 3)
+    p.tag("Animais comem plantas", 300, 150, 9)
+    p.arrow((255, 255, 255), (470, 226), (520, 226), 3)
+    p.tag("Decompositores", 462, 236, 9)
+    p.arrow((255, 255, 255), (440, 286), (330, 286), 3)
+    p.tag("Nitratos no solo", 330, 290, 9)
+    p.arrow(INK, (590, 204), (590, 120), 3)
+    p.tag("Bactérias devolvem o nitrogênio ao ar", 362, 98, 9)
+    p.panel(12, 312, 616, 96, None, [
+        "O ar tem cerca de 78% de nitrogênio, mas as plantas não o aproveitam assim: dependem de bactérias do solo e das "
+        "raízes, e dos raios, que o transformam em compostos como os nitratos. Das plantas, ele passa aos animais.",
+        "O nitrogênio faz parte das proteínas e do DNA de todos os seres vivos. O feijão e a soja abrigam bactérias "
+        "fixadoras nas raízes e enriquecem o solo."], size=10, step=14)
+    return p
+
+
+@page
+def photosynthesis():
+    p = Page("in0022", "A Fotossíntese", "Com a luz do Sol, a folha faz açúcar de gás carbônico e água, e solta oxigênio.",
+             "Como as plantas fazem o seu alimento com luz, água e gás carbônico.",
+             foot="Desenho esquemático: a folha ampliada e um cloroplasto, muito menor que um grão de areia.")
+    p.rect(12, 88, 616, 318, SKY)
+    p.circle(SUN, 50, 126, 28)
+    leaf = [(100 + 200 * t, 250 - 110 * math.sin(math.pi * t)) for t in (i / 20 for i in range(21))] + \
+           [(100 + 200 * t, 250 + 90 * math.sin(math.pi * t)) for t in (1 - i / 20 for i in range(21))]
+    p.poly((72, 160, 72), leaf)
+    p.segment((150, 210, 120), (100, 250), (300, 250), 3)
+    for t in (0.25, 0.45, 0.65):
+        x = 100 + 200 * t
+        p.segment((150, 210, 120), (x, 250), (x + 40, 250 - 70 * math.sin(math.pi * t)), 2)
+        p.segment((150, 210, 120), (x, 250), (x + 40, 250 + 60 * math.sin(math.pi * t)), 2)
+    p.path((100, 150, 60), [(100, 250), (60, 280), (40, 330)], 5)
+    p.arrow((230, 170, 20), (80, 150), (150, 200), 4)
+    p.tag("Luz do Sol", 96, 136, 10)
+    p.arrow(INK, (40, 250), (96, 250), 4)
+    p.tag("Gás carbônico do ar", 20, 222, 10)
+    p.arrow((40, 96, 200), (64, 390), (106, 272), 4)
+    p.tag("Água das raízes", 76, 360, 10)
+    p.arrow(INK, (250, 180), (300, 130), 4)
+    p.tag("Oxigênio", 292, 108, 10)
+    p.arrow((160, 90, 30), (230, 300), (270, 346), 4)
+    p.tag("Açúcar: alimento da planta", 196, 350, 10)
+    p.frame(330, 168, 110, 110, INK, (200, 236, 190))
+    p.text("Cloroplasto", 336, 172, 9, INK, True, (200, 236, 190), (330, 168, 110, 110))
+    p.ellipse((40, 140, 60), 344, 196, 82, 64)
+    for i in range(4):
+        p.rect(356 + i * 16, 212, 10, 32, (20, 90, 40))
+    p.segment(INK, (300, 214), (330, 214), 1)
+    p.panel(448, 88, 180, 318, "A fábrica verde", [
+        "Gás carbônico + água + luz = açúcar + oxigênio.",
+        "A clorofila, que dá a cor verde às folhas, capta a luz.",
+        "Quase todo o oxigênio do ar vem de plantas, algas e algumas bactérias que fazem fotossíntese.",
+        "De dia a planta faz fotossíntese; respira de dia e de noite."], size=10, step=14)
+    return p
+
+
+RED = (200, 40, 50)
+BLUE = (60, 90, 190)
+
+
+@page
+def heart():
+    p = Page("in0023", "O Coração", "O coração visto de frente: seu lado direito aparece à esquerda do desenho.",
+             "As quatro cavidades do coração e o caminho do sangue.", foot="Desenho esquemático. Vermelho: sangue rico em "
+             "oxigênio; azul: sangue que volta do corpo.")
+    cx, cy = 200, 250
+    p.rect(cx - 86, 96, 28, 120, BLUE)
+    p.rect(cx - 86, 230, 28, 160, BLUE)
+    p.arc(RED, cx + 10, 150, 46, 40, 180, 360, 18)
+    p.rect(cx + 44, 150, 18, 60, RED)
+    p.path(BLUE, [(cx - 10, 170), (cx - 20, 120), (cx - 60, 110)], 16)
+    p.path(BLUE, [(cx - 10, 170), (cx + 10, 118), (cx + 80, 112)], 14)
+    p.path(RED, [(cx + 110, 184), (cx + 70, 188)], 12)
+    p.path(RED, [(cx + 110, 208), (cx + 70, 204)], 12)
+    heart_shape = [(cx - 90, 200), (cx - 84, 172), (cx - 60, 156), (cx - 20, 160), (cx + 10, 150), (cx + 60, 152), (cx + 86, 172),
+                   (cx + 90, 210), (cx + 70, 270), (cx + 30, 330), (cx + 4, 376), (cx - 30, 340), (cx - 70, 280)]
+    p.poly((176, 48, 56), heart_shape)
+    p.poly((110, 130, 210), [(cx - 74, 188), (cx - 58, 170), (cx - 14, 176), (cx - 14, 224), (cx - 70, 224)])
+    p.poly((90, 110, 200), [(cx - 70, 232), (cx - 10, 232), (cx - 6, 330), (cx - 30, 320), (cx - 62, 270)])
+    p.poly((236, 110, 110), [(cx + 6, 176), (cx + 56, 168), (cx + 76, 186), (cx + 74, 224), (cx + 6, 224)])
+    p.poly((226, 80, 80), [(cx + 6, 232), (cx + 72, 232), (cx + 56, 280), (cx + 18, 346), (cx + 8, 340)])
+    for x in (cx - 40, cx + 40):
+        p.rect(x - 14, 225, 28, 6, (250, 230, 200))
+    p.tag("Veia cava", cx - 150, 100, 9)
+    p.tag("Aorta", cx + 70, 96, 9)
+    p.tag("Artéria pulmonar", cx + 84, 128, 9)
+    p.tag("Veias pulmonares", cx + 104, 160, 9)
+    p.tag("Átrio direito", cx - 160, 180, 9)
+    p.tag("Ventrículo direito", cx - 188, 262, 9)
+    p.tag("Átrio esquerdo", cx + 96, 226, 9)
+    p.tag("Ventrículo esquerdo", cx + 66, 300, 9)
+    p.tag("Valvas", cx - 20, 236, 9)
+    p.panel(412, 88, 216, 318, "Duas bombas em uma", [
+        "O lado direito manda aos pulmões o sangue que volta do corpo; o esquerdo manda a todo o corpo o sangue que "
+        "chega dos pulmões.",
+        "Em repouso, o coração de um adulto bate cerca de 70 vezes por minuto.",
+        "As valvas abrem e fecham a cada batida, para o sangue não voltar: é o som que o médico ouve.",
+        "O primeiro transplante de coração do Brasil foi feito em 1968, em São Paulo."], size=10, step=14)
+    return p
+
+
+# ---- Output ---------------------------------------------------------------------------------------
+
+ITEMS_BEGIN = "      ; The drawn infographics: written by tools/infographics.py.\n"
+ITEMS_END = "      ; End of the drawn infographics.\n"
+
+
+def screen(p):
+    return ("; The infographic \"%s\" (InfosForm): its picture, drawn by pictures-infographics.tbl\n"
+            "; (written by tools/infographics.py), under the menu bar; \"Copiar\" and \"Imprimir\" take\n"
+            "; the picture, \"Voltar\" goes back.\n"
+            "(table\n  (\"Class\" \"InfosForm\")\n  (\"Background Image\" \"%s.bmp\")\n  (\"History\" \"Infográfico: %s\")\n%s"
+            % (p.title, p.name, p.title, atlas.controls()))
+
+
+def item(p):
+    return ('      (table ("Nome" "%s") ("Tipo" 6) ("Arquivo" "%s")\n        ("Legenda" "%s")\n        ("Verbetes" "%s"))\n'
+            % (p.title, p.name, p.caption, "; ".join(p.entries)))
+
+
+def main(content):
+    SHAPES.update(atlas.read_shapes(content + "/maps/formas.tbl"))
+    pages = [make() for make in PAGES]
+    problems = [problem for p in pages for problem in p.check()]
+    names = [p.name for p in pages]
+    if len(set(names)) != len(names):
+        problems.append("a page name is used twice")
+    registered = {line.split()[0] for line in open(content + "/screens.txt", encoding="utf-8") if line.strip() and not line.startswith("#")}
+    problems += ["%s is not registered" % n for n in names if n not in registered]
+    if problems:
+        sys.exit("\n".join(problems))
+    with open(content + "/pictures-infographics.tbl", "w", encoding="utf-8") as f:
+        f.write("; The drawn infographic pages (InfosForm) of the media library's \"Infográficos\". Written by\n"
+                "; tools/infographics.py; do not edit.\n(table\n")
+        for p in pages:
+            f.write(p.picture())
+        f.write(")\n")
+    for p in pages:
+        with open("%s/screens/%s.frm" % (content, p.name), "w", encoding="utf-8") as f:
+            f.write(screen(p))
+    path = content + "/data/midias-infos.tbl"
+    source = open(path, encoding="utf-8").read()
+    begin, end = source.find(ITEMS_BEGIN), source.find(ITEMS_END)
+    if begin < 0 or end < begin:
+        sys.exit("midias-infos.tbl has no marker lines for the drawn infographics")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(source[:begin + len(ITEMS_BEGIN)] + "".join(item(p) for p in pages) + source[end:])
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit("usage: infographics.py CONTENT")
+    main(sys.argv[1])
