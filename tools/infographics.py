@@ -128,7 +128,9 @@ class Page:
         self.name, self.title, self.caption, self.entries = name, title, caption, list(entries)
         self.boxes = [atlas.box(0, 0, 640, 56, BAND), atlas.box(0, 56, 640, 4, ACCENT), atlas.box(0, 412, 640, 68, BAND),
                       atlas.box(0, 60, 640, 352, ground)]
-        self.shapes, self.texts, self.placed = [], [], []
+        self.shapes, self.texts, self.placed, self.problems = [], [], [], []
+        # Where the drawing lies (its labels stay inside): the page's middle unless a page says.
+        self.drawing = CONTENT
         self.ground = ground
         size = 24
         while text_width(title, size, True) > TITLE_AREA[2] - 28 and size > 16:
@@ -200,13 +202,16 @@ class Page:
 
     def tag(self, t, x, y, size=9, color=INK, ground=PANEL, edge=INK, bold=True, centre=False):
         """A label on its own little framed ground, legible over any drawing; (x, y) its corner or,
-        when `centre`, the middle of its top."""
+        when `centre`, the middle of its top. It stays inside the page's drawing."""
         w, h = text_width(t, size, bold) + 8, text_height(size) + 2
         if centre:
             x -= w / 2
         x, y = round(x), round(y)
         self.frame(x, y, w, h, edge, ground)
         self.text(t, x + 4, y + 1, size, color, bold, ground, (x, y, w, h))
+        ax, ay, aw, ah = self.drawing
+        if x < ax or y < ay or x + w > ax + aw or y + h > ay + ah:
+            self.problems.append('the label "%s" runs out of the drawing' % t)
         return x, y, w, h
 
     def panel(self, x, y, w, h, heading, paragraphs, size=10, step=None):
@@ -232,7 +237,7 @@ class Page:
         return top
 
     def check(self):
-        problems = []
+        problems = list(self.problems)
         for t, (x, y, w, h), size, bold, color, ground, (ax, ay, aw, ah) in self.placed:
             if x < ax + 2 or y < ay or x + w > ax + aw - 2 or y + h > ay + ah:
                 problems.append('"%s" (%d, %d, %d x %d) runs out of its area (%d, %d, %d x %d)' % (t, x, y, w, h, ax, ay, aw, ah))
@@ -324,6 +329,7 @@ def plates_and_volcanoes():
     p = Page("in010", "Placas e Vulcões", "Onde uma placa mergulha sob outra nascem cordilheiras e vulcões, como os Andes.",
              "Como o movimento das placas da crosta forma cordilheiras, vulcões e terremotos.",
              [entry("Argentina")], foot="Corte esquemático, fora de escala. As placas se movem poucos centímetros por ano.")
+    p.drawing = (12, 88, 616, 220)
     x0, y0, w = 12, 88, 616
     p.rect(x0, y0, w, 72, SKY)
     p.rect(x0, 160, w, 148, (176, 72, 40))
@@ -380,6 +386,7 @@ def moon_phases():
     p = Page("in014", "As Fases da Lua", "A metade da Lua voltada para o Sol está sempre iluminada; o que muda é quanto dela vemos.",
              "Por que a Lua muda de forma ao longo do mês, vista do Brasil.", ground=SPACE,
              foot="Desenho fora de escala. A Lua gira em torno da Terra no mesmo sentido em que a Terra gira.")
+    p.drawing = (12, 84, 376, 326)
     cx, cy, orbit = 210, 250, 118
     p.rect(12, 96, 26, 300, SUN)
     for y in range(112, 380, 40):
@@ -424,6 +431,7 @@ def eclipses():
     p = Page("in015", "Os Eclipses", "Quando o Sol, a Terra e a Lua se alinham, a sombra de um cai sobre o outro.",
              "O eclipse do Sol e o eclipse da Lua, e as sombras que os fazem.",
              [entry("Ceará")], foot="Desenho fora de escala: o Sol é cerca de 400 vezes maior que a Lua.")
+    p.drawing = (12, 88, 372, 316)
     for top, title, solar in ((90, "Eclipse do Sol", True), (250, "Eclipse da Lua", False)):
         p.frame(12, top, 372, 154, INK, SPACE)
         p.text(title, 22, top + 6, 11, WHITE, True, SPACE, (12, top, 372, 154))
@@ -471,6 +479,7 @@ def seasons():
     p = Page("in0019", "As Estações do Ano", "O eixo da Terra é inclinado: ao longo do ano, cada hemisfério recebe o Sol mais de frente.",
              "Por que há verão, outono, inverno e primavera: a inclinação do eixo da Terra.", ground=SPACE,
              foot="Datas do hemisfério sul. Órbita e tamanhos fora de escala.")
+    p.drawing = (12, 84, 384, 326)
     cx, cy, rx, ry = 206, 244, 168, 104
     p.arc((120, 120, 170), cx, cy, rx, ry, 0, 360, 2, steps=90)
     p.circle(SUN, cx, cy, 30)
@@ -536,6 +545,7 @@ def time_zones():
              "As quatro horas do Brasil em 1998, de Fernando de Noronha ao Acre.",
              [entry("Brasil"), entry("Acre"), entry("Amazonas, estado", "Amazonas (estado)")],
              foot="Mapa simplificado: as divisas dos fusos seguem as dos estados e, no Pará e no Amazonas, linhas próprias.")
+    p.drawing = (12, 88, 372, 318)
     west4, west3, west5, west2 = (236, 200, 96), (120, 184, 96), (232, 150, 80), (96, 160, 220)
     pieces = [(west5, -74.5, -12, -66.6, -7.2), (west5, -74.5, -7.2, -69.6, -4.0),
               (west3, -52.5, -9.8, -30, 3), (west3, -55, -1, -49, 5), (west3, -50.5, -16, -30, -9.8),
@@ -545,7 +555,7 @@ def time_zones():
     nx, ny = project(-32.42, -3.85)
     p.circle(west2, nx, ny, 5)
     p.circle(INK, nx, ny, 2)
-    p.tag("F. de Noronha", nx - 6, ny + 8, 9, centre=True)
+    p.tag("F. de Noronha", nx - 96, ny + 8, 9)
     for label, lon, lat in (("-5 h", -71.5, -7.0), ("-4 h", -60, -8), ("-3 h", -46, -13)):
         x, y = project(lon, lat)
         p.tag(label, x, y, 10, centre=True)
@@ -582,6 +592,7 @@ def amazon_basin():
              "A maior bacia hidrográfica do mundo: o Amazonas, seus afluentes e a floresta.",
              [entry("Amazonas, rio", "Amazonas"), entry("Rio Negro"), entry("Amazonas, estado", "Amazonas (estado)"), entry("Pará")],
              foot="Mapa simplificado: a bacia e os rios passam por poucos pontos do seu curso.")
+    p.drawing = (12, 88, 400, 318)
     x, y, w, h = 12, 88, 400, 318
     box = (-80.5, -21, -44, 6.5)
     p.frame(x, y, w, h, INK, (168, 208, 236))
@@ -606,7 +617,7 @@ def amazon_basin():
     ax, ay = project(-78, -18)
     p.tag("Oceano Pacífico", ax, ay, 9, ground=(168, 208, 236), edge=(168, 208, 236))
     ox, oy = project(-48, 4)
-    p.tag("Oceano Atlântico", ox - 40, oy, 9, ground=(168, 208, 236), edge=(168, 208, 236))
+    p.tag("Oceano Atlântico", ox - 96, oy, 9, ground=(168, 208, 236), edge=(168, 208, 236))
     legend(p, [((120, 184, 96), "A bacia")], x + 8, y + h - 24, 120)
     p.panel(420, 88, 208, 318, "Um mar de água doce", [
         "A bacia ocupa cerca de 7 milhões de km², dos quais mais da metade no Brasil.",
@@ -670,7 +681,7 @@ def population_pyramid():
     for pct in (2, 4):
         for side in (-1, 1):
             x = mid + side * (30 + pct * scale)
-            p.segment(INK, (x, top + 17 * step - 1), (x, top + 17 * step + 4), 1)
+            p.segment(INK, (x, top + 17 * step - 1), (x, top + 17 * step + 4), 2)
             p.centred("%d%%" % pct, x, top + 17 * step + 4, 9, INK, False, GROUND)
     p.panel(420, 88, 208, 318, "157 milhões", [
         "A Contagem de 1996 encontrou cerca de 157,1 milhões de brasileiros.",
@@ -708,6 +719,7 @@ def carbon_cycle():
     p = Page("in0020", "O Ciclo do Carbono", "O carbono passa do ar aos seres vivos, ao mar e às rochas, e volta ao ar.",
              "Fotossíntese, respiração, decomposição, queima e o mar: o caminho do carbono.",
              foot="Desenho esquemático. Gás carbônico do ar em 1998: cerca de 365 partes por milhão.")
+    p.drawing = (12, 88, 616, 220)
     p.rect(12, 88, 616, 126, SKY)
     p.rect(12, 214, 420, 30, (120, 176, 88))
     p.rect(12, 244, 420, 62, (150, 112, 76))
@@ -747,6 +759,7 @@ def nitrogen_cycle():
     p = Page("in0021", "O Ciclo do Nitrogênio", "O nitrogênio do ar chega às plantas com a ajuda de bactérias e de raios.",
              "Como o nitrogênio do ar passa ao solo, às plantas, aos animais e volta ao ar.",
              foot="Desenho esquemático, fora de escala. As bactérias só se veem ao microscópio.")
+    p.drawing = (12, 88, 616, 220)
     p.rect(12, 88, 616, 126, SKY)
     p.rect(12, 214, 616, 92, (150, 112, 76))
     p.rect(12, 214, 616, 8, (120, 176, 88))
@@ -788,6 +801,7 @@ def photosynthesis():
     p = Page("in0022", "A Fotossíntese", "Com a luz do Sol, a folha faz açúcar de gás carbônico e água, e solta oxigênio.",
              "Como as plantas fazem o seu alimento com luz, água e gás carbônico.",
              foot="Desenho esquemático: a folha ampliada e um cloroplasto, muito menor que um grão de areia.")
+    p.drawing = (12, 88, 432, 318)
     p.rect(12, 88, 616, 318, SKY)
     p.circle(SUN, 50, 126, 28)
     leaf = [(100 + 200 * t, 250 - 110 * math.sin(math.pi * t)) for t in (i / 20 for i in range(21))] + \
@@ -814,7 +828,7 @@ def photosynthesis():
     p.ellipse((40, 140, 60), 344, 196, 82, 64)
     for i in range(4):
         p.rect(356 + i * 16, 212, 10, 32, (20, 90, 40))
-    p.segment(INK, (300, 214), (330, 214), 1)
+    p.segment(INK, (300, 214), (330, 214), 2)
     p.panel(448, 88, 180, 318, "A fábrica verde", [
         "Gás carbônico + água + luz = açúcar + oxigênio.",
         "A clorofila, que dá a cor verde às folhas, capta a luz.",
@@ -832,6 +846,7 @@ def heart():
     p = Page("in0023", "O Coração", "O coração visto de frente: seu lado direito aparece à esquerda do desenho.",
              "As quatro cavidades do coração e o caminho do sangue.", foot="Desenho esquemático. Vermelho: sangue rico em "
              "oxigênio; azul: sangue que volta do corpo.")
+    p.drawing = (12, 84, 396, 324)
     cx, cy = 200, 250
     p.rect(cx - 86, 96, 28, 120, BLUE)
     p.rect(cx - 86, 230, 28, 160, BLUE)
@@ -853,7 +868,7 @@ def heart():
     p.tag("Veia cava", cx - 150, 100, 9)
     p.tag("Aorta", cx + 70, 96, 9)
     p.tag("Artéria pulmonar", cx + 84, 128, 9)
-    p.tag("Veias pulmonares", cx + 104, 160, 9)
+    p.tag("Veias pulmonares", cx + 96, 160, 9)
     p.tag("Átrio direito", cx - 160, 180, 9)
     p.tag("Ventrículo direito", cx - 188, 262, 9)
     p.tag("Átrio esquerdo", cx + 96, 226, 9)
@@ -865,6 +880,269 @@ def heart():
         "Em repouso, o coração de um adulto bate cerca de 70 vezes por minuto.",
         "As valvas abrem e fecham a cada batida, para o sangue não voltar: é o som que o médico ouve.",
         "O primeiro transplante de coração do Brasil foi feito em 1968, em São Paulo."], size=10, step=14)
+    return p
+
+
+SKIN = (240, 200, 170)
+BONE = (245, 240, 220)
+
+
+@page
+def ear():
+    p = Page("in024", "O Ouvido", "O caminho do som, da orelha até o nervo que leva a mensagem ao cérebro.",
+             "O ouvido externo, o médio e o interno, e como ouvimos.", foot="Corte esquemático do ouvido direito, "
+             "ampliado e fora de escala.")
+    p.drawing = (12, 88, 392, 318)
+    p.rect(12, 88, 392, 318, (250, 236, 228))
+    p.poly(SKIN, [(30, 150), (50, 120), (80, 118), (96, 140), (92, 190), (100, 214), (96, 240), (84, 290), (60, 320),
+                  (40, 310), (44, 270), (30, 230)])
+    p.rect(90, 200, 104, 28, (220, 170, 140))
+    p.ellipse((248, 222, 214), 194, 168, 84, 92)
+    p.ellipse((200, 140, 150), 188, 184, 8, 60)
+    p.path((230, 150, 160), [(236, 250), (262, 300), (290, 340)], 10)
+    ossicle = (190, 160, 100)
+    p.poly(ossicle, [(192, 186), (212, 180), (228, 214), (214, 220)])
+    p.ellipse(ossicle, 218, 178, 24, 20)
+    p.poly(ossicle, [(236, 196), (262, 200), (262, 220), (236, 214)])
+    p.path((226, 190, 150), [(270, 140), (266, 126), (280, 116), (294, 126), (290, 146)], 6)
+    p.path((226, 190, 150), [(284, 150), (300, 138), (316, 146), (314, 164)], 6)
+    p.path((226, 190, 150), [(276, 160), (262, 170), (266, 186)], 6)
+    for r, color in ((34, (226, 190, 150)), (26, (250, 230, 210)), (19, (226, 190, 150)), (12, (250, 230, 210)), (6, (226, 190, 150))):
+        p.circle(color, 304 - (34 - r) // 3, 226, r)
+    p.path((236, 210, 80), [(336, 220), (360, 206), (396, 200)], 7)
+    for x1, x2, name in ((30, 184, "Ouvido externo"), (188, 262, "Ouvido médio"), (268, 396, "Ouvido interno")):
+        p.segment(INK, (x1, 92), (x2, 92), 2)
+        p.centred(name, (x1 + x2) / 2, 94, 9, INK, True, (250, 236, 228))
+    p.tag("Orelha", 20, 328, 9)
+    p.tag("Canal auditivo", 100, 232, 9)
+    p.segment(INK, (190, 180), (176, 162), 2)
+    p.tag("Tímpano", 138, 146, 9)
+    p.tag("Martelo", 170, 268, 9)
+    p.segment(INK, (204, 266), (204, 212), 2)
+    p.tag("Bigorna", 214, 160, 9, centre=True)
+    p.tag("Estribo", 240, 226, 9)
+    p.tag("Canais semicirculares", 300, 110, 9, centre=True)
+    p.tag("Cóclea", 296, 266, 9, centre=True)
+    p.tag("Nervo auditivo", 306, 184, 9)
+    p.tag("Trompa de Eustáquio", 240, 352, 9)
+    p.panel(412, 88, 216, 318, "Do ar ao cérebro", [
+        "O som faz vibrar o tímpano. Três ossinhos levam a vibração à cóclea, cheia de líquido, onde células a transformam "
+        "em sinais para o nervo auditivo.",
+        "O estribo, com cerca de 3 mm, é o menor osso do corpo.",
+        "Os canais semicirculares cuidam do equilíbrio.",
+        "A trompa de Eustáquio liga o ouvido médio à garganta e iguala a pressão, como na descida de um avião."],
+        size=10, step=14)
+    return p
+
+
+@page
+def eye():
+    p = Page("in0025", "O Olho", "A luz atravessa a córnea e o cristalino e forma na retina uma imagem invertida.",
+             "As partes do olho e como se forma a imagem que vemos.", foot="Corte esquemático do olho visto de lado, "
+             "fora de escala.")
+    p.drawing = (12, 88, 392, 318)
+    p.rect(12, 88, 392, 318, (236, 240, 250))
+    cx, cy = 250, 250
+    p.rect(326, 238, 70, 26, (236, 210, 90))
+    p.circle((200, 190, 190), cx, cy, 96)
+    p.circle((252, 250, 246), cx, cy, 90)
+    p.arc((200, 70, 70), cx, cy, 86, 86, -64, 64, 5)
+    p.ellipse((190, 220, 250), 142, 200, 30, 100)
+    p.rect(168, 190, 8, 44, (140, 90, 50))
+    p.rect(168, 266, 8, 44, (140, 90, 50))
+    p.ellipse((200, 216, 250), 176, 222, 30, 56)
+    # The object, an arrow, and its image upside down on the retina; the rays cross in the lens.
+    p.rect(40, 196, 6, 108, (60, 140, 60))
+    p.poly((60, 140, 60), [(30, 206), (43, 186), (56, 206)])
+    p.path((240, 170, 20), [(43, 190), (191, 250), (334, 308)], 2)
+    p.path((240, 170, 20), [(43, 300), (191, 250), (334, 196)], 2)
+    p.rect(330, 198, 5, 92, (60, 140, 60))
+    p.poly((60, 140, 60), [(322, 288), (332, 308), (342, 288)])
+    p.tag("Córnea", 108, 124, 9)
+    p.segment(INK, (136, 138), (150, 206), 2)
+    p.tag("Íris", 150, 328, 9)
+    p.segment(INK, (166, 328), (172, 310), 2)
+    p.tag("Pupila", 120, 254, 9)
+    p.tag("Cristalino", 176, 144, 9)
+    p.segment(INK, (196, 160), (192, 222), 2)
+    p.tag("Humor vítreo", 230, 238, 9)
+    p.tag("Retina", 306, 140, 9)
+    p.tag("Nervo óptico", 314, 270, 9)
+    p.tag("Objeto", 20, 320, 9)
+    p.tag("Imagem", 300, 356, 9)
+    p.segment(INK, (330, 352), (332, 306), 2)
+    p.panel(412, 88, 216, 318, "Uma câmera viva", [
+        "A íris abre e fecha a pupila conforme a luz; o cristalino muda de forma para focalizar perto ou longe.",
+        "Na retina, os cones percebem as cores e os bastonetes enxergam com pouca luz.",
+        "A imagem se forma de cabeça para baixo: é o cérebro que a desvira.",
+        "No míope, a imagem se forma antes da retina, e as lentes dos óculos a levam para o lugar."], size=10, step=14)
+    return p
+
+
+def bone(p, a, b, width=8):
+    p.segment(BONE, a, b, width)
+    p.circle(BONE, a[0], a[1], width * 0.8)
+    p.circle(BONE, b[0], b[1], width * 0.8)
+
+
+@page
+def skeleton():
+    ground = (64, 80, 112)
+    p = Page("in0026", "O Esqueleto", "Os principais ossos do corpo humano, que sustentam, protegem e movem o corpo.",
+             "Os principais ossos do esqueleto humano.", ground=ground,
+             foot="Desenho esquemático: o esqueleto visto de frente, sem as mãos e os pés em detalhe.")
+    p.drawing = (12, 84, 384, 324)
+    cx = 200
+    p.ellipse(BONE, cx - 22, 90, 44, 50)
+    p.ellipse(ground, cx - 14, 106, 10, 10)
+    p.ellipse(ground, cx + 4, 106, 10, 10)
+    p.rect(cx - 14, 128, 28, 12, BONE)
+    for y in range(142, 266, 9):
+        p.rect(cx - 5, y, 10, 7, BONE)
+    for i in range(6):
+        y = 160 + i * 13
+        p.arc(BONE, cx, y, 40 - i * 2, 18, 200, 340, 4)
+        p.arc(BONE, cx, y + 6, 40 - i * 2, 14, 200, 340, 0.1)
+    bone(p, (cx - 4, 152), (cx - 44, 146), 6)
+    bone(p, (cx + 4, 152), (cx + 44, 146), 6)
+    bone(p, (cx - 48, 152), (cx - 60, 220), 8)
+    bone(p, (cx + 48, 152), (cx + 60, 220), 8)
+    bone(p, (cx - 60, 224), (cx - 70, 290), 6)
+    bone(p, (cx + 60, 224), (cx + 70, 290), 6)
+    p.ellipse(BONE, cx - 80, 292, 20, 26)
+    p.ellipse(BONE, cx + 60, 292, 20, 26)
+    p.poly(BONE, [(cx - 40, 268), (cx + 40, 268), (cx + 30, 300), (cx, 292), (cx - 30, 300)])
+    bone(p, (cx - 26, 300), (cx - 30, 350), 9)
+    bone(p, (cx + 26, 300), (cx + 30, 350), 9)
+    bone(p, (cx - 30, 358), (cx - 30, 396), 7)
+    bone(p, (cx + 30, 358), (cx + 30, 396), 7)
+    p.ellipse(BONE, cx - 44, 396, 22, 10)
+    p.ellipse(BONE, cx + 22, 396, 22, 10)
+    for name, x, y in (("Crânio", 100, 100), ("Clavícula", 270, 130), ("Costelas", 270, 176), ("Coluna vertebral", 90, 238),
+                       ("Úmero", 270, 200), ("Rádio e ulna", 280, 254), ("Pelve", 270, 286), ("Fêmur", 250, 320),
+                       ("Patela", 120, 340), ("Tíbia e fíbula", 250, 370)):
+        p.tag(name, x, y, 9)
+    p.panel(400, 88, 228, 318, "Duzentos e seis ossos", [
+        "O esqueleto de um adulto tem 206 ossos; o de um recém-nascido, cerca de 300, que se juntam no crescimento.",
+        "O fêmur, na coxa, é o maior osso do corpo; o estribo, no ouvido, o menor.",
+        "Mais da metade dos ossos fica nas mãos e nos pés.",
+        "Dentro dos ossos, a medula produz as células do sangue."], size=10, step=14)
+    return p
+
+
+@page
+def cell():
+    p = Page("in0027", "A Célula", "Uma célula animal aberta, com as partes que a fazem viver.",
+             "As partes de uma célula animal: membrana, citoplasma, núcleo e organelas.",
+             foot="Desenho esquemático, muito ampliado: uma célula comum mede centésimos de milímetro.")
+    p.drawing = (12, 88, 380, 318)
+    p.rect(12, 88, 380, 318, (232, 240, 250))
+    p.ellipse((200, 120, 150), 24, 100, 356, 296)
+    p.ellipse((252, 226, 230), 30, 106, 344, 284)
+    p.ellipse((150, 110, 190), 150, 190, 110, 96)
+    p.ellipse((190, 160, 220), 156, 196, 98, 84)
+    p.circle((110, 70, 150), 212, 232, 14)
+    for x, y in ((80, 200), (290, 300), (110, 320)):
+        p.ellipse((210, 110, 60), x, y, 46, 22)
+        p.path((250, 190, 130), [(x + 8, y + 11), (x + 16, y + 5), (x + 24, y + 16), (x + 32, y + 6), (x + 38, y + 11)], 2)
+    for i in range(4):
+        p.arc((110, 150, 210), 300, 184 + i * 9, 30, 12, 200, 340, 4)
+    p.path((120, 170, 120), [(140, 150), (160, 140), (180, 156), (200, 142), (226, 154), (248, 144)], 4)
+    p.path((120, 170, 120), [(270, 210), (286, 230), (276, 252), (292, 270)], 4)
+    for x, y in ((150, 160), (175, 168), (205, 152), (240, 160), (280, 222), (282, 262), (120, 260), (96, 290), (320, 250)):
+        p.circle((60, 60, 90), x, y, 3)
+    p.circle((230, 240, 250), 110, 130, 16)
+    for name, x, y in (("Membrana", 24, 388), ("Citoplasma", 60, 236), ("Núcleo", 170, 292), ("Nucléolo", 232, 212),
+                       ("Mitocôndria", 296, 336), ("Retículo", 140, 118), ("Complexo de Golgi", 270, 162),
+                       ("Ribossomos", 290, 274), ("Vacúolo", 70, 158)):
+        p.tag(name, x, y, 9)
+    p.panel(400, 88, 228, 318, "A menor parte viva", [
+        "Todos os seres vivos são feitos de células; o corpo humano tem trilhões delas.",
+        "O núcleo guarda o DNA e comanda a célula; as mitocôndrias produzem a energia que ela usa.",
+        "A célula das plantas tem ainda uma parede rígida e cloroplastos.",
+        "O inglês Robert Hooke deu o nome de célula, em 1665, às pequenas caixas que viu na cortiça."], size=10, step=14)
+    return p
+
+
+BASES = [("A", "Adenina", (220, 60, 60)), ("T", "Timina", (240, 190, 40)), ("C", "Citosina", (60, 140, 220)),
+         ("G", "Guanina", (60, 170, 90))]
+
+
+@page
+def dna():
+    ground = (24, 32, 64)
+    p = Page("in028", "O DNA", "A molécula da vida: duas fitas enroladas em hélice, unidas por pares de bases.",
+             "A dupla hélice do DNA e as quatro bases que escrevem os genes.", ground=ground,
+             foot="Desenho esquemático: um fio de DNA tem cerca de dois milionésimos de milímetro de largura.")
+    p.drawing = (12, 88, 616, 160)
+    pairs = [(0, 1), (2, 3), (1, 0), (3, 2), (0, 1), (2, 3), (3, 2), (1, 0), (0, 1), (2, 3), (1, 0), (3, 2)]
+    x0, x1, mid, amp = 40, 600, 170, 58
+    for i in range(56):
+        x = x0 + (x1 - x0) * i / 55
+        phase = 2 * math.pi * (x - x0) / 280
+        top, bottom = mid - amp * math.cos(phase), mid + amp * math.cos(phase)
+        if i % 2 == 0 and abs(top - bottom) > 12:
+            a, b = pairs[(i // 2) % len(pairs)]
+            half = (top + bottom) / 2
+            p.segment(BASES[a][2], (x, top), (x, half), 6)
+            p.segment(BASES[b][2], (x, half), (x, bottom), 6)
+    steps = [(x0 + (x1 - x0) * i / 80, 2 * math.pi * (x1 - x0) * i / 80 / 280) for i in range(81)]
+    p.path((200, 200, 230), [(x, mid - amp * math.cos(ph)) for x, ph in steps], 5)
+    p.path((150, 170, 220), [(x, mid + amp * math.cos(ph)) for x, ph in steps], 5)
+    p.tag("Fita", 330, 92, 9)
+    p.tag("Par de bases", 440, 226, 9)
+    px, py = 12, 250
+    p.frame(px, py, 196, 156, ACCENT, PANEL)
+    p.text("As quatro bases", px + 10, py + 6, 11, INK, True, PANEL, (px, py, 196, 156))
+    for i, (letter, name, color) in enumerate(BASES):
+        y = py + 30 + i * 22
+        p.rect(px + 10, y + 2, 22, 14, color)
+        p.text("%s: %s" % (letter, name), px + 40, y, 10, INK, False, PANEL, (px, py, 196, 156))
+    p.text("A liga-se a T; C, a G.", px + 10, py + 122, 10, INK, True, PANEL, (px, py, 196, 156))
+    p.panel(216, 250, 412, 156, None, [
+        "O DNA guarda as instruções de cada ser vivo. A ordem das bases forma os genes, como letras formam palavras.",
+        "Em 1953, Watson e Crick descreveram a sua forma de dupla hélice.",
+        "Cada célula humana guarda perto de 2 metros de DNA, bem enrolado no núcleo.",
+        "Em 1997 foi anunciada a ovelha Dolly, o primeiro mamífero clonado de uma célula adulta."], size=10, step=14)
+    return p
+
+
+@page
+def itaipu():
+    p = Page("in029", "A Usina de Itaipu", "Como uma usina hidrelétrica transforma a força da água em eletricidade.",
+             "A usina hidrelétrica de Itaipu, no rio Paraná, e como ela gera energia.",
+             [entry("Paraná"), entry("Rio Paraná"), entry("Paraguai")],
+             foot="Corte esquemático, fora de escala. Dados da usina em 1998.")
+    p.drawing = (12, 88, 616, 220)
+    p.rect(12, 88, 616, 214, SKY)
+    p.rect(12, 302, 616, 6, (120, 100, 80))
+    p.poly((60, 110, 190), [(12, 130), (250, 130), (250, 302), (12, 302)])
+    p.poly((160, 160, 160), [(240, 110), (270, 110), (330, 302), (240, 302)])
+    p.path((90, 90, 100), [(246, 250), (300, 286), (360, 286)], 14)
+    p.rect(350, 240, 90, 62, (200, 190, 170))
+    p.circle((60, 60, 70), 380, 286, 14)
+    for a in range(0, 360, 45):
+        p.segment((220, 220, 220), (380, 286), (380 + 12 * math.cos(math.radians(a)), 286 + 12 * math.sin(math.radians(a))), 2)
+    p.rect(370, 250, 20, 22, (200, 60, 50))
+    p.poly((60, 110, 190), [(440, 282), (628, 282), (628, 302), (440, 302)])
+    p.segment((90, 90, 100), (390, 250), (520, 140), 2)
+    p.poly((110, 110, 120), [(520, 110), (530, 110), (546, 250), (504, 250)])
+    p.segment((110, 110, 120), (500, 130), (552, 130), 3)
+    p.segment((90, 90, 100), (550, 130), (628, 150), 2)
+    p.arrow(WHITE, (140, 230), (230, 250), 3)
+    p.arrow(WHITE, (460, 292), (540, 292), 3)
+    p.tag("Reservatório", 60, 150, 10)
+    p.tag("Barragem", 214, 96, 10)
+    p.tag("Conduto forçado", 170, 266, 9)
+    p.tag("Turbina", 334, 306 - 40, 9)
+    p.tag("Gerador", 396, 230, 9)
+    p.tag("Linhas de transmissão", 470, 94, 9)
+    p.tag("Rio Paraná", 548, 262, 9)
+    p.panel(12, 314, 616, 94, None, [
+        "A água do reservatório desce pelo conduto forçado, gira a turbina, e o gerador transforma o giro em "
+        "eletricidade. Itaipu, do Brasil e do Paraguai, começou a ser construída em 1975 e a gerar em 1984.",
+        "Tem 18 unidades de 700 MW, 12.600 MW ao todo: é a maior usina hidrelétrica do mundo. A barragem principal "
+        "chega a 196 m de altura."], size=10, step=14)
     return p
 
 
