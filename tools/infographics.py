@@ -236,6 +236,23 @@ class Page:
             top += 3
         return top
 
+    def scene(self, area, ground):
+        """The drawing's area, filled with its ground; its labels stay inside it."""
+        self.drawing = area
+        self.rect(*area, ground)
+
+    def tags(self, items):
+        """Several labels: (text, x, y, points) each."""
+        for t, x, y, size in items:
+            self.tag(t, x, y, size)
+
+    def notes(self, paragraphs, x=12, width=616, heading=None):
+        """The page's text: a panel beside the drawing, from x, with its heading; without one, a
+        panel across the foot of the page's middle, under a scene."""
+        if heading:
+            return self.panel(x, 88, width, 318, heading, paragraphs, size=10, step=14)
+        return self.panel(12, 314, 616, 94, None, paragraphs, size=10, step=14)
+
     def check(self):
         problems = list(self.problems)
         for t, (x, y, w, h), size, bold, color, ground, (ax, ay, aw, ah) in self.placed:
@@ -347,15 +364,12 @@ def plates_and_volcanoes():
     p.ellipse(MAGMA, 414, 196, 34, 20)
     p.arrow(WHITE, (90, 202), (190, 202), 3)
     p.arrow(WHITE, (600, 200), (520, 200), 3)
-    p.tag("Oceano Pacífico", 40, 166, 9)
-    p.tag("Placa de Nazca", 64, 218, 9)
-    p.tag("Placa Sul-Americana", 486, 176, 9)
+    p.tags([
+        ("Oceano Pacífico", 40, 166, 9), ("Placa de Nazca", 64, 218, 9), ("Placa Sul-Americana", 486, 176, 9)])
     p.segment(INK, (292, 152), (306, 176), 2)
-    p.tag("Fossa", 250, 140, 9)
-    p.tag("Cordilheira dos Andes", 480, 92, 9)
-    p.tag("Vulcão", 350, 96, 9)
-    p.tag("Magma", 460, 206, 9)
-    p.tag("Manto", 40, 270, 9)
+    p.tags([
+        ("Fossa", 250, 140, 9), ("Cordilheira dos Andes", 480, 92, 9), ("Vulcão", 350, 96, 9),
+        ("Magma", 460, 206, 9), ("Manto", 40, 270, 9)])
     p.panel(12, 314, 616, 94, None, [
         "A crosta terrestre é partida em grandes placas que deslizam sobre o manto. Onde uma placa oceânica mergulha sob "
         "uma continental, a rocha derrete: o magma sobe e forma vulcões, e os trancos do choque causam terremotos.",
@@ -543,7 +557,7 @@ def legend(p, entries, x, y, width, size=10):
 def time_zones():
     p = Page("in0016", "Os Fusos Horários do Brasil", "Os quatro fusos do país em 1998, contados a partir do meridiano de Greenwich.",
              "As quatro horas do Brasil em 1998, de Fernando de Noronha ao Acre.",
-             [entry("Brasil"), entry("Acre"), entry("Amazonas, estado", "Amazonas (estado)")],
+             [entry("Brasil"), entry("Acre")],
              foot="Mapa simplificado: as divisas dos fusos seguem as dos estados e, no Pará e no Amazonas, linhas próprias.")
     p.drawing = (12, 88, 372, 318)
     west4, west3, west5, west2 = (236, 200, 96), (120, 184, 96), (232, 150, 80), (96, 160, 220)
@@ -590,7 +604,7 @@ AMAZON_BASIN = [(-78.5, -1), (-77, 2), (-73, 3.5), (-67, 4), (-64, 4.5), (-60, 4
 def amazon_basin():
     p = Page("in0011", "A Bacia Amazônica", "O rio Amazonas e seus principais afluentes: a maior bacia hidrográfica do mundo.",
              "A maior bacia hidrográfica do mundo: o Amazonas, seus afluentes e a floresta.",
-             [entry("Amazonas, rio", "Amazonas"), entry("Rio Negro"), entry("Amazonas, estado", "Amazonas (estado)"), entry("Pará")],
+             [entry("Amazonas, rio", "Amazonas"), entry("Rio Negro")],
              foot="Mapa simplificado: a bacia e os rios passam por poucos pontos do seu curso.")
     p.drawing = (12, 88, 400, 318)
     x, y, w, h = 12, 88, 400, 318
@@ -619,12 +633,11 @@ def amazon_basin():
     ox, oy = project(-48, 4)
     p.tag("Oceano Atlântico", ox - 96, oy, 9, ground=(168, 208, 236), edge=(168, 208, 236))
     legend(p, [((120, 184, 96), "A bacia")], x + 8, y + h - 24, 120)
-    p.panel(420, 88, 208, 318, "Um mar de água doce", [
+    p.notes([
         "A bacia ocupa cerca de 7 milhões de km², dos quais mais da metade no Brasil.",
         "O Amazonas nasce nos Andes do Peru; no Brasil, até Manaus, chama-se Solimões.",
         "Lança no Atlântico perto de 200 mil m³ de água por segundo, a maior vazão do mundo.",
-        "Perto de Manaus, o Negro e o Solimões correm lado a lado sem se misturar: é o Encontro das Águas."],
-        size=10, step=14)
+        "Perto de Manaus, o Negro e o Solimões correm lado a lado sem se misturar: é o Encontro das Águas."], 420, 208, "Um mar de água doce")
     return p
 
 
@@ -632,7 +645,7 @@ def amazon_basin():
 def biomes():
     p = Page("in0012", "As Paisagens do Brasil", "As grandes formações vegetais do país, da floresta equatorial aos campos do Sul.",
              "A floresta Amazônica, o cerrado, a caatinga, a mata Atlântica, o Pantanal e os campos do Sul.",
-             [entry("Mato Grosso"), entry("Mato Grosso do Sul"), entry("Amazonas, estado", "Amazonas (estado)"), entry("Ceará")],
+             [entry("Mato Grosso"), entry("Mato Grosso do Sul")],
              foot="Mapa simplificado: as formações vegetais originais, antes do desmatamento.")
     brazil_map(p, (12, 88, 256, 318), (-74.5, -34.2, -34.0, 5.8), atlas.VEGETATION, (200, 180, 96), neighbours=False)
     cards = [((32, 120, 56), "Floresta Amazônica", "A maior floresta tropical do mundo cobre quase metade do país."),
@@ -683,11 +696,11 @@ def population_pyramid():
             x = mid + side * (30 + pct * scale)
             p.segment(INK, (x, top + 17 * step - 1), (x, top + 17 * step + 4), 2)
             p.centred("%d%%" % pct, x, top + 17 * step + 4, 9, INK, False, GROUND)
-    p.panel(420, 88, 208, 318, "157 milhões", [
+    p.notes([
         "A Contagem de 1996 encontrou cerca de 157,1 milhões de brasileiros.",
         "Metade tinha menos de 25 anos: a base larga mostra um país jovem.",
         "Como nascem menos crianças do que antes, a base já começa a se estreitar.",
-        "As mulheres são maioria entre os mais velhos: vivem mais, em média."], size=10, step=14)
+        "As mulheres são maioria entre os mais velhos: vivem mais, em média."], 420, 208, "157 milhões")
     return p
 
 
@@ -777,9 +790,9 @@ def nitrogen_cycle():
     cow(p, 420, 216)
     p.ellipse((110, 80, 40), 520, 208, 60, 12)
     p.arrow(INK, (140, 100), (210, 100), 3)
-    p.tag("Nitrogênio do ar (78%)", 216, 92, 9)
-    p.tag("Raios", 104, 156, 9)
-    p.tag("Bactérias fixadoras nas raízes", 276, 262, 9)
+    p.tags([
+        ("Nitrogênio do ar (78%)", 216, 92, 9), ("Raios", 104, 156, 9),
+        ("Bactérias fixadoras nas raízes", 276, 262, 9)])
     p.arrow(INK, (290, 172), (384, 184), 3)
     p.tag("Animais comem plantas", 300, 150, 9)
     p.arrow((255, 255, 255), (470, 226), (520, 226), 3)
@@ -829,11 +842,11 @@ def photosynthesis():
     for i in range(4):
         p.rect(356 + i * 16, 212, 10, 32, (20, 90, 40))
     p.segment(INK, (300, 214), (330, 214), 2)
-    p.panel(448, 88, 180, 318, "A fábrica verde", [
+    p.notes([
         "Gás carbônico + água + luz = açúcar + oxigênio.",
         "A clorofila, que dá a cor verde às folhas, capta a luz.",
         "Quase todo o oxigênio do ar vem de plantas, algas e algumas bactérias que fazem fotossíntese.",
-        "De dia a planta faz fotossíntese; respira de dia e de noite."], size=10, step=14)
+        "De dia a planta faz fotossíntese; respira de dia e de noite."], 448, 180, "A fábrica verde")
     return p
 
 
@@ -865,21 +878,17 @@ def heart():
     p.poly((226, 80, 80), [(cx + 6, 232), (cx + 72, 232), (cx + 56, 280), (cx + 18, 346), (cx + 8, 340)])
     for x in (cx - 40, cx + 40):
         p.rect(x - 14, 225, 28, 6, (250, 230, 200))
-    p.tag("Veia cava", cx - 150, 100, 9)
-    p.tag("Aorta", cx + 70, 96, 9)
-    p.tag("Artéria pulmonar", cx + 84, 128, 9)
-    p.tag("Veias pulmonares", cx + 96, 160, 9)
-    p.tag("Átrio direito", cx - 160, 180, 9)
-    p.tag("Ventrículo direito", cx - 188, 262, 9)
-    p.tag("Átrio esquerdo", cx + 96, 226, 9)
-    p.tag("Ventrículo esquerdo", cx + 66, 300, 9)
-    p.tag("Valvas", cx - 20, 236, 9)
-    p.panel(412, 88, 216, 318, "Duas bombas em uma", [
+    p.tags([
+        ("Veia cava", cx - 150, 100, 9), ("Aorta", cx + 70, 96, 9), ("Artéria pulmonar", cx + 84, 128, 9),
+        ("Veias pulmonares", cx + 96, 160, 9), ("Átrio direito", cx - 160, 180, 9),
+        ("Ventrículo direito", cx - 188, 262, 9), ("Átrio esquerdo", cx + 96, 226, 9),
+        ("Ventrículo esquerdo", cx + 66, 300, 9), ("Valvas", cx - 20, 236, 9)])
+    p.notes([
         "O lado direito manda aos pulmões o sangue que volta do corpo; o esquerdo manda a todo o corpo o sangue que "
         "chega dos pulmões.",
         "Em repouso, o coração de um adulto bate cerca de 70 vezes por minuto.",
         "As valvas abrem e fecham a cada batida, para o sangue não voltar: é o som que o médico ouve.",
-        "O primeiro transplante de coração do Brasil foi feito em 1968, em São Paulo."], size=10, step=14)
+        "O primeiro transplante de coração do Brasil foi feito em 1968, em São Paulo."], 412, 216, "Duas bombas em uma")
     return p
 
 
@@ -892,8 +901,7 @@ def ear():
     p = Page("in024", "O Ouvido", "O caminho do som, da orelha até o nervo que leva a mensagem ao cérebro.",
              "O ouvido externo, o médio e o interno, e como ouvimos.", foot="Corte esquemático do ouvido direito, "
              "ampliado e fora de escala.")
-    p.drawing = (12, 88, 392, 318)
-    p.rect(12, 88, 392, 318, (250, 236, 228))
+    p.scene((12, 88, 392, 318), (250, 236, 228))
     p.poly(SKIN, [(30, 150), (50, 120), (80, 118), (96, 140), (92, 190), (100, 214), (96, 240), (84, 290), (60, 320),
                   (40, 310), (44, 270), (30, 230)])
     p.rect(90, 200, 104, 28, (220, 170, 140))
@@ -925,13 +933,12 @@ def ear():
     p.tag("Cóclea", 296, 266, 9, centre=True)
     p.tag("Nervo auditivo", 306, 184, 9)
     p.tag("Trompa de Eustáquio", 240, 352, 9)
-    p.panel(412, 88, 216, 318, "Do ar ao cérebro", [
+    p.notes([
         "O som faz vibrar o tímpano. Três ossinhos levam a vibração à cóclea, cheia de líquido, onde células a transformam "
         "em sinais para o nervo auditivo.",
         "O estribo, com cerca de 3 mm, é o menor osso do corpo.",
         "Os canais semicirculares cuidam do equilíbrio.",
-        "A trompa de Eustáquio liga o ouvido médio à garganta e iguala a pressão, como na descida de um avião."],
-        size=10, step=14)
+        "A trompa de Eustáquio liga o ouvido médio à garganta e iguala a pressão, como na descida de um avião."], 412, 216, "Do ar ao cérebro")
     return p
 
 
@@ -940,8 +947,7 @@ def eye():
     p = Page("in0025", "O Olho", "A luz atravessa a córnea e o cristalino e forma na retina uma imagem invertida.",
              "As partes do olho e como se forma a imagem que vemos.", foot="Corte esquemático do olho visto de lado, "
              "fora de escala.")
-    p.drawing = (12, 88, 392, 318)
-    p.rect(12, 88, 392, 318, (236, 240, 250))
+    p.scene((12, 88, 392, 318), (236, 240, 250))
     cx, cy = 250, 250
     p.rect(326, 238, 70, 26, (236, 210, 90))
     p.circle((200, 190, 190), cx, cy, 96)
@@ -965,17 +971,15 @@ def eye():
     p.tag("Pupila", 120, 254, 9)
     p.tag("Cristalino", 176, 144, 9)
     p.segment(INK, (196, 160), (192, 222), 2)
-    p.tag("Humor vítreo", 230, 238, 9)
-    p.tag("Retina", 306, 140, 9)
-    p.tag("Nervo óptico", 314, 270, 9)
-    p.tag("Objeto", 20, 320, 9)
-    p.tag("Imagem", 300, 356, 9)
+    p.tags([
+        ("Humor vítreo", 230, 238, 9), ("Retina", 306, 140, 9), ("Nervo óptico", 314, 270, 9),
+        ("Objeto", 20, 320, 9), ("Imagem", 300, 356, 9)])
     p.segment(INK, (330, 352), (332, 306), 2)
-    p.panel(412, 88, 216, 318, "Uma câmera viva", [
+    p.notes([
         "A íris abre e fecha a pupila conforme a luz; o cristalino muda de forma para focalizar perto ou longe.",
         "Na retina, os cones percebem as cores e os bastonetes enxergam com pouca luz.",
         "A imagem se forma de cabeça para baixo: é o cérebro que a desvira.",
-        "No míope, a imagem se forma antes da retina, e as lentes dos óculos a levam para o lugar."], size=10, step=14)
+        "No míope, a imagem se forma antes da retina, e as lentes dos óculos a levam para o lugar."], 412, 216, "Uma câmera viva")
     return p
 
 
@@ -1022,11 +1026,11 @@ def skeleton():
                        ("Úmero", 270, 200), ("Rádio e ulna", 280, 254), ("Pelve", 270, 286), ("Fêmur", 250, 320),
                        ("Patela", 120, 340), ("Tíbia e fíbula", 250, 370)):
         p.tag(name, x, y, 9)
-    p.panel(400, 88, 228, 318, "Duzentos e seis ossos", [
+    p.notes([
         "O esqueleto de um adulto tem 206 ossos; o de um recém-nascido, cerca de 300, que se juntam no crescimento.",
         "O fêmur, na coxa, é o maior osso do corpo; o estribo, no ouvido, o menor.",
         "Mais da metade dos ossos fica nas mãos e nos pés.",
-        "Dentro dos ossos, a medula produz as células do sangue."], size=10, step=14)
+        "Dentro dos ossos, a medula produz as células do sangue."], 400, 228, "Duzentos e seis ossos")
     return p
 
 
@@ -1035,8 +1039,7 @@ def cell():
     p = Page("in0027", "A Célula", "Uma célula animal aberta, com as partes que a fazem viver.",
              "As partes de uma célula animal: membrana, citoplasma, núcleo e organelas.",
              foot="Desenho esquemático, muito ampliado: uma célula comum mede centésimos de milímetro.")
-    p.drawing = (12, 88, 380, 318)
-    p.rect(12, 88, 380, 318, (232, 240, 250))
+    p.scene((12, 88, 380, 318), (232, 240, 250))
     p.ellipse((200, 120, 150), 24, 100, 356, 296)
     p.ellipse((252, 226, 230), 30, 106, 344, 284)
     p.ellipse((150, 110, 190), 150, 190, 110, 96)
@@ -1056,11 +1059,11 @@ def cell():
                        ("Mitocôndria", 296, 336), ("Retículo", 140, 118), ("Complexo de Golgi", 270, 162),
                        ("Ribossomos", 290, 274), ("Vacúolo", 70, 158)):
         p.tag(name, x, y, 9)
-    p.panel(400, 88, 228, 318, "A menor parte viva", [
+    p.notes([
         "Todos os seres vivos são feitos de células; o corpo humano tem trilhões delas.",
         "O núcleo guarda o DNA e comanda a célula; as mitocôndrias produzem a energia que ela usa.",
         "A célula das plantas tem ainda uma parede rígida e cloroplastos.",
-        "O inglês Robert Hooke deu o nome de célula, em 1665, às pequenas caixas que viu na cortiça."], size=10, step=14)
+        "O inglês Robert Hooke deu o nome de célula, em 1665, às pequenas caixas que viu na cortiça."], 400, 228, "A menor parte viva")
     return p
 
 
@@ -1131,18 +1134,272 @@ def itaipu():
     p.segment((90, 90, 100), (550, 130), (628, 150), 2)
     p.arrow(WHITE, (140, 230), (230, 250), 3)
     p.arrow(WHITE, (460, 292), (540, 292), 3)
-    p.tag("Reservatório", 60, 150, 10)
-    p.tag("Barragem", 214, 96, 10)
-    p.tag("Conduto forçado", 170, 266, 9)
-    p.tag("Turbina", 334, 306 - 40, 9)
-    p.tag("Gerador", 396, 230, 9)
-    p.tag("Linhas de transmissão", 470, 94, 9)
-    p.tag("Rio Paraná", 548, 262, 9)
-    p.panel(12, 314, 616, 94, None, [
+    p.tags([
+        ("Reservatório", 60, 150, 10), ("Barragem", 214, 96, 10), ("Conduto forçado", 170, 266, 9),
+        ("Turbina", 334, 306 - 40, 9), ("Gerador", 396, 230, 9), ("Linhas de transmissão", 470, 94, 9),
+        ("Rio Paraná", 548, 262, 9)])
+    p.notes([
         "A água do reservatório desce pelo conduto forçado, gira a turbina, e o gerador transforma o giro em "
         "eletricidade. Itaipu, do Brasil e do Paraguai, começou a ser construída em 1975 e a gerar em 1984.",
         "Tem 18 unidades de 700 MW, 12.600 MW ao todo: é a maior usina hidrelétrica do mundo. A barragem principal "
-        "chega a 196 m de altura."], size=10, step=14)
+        "chega a 196 m de altura."])
+    return p
+
+
+@page
+def panama_canal():
+    p = Page("in0030", "O Canal do Panamá", "De um oceano ao outro: os navios sobem 26 metros por eclusas e descem do outro lado.",
+             "O canal que liga o Atlântico ao Pacífico, com suas eclusas e o lago Gatún.",
+             foot="Perfil esquemático do canal, de norte a sul; alturas exageradas.")
+    p.scene((12, 88, 616, 220), SKY)
+    land = (150, 180, 110)
+    sea_level, lake = 270, 190
+    # The profile: the Atlantic, Gatún's three steps, the lake and the cut, Pedro Miguel's step,
+    # Miraflores lake, Miraflores' two steps and the Pacific.
+    water = [(12, sea_level), (110, sea_level), (110, 243), (140, 243), (140, 217), (170, 217), (170, lake), (410, lake),
+             (410, 215), (440, 215), (490, 215), (490, 243), (520, 243), (520, sea_level), (628, sea_level), (628, 308), (12, 308)]
+    p.poly(land, [(12, 300), (100, 300), (100, 250), (180, 200), (400, 200), (460, 226), (530, 250), (540, 300), (628, 300),
+                  (628, 308), (12, 308)])
+    p.poly(SEA, water)
+    for x in (110, 140, 170, 410, 490, 520):
+        p.rect(x - 3, 150 if x in (170, 410) else 190, 6, 150 if x in (170, 410) else 110, (90, 90, 100))
+    p.poly((230, 230, 235), [(260, 180), (330, 180), (340, 194), (250, 194)])
+    p.rect(280, 168, 30, 12, (230, 230, 235))
+    p.rect(296, 154, 6, 14, (200, 60, 50))
+    p.arrow(WHITE, (40, 285), (90, 285), 3)
+    p.arrow(WHITE, (560, 285), (610, 285), 3)
+    p.tag("Oceano Atlântico", 20, 240, 9)
+    p.tag("Eclusas de Gatún", 96, 120, 9)
+    p.segment(INK, (140, 136), (140, 214), 2)
+    p.tags([
+        ("Lago Gatún: 26 m acima do mar", 186, 220, 9), ("Corte Gaillard", 340, 150, 9),
+        ("Pedro Miguel", 380, 118, 9)])
+    p.segment(INK, (410, 134), (410, 148), 2)
+    p.tag("Miraflores", 470, 150, 9)
+    p.segment(INK, (500, 166), (505, 210), 2)
+    p.tag("Oceano Pacífico", 520, 244, 9)
+    p.notes([
+        "Aberto em 15 de agosto de 1914, o canal tem cerca de 80 km e atravessa o istmo do Panamá. A travessia leva de "
+        "8 a 10 horas; pelo estreito de Magalhães, um navio de Nova York a San Francisco andaria quase 13 mil km a mais.",
+        "Construído pelos Estados Unidos, o canal passa ao Panamá em 31 de dezembro de 1999, como manda o tratado de 1977."])
+    return p
+
+
+@page
+def printing_press():
+    wood = (150, 100, 60)
+    p = Page("in0031", "A Prensa de Gutenberg", "Tipos móveis de metal, tinta e uma prensa de rosca: assim nasceu o livro impresso.",
+             "A prensa de tipos móveis de Gutenberg, de meados do século XV.",
+             [entry("Família real")], foot="Desenho esquemático de uma prensa de madeira do século XV.")
+    p.scene((12, 88, 400, 318), (246, 236, 214))
+    p.rect(60, 100, 20, 290, wood)
+    p.rect(250, 100, 20, 290, wood)
+    p.rect(50, 100, 230, 24, wood)
+    p.rect(50, 210, 230, 18, wood)
+    p.rect(40, 380, 250, 14, wood)
+    for i in range(6):
+        y = 128 + i * 12
+        p.poly((120, 120, 130), [(150, y), (180, y + 4), (180, y + 10), (150, y + 6)])
+    p.rect(160, 124, 10, 80, (100, 100, 110))
+    p.segment((80, 60, 40), (165, 180), (300, 200), 6)
+    p.rect(120, 228, 90, 14, (130, 130, 140))
+    p.rect(100, 244, 130, 8, (250, 250, 240))
+    p.rect(96, 252, 138, 20, (70, 70, 80))
+    p.rect(80, 272, 170, 10, wood)
+    p.frame(300, 240, 100, 120, INK, PANEL)
+    for r in range(3):
+        for c in range(4):
+            p.frame(310 + c * 22, 270 + r * 26, 20, 22, (90, 90, 100), (170, 170, 180))
+    for i, letter in enumerate("LIVR"):
+        p.text(letter, 315 + i * 22, 272, 10, INK, True, (170, 170, 180), (310 + i * 22, 270, 20, 22))
+    p.text("Tipos móveis", 306, 246, 9, INK, True, PANEL, (300, 240, 100, 120))
+    p.tags([
+        ("Rosca", 190, 132, 9), ("Alavanca", 300, 204, 9), ("Platina", 214, 228, 9), ("Papel", 30, 238, 9),
+        ("Tipos com tinta", 100, 286, 9)])
+    p.notes([
+        "Por volta de 1450, em Mogúncia, na Alemanha, Gutenberg juntou tipos móveis de metal, tinta a óleo e uma prensa "
+        "parecida com as de uva.",
+        "A Bíblia de Gutenberg, pronta por volta de 1455, tem 42 linhas por página.",
+        "No Brasil, a imprensa só foi permitida em 1808, com a Imprensa Régia, no Rio de Janeiro."], 420, 208, "Livros para muitos")
+    return p
+
+
+@page
+def steam_engine():
+    p = Page("in0032", "A Máquina a Vapor", "O vapor empurra o pistão, e o vaivém do pistão gira o volante.",
+             "Como o vapor de água move uma máquina: caldeira, cilindro, pistão e volante.",
+             foot="Desenho esquemático de uma máquina de ação simples.")
+    p.scene((12, 88, 420, 318), (236, 232, 224))
+    p.rect(30, 330, 130, 50, (60, 50, 50))
+    for x in (50, 80, 110, 140):
+        p.poly((240, 120, 30), [(x - 12, 376), (x, 338), (x + 12, 376)])
+    p.ellipse((170, 80, 60), 26, 220, 138, 116)
+    p.rect(92, 150, 12, 80, (120, 120, 130))
+    p.rect(92, 150, 120, 12, (120, 120, 130))
+    p.rect(200, 150, 12, 60, (120, 120, 130))
+    p.frame(180, 200, 56, 130, (60, 60, 70), (220, 220, 230))
+    p.rect(186, 250, 44, 20, (100, 100, 110))
+    p.rect(204, 130, 8, 120, (80, 80, 90))
+    p.path((80, 80, 90), [(208, 130), (300, 120), (340, 200)], 6)
+    p.circle((90, 90, 100), 340, 260, 60)
+    p.circle((236, 232, 224), 340, 260, 48)
+    for a in range(0, 180, 45):
+        p.segment((90, 90, 100), (340 + 50 * math.cos(math.radians(a)), 260 + 50 * math.sin(math.radians(a))),
+                  (340 - 50 * math.cos(math.radians(a)), 260 - 50 * math.sin(math.radians(a))), 5)
+    p.circle((60, 60, 70), 340, 260, 8)
+    p.rect(240, 320, 60, 50, (120, 160, 200))
+    p.path((120, 120, 130), [(220, 330), (260, 330)], 8)
+    p.tags([
+        ("Fornalha", 46, 386, 9), ("Caldeira", 60, 272, 9), ("Vapor", 120, 166, 9), ("Cilindro", 240, 214, 9),
+        ("Pistão", 236, 252, 9), ("Volante", 316, 330, 9), ("Condensador", 310, 360, 9)])
+    p.notes([
+        "A água fervida na caldeira vira vapor, que empurra o pistão dentro do cilindro.",
+        "Em 1769, James Watt patenteou o condensador separado, que poupava muito carvão.",
+        "A máquina a vapor moveu as fábricas da Revolução Industrial, os trens e os navios.",
+        "A primeira ferrovia do Brasil, de Mauá, foi inaugurada em 1854."], 440, 188, "A força do vapor")
+    return p
+
+
+def handset(p, x, y):
+    p.poly((40, 40, 50), [(x, y), (x + 80, y), (x + 90, y + 16), (x + 70, y + 16), (x + 64, y + 8), (x + 16, y + 8),
+                          (x + 10, y + 16), (x - 10, y + 16)])
+    p.rect(x - 6, y + 24, 92, 40, (40, 40, 50))
+    p.rect(x + 18, y + 32, 44, 24, (200, 200, 190))
+
+
+@page
+def telephone():
+    p = Page("in0033", "O Telefone", "A voz vira corrente elétrica, passa pela central e volta a ser som no outro aparelho.",
+             "Como a voz viaja pelo telefone: microfone, fio, central e fone.",
+             foot="Desenho esquemático de uma ligação entre dois telefones fixos.")
+    p.scene((12, 88, 616, 220), (232, 236, 246))
+    handset(p, 50, 180)
+    handset(p, 500, 180)
+    p.rect(270, 150, 100, 100, (170, 160, 150))
+    for r in range(3):
+        for c in range(4):
+            p.rect(280 + c * 22, 160 + r * 26, 14, 16, (230, 230, 240))
+    p.path((60, 60, 70), [(130, 236), (200, 236), (200, 260), (270, 260)], 3)
+    p.path((60, 60, 70), [(370, 260), (440, 260), (440, 236), (510, 236)], 3)
+    for x in (150, 180, 460, 490):
+        p.path((240, 160, 20), [(x, 250), (x + 6, 242), (x + 12, 258), (x + 18, 250)], 2)
+    p.tags([
+        ("Microfone", 36, 146, 9), ("Fone", 540, 146, 9), ("Central telefônica", 262, 120, 9),
+        ("Corrente elétrica", 150, 270, 9), ("Fio", 430, 270, 9), ("Voz", 20, 190, 9), ("Som", 590, 190, 9)])
+    p.notes([
+        "No microfone, a voz faz vibrar uma lâmina que varia a corrente elétrica; no fone, um ímã faz outra lâmina "
+        "vibrar do mesmo jeito e repete a voz. A central liga as duas linhas.",
+        "Graham Bell patenteou o telefone em 1876; no mesmo ano, D. Pedro II viu o invento na exposição da Filadélfia. "
+        "Em julho de 1998, as empresas do sistema Telebrás foram privatizadas."])
+    return p
+
+
+def computer(p, x, y):
+    p.frame(x, y, 70, 52, (60, 60, 70), (120, 170, 220))
+    p.rect(x + 28, y + 52, 14, 8, (60, 60, 70))
+    p.rect(x - 6, y + 60, 82, 16, (200, 200, 190))
+
+
+@page
+def internet():
+    p = Page("in034", "A Internet em 1998", "Do computador de casa aos sites do mundo inteiro, pela linha do telefone.",
+             "Como um computador de casa chega à Internet em 1998: modem, provedor e a rede de redes.",
+             foot="Desenho esquemático. Números de 1998, aproximados.")
+    p.scene((12, 88, 616, 220), (232, 236, 246))
+    computer(p, 30, 170)
+    p.frame(120, 214, 44, 18, (60, 60, 70), (200, 200, 190))
+    p.circle((40, 200, 60), 130, 223, 3)
+    p.path((60, 60, 70), [(100, 238), (120, 238)], 3)
+    p.path((60, 60, 70), [(164, 223), (250, 223)], 3)
+    p.frame(250, 176, 70, 90, (60, 60, 70), (170, 160, 150))
+    for r in range(4):
+        p.rect(258, 186 + r * 18, 54, 10, (90, 200, 120))
+    p.path((200, 60, 60), [(320, 220), (380, 220)], 6)
+    for dx, dy, r in ((0, 0, 40), (50, -20, 44), (100, 0, 40), (50, 22, 36)):
+        p.circle((200, 214, 240), 440 + dx, 210 + dy, r)
+    for x, y in ((420, 190), (470, 176), (510, 206), (450, 226)):
+        p.frame(x, y, 24, 30, (60, 60, 70), (230, 230, 240))
+    p.path((100, 110, 150), [(432, 205), (482, 191), (522, 221), (462, 241), (432, 205)], 2)
+    p.tags([
+        ("Computador", 30, 136, 9), ("Modem", 116, 186, 9), ("Linha telefônica", 150, 236, 9),
+        ("Provedor de acesso", 230, 140, 9), ("Rede principal", 300, 236, 9),
+        ("Servidores do mundo inteiro", 420, 270, 9)])
+    p.notes([
+        "A Internet é uma rede de redes: computadores que conversam pelas mesmas regras, o TCP/IP. Em casa, o modem "
+        "liga para o provedor pela linha do telefone, a até 56 kbit/s.",
+        "A World Wide Web foi criada em 1991, no CERN. No Brasil, o acesso comercial começou em 1995; em 1998, os "
+        "usuários são cerca de 2 milhões, e mais de 100 milhões no mundo."])
+    return p
+
+
+@page
+def airplane():
+    p = Page("in0035", "Como Voa o Avião", "A asa desvia o ar para baixo e é empurrada para cima: é a sustentação.",
+             "As quatro forças do voo: sustentação, peso, tração e arrasto.",
+             [entry("Avião"), entry("Santos-Dumont")],
+             foot="Desenho esquemático: o perfil de uma asa cortada e as forças sobre o avião.")
+    p.scene((12, 88, 616, 220), SKY)
+    wing = [(60 + 220 * t, 200 - 46 * math.sin(math.pi * t ** 0.6)) for t in (i / 24 for i in range(25))] + \
+           [(60 + 220 * t, 200 + 10 * math.sin(math.pi * t ** 0.6)) for t in (1 - i / 24 for i in range(25))]
+    for y, bend in ((122, -18), (150, -24), (240, 10), (266, 6)):
+        p.path(WHITE, [(24, y), (60, y), (170, y + bend), (280, y + bend // 2 + 18), (330, y + 24)], 2)
+    p.poly((120, 130, 150), wing)
+    p.arrow((40, 140, 60), (170, 170), (170, 100), 5)
+    p.arrow((200, 60, 50), (170, 214), (170, 290), 5)
+    p.tags([
+        ("Ar mais rápido", 230, 118, 9), ("Ar mais lento", 230, 270, 9), ("Sustentação", 180, 94, 9),
+        ("Peso", 180, 284, 9)])
+    cx, cy = 480, 200
+    p.poly((240, 240, 245), [(cx - 100, cy - 6), (cx + 80, cy - 8), (cx + 104, cy), (cx + 80, cy + 8), (cx - 100, cy + 6)])
+    p.poly((200, 200, 210), [(cx - 10, cy - 8), (cx + 30, cy - 8), (cx - 30, cy - 70), (cx - 46, cy - 70)])
+    p.poly((200, 200, 210), [(cx - 90, cy - 6), (cx - 70, cy - 6), (cx - 96, cy - 38), (cx - 106, cy - 38)])
+    p.arrow((40, 140, 60), (cx, cy - 10), (cx, cy - 80), 4)
+    p.arrow((200, 60, 50), (cx, cy + 10), (cx, cy + 80), 4)
+    p.arrow((40, 80, 200), (cx + 108, cy), (cx + 138, cy), 4)
+    p.arrow((140, 90, 40), (cx - 104, cy), (cx - 134, cy), 4)
+    p.tag("Tração", cx + 84, cy + 14, 9)
+    p.tag("Arrasto", cx - 140, cy + 14, 9)
+    p.notes([
+        "O motor puxa o avião para a frente; o ar que passa pela asa é desviado para baixo, e a asa é empurrada para "
+        "cima. Quando a sustentação vence o peso, o avião sobe; a tração vence o arrasto, o ar que o freia.",
+        "Em 23 de outubro de 1906, Santos-Dumont voou com o 14-Bis em Paris, diante de juízes e do público."])
+    return p
+
+
+@page
+def chagas():
+    p = Page("in0036", "A Doença de Chagas", "O barbeiro transmite o parasita que Carlos Chagas descobriu em 1909.",
+             "Como o barbeiro transmite a doença de Chagas, e a casa de pau a pique onde ele se esconde.",
+             [entry("Carlos Chagas")],
+             foot="Desenho esquemático; o parasita só se vê ao microscópio.")
+    p.scene((12, 88, 400, 318), (240, 232, 214))
+    p.poly((190, 150, 110), [(30, 230), (130, 160), (230, 230)])
+    p.rect(46, 230, 168, 110, (200, 170, 130))
+    for x, y in ((70, 260), (150, 250), (100, 300), (180, 310)):
+        p.path((120, 90, 60), [(x, y), (x + 10, y + 6), (x + 4, y + 14)], 2)
+    p.rect(110, 280, 36, 60, (120, 80, 50))
+    p.ellipse((60, 40, 30), 290, 120, 60, 30)
+    for i in range(3):
+        p.segment((60, 40, 30), (300 + i * 16, 132), (290 + i * 18, 112), 2)
+        p.segment((60, 40, 30), (300 + i * 16, 140), (290 + i * 18, 160), 2)
+    p.poly((220, 150, 40), [(296, 128), (338, 128), (338, 140), (296, 140)])
+    p.segment((60, 40, 30), (350, 136), (366, 130), 3)
+    p.ellipse(SKIN, 300, 250, 80, 50)
+    p.circle((200, 40, 50), 340, 264, 6)
+    for x, y in ((320, 330), (340, 350), (360, 330)):
+        p.path((160, 60, 160), [(x, y), (x + 8, y - 6), (x + 16, y), (x + 24, y - 6)], 3)
+    p.arrow(INK, (240, 200), (284, 150), 3)
+    p.arrow(INK, (330, 160), (336, 240), 3)
+    p.arrow(INK, (340, 300), (340, 318), 3)
+    p.tags([
+        ("Barbeiro", 300, 92, 9), ("Casa de pau a pique", 60, 350, 9),
+        ("O inseto se esconde nas frestas", 40, 190, 9), ("Pica à noite", 250, 200, 9),
+        ("O parasita entra no sangue", 230, 372, 9)])
+    p.notes([
+        "Em 1909, em Lassance, Minas Gerais, Carlos Chagas descreveu a doença, o parasita que a causa e o inseto que o "
+        "transmite: um feito raro na história da medicina.",
+        "O parasita sai nas fezes do barbeiro e entra pela picada; com os anos, pode atacar o coração.",
+        "Casas de alvenaria, com paredes rebocadas, não dão abrigo ao barbeiro."], 420, 208, "Uma descoberta brasileira")
     return p
 
 
