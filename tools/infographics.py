@@ -586,7 +586,7 @@ def time_zones():
     top = y + 8
     for words in ("Quando é meio-dia em Brasília, são 13 horas em Fernando de Noronha, 11 horas em Manaus e 10 horas "
                   "em Rio Branco.",
-                  "A hora de Brasília vale para o Sul, o Sudeste, o Nordeste, Goiás, Tocantins, o Amapá e o leste do Pará.",
+                  "A hora de Brasília vale para o Sul, o Sudeste, o Nordeste, Goiás, o Distrito Federal, Tocantins, o Amapá e o leste do Pará.",
                   "No horário de verão, parte do país adianta os relógios em uma hora."):
         for line_text in wrap(words, pw - 20, 10):
             p.text(line_text, px + 10, top, 10, INK, False, PANEL, (px, py, pw, ph))
@@ -1150,7 +1150,7 @@ def itaipu():
 def panama_canal():
     p = Page("in0030", "O Canal do Panamá", "De um oceano ao outro: os navios sobem 26 metros por eclusas e descem do outro lado.",
              "O canal que liga o Atlântico ao Pacífico, com suas eclusas e o lago Gatún.",
-             foot="Perfil esquemático do canal, de norte a sul; alturas exageradas.")
+             foot="Perfil esquemático do canal, do Atlântico ao Pacífico; alturas exageradas.")
     p.scene((12, 88, 616, 220), SKY)
     land = (150, 180, 110)
     sea_level, lake = 270, 190
@@ -1180,7 +1180,7 @@ def panama_canal():
     p.tag("Oceano Pacífico", 520, 244, 9)
     p.notes([
         "Aberto em 15 de agosto de 1914, o canal tem cerca de 80 km e atravessa o istmo do Panamá. A travessia leva de "
-        "8 a 10 horas; pelo estreito de Magalhães, um navio de Nova York a San Francisco andaria quase 13 mil km a mais.",
+        "8 a 10 horas; contornando a América do Sul, um navio de Nova York a San Francisco andaria mais de 12 mil km a mais.",
         "Construído pelos Estados Unidos, o canal passa ao Panamá em 31 de dezembro de 1999, como manda o tratado de 1977."])
     return p
 

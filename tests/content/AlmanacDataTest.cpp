@@ -14,12 +14,16 @@
 #include "framework/runtime/FileStream.h"
 #include "framework/runtime/Table.h"
 #include "framework/runtime/StringObject.h"
+#include "platform/gfx/Bmp.h"
+#include "platform/gfx/Dib.h"
 #include "recdb/index/IndexObject.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -119,8 +123,30 @@ qelValue pageScreen(const std::string& page)
 // without its screen gets.
 bool authoredPage(const std::string& page)
 {
-    qelTableObject* screen = qelTableOf(pageScreen(page));
-    return screen && screen->get("Placeholder").isNil();
+    qelValue screen = pageScreen(page);
+    return qelTableOf(screen) && qelTableOf(screen)->get("Placeholder").isNil();
+}
+
+// A page's picture is the whole screen under its controls: where the menu bar's icons lie (the
+// title band from x 336) and the three buttons (the foot band from x 246) it holds nothing but
+// the band, so that no title or note runs under them.
+bool pictureLeavesTheControlsClear(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    platform::gfx::Dib dib;
+    if (platform::gfx::decodeBmp(bytes, dib) != platform::gfx::BmpError::None || dib.width() != 640 || dib.height() != 480)
+        return false;
+    struct Band {
+        int x, y0, y1;
+    };
+    for (Band band : { Band { 336, 0, 56 }, Band { 246, 412, 480 } }) {
+        for (int y = band.y0; y < band.y1; ++y)
+            for (int x = band.x; x < 640; ++x)
+                if (dib.pixel(x, y) != dib.pixel(band.x, band.y0))
+                    return false;
+    }
+    return true;
 }
 
 TEST_F(AlmanacData, ArchivesOpenWithRecords)
@@ -331,11 +357,12 @@ TEST_F(AlmanacData, EveryInfographicIsAnAuthoredPageFoundByItsTitleAndLinkedFrom
         std::string title = qelCString(qelGet(media, 1));
         std::string page = qelCString(qelLowerCase(qelGet(media, 5)));
         SCOPED_TRACE(title);
-        // Its own picture under the menu bar, not a placeholder.
+        // Its own picture under the menu bar, clear of the controls, not a placeholder.
         ASSERT_TRUE(authoredPage(page)) << page;
-        qelValue picture = qelTableOf(pageScreen(page))->get("Background Image");
+        qelValue screen = pageScreen(page);
+        qelValue picture = qelTableOf(screen)->get("Background Image");
         ASSERT_TRUE(picture.isString());
-        EXPECT_TRUE(fs::exists(mediaPath(qelCString(picture)))) << qelCString(picture);
+        EXPECT_TRUE(pictureLeavesTheControlsClear(mediaPath(qelCString(picture)))) << qelCString(picture);
         // Every word of its title the search keeps finds it.
         int32_t packed = searchid::packedId(searchid::mediaSection, qelIntValue(qelGet(media, 0)));
         std::string word;
