@@ -5,17 +5,26 @@
 
 #include "ErrorRecorder.h"
 
+#include "app/reference/records/SearchFold.h"
+#include "app/reference/records/SearchIds.h"
 #include "app/shell/records/MediaRecords.h"
 #include "framework/display/DisplayMakers.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/Encoding.h"
+#include "framework/runtime/FileStream.h"
+#include "framework/runtime/Table.h"
 #include "framework/runtime/StringObject.h"
+#include "platform/gfx/Bmp.h"
+#include "platform/gfx/Dib.h"
 #include "recdb/index/IndexObject.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -37,7 +46,7 @@ protected:
     {
         qelInstallDisplayMakers();
         for (const char* name : { "Verbetes.DAT", "Midias.DAT", "Atlas.DAT", "IDCatLst.DTT", "IDMidLst.DTT", "ATCatLst.DTT",
-                 "DBCurio.dat", "CVSbCatL.dtt" })
+                 "DBCurio.dat", "CVSbCatL.dtt", "KeyWord.dat" })
             archives[name] = qelOpenArchive(qelValue(mediaPath(name).c_str()), 0);
     }
 
@@ -94,6 +103,51 @@ bool pageOnDisk(const std::string& page)
             return true;
     }
     return false;
+}
+
+// The screen of a page of the disk as its resource holds it (nil when there is none).
+qelValue pageScreen(const std::string& page)
+{
+    for (const auto& entry : fs::directory_iterator(fs::path(QEL_DISK_ROOT) / "disk" / "Media")) {
+        std::string name = entry.path().filename().string();
+        for (char& c : name)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (name == page + ".etn") {
+            qelValue stream = qelOpenFileStream(qelValue(entry.path().string().c_str()), 1, 1);
+            return stream.isNil() ? qelNil : qelDecode(stream);
+        }
+    }
+    return qelNil;
+}
+
+// A page a link may lead to: on the disk and authored, not the placeholder a registered name
+// without its screen gets.
+bool authoredPage(const std::string& page)
+{
+    qelValue screen = pageScreen(page);
+    return qelTableOf(screen) && qelTableOf(screen)->get("Placeholder").isNil();
+}
+
+// A page's picture is the whole screen under its controls: where the menu bar's icons lie (the
+// title band from x 336) and the three buttons (the foot band from x 246) it holds nothing but
+// the band, so that no title or note runs under them.
+bool pictureLeavesTheControlsClear(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    platform::gfx::Dib dib;
+    if (platform::gfx::decodeBmp(bytes, dib) != platform::gfx::BmpError::None || dib.width() != 640 || dib.height() != 480)
+        return false;
+    struct Band {
+        int x, y0, y1;
+    };
+    for (Band band : { Band { 336, 0, 56 }, Band { 246, 412, 480 } }) {
+        for (int y = band.y0; y < band.y1; ++y)
+            for (int x = band.x; x < 640; ++x)
+                if (dib.pixel(x, y) != dib.pixel(band.x, band.y0))
+                    return false;
+    }
+    return true;
 }
 
 TEST_F(AlmanacData, ArchivesOpenWithRecords)
@@ -153,7 +207,7 @@ TEST_F(AlmanacData, EveryLinkLeadsToAnEntryAMediaItemOrAPage)
             ASSERT_EQ(target.rfind("VerbeteForm;", 0), 0u);
             EXPECT_GE(qelIntValue(lookUp("VDBIDLst.IDX", qelLowerCase(qelValue(target.substr(12).c_str())))), 1);
         } else if (type == "info") {
-            EXPECT_TRUE(pageOnDisk(qelCString(lowered)));
+            EXPECT_TRUE(authoredPage(qelCString(lowered)));
         } else if (type != "audio") {
             static const std::set<std::string> mediaTypes { "anim", "bandeira", "crono", "foto", "livro", "tabela",
                 "video" };
@@ -215,7 +269,7 @@ TEST_F(AlmanacData, CuriositiesAgreeWithTheirCategoriesTitlesAndLinks)
             for (const auto& [type, target] : linksOf(qelGet(curiosity, 4))) {
                 SCOPED_TRACE(type + ":" + target);
                 if (type == "info") {
-                    EXPECT_TRUE(pageOnDisk(target));
+                    EXPECT_TRUE(authoredPage(target));
                 } else {
                     ASSERT_EQ(target.rfind("VerbeteForm;", 0), 0u);
                     EXPECT_GE(qelIntValue(lookUp("VDBIDLst.IDX", qelValue(target.substr(12).c_str()))), 1);
@@ -291,6 +345,51 @@ TEST_F(AlmanacData, AtlasIndexesAgreeWithTheAtlasRecords)
         qelValue flag = qelGet(place, 3);
         if (!(flag == "noflag"))
             EXPECT_GE(qelIntValue(lookUp("MDBNList.IDX", flag)), 0) << "flag";
+    }
+    EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
+}
+
+TEST_F(AlmanacData, EveryInfographicIsAnAuthoredPageFoundByItsTitleAndLinkedFromItsEntries)
+{
+    for (int32_t r = 0; r < count("Midias.DAT"); ++r) {
+        qelValue media = record("Midias.DAT", r);
+        if (qelIntValue(qelGet(media, 3)) != 6)
+            continue;
+        std::string title = qelCString(qelGet(media, 1));
+        std::string page = qelCString(qelLowerCase(qelGet(media, 5)));
+        SCOPED_TRACE(title);
+        // Its own picture under the menu bar, clear of the controls, not a placeholder.
+        ASSERT_TRUE(authoredPage(page)) << page;
+        qelValue screen = pageScreen(page);
+        qelValue picture = qelTableOf(screen)->get("Background Image");
+        ASSERT_TRUE(picture.isString());
+        EXPECT_TRUE(pictureLeavesTheControlsClear(mediaPath(qelCString(picture)))) << qelCString(picture);
+        // Every word of its title the search keeps finds it.
+        int32_t packed = searchid::packedId(searchid::mediaSection, qelIntValue(qelGet(media, 0)));
+        std::string word;
+        for (char c : title + " ") {
+            if (c != ' ') {
+                word += c;
+                continue;
+            }
+            if (word.size() > 2) {
+                qelValue item = lookUp("KeyWord.idx", qelValue(searchFold(word).c_str()));
+                ASSERT_EQ(item.type(), QEL_INT_TYPE) << word;
+                EXPECT_TRUE(holds(record("KeyWord.dat", qelIntValue(item)), packed)) << word;
+            }
+            word.clear();
+        }
+        // Each related entry leads back to the page from its text.
+        for (const auto& [type, target] : linksOf(qelGet(media, 10))) {
+            SCOPED_TRACE(target);
+            ASSERT_EQ(type, "jump");
+            qelValue id = lookUp("VDBIDLst.IDX", qelLowerCase(qelValue(target.substr(12).c_str())));
+            qelValue entry = record("Verbetes.DAT", qelIntValue(lookUp("VDBLstID.IDX", id)));
+            bool linked = false;
+            for (const auto& [entryType, entryTarget] : linksOf(qelGet(entry, 4)))
+                linked |= entryType == "info" && qelCString(qelLowerCase(qelValue(entryTarget.c_str()))) == page;
+            EXPECT_TRUE(linked) << "the entry has no link to " << page;
+        }
     }
     EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
 }

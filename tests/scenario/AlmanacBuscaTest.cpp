@@ -24,10 +24,10 @@ TEST(AlmanacBusca, AQueryFromTheMenuBarIsCountedFilteredAndOpensTheEntryChosen)
         { "vazia",
             { { twoX, twoY, dialogGround, "no count before the first search" },
                 { eightX, eightY, dialogGround, "no count before the first search" } } },
-        // "brasil" in every section: 81 items.
+        // "brasil" in every section: 86 items.
         { "todas",
-            { { eightX, eightY, ink, "the count \"81 itens encontrados\"" },
-                { twoX, twoY, dialogGround, "the count \"81 itens encontrados\"" } } },
+            { { eightX, eightY, ink, "the count \"86 itens encontrados\"" },
+                { twoX, twoY, dialogGround, "the count \"86 itens encontrados\"" } } },
         // The entries only: 29 items, the old count gone.
         { "verbetes",
             { { twoX, twoY, ink, "the count \"29 itens encontrados\"" },
