@@ -102,7 +102,7 @@ TEST(AlmanacMenus, F1OpensTheHelpPageAtTheTopicOfTheScreenInFront)
     // The screens F1 was pressed on: the preferences, the criteria dialog and the infographic.
     run.expectProbes({ { "prefs", { { 480, 112, 0x102858, "the preferences' title bar" } } },
         { "criterios", { { 120, 77, 0x403070, "the criteria dialog's title bar" } } },
-        { "infografico", { { 70, 110, 0xFFD040, "the infographic's sun" } } } });
+        { "infografico", { { 380, 50, 0x501848, "the infographics' band" } } } });
     std::string launches;
     for (uint8_t c : fileBytes(run.shots() / "launches.txt"))
         launches += char(c);
