@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the atlas's thematic pages and the world outline of its climates-and-currents movie and its continent pages from
 the countries' outlines already on the disk's sources (content/almanac/maps/formas.tbl, Natural
-Earth's 1:50m countries, public domain):
+Earth's 1:50m countries, public domain) and the outlines of Brazil's states
+(content/almanac/maps/estados.tbl, tools/convert-brazil-states.py):
 
   content/almanac/pictures-atlas-infos.tbl   the pages' pictures: Brazil's political map,
                                              regions, relief, climate, rivers and vegetation; the
@@ -16,9 +17,9 @@ Run once by hand, never by the build; the output is committed:
 
     tools/atlas-infos.py content/almanac
 
-The zones drawn on Brazil (regions, climates, vegetation, relief) are simplified: each is a few
-longitude/latitude boxes cut to the country's outline, enough to show where they lie. The
-rivers are polylines through a handful of public places along their course.
+The pages of Brazil colour its states (one colour per state, or per region); the zones of relief,
+climate and vegetation are simplified polygons (tools/brazil_themes.py) drawn over them and cut
+to the coast, the rivers polylines through public places along their courses.
 """
 
 import math
@@ -191,14 +192,6 @@ def land(rings, project, color, tolerance, min_area=0.0, window=None, wrap=True)
         ring = simplify_ring(ring, tolerance)
         if len(ring) >= 3:
             shapes.append(polygon(color, [project(*p) for p in ring]))
-    return shapes
-
-
-def zones(rings, project, pieces, tolerance):
-    """Each cut (colour, west, south, east, north) is the country clipped to that box."""
-    shapes = []
-    for color, *window in pieces:
-        shapes += land(rings, project, color, tolerance, 0.5, window)
     return shapes
 
 
@@ -436,7 +429,7 @@ def brazil_page(shapes, states, title, subtitle, heading, legend_entries, lines,
         # (the letters before the first blank) in bold in a column of its own.
         for i, line_text in enumerate(lines):
             code, rest = line_text.split(" ", 1)
-            texts += [text(code, px + 6, y - 4 + 11 * i, 9, INK, 2), text(rest, px + 26, y - 4 + 11 * i, 9, INK, 0)]
+            texts += [text(code, px + 4, y - 4 + 11 * i, 9, INK, 2), text(rest, px + 27, y - 4 + 11 * i, 9, INK, 0)]
     else:
         texts += paragraph(lines, px + 10, y, 28)
     if note:
@@ -554,8 +547,7 @@ def pages(shapes, states):
         BR.RELIEF_LEGEND,
         ["O relevo brasileiro é antigo e desgastado pela erosão: predominam planaltos e planícies, sem grandes "
          "cordilheiras.",
-         "O ponto mais alto é o Pico da Neblina (AM), com 3.014 m; o segundo, o Pico da Bandeira (MG/ES), com 2.890 m.",
-         "Os limites das zonas são simplificados."],
+         "O ponto mais alto é o Pico da Neblina (AM), com 3.014 m; o segundo, o Pico da Bandeira (MG/ES), com 2.890 m."],
         lambda code: BR.RELIEF_GROUND[1], zones=BR.RELIEF,
         extra=combined(zone_names(BR.RELIEF_NAMES, 10), relief_extra)))
 
@@ -563,8 +555,7 @@ def pages(shapes, states):
         shapes, states, "Clima do Brasil", "Os tipos de clima do país (divisão simplificada)", "Os climas",
         BR.CLIMATE_LEGEND,
         ["Quase todo o Brasil fica na zona tropical: faz calor o ano inteiro e as chuvas se concentram no verão.",
-         "No Sul, abaixo do trópico de Capricórnio, os invernos são frios e pode gear e até nevar nas serras.",
-         "Os limites das zonas são simplificados."],
+         "No Sul, abaixo do trópico de Capricórnio, os invernos são frios e pode gear e até nevar nas serras."],
         lambda code: BR.CLIMATE_GROUND[1], zones=BR.CLIMATES,
         extra=combined(capricorn, zone_names(BR.CLIMATE_NAMES, 10))))
 
