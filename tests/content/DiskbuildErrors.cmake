@@ -4,7 +4,8 @@
 # sub-category its table does not declare, a media picture that was never drawn, a curiosity of
 # an unknown category or with a title given twice; a timeline event earlier than the one before
 # it, or a timeline screen whose era button does not hold its era's events.
-# A desktop icon of a size its shapes cannot be scaled to, or of a name the table lacks.
+# A desktop icon of a size its shapes cannot be scaled to, or of a name the table lacks. A
+# country's divisions that do not say which country they divide.
 #   -DDISKBUILD= -DWORK=scratch folder
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data ${WORK}/media ${WORK}/sources)
@@ -113,4 +114,14 @@ expect_failure("an icon that is not described" "no picture 102.ico"
     ${DISKBUILD} icon ${WORK}/icons.tbl 102.ico 16 ${WORK}/media/icon.png)
 if(EXISTS ${WORK}/media/icon.png)
     message(FATAL_ERROR "a refused icon left a file")
+endif()
+
+# The atlas draws a country's divisions on that country's map only: their file names it.
+file(WRITE ${WORK}/mapas.tbl "(table (\"Mapas\" (list (list \"m_xx.bmp\" \"XX\" nil))))\n")
+file(WRITE ${WORK}/formas.tbl "(table (\"Formas\" (list (list \"XX\" (list 0 0 100 0 100 100)))))\n")
+file(WRITE ${WORK}/estados.tbl "(table (\"Formas\" (list (list \"A\" (list 0 0 100 0 100 100)))))\n")
+expect_failure("divisions without their country" "estados.tbl: no \"Pais\" code"
+    ${DISKBUILD} atlas ${WORK}/mapas.tbl ${WORK}/formas.tbl ${WORK}/media ${WORK}/estados.tbl)
+if(EXISTS ${WORK}/media/m_xx.bmp)
+    message(FATAL_ERROR "refused divisions left a map")
 endif()
