@@ -393,22 +393,16 @@ def brazil_page(shapes, states, title, subtitle, heading, legend_entries, lines,
     # the sliver between them takes the borders' colour.
     coast = [r for r in (pixel_ring(ring, project) for ring in coast_rings(states)) if r]
     body = [polygon(STATE_BORDER, ring) for ring in coast]
-    for code in sorted(states):
-        for ring in states[code]:
-            points = pixel_ring(ring, project)
-            if points:
-                body.append(polygon(fill(code), points))
+    drawn = [(code, points) for code in sorted(states) for points in (pixel_ring(r, project) for r in states[code]) if points]
+    body += [polygon(fill(code), points) for code, points in drawn]
     for _, color, points in zones:
         body.append(polygon(color, [project(*p) for p in points]))
     fx, fy, fw, fh = BRAZIL_FRAME
     body.append(sea_mask(coast, fx + 1, fy + 1, fw - 2, fh - 2))
-    for code in ("AR", "BO", "PY", "UY", "PE", "CO", "VE", "GY", "SR", "EC", "CL", "GF", "FR"):
+    # The neighbours over the sea ("FR": French Guiana, the part of France in the frame).
+    for code in ("AR", "BO", "PY", "UY", "PE", "CO", "VE", "GY", "SR", "EC", "CL", "FR"):
         body += land(shapes.get(code, []), project, NEIGHBOUR, 0.08, 0.5, BRAZIL_BOX)
-    for code in sorted(states):
-        for ring in states[code]:
-            points = pixel_ring(ring, project)
-            if points:
-                body.append(line_shape(STATE_BORDER, 1, points + points[:1]))
+    body += [line_shape(STATE_BORDER, 1, points + points[:1]) for _, points in drawn]
     for group in groups:
         body += [line_shape(COAST, 1, ring + ring[:1])
                  for ring in (pixel_ring(r, project) for r in coast_rings({c: states[c] for c in group})) if ring]
