@@ -97,8 +97,10 @@ qel_almanac_picture_step(pictures ${QEL_ALMANAC_CONTENT}/maps/mundo.tbl Media)
 add_custom_command(OUTPUT ${qel_almanac_stamps}/atlas-maps.stamp
     COMMAND ${CMAKE_COMMAND} -E make_directory ${QEL_ALMANAC_MEDIA}
     COMMAND diskbuild atlas ${QEL_ALMANAC_CONTENT}/maps/atlas.tbl ${QEL_ALMANAC_CONTENT}/maps/formas.tbl ${QEL_ALMANAC_MEDIA}
+            ${QEL_ALMANAC_CONTENT}/maps/estados.tbl
     COMMAND ${CMAKE_COMMAND} -E touch ${qel_almanac_stamps}/atlas-maps.stamp
     DEPENDS diskbuild ${QEL_ALMANAC_CONTENT}/maps/atlas.tbl ${QEL_ALMANAC_CONTENT}/maps/formas.tbl
+            ${QEL_ALMANAC_CONTENT}/maps/estados.tbl
     COMMENT "Almanac: the atlas's maps" VERBATIM)
 list(APPEND qel_almanac_outputs ${qel_almanac_stamps}/atlas-maps.stamp)
 

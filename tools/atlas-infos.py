@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the atlas's thematic pages and the world outline of its climates-and-currents movie and its continent pages from
 the countries' outlines already on the disk's sources (content/almanac/maps/formas.tbl, Natural
-Earth's 1:50m countries, public domain):
+Earth's 1:50m countries, public domain) and the outlines of Brazil's states
+(content/almanac/maps/estados.tbl, tools/convert-brazil-states.py):
 
   content/almanac/pictures-atlas-infos.tbl   the pages' pictures: Brazil's political map,
                                              regions, relief, climate, rivers and vegetation; the
@@ -16,15 +17,17 @@ Run once by hand, never by the build; the output is committed:
 
     tools/atlas-infos.py content/almanac
 
-The zones drawn on Brazil (regions, climates, vegetation, relief) are simplified: each is a few
-longitude/latitude boxes cut to the country's outline, enough to show where they lie. The
-rivers are polylines through a handful of public places along their course.
+The pages of Brazil colour its states (one colour per state, or per region); the zones of relief,
+climate and vegetation are simplified polygons (tools/brazil_themes.py) drawn over them and cut
+to the coast, the rivers polylines through public places along their courses.
 """
 
 import math
 import re
 import sys
 import textwrap
+
+import brazil_themes as BR
 
 # ---- The look (tools/convert-atlas.py's atlas colours) ------------------------------------------
 
@@ -37,6 +40,8 @@ ACCENT = (200, 224, 96)
 SEA = (168, 208, 236)
 LAND = (236, 226, 190)
 RIVER = (40, 96, 200)
+# The regions' colours, in the order of brazil_themes.REGIONS.
+REGION_COLORS = [(120, 184, 96), (236, 176, 80), (228, 220, 120), (200, 120, 200), (96, 160, 220)]
 
 
 def rgb(c):
@@ -190,14 +195,6 @@ def land(rings, project, color, tolerance, min_area=0.0, window=None, wrap=True)
     return shapes
 
 
-def zones(rings, project, pieces, tolerance):
-    """Each cut (colour, west, south, east, north) is the country clipped to that box."""
-    shapes = []
-    for color, *window in pieces:
-        shapes += land(rings, project, color, tolerance, 0.5, window)
-    return shapes
-
-
 def line(points, project, color, width=2):
     """A river: thin quadrilaterals along the polyline."""
     shapes = []
@@ -264,31 +261,234 @@ def paragraph(paragraphs, x, y, width, step=16):
     return texts
 
 
-def brazil_page(shapes, title, subtitle, heading, pieces, entries, lines, extra=(), labels=(), base=LAND):
+# ---- Brazil's pages: the states' outlines (maps/estados.tbl), the zones and rivers of
+# brazil_themes.py --------------------------------------------------------------------------------
+
+STATE_BORDER = (150, 128, 96)
+COAST = (40, 72, 56)
+NEIGHBOUR = (226, 226, 212)
+DF_MARK = (200, 40, 40)
+
+
+def line_shape(color, width, points):
+    return '(list "line" %s %d %s)' % (rgb(color), width, " ".join("%d %d" % (round(x), round(y)) for x, y in points))
+
+
+def pixel_ring(ring, project):
+    """The ring on the screen, each point rounded once and repeats dropped: two states that share
+    a border's points keep sharing them."""
+    out = []
+    for p in ring:
+        x, y = project(*p)
+        q = (round(x), round(y))
+        if not out or out[-1] != q:
+            out.append(q)
+    if len(out) > 1 and out[0] == out[-1]:
+        out.pop()
+    return out if len(set(out)) >= 3 else []
+
+
+def ring_edges(ring):
+    return zip(ring, ring[1:] + ring[:1])
+
+
+def outline(states):
+    """Brazil's outline: the states' edges that no other state shares, joined into rings."""
+    uses = {}
+    for rings in states.values():
+        for ring in rings:
+            for a, b in ring_edges(ring):
+                key = frozenset((a, b))
+                uses[key] = uses.get(key, 0) + 1
+    following = {}
+    for code in sorted(states):
+        for ring in states[code]:
+            for a, b in ring_edges(ring):
+                if uses[frozenset((a, b))] == 1:
+                    following.setdefault(a, []).append(b)
+    rings = []
+    while following:
+        first = next(iter(following))
+        ring, at = [first], first
+        while at in following:
+            nxt = following[at].pop()
+            if not following[at]:
+                del following[at]
+            if nxt == first:
+                break
+            ring.append(nxt)
+            at = nxt
+        if len(ring) >= 3:
+            rings.append(ring)
+    return rings
+
+
+def inside(point, ring):
+    x, y = point
+    crossings = 0
+    for (x0, y0), (x1, y1) in ring_edges(ring):
+        if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
+            crossings += 1
+    return crossings % 2 == 1
+
+
+def coast_rings(states):
+    """The outline's rings without the slivers inside it (where two neighbours' borders do not
+    meet exactly): the mainland's and the islands'."""
+    rings = outline(states)
+    mainland = max(rings, key=ring_area)
+    return [r for r in rings if r is mainland or not inside(r[0], mainland)]
+
+
+def neighbours_of(states):
+    """Which states share a border."""
+    owner = {}
+    near = {code: set() for code in states}
+    for code, rings in states.items():
+        for ring in rings:
+            for a, b in ring_edges(ring):
+                other = owner.setdefault(frozenset((a, b)), code)
+                if other != code:
+                    near[code].add(other)
+                    near[other].add(code)
+    return near
+
+
+def political_colors(states):
+    """A colour per state, none the same as a neighbour's (the largest states choose first)."""
+    near = neighbours_of(states)
+    colors = {}
+    for code in sorted(states, key=lambda c: -sum(ring_area(r) for r in states[c])):
+        taken = {colors.get(n) for n in near[code]}
+        colors[code] = next(c for c in POLITICAL if c not in taken)
+    return colors
+
+
+def sea_mask(rings, x, y, w, h):
+    """One even-odd polygon covering the map's frame except inside the rings: the frame's corners,
+    then each ring reached from the first corner and left back to it (each bridge walked both ways
+    adds nothing)."""
+    corner = (x, y)
+    points = [corner, (x + w, y), (x + w, y + h), (x, y + h), corner]
+    for ring in rings:
+        points += ring + [ring[0], corner]
+    return polygon(SEA, points)
+
+
+def centred_text(t, x, y, size, color, style=2):
+    """A text whose middle is at (x, y): about 0.6 of the size per letter, as wide as the face's
+    mean letter."""
+    return text(t, round(x - len(t) * size * 0.3), round(y - size * 0.6), size, color, style)
+
+
+def brazil_page(shapes, states, title, subtitle, heading, legend_entries, lines, fill, zones=(), extra=None,
+                note="Zonas simplificadas", listing=False, groups=()):
+    """A page of Brazil: the map in the frame at the left (the neighbours pale, each state filled
+    by `fill`, the zones over them cut to the outline, the states' borders, the outline of each
+    group of states in `groups`, the coast), the legend and the text in the panel at the right."""
     project = brazil_projection()
-    rings = [r for r in shapes["BR"] if ring_area(r) > 0.05]
     boxes, texts = page_ground(title, subtitle)
     boxes += frame(*BRAZIL_FRAME, SEA) + frame(*PANEL_FRAME, PANEL)
-    # The neighbours in a pale tone, so that Brazil stands out against them.
-    neighbours = []
-    for code in ("AR", "BO", "PY", "UY", "PE", "CO", "VE", "GY", "SR", "EC", "CL"):
-        neighbours += land(shapes.get(code, []), project, (226, 226, 212), 0.08, 0.5, BRAZIL_BOX)
-    body = land(rings, project, base, 0.04) + zones(rings, project, pieces, 0.04)
-    marks = []
-    for item in labels:
-        name, lon, lat, dx, dy = item[:5]
-        size = item[5] if len(item) > 5 else 10
-        x, y = project(lon, lat)
-        marks.append(ellipse(INK, round(x) - 2, round(y) - 2, 5, 5))
-        texts.append(text(name, round(x) + dx, round(y) + dy, size, INK, 2))
+    # The coast and the islands; where two states' borders do not quite meet in the drawing,
+    # the sliver between them takes the borders' colour.
+    coast = [r for r in (pixel_ring(ring, project) for ring in coast_rings(states)) if r]
+    body = [polygon(STATE_BORDER, ring) for ring in coast]
+    drawn = [(code, points) for code in sorted(states) for points in (pixel_ring(r, project) for r in states[code]) if points]
+    body += [polygon(fill(code), points) for code, points in drawn]
+    for _, color, points in zones:
+        body.append(polygon(color, [project(*p) for p in points]))
+    fx, fy, fw, fh = BRAZIL_FRAME
+    body.append(sea_mask(coast, fx + 1, fy + 1, fw - 2, fh - 2))
+    # The neighbours over the sea ("FR": French Guiana, the part of France in the frame).
+    for code in ("AR", "BO", "PY", "UY", "PE", "CO", "VE", "GY", "SR", "EC", "CL", "FR"):
+        body += land(shapes.get(code, []), project, NEIGHBOUR, 0.08, 0.5, BRAZIL_BOX)
+    body += [line_shape(STATE_BORDER, 1, points + points[:1]) for _, points in drawn]
+    for group in groups:
+        body += [line_shape(COAST, 1, ring + ring[:1])
+                 for ring in (pixel_ring(r, project) for r in coast_rings({c: states[c] for c in group})) if ring]
+    body += [line_shape(COAST, 1, ring + ring[:1]) for ring in coast]
+    more_shapes, more_texts = extra(project) if extra else ([], [])
+    body += more_shapes
+    texts += more_texts
     px, py, pw, ph = PANEL_FRAME
     texts.append(text(heading, px + 10, py + 8, 14, INK, 2))
-    b, t, y = legend(entries, px + 10, py + 34)
-    boxes += b
-    texts += t
-    texts += paragraph(lines, px + 10, y + 8, 29)
-    texts.append(text("Mapa simplificado", BRAZIL_FRAME[0] + 8, BRAZIL_FRAME[1] + BRAZIL_FRAME[3] - 20, 10, INK, 0))
-    return boxes, neighbours + body + list(extra(project) if callable(extra) else extra) + marks, texts
+    y = py + 34
+    if legend_entries:
+        b, t, y = legend(legend_entries, px + 10, y)
+        boxes += b
+        texts += t
+        y += 8
+    if listing:
+        # One short line each, close together: the 27 units fill the panel; an abbreviation
+        # (the letters before the first blank) in bold in a column of its own.
+        for i, line_text in enumerate(lines):
+            code, rest = line_text.split(" ", 1)
+            texts += [text(code, px + 4, y - 4 + 11 * i, 9, INK, 2), text(rest, px + 27, y - 4 + 11 * i, 9, INK, 0)]
+    else:
+        texts += paragraph(lines, px + 10, y, 28)
+    if note:
+        texts.append(text(note, fx + 8, fy + fh - 20, 10, INK, 0))
+    return boxes, body, texts
+
+
+def read_states(content):
+    states = read_shapes(content + "/maps/estados.tbl")
+    known = {code for code, _, _, _ in BR.STATES}
+    if set(states) != known:
+        sys.exit("maps/estados.tbl does not hold the 27 units: %s" % sorted(set(states) ^ known))
+    return states
+
+
+def state_labels(project):
+    """The abbreviations: inside each unit, or out at sea with a line to the unit; Brasília's mark."""
+    shapes, texts = [], []
+    for code, (lon, lat) in sorted(BR.STATE_LABELS.items()):
+        x, y = project(lon, lat)
+        texts.append(centred_text(code, x, y, 11, INK))
+    for code, (label, place) in sorted(BR.OFFSHORE_LABELS.items()):
+        lx, ly = project(*label)
+        tx, ty = project(*place)
+        # The line ends short of the letters, at the side facing the unit.
+        ex = lx - 9 if tx < lx else lx + 9
+        shapes.append(line_shape(INK, 1, [(tx, ty), (ex, ly)]))
+        texts.append(centred_text(code, lx + (3 if tx < lx else -3), ly, 11, INK))
+    bx, by = project(*BR.BRASILIA)
+    shapes.append(ellipse(DF_MARK, round(bx) - 3, round(by) - 3, 7, 7))
+    return shapes, texts
+
+
+def zone_names(names, size=11):
+    def draw(project):
+        return [], [centred_text(name, *project(lon, lat), size, INK) for name, lon, lat in names]
+    return draw
+
+
+def rivers(project, width=2):
+    shapes = [line_shape(RIVER, width, [project(*p) for p in points]) for _, points in BR.RIVERS]
+    texts = []
+    for name, lon, lat, size in BR.RIVER_NAMES:
+        x, y = project(lon, lat)
+        texts.append(text(name, round(x), round(y), size, (16, 48, 120), 2))
+    return shapes, texts
+
+
+def capricorn(project):
+    """The tropic of Capricorn as a dashed line across the frame, named at its west end."""
+    fx, fy, fw, fh = BRAZIL_FRAME
+    _, y = project(-60, BR.CAPRICORN)
+    shapes = [line_shape((80, 96, 128), 1, [(x, y), (x + 6, y)]) for x in range(fx + 2, fx + fw - 8, 10)]
+    return shapes, [text("Trópico de Capricórnio", fx + 8, round(y) - 14, 10, (48, 64, 96), 0)]
+
+
+def combined(*parts):
+    def draw(project):
+        shapes, texts = [], []
+        for part in parts:
+            s, t = part(project)
+            shapes += s
+            texts += t
+        return shapes, texts
+    return draw
 
 
 def world_page(shapes, title, subtitle, paint, entries, lines):
@@ -304,140 +504,70 @@ def world_page(shapes, title, subtitle, paint, entries, lines):
     return boxes, body, texts
 
 
-# Brazil's zones, simplified: (colour, west, south, east, north), later pieces over earlier ones.
-REGIONS = [
-    ((120, 184, 96), -75, -7.5, -46.2, 6), ((120, 184, 96), -66.6, -13.7, -60, -7.5), ((120, 184, 96), -74, -11.2, -66.6, -7.5),
-    ((120, 184, 96), -50.6, -13.4, -45.6, -5),
-    ((236, 176, 80), -46.2, -11, -34, -1), ((236, 176, 80), -46.6, -15, -37, -11), ((236, 176, 80), -41, -18.4, -38.6, -15),
-    ((236, 176, 80), -48.6, -5, -45.6, -1),
-    ((200, 120, 200), -46, -22.9, -39, -14.2), ((200, 120, 200), -51.2, -22.5, -46, -18.6), ((200, 120, 200), -53.2, -25.3, -44.2, -19.8),
-    ((200, 120, 200), -44.9, -23.4, -40.8, -20.7),
-    ((96, 160, 220), -58, -34, -48, -24.6), ((96, 160, 220), -54.7, -24.6, -49.3, -22.6),
-]
-REGION_ENTRIES = [((120, 184, 96), "Norte"), ((236, 176, 80), "Nordeste"), ((228, 220, 120), "Centro-Oeste"),
-                  ((200, 120, 200), "Sudeste"), ((96, 160, 220), "Sul")]
-
-CLIMATES = [
-    ((40, 140, 80), -75, -10, -48, 6),
-    ((236, 200, 96), -44, -11, -36.8, -4.6), ((236, 200, 96), -43.6, -15.4, -39.4, -11),
-    ((96, 200, 180), -36.8, -10, -34, -5), ((96, 200, 180), -39.4, -17.8, -37.4, -10),
-    ((176, 208, 112), -50, -24, -40, -18.6),
-    ((120, 160, 224), -58, -34, -47, -24),
-]
-CLIMATE_ENTRIES = [((40, 140, 80), "Equatorial"), ((232, 150, 80), "Tropical"), ((236, 200, 96), "Semi-árido"),
-                   ((96, 200, 180), "Litorâneo úmido"), ((176, 208, 112), "Tropical de altitude"), ((120, 160, 224), "Subtropical")]
-
-VEGETATION = [
-    ((32, 120, 56), -75, -9, -48, 6), ((32, 120, 56), -66, -13, -52, -9),
-    ((216, 192, 120), -44, -11, -37, -4.6), ((216, 192, 120), -43.6, -15.4, -39.6, -11),
-    ((72, 168, 96), -37, -10, -34, -5), ((72, 168, 96), -41, -18.6, -38, -10), ((72, 168, 96), -48.6, -25.4, -39.6, -19),
-    ((48, 136, 128), -54.4, -28.4, -49, -24),
-    ((168, 208, 120), -58, -34, -50, -28.4),
-    ((120, 180, 200), -58.3, -20.6, -55.4, -15.8),
-]
-VEGETATION_ENTRIES = [((32, 120, 56), "Floresta Amazônica"), ((200, 180, 96), "Cerrado"), ((216, 192, 120), "Caatinga"),
-                      ((72, 168, 96), "Mata Atlântica"), ((48, 136, 128), "Mata de Araucárias"), ((168, 208, 120), "Campos (Pampa)"),
-                      ((120, 180, 200), "Pantanal")]
-
-RELIEF = [
-    ((136, 196, 120), -74, -7, -50, 0.8),
-    ((180, 140, 96), -66, 1.2, -50, 5.5),
-    ((136, 196, 120), -58.3, -20.6, -55.4, -15.8),
-    ((160, 112, 80), -46, -23.6, -39.6, -13),
-    ((196, 160, 112), -55.4, -30.6, -49, -21),
-    ((136, 196, 120), -54, -34, -50, -30.6),
-]
-RELIEF_ENTRIES = [((136, 196, 120), "Planícies"), ((220, 196, 140), "Planalto Central"), ((180, 140, 96), "Planalto das Guianas"),
-                  ((160, 112, 80), "Planalto Atlântico"), ((196, 160, 112), "Planalto Meridional")]
-
-# The state capitals: (state, longitude, latitude, label offset x, y).
-CAPITALS = [
-    ("AC", -67.8, -9.97, 4, -4), ("AL", -35.7, -9.67, 5, -2), ("AP", -51.07, 0.03, 4, -12), ("AM", -60.02, -3.1, 4, -4),
-    ("BA", -38.5, -12.97, 5, -4), ("CE", -38.54, -3.72, 4, -12), ("DF", -47.88, -15.79, 5, -4), ("ES", -40.34, -20.32, 5, -4),
-    ("GO", -49.25, -16.68, -22, -4), ("MA", -44.3, -2.53, -8, -14), ("MT", -56.1, -15.6, 4, -4), ("MS", -54.65, -20.47, 4, -4),
-    ("MG", -43.94, -19.92, -18, -2), ("PA", -48.5, -1.46, -20, 0), ("PB", -34.86, -7.12, 5, -8), ("PR", -49.27, -25.43, -18, -4),
-    ("PE", -34.88, -8.05, 5, 0), ("PI", -42.8, -5.09, -16, -4), ("RJ", -43.2, -22.9, 4, 0), ("RN", -35.2, -5.79, 5, -10),
-    ("RS", -51.23, -30.03, 4, -4), ("RO", -63.9, -8.76, 4, -4), ("RR", -60.67, 2.82, 4, -4), ("SC", -48.55, -27.6, 5, -4),
-    ("SP", -46.63, -23.55, -4, 2), ("SE", -37.07, -10.91, 5, 0), ("TO", -48.33, -10.18, 4, -4),
-]
-
-RIVERS = [
-    ("Amazonas", [(-69.9, -4.2), (-67.5, -3.0), (-64.5, -3.3), (-62, -3.5), (-60, -3.2), (-58, -3.2), (-55.5, -2.1), (-52.5, -1.6), (-50, -0.5)]),
-    ("Negro", [(-67, 1.2), (-64.5, -0.3), (-62, -1.3), (-60, -3.1)]),
-    ("Madeira", [(-65.3, -10.8), (-63.9, -8.76), (-61.5, -5.8), (-59.3, -3.5)]),
-    ("Tapajós", [(-57.5, -8), (-56.5, -5), (-55, -2.5)]),
-    ("Xingu", [(-53, -12), (-53, -7), (-52.2, -3.5), (-52, -1.6)]),
-    ("Tocantins", [(-48.5, -15.5), (-48.3, -10.2), (-47.5, -6.5), (-49.3, -1.8)]),
-    ("Araguaia", [(-52.5, -17.5), (-51, -14), (-50.2, -10), (-48.4, -5.5)]),
-    ("Parnaíba", [(-45.5, -10), (-43.3, -6), (-42.8, -5.1), (-41.8, -2.9)]),
-    ("São Francisco", [(-46.3, -20.3), (-45, -17.5), (-44, -15), (-43.2, -11.5), (-40.5, -9.4), (-38, -9.5), (-36.4, -10.5)]),
-    ("Paraná", [(-51, -20), (-52.5, -22.3), (-54.3, -24.3), (-54.6, -25.6)]),
-    ("Paraguai", [(-57.5, -16), (-57.7, -19), (-57.9, -22)]),
-    ("Uruguai", [(-51.5, -27.5), (-53.7, -27.2), (-55.8, -28.5), (-57.6, -30.2)]),
-]
-RIVER_LABELS = [("Amazonas", -58, -3.2, -10, 2), ("Negro", -64.5, -0.3, -8, -14), ("Madeira", -62.5, -7, 4, -2),
-                ("Tocantins", -47.8, -8, 4, -4), ("Araguaia", -51, -14, -50, -4), ("São Francisco", -43.2, -12, 4, -4),
-                ("Paraná", -52.5, -22.3, 4, -4), ("Paraguai", -57.7, -19, -48, -4), ("Uruguai", -54, -27.6, -20, -14),
-                ("Xingu", -53, -9, -30, -4), ("Parnaíba", -43.3, -6, -46, -6)]
-
-MOUNTAINS = [("Pico da Neblina", -66.0, 0.8, -40, 4), ("Pico da Bandeira", -41.8, -20.4, -104, -2),
-             ("Pantanal", -57, -18, -44, -4), ("Planalto Central", -49, -13, -30, 6)]
-
-
-def pages(shapes):
+def pages(shapes, states):
     out = {}
+    names = {code: name for code, name, _, _ in BR.STATES}
+    region_of = {code: region for code, _, _, region in BR.STATES}
+    region_colors = dict(zip(BR.REGIONS, REGION_COLORS))
+    colors = political_colors(states)
 
     out["mbpolit"] = ("Brasil Político", "Atlas: Brasil político", brazil_page(
-        shapes, "Brasil Político", "As unidades da federação e suas capitais", "Federação",
-        [], [((228, 220, 120), "26 estados"), ((200, 60, 60), "Distrito Federal")],
-        ["O Brasil é uma república federativa de 26 estados e o Distrito Federal, onde fica a capital, Brasília, "
-         "inaugurada em 21 de abril de 1960.",
-         "Com cerca de 8,5 milhões de km², é o quinto maior país do mundo. O maior estado é o Amazonas; o menor, Sergipe.",
-         "No mapa, a sigla de cada estado marca a sua capital."],
-        extra=lambda p: [ellipse((200, 60, 60), round(p(-47.88, -15.79)[0]) - 5, round(p(-47.88, -15.79)[1]) - 5, 11, 11)],
-        labels=CAPITALS, base=(228, 220, 120)))
+        shapes, states, "Brasil Político", "Os 26 estados e o Distrito Federal, onde fica Brasília, a capital do país",
+        "Estados e capitais", [],
+        ["%s %s: %s" % (code, name, capital) if name != capital else "%s %s" % (code, name)
+         for code, name, capital, _ in BR.STATES],
+        colors.get, extra=state_labels, note=None, listing=True))
 
     out["mbregio"] = ("Regiões do Brasil", "Atlas: Regiões do Brasil", brazil_page(
-        shapes, "Regiões do Brasil", "As cinco grandes regiões do IBGE", "As regiões",
-        REGIONS, REGION_ENTRIES,
-        ["Norte: AC, AM, AP, PA, RO, RR e TO. Nordeste: AL, BA, CE, MA, PB, PE, PI, RN e SE. Centro-Oeste: DF, GO, "
-         "MS e MT. Sudeste: ES, MG, RJ e SP. Sul: PR, RS e SC.",
-         "O Norte é a maior região em área; o Sudeste, a mais populosa."],
-        labels=[("Norte", -62, -4, -14, -6, 13), ("Nordeste", -41, -7, -22, -6, 13), ("Centro-Oeste", -53, -14, -34, -6, 13),
-                ("Sudeste", -45, -19.5, -20, -6, 13), ("Sul", -52, -28, -6, -6, 13)],
-        base=(228, 220, 120)))
+        shapes, states, "Regiões do Brasil", "As cinco grandes regiões do IBGE, cada uma um grupo de estados",
+        "As regiões", [(region_colors[r], r) for r in BR.REGIONS],
+        ["%s: %s." % (r, ", ".join(c for c, _, _, rr in BR.STATES if rr == r)) for r in BR.REGIONS]
+        + ["Maior região: o Norte; a mais populosa, o Sudeste."],
+        lambda code: region_colors[region_of[code]], note=None,
+        groups=[[c for c, _, _, rr in BR.STATES if rr == r] for r in BR.REGIONS],
+        extra=zone_names([("Norte", -61.5, -5.0), ("Nordeste", -40.8, -7.0), ("Centro-Oeste", -53.5, -15.0),
+                          ("Sudeste", -45.2, -19.6), ("Sul", -52.0, -27.0)], 13)))
+
+    def relief_extra(project):
+        marks, labels = [], []
+        for name, lon, lat, dx, dy in BR.PEAKS:
+            x, y = project(lon, lat)
+            marks.append(peak_mark(project, lon, lat))
+            labels.append(text(name, round(x) + dx, round(y) + dy, 10, INK, 2))
+        return marks, labels
 
     out["mbrelev"] = ("Relevo do Brasil", "Atlas: Relevo do Brasil", brazil_page(
-        shapes, "Relevo do Brasil", "Planaltos e planícies", "O relevo",
-        RELIEF, RELIEF_ENTRIES,
+        shapes, states, "Relevo do Brasil", "Planaltos e planícies (divisão simplificada)", "O relevo",
+        BR.RELIEF_LEGEND,
         ["O relevo brasileiro é antigo e desgastado pela erosão: predominam planaltos e planícies, sem grandes "
          "cordilheiras.",
          "O ponto mais alto é o Pico da Neblina (AM), com 3.014 m; o segundo, o Pico da Bandeira (MG/ES), com 2.890 m."],
-        labels=MOUNTAINS, base=(220, 196, 140)))
+        lambda code: BR.RELIEF_GROUND[1], zones=BR.RELIEF,
+        extra=combined(zone_names(BR.RELIEF_NAMES, 10), relief_extra)))
 
     out["mbclima"] = ("Clima do Brasil", "Atlas: Clima do Brasil", brazil_page(
-        shapes, "Clima do Brasil", "Os tipos de clima do país", "Os climas",
-        CLIMATES, CLIMATE_ENTRIES,
+        shapes, states, "Clima do Brasil", "Os tipos de clima do país (divisão simplificada)", "Os climas",
+        BR.CLIMATE_LEGEND,
         ["Quase todo o Brasil fica na zona tropical: faz calor o ano inteiro e as chuvas se concentram no verão.",
          "No Sul, abaixo do trópico de Capricórnio, os invernos são frios e pode gear e até nevar nas serras."],
-        base=(232, 150, 80)))
+        lambda code: BR.CLIMATE_GROUND[1], zones=BR.CLIMATES,
+        extra=combined(capricorn, zone_names(BR.CLIMATE_NAMES, 10))))
 
     out["mbhidro"] = ("Hidrografia do Brasil", "Atlas: Hidrografia do Brasil", brazil_page(
-        shapes, "Hidrografia do Brasil", "Os grandes rios e suas bacias", "Os rios",
-        [], [(RIVER, "Rios principais")],
+        shapes, states, "Hidrografia do Brasil", "Os grandes rios e suas bacias", "Os rios",
+        [(RIVER, "Rios principais")],
         ["A bacia Amazônica é a maior do mundo. O Amazonas, com mais de 6.000 km, leva ao mar cerca de um quinto "
          "da água doce que os rios do planeta despejam.",
          "O São Francisco nasce em Minas Gerais e corre para o norte antes de chegar ao mar.",
          "No rio Paraná fica a usina de Itaipu, do Brasil e do Paraguai."],
-        extra=lambda p: [s for _, points in RIVERS for s in line(points, p, RIVER)],
-        labels=RIVER_LABELS))
+        lambda code: LAND, extra=rivers, note="Cursos simplificados"))
 
     out["mbveget2"] = ("Vegetação do Brasil", "Atlas: Vegetação do Brasil", brazil_page(
-        shapes, "Vegetação do Brasil", "As grandes formações vegetais", "A vegetação",
-        VEGETATION, VEGETATION_ENTRIES,
+        shapes, states, "Vegetação do Brasil", "As grandes formações vegetais originais (divisão simplificada)",
+        "A vegetação", BR.VEGETATION_LEGEND,
         ["A Floresta Amazônica é a maior floresta tropical do mundo.",
          "A Mata Atlântica, que cobria o litoral, perdeu a maior parte da sua área desde a colonização."],
-        base=(200, 180, 96)))
+        lambda code: BR.VEGETATION_GROUND[1], zones=BR.VEGETATION))
 
     palette = POLITICAL
 
@@ -818,7 +948,7 @@ def picture(name, boxes, shapes, texts):
 
 def main(content):
     shapes = read_shapes(content + "/maps/formas.tbl")
-    built = pages(shapes)
+    built = pages(shapes, read_states(content))
     built.update(continent_pages(shapes))
     with open(content + "/pictures-atlas-infos.tbl", "w", encoding="utf-8") as f:
         f.write("; The atlas's thematic pages (InfosForm): Brazil's political map, regions, relief, climate,\n"

@@ -368,8 +368,10 @@ def main(source50, source10, codes_path, content):
         name = ATLAS_NAMES.get(alpha, c["Nome"])
         category = category_of[c["Continente"]]
         file = "mapbras.bmp" if alpha == "BR" else "m_%s.bmp" % alpha.lower()
+        # Brazil's map shows its states (maps/estados.tbl); it is already a media item of its own,
+        # "Brasil, mapa político" (data/midias.tbl).
+        maps.append((file, alpha, None))
         if alpha != "BR":
-            maps.append((file, alpha, None))
             media.append((name + ", mapa", 8, file, "Mapa de localização: o país e seus vizinhos."))
         if alpha == "BR":
             flag = "bandbras.bmp"

@@ -1,6 +1,7 @@
 // The almanac's sample disk as the build wrote it: every name the program registers has its
 // screen resource, which decodes and names the class of its registration; the globals the shell
-// reads; the settings file; the start picture; the scroll bar of every list.
+// reads; the settings file; the start picture; the scroll bar of every list; the maps of Brazil
+// and the states' outlines they are drawn from.
 //
 // The registrations are the program's own table (app/shell/Registrations.h), which its test
 // checks against the rules by which the names are made, so a slip in content/almanac/screens.txt
@@ -19,12 +20,14 @@
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
+#include "framework/runtime/TextNotation.h"
 #include "platform/gfx/Bmp.h"
 #include "platform/gfx/Dib.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -72,6 +75,25 @@ std::string stringEntry(const qelValue& table, const char* key)
 {
     qelValue value = qelTableOf(table) ? qelTableOf(table)->get(key) : qelNil;
     return value.isString() ? qelCString(value) : std::string();
+}
+
+platform::gfx::Dib decodePicture(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    platform::gfx::Dib dib;
+    EXPECT_EQ(platform::gfx::decodeBmp(bytes, dib), platform::gfx::BmpError::None) << path;
+    return dib;
+}
+
+// How many pixels of the box (x, y, w, h) have the colour (0xRRGGBB).
+int countColor(const platform::gfx::Dib& dib, int x, int y, int w, int h, uint32_t color)
+{
+    int count = 0;
+    for (int row = y; row < y + h; ++row)
+        for (int column = x; column < x + w; ++column)
+            count += (dib.pixel(column, row) & 0xFFFFFF) == color ? 1 : 0;
+    return count;
 }
 
 class AlmanacDisk : public ::testing::Test {
@@ -317,6 +339,151 @@ TEST_F(AlmanacDisk, EveryListNamesItsScrollBar)
         }
     }
     EXPECT_GT(checked, 0) << "no lists on the disk";
+    EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
+}
+
+// The pages of Brazil (tools/atlas-infos.py): the map in the frame at the left, the legend in the
+// panel at the right. Every zone of the legend shows on the map, the states' borders are drawn,
+// and nothing of the zones, drawn larger than the country and cut to its coast, is left at sea.
+TEST_F(AlmanacDisk, BrazilsPagesShowTheirStatesAndZonesInsideTheCoast)
+{
+    const int frameX = 12, frameY = 66, frameW = 380, frameH = 340;
+    const int legendX = 400 + 17, legendY = 66 + 34 + 8, legendStep = 18;
+    const uint32_t sea = 0xA8D0EC, panel = 0xF6FCF0, stateBorder = 0x968060, river = 0x2860C8;
+    struct Page {
+        const char* name;
+        int legendEntries; // the colours the legend shows, each on the map
+    };
+    const Page pages[] = { { "mbpolit", 0 }, { "mbregio", 5 }, { "mbrelev", 5 }, { "mbclima", 6 }, { "mbhidro", 1 },
+        { "mbveget2", 8 } };
+    std::map<std::string, fs::path> files = mediaFiles();
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.name);
+        const std::string picture = std::string(page.name) + ".bmp";
+        ASSERT_TRUE(files.count(picture));
+        platform::gfx::Dib dib = decodePicture(files[picture]);
+        ASSERT_EQ(dib.width(), 640);
+        ASSERT_EQ(dib.height(), 480);
+        int entries = 0;
+        for (int y = legendY; (dib.pixel(legendX, y) & 0xFFFFFF) != panel; y += legendStep, ++entries) {
+            uint32_t color = dib.pixel(legendX, y) & 0xFFFFFF;
+            EXPECT_GT(countColor(dib, frameX, frameY, frameW, frameH, color), 40) << std::hex << "legend colour " << color;
+        }
+        EXPECT_EQ(entries, page.legendEntries);
+        // The 27 units' borders: a thousand pixels and more.
+        EXPECT_GT(countColor(dib, frameX, frameY, frameW, frameH, stateBorder), 1000);
+        // The Atlantic off Bahia, where the coastal zones are drawn out to sea: sea only.
+        EXPECT_EQ(countColor(dib, frameX + 333, frameY + 178, 40, 30, sea), 40 * 30);
+    }
+    platform::gfx::Dib hydro = decodePicture(files["mbhidro.bmp"]);
+    EXPECT_GT(countColor(hydro, frameX, frameY, frameW, frameH, river), 2000) << "the rivers' courses";
+}
+
+// Brazil's page of the atlas shows its map as every country's page does (the same size, the
+// country among its neighbours) with the states' borders inside it.
+TEST_F(AlmanacDisk, BrazilsAtlasMapShowsItsStatesLikeEveryCountrysMap)
+{
+    const uint32_t highlight = 0xE0A070, stateBorder = 0x9C6038;
+    std::map<std::string, fs::path> files = mediaFiles();
+    ASSERT_TRUE(files.count("mapbras.bmp"));
+    ASSERT_TRUE(files.count("m_ar.bmp"));
+    platform::gfx::Dib brazil = decodePicture(files["mapbras.bmp"]);
+    platform::gfx::Dib argentina = decodePicture(files["m_ar.bmp"]);
+    EXPECT_EQ(brazil.width(), argentina.width());
+    EXPECT_EQ(brazil.height(), argentina.height());
+    const int w = brazil.width(), h = brazil.height();
+    EXPECT_GT(countColor(brazil, 0, 0, w, h, highlight), w * h / 10) << "the country, a large part of its map";
+    EXPECT_GT(countColor(brazil, 0, 0, w, h, stateBorder), 600) << "the states' borders";
+    EXPECT_EQ(countColor(argentina, 0, 0, w, h, stateBorder), 0) << "only Brazil has its divisions drawn";
+}
+
+// The states' outlines (content/almanac/maps/estados.tbl, converted once from a drawing) are in
+// place: the unit nearest each capital is the capital's own, and each unit's area is the
+// official one within a tenth.
+TEST_F(AlmanacDisk, TheStatesOutlinesLieWhereTheStatesAre)
+{
+    std::ifstream in(fs::path(QEL_CONTENT_ROOT) / "almanac" / "maps" / "estados.tbl", std::ios::binary);
+    std::string source((std::istreambuf_iterator<char>(in)), {});
+    qelValue table = qelDecodeText(qelStringValue(source.c_str()));
+    ASSERT_TRUE(qelTableOf(table));
+    EXPECT_EQ(stringEntry(table, "Pais"), "BR");
+    using Ring = std::vector<std::pair<double, double>>;
+    std::map<std::string, std::vector<Ring>> units;
+    qelValue items = qelTableOf(table)->get("Formas");
+    for (int32_t i = 0; i < qelCount(items); ++i) {
+        qelValue item = qelGet(items, i);
+        std::vector<Ring>& rings = units[qelCString(qelGet(item, 0))];
+        for (int32_t r = 1; r < qelCount(item); ++r) {
+            qelValue ring = qelGet(item, r);
+            Ring points;
+            for (int32_t k = 0; k + 1 < qelCount(ring); k += 2)
+                points.emplace_back(qelIntValue(qelGet(ring, k)) / 100.0, qelIntValue(qelGet(ring, k + 1)) / 100.0);
+            rings.push_back(points);
+        }
+    }
+    ASSERT_EQ(units.size(), 27u);
+    // How far the place is from the unit, in degrees: 0 inside it.
+    auto distance = [](const std::vector<Ring>& rings, double lon, double lat) {
+        double nearest = 1e9;
+        for (const Ring& ring : rings) {
+            bool inside = false;
+            for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+                auto [x0, y0] = ring[j];
+                auto [x1, y1] = ring[i];
+                if ((y0 > lat) != (y1 > lat) && lon < x0 + (lat - y0) * (x1 - x0) / (y1 - y0))
+                    inside = !inside;
+                double dx = x1 - x0, dy = y1 - y0;
+                double t = std::clamp(((lon - x0) * dx + (lat - y0) * dy) / std::max(dx * dx + dy * dy, 1e-12), 0.0, 1.0);
+                nearest = std::min(nearest, std::hypot(x0 + t * dx - lon, y0 + t * dy - lat));
+            }
+            if (inside)
+                return 0.0;
+        }
+        return nearest;
+    };
+    const struct {
+        const char* unit;
+        double lon, lat; // the capital
+    } capitals[] = { { "AC", -67.81, -9.97 }, { "AL", -35.73, -9.67 }, { "AP", -51.07, 0.03 }, { "AM", -60.02, -3.12 },
+        { "BA", -38.50, -12.97 }, { "CE", -38.54, -3.72 }, { "DF", -47.88, -15.79 }, { "ES", -40.34, -20.32 },
+        { "GO", -49.25, -16.68 }, { "MA", -44.30, -2.53 }, { "MT", -56.10, -15.60 }, { "MS", -54.65, -20.47 },
+        { "MG", -43.94, -19.92 }, { "PA", -48.50, -1.46 }, { "PB", -34.86, -7.12 }, { "PR", -49.27, -25.43 },
+        { "PE", -34.88, -8.05 }, { "PI", -42.80, -5.09 }, { "RJ", -43.20, -22.91 }, { "RN", -35.21, -5.79 },
+        { "RS", -51.23, -30.03 }, { "RO", -63.90, -8.76 }, { "RR", -60.67, 2.82 }, { "SC", -48.55, -27.60 },
+        { "SP", -46.63, -23.55 }, { "SE", -37.07, -10.91 }, { "TO", -48.33, -10.18 } };
+    for (const auto& capital : capitals) {
+        SCOPED_TRACE(capital.unit);
+        ASSERT_TRUE(units.count(capital.unit));
+        std::string nearest;
+        double best = 1e9;
+        for (const auto& [unit, rings] : units) {
+            double d = distance(rings, capital.lon, capital.lat);
+            if (d < best) {
+                best = d;
+                nearest = unit;
+            }
+        }
+        EXPECT_EQ(nearest, capital.unit);
+        EXPECT_LT(best, 0.2) << "degrees from the capital";
+    }
+    // Areas in km² (the statistics institute's figures, rounded), from the south to the north.
+    const std::pair<const char*, double> areas[] = { { "RS", 281730 }, { "SP", 248220 }, { "DF", 5780 },
+        { "MG", 586520 }, { "BA", 564730 }, { "SE", 21920 }, { "MT", 903360 }, { "PA", 1247950 }, { "AM", 1559160 } };
+    for (const auto& [unit, official] : areas) {
+        // The sinusoidal projection keeps areas: x = longitude × cos(latitude), y = latitude, in
+        // kilometres (111.19 to a degree of the Earth's mean circle).
+        double area = 0.0;
+        for (const Ring& ring : units[unit]) {
+            double sum = 0.0;
+            for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+                double xj = ring[j].first * std::cos(ring[j].second * M_PI / 180.0), yj = ring[j].second;
+                double xi = ring[i].first * std::cos(ring[i].second * M_PI / 180.0), yi = ring[i].second;
+                sum += xj * yi - xi * yj;
+            }
+            area += std::abs(sum) / 2.0 * 111.19 * 111.19;
+        }
+        EXPECT_NEAR(area, official, official / 10) << unit;
+    }
     EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
 }
 } // namespace

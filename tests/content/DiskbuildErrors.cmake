@@ -6,7 +6,7 @@
 # it, or a timeline screen whose era button does not hold its era's events.
 # A desktop icon of a size its shapes cannot be scaled to, or of a name the table lacks. A folder of
 # PNG pictures that holds none, or a file in it that is no PNG. Credits of a data set without its
-# line in Portuguese.
+# line in Portuguese. A country's divisions that do not say which country they divide.
 #   -DDISKBUILD= -DWORK=scratch folder
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data ${WORK}/media ${WORK}/sources)
@@ -138,4 +138,14 @@ expect_failure("a damaged PNG" "b_xx.png: not a PNG picture"
     ${DISKBUILD} png ${WORK}/bandeiras ${WORK}/media)
 if(EXISTS ${WORK}/media/b_xx.bmp)
     message(FATAL_ERROR "a refused PNG left a bitmap")
+endif()
+
+# The atlas draws a country's divisions on that country's map only: their file names it.
+file(WRITE ${WORK}/mapas.tbl "(table (\"Mapas\" (list (list \"m_xx.bmp\" \"XX\" nil))))\n")
+file(WRITE ${WORK}/formas.tbl "(table (\"Formas\" (list (list \"XX\" (list 0 0 100 0 100 100)))))\n")
+file(WRITE ${WORK}/estados.tbl "(table (\"Formas\" (list (list \"A\" (list 0 0 100 0 100 100)))))\n")
+expect_failure("divisions without their country" "estados.tbl: no \"Pais\" code"
+    ${DISKBUILD} atlas ${WORK}/mapas.tbl ${WORK}/formas.tbl ${WORK}/media ${WORK}/estados.tbl)
+if(EXISTS ${WORK}/media/m_xx.bmp)
+    message(FATAL_ERROR "refused divisions left a map")
 endif()

@@ -36,6 +36,9 @@ constexpr uint32_t highlight = 0xE0A070;
 constexpr uint32_t border = 0x8C826A;
 constexpr uint32_t ink = 0x103820;
 constexpr uint32_t ringColor = 0xC82020;
+// The inner borders of a country drawn with its divisions (Brazil's states): a darker tone of
+// the highlight, fainter than the country's own border.
+constexpr uint32_t divisionBorder = 0x9C6038;
 
 // Why: a country's map shows at least this many degrees across, so a city state is not a blur
 // of a few pixels filling the frame.
@@ -121,12 +124,17 @@ Box boxOf(const Ring& ring)
     return box;
 }
 
-std::vector<Shape> readShapes(const std::string& path)
+qelValue readShapeTable(const std::string& path)
 {
     std::string error;
     qelValue table = readNotationFile(path, error);
     if (!error.empty())
         throw Failure { error };
+    return table;
+}
+
+std::vector<Shape> shapesOf(const qelValue& table, const std::string& path)
+{
     qelValue items = qelTableOf(table) ? qelGet(table, "Formas") : qelNil;
     if (!qelListObjectOf(items))
         throw Failure { path + ": no \"Formas\" list" };
@@ -150,6 +158,48 @@ std::vector<Shape> readShapes(const std::string& path)
         shapes.push_back(std::move(shape));
     }
     return shapes;
+}
+
+// A country's divisions (content/almanac/maps/estados.tbl: ("Pais" code) and "Formas" as in the
+// countries' outlines), drawn as inner borders on that country's map.
+struct Divisions {
+    std::string country;
+    std::vector<Shape> shapes;
+};
+
+Divisions readDivisions(const std::string& path)
+{
+    qelValue table = readShapeTable(path);
+    qelValue country = qelTableOf(table) ? qelGet(table, "Pais") : qelNil;
+    if (!country.isString())
+        throw Failure { path + ": no \"Pais\" code" };
+    return { qelCString(country), shapesOf(table, path) };
+}
+
+// The edges that two divisions share: the inner borders (a coast or a frontier belongs to one
+// division only). Neighbours share their border's points exactly, in hundredths of a degree.
+std::vector<Ring> innerBorders(const std::vector<Shape>& divisions)
+{
+    using Key = std::pair<long, long>;
+    auto key = [](const Point& p) { return Key(std::lround(p.lon * 100.0), std::lround(p.lat * 100.0)); };
+    std::map<std::pair<Key, Key>, int> uses;
+    std::map<std::pair<Key, Key>, Ring> edges;
+    for (const Shape& shape : divisions) {
+        for (const Ring& ring : shape.rings) {
+            for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+                Key a = key(ring[j]);
+                Key b = key(ring[i]);
+                std::pair<Key, Key> edge = a < b ? std::make_pair(a, b) : std::make_pair(b, a);
+                ++uses[edge];
+                edges.emplace(edge, Ring { ring[j], ring[i] });
+            }
+        }
+    }
+    std::vector<Ring> out;
+    for (const auto& [edge, count] : uses)
+        if (count >= 2)
+            out.push_back(edges[edge]);
+    return out;
 }
 
 // The view: degrees to pixels, longitudes relative to its centre.
@@ -329,7 +379,8 @@ Box countryFrame(const Shape& shape, double& centre)
     return out;
 }
 
-platform::gfx::Surface drawMap(const std::vector<Shape>& shapes, const std::string& code, const Box* bounds)
+platform::gfx::Surface drawMap(
+    const std::vector<Shape>& shapes, const std::string& code, const Box* bounds, const Divisions& divisions)
 {
     View view;
     const Shape* country = nullptr;
@@ -371,6 +422,12 @@ platform::gfx::Surface drawMap(const std::vector<Shape>& shapes, const std::stri
             for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++)
                 canvas.line(ring[j].first, ring[j].second, ring[i].first, ring[i].second, border);
         }
+    }
+    if (country && country->code == divisions.country) {
+        Box pixelBox;
+        Shape inner { "", innerBorders(divisions.shapes) };
+        for (const auto& edge : project(inner, view, pixelBox))
+            canvas.line(edge[0].first, edge[0].second, edge[1].first, edge[1].second, divisionBorder);
     }
     if (country) {
         Box pixelBox;
@@ -451,10 +508,11 @@ std::vector<uint8_t> encodeRle8(const platform::gfx::Dib& dib)
 } // namespace
 
 bool buildAtlasMaps(const std::string& mapsPath, const std::string& shapesPath, const std::string& outFolder,
-    std::string& error)
+    const std::string& divisionsPath, std::string& error)
 {
     try {
-        std::vector<Shape> shapes = readShapes(shapesPath);
+        std::vector<Shape> shapes = shapesOf(readShapeTable(shapesPath), shapesPath);
+        Divisions divisions = divisionsPath.empty() ? Divisions {} : readDivisions(divisionsPath);
         qelValue table = readNotationFile(mapsPath, error);
         if (!error.empty())
             return false;
@@ -490,7 +548,7 @@ bool buildAtlasMaps(const std::string& mapsPath, const std::string& shapesPath, 
                 if (mapWidth < 16 || mapHeight < 16 || mapWidth > 1024 || mapHeight > 1024)
                     throw Failure { at + ": a map is 16 to 1024 pixels on each side" };
             }
-            platform::gfx::Surface surface = drawMap(shapes, code, hasBounds ? &bounds : nullptr);
+            platform::gfx::Surface surface = drawMap(shapes, code, hasBounds ? &bounds : nullptr, divisions);
             platform::gfx::Dib dib = indexedDib(surface);
             if (!dib.isValid())
                 throw Failure { at + ": more than 256 colours" };

@@ -45,7 +45,8 @@
 //   diskbuild curio DATADIR MEDIADIR SOURCESDIR
 //                                           the curiosities' archives and pictures into MEDIADIR,
 //                                           their title index's source into SOURCESDIR (Curio.h)
-//   diskbuild atlas MAPS SHAPES OUTDIR     the atlas's country and continent maps (Atlas.h)
+//   diskbuild atlas MAPS SHAPES OUTDIR [DIVISIONS]
+//                                          the atlas's country and continent maps (Atlas.h)
 //   diskbuild agenda SOURCE STYLE MEDIADIR PICTURES
 //                                           the agenda's year: Agenda.dat, its holidays and
 //                                           icons, and the description of its pictures (Agenda.h)
@@ -357,10 +358,10 @@ int main(int argc, char** argv)
         return text(argv[2], argv[3]);
     if (argc == 6 && std::strcmp(argv[1], "icon") == 0)
         return icon(argv[2], argv[3], argv[4], argv[5]);
-    if (argc == 5 && std::strcmp(argv[1], "atlas") == 0) {
+    if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "atlas") == 0) {
         qelInstallDisplayMakers();
         std::string error;
-        if (!buildAtlasMaps(argv[2], argv[3], argv[4], error))
+        if (!buildAtlasMaps(argv[2], argv[3], argv[4], argc == 6 ? argv[5] : "", error))
             return fail(error);
         return 0;
     }
@@ -427,7 +428,7 @@ int main(int argc, char** argv)
         "       diskbuild data DATADIR MEDIADIR SOURCESDIR\n"
         "       diskbuild database DATADIR MEDIADIR\n"
         "       diskbuild headings DATADIR PICTURES\n"
-        "       diskbuild atlas MAPS SHAPES OUTDIR\n"
+        "       diskbuild atlas MAPS SHAPES OUTDIR [DIVISIONS]\n"
         "       diskbuild quiz SOURCE MEDIADIR SOURCESDIR\n"
         "       diskbuild retro SOURCE MEDIADIR SOURCESDIR\n"
         "       diskbuild global SOURCE SCREENS -o OUT\n"

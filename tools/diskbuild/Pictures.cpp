@@ -132,7 +132,35 @@ void fillEllipse(platform::gfx::Surface& surface, int left, int top, int width, 
     }
 }
 
-// "Shapes": (list "polygon" colour x y x y ...) or (list "ellipse" colour x y w h), in order.
+// Why: a line is a border or a river, never a stroke as wide as a shape.
+constexpr int widestLine = 16;
+
+// A polyline `width` pixels wide: a square of that side stamped along each segment every half
+// pixel, centred on the line (a 1-pixel line takes the pixel under each point).
+void drawLine(platform::gfx::Surface& surface, const std::vector<std::pair<int, int>>& points, int width, uint32_t pixel)
+{
+    width = std::clamp(width, 1, widestLine);
+    auto stamp = [&](double x, double y) {
+        int left = int(std::floor(x - (width - 1) / 2.0));
+        int top = int(std::floor(y - (width - 1) / 2.0));
+        for (int row = std::max(0, top); row < std::min(surface.height(), top + width); ++row)
+            for (int column = std::max(0, left); column < std::min(surface.width(), left + width); ++column)
+                surface.setPixel(column, row, pixel);
+    };
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        auto [x0, y0] = points[i];
+        auto [x1, y1] = points[i + 1];
+        // Why: points come from a hand-written file; a segment is walked at most across the picture.
+        int steps = std::min(2 * std::max(std::abs(x1 - x0), std::abs(y1 - y0)), 2 * (surface.width() + surface.height()));
+        for (int step = 0; step <= steps; ++step) {
+            double t = steps == 0 ? 0.0 : double(step) / steps;
+            stamp(x0 + (x1 - x0) * t + 0.5, y0 + (y1 - y0) * t + 0.5);
+        }
+    }
+}
+
+// "Shapes": (list "polygon" colour x y x y ...), (list "ellipse" colour x y w h) or
+// (list "line" colour width x y x y ...), in order.
 void drawShapes(platform::gfx::Surface& surface, const qelValue& shapes)
 {
     qelListObject* list = qelListObjectOf(shapes);
@@ -153,6 +181,11 @@ void drawShapes(platform::gfx::Surface& surface, const qelValue& shapes)
             for (int32_t k = 2; k + 1 < count; k += 2)
                 points.emplace_back(qelIntValue(qelGet(shape, k)), qelIntValue(qelGet(shape, k + 1)));
             fillPolygon(surface, points, pixel);
+        } else if (kind == "line" && count >= 7) {
+            std::vector<std::pair<int, int>> points;
+            for (int32_t k = 3; k + 1 < count; k += 2)
+                points.emplace_back(qelIntValue(qelGet(shape, k)), qelIntValue(qelGet(shape, k + 1)));
+            drawLine(surface, points, qelIntValue(qelGet(shape, 2)), pixel);
         }
     }
 }

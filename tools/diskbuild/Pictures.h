@@ -9,7 +9,8 @@
 //   "BorderWidth"       int                 ... this many pixels wide (default 1)
 //   "Boxes"             list of (list x y w h colour)          filled rectangles
 //   "Shapes"            list of (list "polygon" colour x y x y ...) and (list "ellipse" colour x y w h):
-//                       filled vector shapes, drawn after the boxes (icons)
+//                       filled vector shapes, drawn after the boxes (icons); (list "line" colour
+//                       width x y x y ...): a polyline that many pixels wide (1 to 16)
 //   "Texts"             list of (list text x y font colour)    text on one line; x or y -1
 //                                                               centres it on that axis (x -1:
 //                                                               a point smaller while it would
