@@ -537,7 +537,7 @@ def pages(shapes, states):
         return marks, labels
 
     out["mbrelev"] = ("Relevo do Brasil", "Atlas: Relevo do Brasil", brazil_page(
-        shapes, states, "Relevo do Brasil", "Planaltos e planícies (divisão simplificada)", "O relevo",
+        shapes, states, "Relevo do Brasil", "Planaltos e planícies do país", "O relevo",
         BR.RELIEF_LEGEND,
         ["O relevo brasileiro é antigo e desgastado pela erosão: predominam planaltos e planícies, sem grandes "
          "cordilheiras.",
@@ -546,7 +546,7 @@ def pages(shapes, states):
         extra=combined(zone_names(BR.RELIEF_NAMES, 10), relief_extra)))
 
     out["mbclima"] = ("Clima do Brasil", "Atlas: Clima do Brasil", brazil_page(
-        shapes, states, "Clima do Brasil", "Os tipos de clima do país (divisão simplificada)", "Os climas",
+        shapes, states, "Clima do Brasil", "Os tipos de clima do país", "Os climas",
         BR.CLIMATE_LEGEND,
         ["Quase todo o Brasil fica na zona tropical: faz calor o ano inteiro e as chuvas se concentram no verão.",
          "No Sul, abaixo do trópico de Capricórnio, os invernos são frios e pode gear e até nevar nas serras."],
@@ -563,7 +563,7 @@ def pages(shapes, states):
         lambda code: LAND, extra=rivers, note="Cursos simplificados"))
 
     out["mbveget2"] = ("Vegetação do Brasil", "Atlas: Vegetação do Brasil", brazil_page(
-        shapes, states, "Vegetação do Brasil", "As grandes formações vegetais originais (divisão simplificada)",
+        shapes, states, "Vegetação do Brasil", "A vegetação original do país",
         "A vegetação", BR.VEGETATION_LEGEND,
         ["A Floresta Amazônica é a maior floresta tropical do mundo.",
          "A Mata Atlântica, que cobria o litoral, perdeu a maior parte da sua área desde a colonização."],
