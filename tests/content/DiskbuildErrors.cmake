@@ -4,7 +4,8 @@
 # sub-category its table does not declare, a media picture that was never drawn, a curiosity of
 # an unknown category or with a title given twice; a timeline event earlier than the one before
 # it, or a timeline screen whose era button does not hold its era's events.
-# A desktop icon of a size its shapes cannot be scaled to, or of a name the table lacks.
+# A desktop icon of a size its shapes cannot be scaled to, or of a name the table lacks. A
+# narration that no synthesiser speaks, or whose file would leave its folder.
 #   -DDISKBUILD= -DWORK=scratch folder
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data ${WORK}/media ${WORK}/sources)
@@ -113,4 +114,23 @@ expect_failure("an icon that is not described" "no picture 102.ico"
     ${DISKBUILD} icon ${WORK}/icons.tbl 102.ico 16 ${WORK}/media/icon.png)
 if(EXISTS ${WORK}/media/icon.png)
     message(FATAL_ERROR "a refused icon left a file")
+endif()
+
+# The narration: a synthesiser that cannot be run, or that runs and writes no WAVE, and a file
+# name that would leave the narration's folder each stop the build without leaving a sound.
+function(narration_table file)
+    file(WRITE ${WORK}/narracao.tbl "(table (\"Voice\" \"pt-br\") (\"Speed\" 160) (\"Folder\" \"Narracao\")
+        (\"Screens\" (list (table (\"Screen\" \"MainForm\") (\"File\" \"${file}\") (\"Text\" \"Bom dia.\")))))\n")
+endfunction()
+narration_table(principal)
+expect_failure("a synthesiser that is not there" "cannot run the speech synthesiser \"${WORK}/sem-voz\" for principal"
+    ${DISKBUILD} narration ${WORK}/narracao.tbl ${WORK}/sem-voz ${WORK}/media)
+expect_failure("a synthesiser that writes nothing" "principal: the synthesiser wrote no sound"
+    ${DISKBUILD} narration ${WORK}/narracao.tbl true ${WORK}/media)
+narration_table(../principal)
+expect_failure("a narration outside its folder" "it needs a \"Screen\", a plain \"File\""
+    ${DISKBUILD} narration ${WORK}/narracao.tbl true ${WORK}/media)
+file(GLOB narration_left ${WORK}/media/Narracao/* ${WORK}/media/*.wav)
+if(narration_left)
+    message(FATAL_ERROR "a refused narration left ${narration_left}")
 endif()

@@ -6,14 +6,11 @@
 #include "framework/runtime/Stream.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/TextEncoding.h"
+#include "platform/sys/Launch.h"
 #include "tools/diskbuild/Bytes.h"
 #include "tools/diskbuild/Sources.h"
 #include "tools/diskbuild/Wave.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -41,28 +38,6 @@ bool plainName(const std::string& name)
 {
     return !name.empty() && name[0] != '.' && name.find('/') == std::string::npos
         && name.find('\\') == std::string::npos && name.find('.') == std::string::npos;
-}
-
-// Runs the program with the arguments and waits for it; true when it ran and exited with 0.
-bool run(const std::vector<std::string>& arguments)
-{
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t child = fork();
-    if (child < 0)
-        return false;
-    if (child == 0) {
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR)
-            return false;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::vector<uint8_t> readWhole(const std::string& path)
@@ -104,7 +79,7 @@ void speak(const qelValue& item, const std::string& synthesiser, const std::stri
     std::string textFile = target + ".txt";
     std::string spoken = target + ".spoken";
     writeDiskFile(textFile, qelToUtf8(text));
-    bool ran = run({ synthesiser, "-v", voice, "-s", std::to_string(speed), "-b", "1", "-f", textFile, "-w", spoken });
+    bool ran = platform::runToEnd({ synthesiser, "-v", voice, "-s", std::to_string(speed), "-b", "1", "-f", textFile, "-w", spoken });
     std::vector<uint8_t> wave = ran ? readWhole(spoken) : std::vector<uint8_t> {};
     std::filesystem::remove(textFile);
     std::filesystem::remove(spoken);
