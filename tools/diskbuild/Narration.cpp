@@ -51,6 +51,10 @@ std::vector<uint8_t> narrationSamples(std::vector<uint8_t>& wave, const std::str
 {
     if (wave.empty())
         throw Failure { name + ": the synthesiser wrote no sound" };
+    // Why: a header is a few dozen bytes; anything much larger than the longest narration is
+    // refused before it is read as a stream of int32 size.
+    if (wave.size() > maxDataBytes + 4096)
+        throw Failure { name + ": the synthesiser's sound is longer than a minute" };
     qelValue stream = qelNewMemoryStream(wave.data(), int32_t(wave.size()));
     qelSoundHeader header;
     if (!qelReadSoundHeader(stream, header))
