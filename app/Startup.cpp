@@ -178,6 +178,8 @@ std::unique_ptr<platform::Backend> velarimMakeBackend(const velarimOptions& opti
     headlessOptions.clipboardFile = options.screens + "/clipboard.txt";
     // A headless run never starts a browser: what it would open is listed beside the shots.
     platform::recordLaunches(options.screens + "/launches.txt");
+    // The sounds it starts are listed there as well.
+    qelRecordSoundsTo(options.screens + "/sounds.txt");
     auto backend = std::make_unique<platform::HeadlessBackend>(headlessOptions);
     if (!options.script.empty()) {
         // Scripts are a few hundred lines; the bound keeps a wrong file from filling memory.

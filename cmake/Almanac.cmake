@@ -15,6 +15,8 @@
 #   disk/Media/*.DAT, *.IDX, *.DTT the content archives, their indexes and the category lists
 #   disk/Media/abertura*.avi, *.wav the intro's movies and music, the credits' picture and music
 #   disk/Media/Sounds/*.wav        the sounds that text pages' "audio:" links play
+#   disk/Media/Narracao/*.wav      the screens' spoken help (content/almanac/narracao.tbl), spoken
+#                                  by espeak-ng, a build-time tool like the fonts
 #   disk/Media/KeyWord.idx, .dat   the word search's keyword files
 #   disk/Media/Retro.DAT, RTCatLst.DTT, RTTitulo.IDX
 #                                  the review of the year (content/almanac/data/retro.tbl)
@@ -122,6 +124,22 @@ add_custom_command(OUTPUT ${qel_almanac_stamps}/midias-filmes.stamp
     DEPENDS diskbuild ${QEL_ALMANAC_CONTENT}/midias-filmes.tbl
     COMMENT "Almanac: the media library's movies and sounds" VERBATIM)
 list(APPEND qel_almanac_outputs ${qel_almanac_stamps}/midias-filmes.stamp)
+
+# The screens' spoken help: each text of the narration table spoken by espeak-ng (its Brazilian
+# Portuguese voice) into a 22050 Hz mono WAVE. The same texts and the same espeak-ng give the
+# same bytes.
+find_program(QEL_ESPEAK_NG espeak-ng)
+if(NOT QEL_ESPEAK_NG)
+    message(FATAL_ERROR "espeak-ng, which speaks the disk's narration, was not found: install the Debian package "
+                        "espeak-ng (scripts/install-deps installs every package the build needs)")
+endif()
+add_custom_command(OUTPUT ${qel_almanac_stamps}/narration.stamp
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${QEL_ALMANAC_MEDIA}
+    COMMAND diskbuild narration ${QEL_ALMANAC_CONTENT}/narracao.tbl ${QEL_ESPEAK_NG} ${QEL_ALMANAC_MEDIA}
+    COMMAND ${CMAKE_COMMAND} -E touch ${qel_almanac_stamps}/narration.stamp
+    DEPENDS diskbuild ${QEL_ALMANAC_CONTENT}/narracao.tbl ${QEL_ESPEAK_NG}
+    COMMENT "Almanac: the screens' narration" VERBATIM)
+list(APPEND qel_almanac_outputs ${qel_almanac_stamps}/narration.stamp)
 
 # The registered screens. An authored source is found by its file base without regard to case,
 # as the program finds the compiled file; the rest are placeholders. Ninja reruns a step whose

@@ -17,12 +17,14 @@
 #include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/StringObject.h"
+#include "framework/runtime/TextEncoding.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/window/Messages.h"
 #include "platform/window/WindowSystem.h"
 
 #include <algorithm>
 #include <climits>
+#include <fstream>
 
 qelSoundState& qelSoundStateNow()
 {
@@ -52,6 +54,21 @@ qelSoundState& state()
 int32_t clampToInt32(int64_t v)
 {
     return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+std::string& soundRecordFile()
+{
+    static std::string* file = new std::string;
+    return *file;
+}
+
+void recordStart(const qelSoundBaseObject& sound)
+{
+    const std::string& file = soundRecordFile();
+    if (file.empty())
+        return;
+    std::string name = sound.inMemory() ? "(memory)" : qelToUtf8(qelCString(qelFileNamePart(sound.source())));
+    std::ofstream(file, std::ios::app) << name << '\n';
 }
 
 } // namespace
@@ -131,6 +148,7 @@ int32_t qelSoundObject::play(const qelValue& self, int32_t from, int32_t to, int
     s.soundPlaying = buffer && qelAudioDevice().playSound(buffer->bytes(), size_t(buffer->length), false);
     if (!s.soundPlaying)
         return 0;
+    recordStart(*this);
     s.currentSound = self;
     looping = 0;
     s.soundStart = qelClockNow();
@@ -149,6 +167,7 @@ int32_t qelSoundObject::loop(const qelValue& self)
     qelBufferObject* buffer = qelBufferOf(data);
     s.soundPlaying = buffer && qelAudioDevice().playSound(buffer->bytes(), size_t(buffer->length), true);
     if (s.soundPlaying) {
+        recordStart(*this);
         looping = 1;
         s.currentSound = self;
         s.soundStart = qelClockNow();
@@ -192,6 +211,11 @@ int32_t qelSoundObject::position()
     qelCheckSoundEnded();
     qelSoundState& s = state();
     return s.soundPlaying ? qelPositionSince(s.soundStart) : -1;
+}
+
+void qelRecordSoundsTo(const std::string& file)
+{
+    soundRecordFile() = file;
 }
 
 qelSoundBaseObject* qelSoundOf(const qelValue& value)

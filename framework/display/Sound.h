@@ -19,6 +19,7 @@
 #include "framework/runtime/Value.h"
 
 #include <cstdint>
+#include <string>
 
 // Positions are samples at this rate.
 constexpr int32_t QEL_POSITION_RATE = 22050;
@@ -110,6 +111,11 @@ qelValue qelCurrentSound();
 int32_t qelSoundPlayingFlag();
 // Forgets the current sound and music without touching the device (tests, shut-down).
 void qelResetSoundState();
+
+// From now on every sound that starts (once or looped) is listed: its file name, or "(memory)"
+// for a sound held in memory, one a line, appended to the file. Headless runs list what they
+// play beside their screenshots; an empty name stops the listing.
+void qelRecordSoundsTo(const std::string& file);
 
 // Installs the sound makers (decoder, text notation, resource loader), the fields reader of the
 // encoder, and the environment's services for stopping the sound and for the volume.

@@ -49,6 +49,8 @@ void qelMediaDialogObject::open(const qelValue& data)
     qelCloseAllMovies();
     qelDialogObject::open(data);
     qelActivateFirstTabStop(*this);
+    // The dialog's spoken help, the first time this user sees it (the settings decide).
+    narrate(0);
     qelServices().setCursor(qelNil);
 }
 

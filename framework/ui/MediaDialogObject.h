@@ -19,6 +19,8 @@ public:
 
     qelValue rolloverOn(const qelValue& control, int32_t x, int32_t y, int32_t modifiers) override;
     void rolloverOff(const qelValue& control, int32_t x, int32_t y, int32_t modifiers, const qelValue& state) override;
+    // Closes every movie, opens, gives the focus to the first tab stop and narrates
+    // (narrate(0)).
     void open(const qelValue& data) override;
     void close() override;
     void mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clicks) override;

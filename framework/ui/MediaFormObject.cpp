@@ -90,6 +90,8 @@ void qelMediaFormObject::afterOpen()
     if (!noFade)
         fadeIn();
     draw();
+    // The screen's spoken help, the first time this user sees it (the settings decide).
+    narrate(0);
     qelServices().setCursor(qelNil);
 }
 

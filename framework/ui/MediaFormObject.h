@@ -27,7 +27,7 @@ public:
     // Reads "NoFade" from the data (a table), fades out unless it is set, opens, and gives the
     // focus to the first tab stop.
     void open(const qelValue& data) override;
-    // Fades in unless "NoFade", draws, and shows the arrow.
+    // Fades in unless "NoFade", draws, narrates (narrate(0)) and shows the arrow.
     void afterOpen() override;
     // Stops the video and the sound, then closes.
     void close() override;

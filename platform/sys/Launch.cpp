@@ -225,6 +225,31 @@ bool startProgram(const std::vector<std::string>& arguments, const std::string& 
     return spawnDetached(arguments, folder);
 }
 
+bool runToEnd(const std::vector<std::string>& arguments)
+{
+    if (arguments.empty() || arguments[0].empty())
+        return false;
+    // Made before forking: between fork and exec only async-signal-safe calls are allowed.
+    std::vector<std::string> copies = arguments;
+    std::vector<char*> argv;
+    for (std::string& argument : copies)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 std::string preferredBrowser()
 {
     const char* value = std::getenv("BROWSER");

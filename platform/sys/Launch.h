@@ -41,6 +41,11 @@ std::string fileAddress(const std::string& path, const std::string& fragment = {
 // a program that cannot be run or a folder that cannot be entered is a failure.
 bool startProgram(const std::vector<std::string>& arguments, const std::string& folder = {});
 
+// Runs arguments[0] (a path, or a name looked for in PATH) with the arguments and waits for its
+// end: true when it ran and exited with status 0. For the build tools, which run a program as a
+// step of their own; never recorded, unlike the launches below.
+bool runToEnd(const std::vector<std::string>& arguments);
+
 // The browser the user named for every program to use: the first entry of $BROWSER (entries are
 // separated by ":"), up to its first blank. Empty when none is named.
 std::string preferredBrowser();

@@ -1,7 +1,8 @@
 // The almanac's sample disk as the build wrote it: every name the program registers has its
 // screen resource, which decodes and names the class of its registration; the globals the shell
 // reads; the settings file; the start picture; the scroll bar of every list; the maps of Brazil
-// and the states' outlines they are drawn from.
+// and the states' outlines they are drawn from; the spoken help of the screens a first-time
+// reader meets.
 //
 // The registrations are the program's own table (app/shell/Registrations.h), which its test
 // checks against the rules by which the names are made, so a slip in content/almanac/screens.txt
@@ -12,6 +13,7 @@
 #include "app/shell/Registrations.h"
 
 #include "framework/display/DisplayMakers.h"
+#include "framework/display/SoundHeader.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/Encoding.h"
@@ -486,4 +488,48 @@ TEST_F(AlmanacDisk, TheStatesOutlinesLieWhereTheStatesAre)
     }
     EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
 }
+
+// Each screen's narration is its property "<form name>AudioHelp", a name of the media folder
+// without extension; the program adds ".wav" and plays it at 22050 Hz, 16-bit, one channel. A
+// property under another form's name (a renamed form, a slip of case) would never be played.
+TEST_F(AlmanacDisk, TheScreensAReaderMeetsFirstSpeakTheirHelp)
+{
+    const std::set<std::string> firstMet { "MainForm", "VerbHForm", "VerbeteForm", "JMidiaHForm", "MidiasForm",
+        "AtlasHForm", "AtlasForm", "BDadosHForm", "BDadosForm", "LinhaTempoForm", "RetrospectivaHF", "RetroForm",
+        "CurioHForm", "CurioHFDialog", "AgenDiaForm", "AgenSemanaForm", "AgenMesForm", "Jogo0", "BuscaDialog",
+        "PrefsDlg" };
+    std::map<std::string, fs::path> files = mediaFiles();
+    std::set<std::string> narrated;
+    for (const VelarimRegistration& row : velarimRegistrations) {
+        qelValue table = decodeFile(files[lower(row.file) + ".etn"]);
+        qelTableObject* entries = qelTableOf(table);
+        ASSERT_TRUE(entries) << row.file;
+        std::string formName = row.named ? stringEntry(table, "Name") : std::string(row.className);
+        for (int32_t slot = entries->firstIndex(); slot >= 0; slot = entries->nextIndex(slot)) {
+            qelValue key = entries->keyAt(slot);
+            if (!key.isString() || !std::string(qelCString(key)).ends_with("AudioHelp"))
+                continue;
+            SCOPED_TRACE(std::string(row.file) + ".etn: " + qelCString(key));
+            EXPECT_EQ(std::string(qelCString(key)), formName + "AudioHelp");
+            std::string sound = stringEntry(table, qelCString(key));
+            ASSERT_FALSE(sound.empty() || sound.find('.') != std::string::npos) << sound;
+            qelValue stream = qelOpenFileStream(qelStringValue((diskFolder() / "Media" / (sound + ".wav")).string().c_str()), 1, 1);
+            ASSERT_FALSE(stream.isNil()) << "no " << sound << ".wav";
+            qelSoundHeader header;
+            ASSERT_TRUE(qelReadSoundHeader(stream, header));
+            EXPECT_EQ(header.formatTag, QEL_WAVE_FORMAT_PCM);
+            EXPECT_EQ(header.sampleRate, 22050);
+            EXPECT_EQ(header.channels, 1);
+            EXPECT_EQ(header.bitsPerSample, 16);
+            // Two or three sentences: seconds of speech, not a click and not minutes.
+            EXPECT_GT(header.sampleCount, 3 * 22050);
+            EXPECT_LT(header.sampleCount, 60 * 22050);
+            narrated.insert(formName);
+        }
+    }
+    for (const std::string& screen : firstMet)
+        EXPECT_TRUE(narrated.count(screen)) << screen << " has no spoken help";
+    EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
+}
+
 } // namespace

@@ -6,7 +6,8 @@
 # it, or a timeline screen whose era button does not hold its era's events.
 # A desktop icon of a size its shapes cannot be scaled to, or of a name the table lacks. A folder of
 # PNG pictures that holds none, or a file in it that is no PNG. Credits of a data set without its
-# line in Portuguese. A country's divisions that do not say which country they divide.
+# line in Portuguese. A country's divisions that do not say which country they divide. A
+# narration that no synthesiser speaks, or whose file would leave its folder.
 #   -DDISKBUILD= -DWORK=scratch folder
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data ${WORK}/media ${WORK}/sources)
@@ -148,4 +149,23 @@ expect_failure("divisions without their country" "estados.tbl: no \"Pais\" code"
     ${DISKBUILD} atlas ${WORK}/mapas.tbl ${WORK}/formas.tbl ${WORK}/media ${WORK}/estados.tbl)
 if(EXISTS ${WORK}/media/m_xx.bmp)
     message(FATAL_ERROR "refused divisions left a map")
+endif()
+
+# The narration: a synthesiser that cannot be run, or that runs and writes no WAVE, and a file
+# name that would leave the narration's folder each stop the build without leaving a sound.
+function(narration_table file)
+    file(WRITE ${WORK}/narracao.tbl "(table (\"Voice\" \"pt-br\") (\"Speed\" 160) (\"Folder\" \"Narracao\")
+        (\"Screens\" (list (table (\"Screen\" \"MainForm\") (\"File\" \"${file}\") (\"Text\" \"Bom dia.\")))))\n")
+endfunction()
+narration_table(principal)
+expect_failure("a synthesiser that is not there" "cannot run the speech synthesiser \"${WORK}/sem-voz\" for principal"
+    ${DISKBUILD} narration ${WORK}/narracao.tbl ${WORK}/sem-voz ${WORK}/media)
+expect_failure("a synthesiser that writes nothing" "principal: the synthesiser wrote no sound"
+    ${DISKBUILD} narration ${WORK}/narracao.tbl true ${WORK}/media)
+narration_table(../principal)
+expect_failure("a narration outside its folder" "it needs a \"Screen\", a plain \"File\""
+    ${DISKBUILD} narration ${WORK}/narracao.tbl true ${WORK}/media)
+file(GLOB narration_left ${WORK}/media/Narracao/* ${WORK}/media/*.wav)
+if(narration_left)
+    message(FATAL_ERROR "a refused narration left ${narration_left}")
 endif()

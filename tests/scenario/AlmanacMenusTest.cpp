@@ -2,7 +2,8 @@
 // leads to a section, the marks menu offers its list only while there are marks, and the
 // preferences chosen in their dialog are in PREFS.DAT at exit, byte for byte, and in force at the
 // next start. A damaged PREFS.DAT gives the shipped preferences and is written anew at exit. The
-// help menu's index opens the disk's help page.
+// help menu's index opens the disk's help page. The main menu speaks its help once, and "Ouvir"
+// says it again.
 
 #include "Scenario.h"
 
@@ -46,10 +47,10 @@ constexpr uint8_t yes = 0x1E, no = 0x1F;
 
 // PREFS.DAT: the preferences table (type 9, room for 8, 8 pairs in the table's slot order), each
 // switch a boolean byte and the volume a small int.
-Bytes prefsFile(uint8_t showIntro, uint8_t volume, uint8_t fullVideo)
+Bytes prefsFile(uint8_t showIntro, uint8_t volume, uint8_t fullVideo, uint8_t narrator = yes)
 {
     return Bytes { 0x09, 8, 0, 0, 0, 8, 0, 0, 0 } + key("ShowIntro") + Bytes { showIntro } + key("Volume")
-        + Bytes { 0x20, volume } + key("PlayNarrator") + Bytes { yes } + key("FullScreenVideo") + Bytes { fullVideo }
+        + Bytes { 0x20, volume } + key("PlayNarrator") + Bytes { narrator } + key("FullScreenVideo") + Bytes { fullVideo }
         + key("ShowFullScreen") + Bytes { fullVideo } + key("SoundEffects") + Bytes { yes } + key("MaximizeWindow")
         + Bytes { fullVideo } + key("RolloverHelp") + Bytes { yes };
 }
@@ -57,6 +58,16 @@ Bytes prefsFile(uint8_t showIntro, uint8_t volume, uint8_t fullVideo)
 // The preferences first written: the shipped table (volume 75, videos in their window) with the
 // switches as the disk's VL98.ini set them, the intro off.
 const Bytes shippedPrefs = prefsFile(no, 75, no);
+
+// The lines of a text file the run wrote; none when it wrote no such file.
+std::vector<std::string> fileLines(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
 
 // A folder of user files for a run to start with.
 struct UserFolder {
@@ -175,5 +186,28 @@ TEST(AlmanacMenus, ADamagedPreferencesFileGivesTheShippedOnes)
         // The damaged file is kept aside as it was; the first preferences were written at exit.
         EXPECT_EQ(fileBytes(run.shots() / "user" / "PREFS.BAD"), c.file) << c.what;
         EXPECT_EQ(fileBytes(run.shots() / "user" / "PREFS.DAT"), shippedPrefs) << c.what;
+    }
+}
+
+TEST(AlmanacMenus, TheMainMenuSpeaksItsHelpOnceAndOuvirRepeatsIt)
+{
+    // The script opens the main menu, the curiosities, the main menu again, presses "Ouvir",
+    // then opens the word search twice.
+    struct Case {
+        const char* what;
+        uint8_t narrator; // "PlayNarrator" in the PREFS.DAT the run starts with
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        { "narration on", yes, { "principal.wav", "curiosidades.wav", "principal.wav", "busca.wav" } },
+        { "narration off: only the button speaks", no, { "principal.wav" } },
+    };
+    for (const Case& c : cases) {
+        UserFolder user("narrator");
+        writeBytes(user.path / "PREFS.DAT", prefsFile(no, 75, no, c.narrator));
+        scenario::Run run("almanac_narracao.script", "disk", "", user.path);
+        ASSERT_TRUE(run.exitedNormally()) << c.what;
+        run.expectProbes({ { "ouvir", { { 218, 100, ground, "back on the main menu" } } } });
+        EXPECT_EQ(fileLines(run.shots() / "sounds.txt"), c.heard) << c.what;
     }
 }

@@ -50,6 +50,9 @@
 //   diskbuild agenda SOURCE STYLE MEDIADIR PICTURES
 //                                           the agenda's year: Agenda.dat, its holidays and
 //                                           icons, and the description of its pictures (Agenda.h)
+//   diskbuild narration SOURCE SYNTHESISER MEDIADIR
+//                                           the screens' spoken help, each text spoken by the
+//                                           program SYNTHESISER (espeak-ng) (Narration.h)
 //   diskbuild ltempo SOURCE SCREEN MEDIADIR the timeline's events (TimeLine.dat), checked
 //                                           against the era buttons of its screen (Timeline.h)
 //
@@ -76,6 +79,7 @@
 #include "tools/diskbuild/Intro.h"
 #include "tools/diskbuild/Keywords.h"
 #include "tools/diskbuild/Look.h"
+#include "tools/diskbuild/Narration.h"
 #include "tools/diskbuild/Pictures.h"
 #include "tools/diskbuild/Quiz.h"
 #include "tools/diskbuild/Retro.h"
@@ -403,6 +407,10 @@ int main(int argc, char** argv)
         qelInstallDisplayMakers();
         std::string error;
         return buildIntro(argv[2], argv[3], argv[4], error) ? 0 : fail(error);
+    }
+    if (argc == 5 && std::strcmp(argv[1], "narration") == 0) {
+        std::string error;
+        return buildNarration(argv[2], argv[3], argv[4], error) ? 0 : fail(error);
     }
     if (argc == 5 && std::strcmp(argv[1], "ltempo") == 0) {
         qelInstallDisplayMakers();

@@ -8,6 +8,7 @@
 ; stops it. The pictures are drawn by pictures-atlas.tbl.
 (table
   ("Class" "AtlasForm")
+  ("AtlasFormAudioHelp" "Narracao/mapa")
   ("Background Image" "at_fundo1.bmp")
   ("Cat1 BkImage" "at_fundo1.bmp") ("Cat1 TxColor" 15794160) ("Cat1" "Continentes")
   ("Cat2 BkImage" "at_fundo2.bmp") ("Cat2 TxColor" 16773352) ("Cat2" "Europa")

@@ -7,6 +7,7 @@
 ; entries.
 (table
   ("Class" "BuscaDialog")
+  ("BuscaDialogAudioHelp" "Narracao/busca")
   ("Origin X" 70)
   ("Origin Y" 5)
   ("Background Image" "busca.bmp")

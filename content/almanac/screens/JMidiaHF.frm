@@ -6,6 +6,7 @@
 (table
   ("Class" "JMidiaHForm")
   ("Form Name" "JMidiaHForm")
+  ("JMidiaHFormAudioHelp" "Narracao/midias")
   ("Background Image" "midhome.bmp")
   ("SubMenus"
     (table

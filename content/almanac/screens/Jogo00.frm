@@ -3,6 +3,7 @@
   ("Class" "JogoForm")
   ("Name" "Jogo0")
   ("Form Name" "tela00")
+  ("Jogo0AudioHelp" "Narracao/jogo")
   ("Background Image" "jogo00.bmp")
   ("Sair" (control ("Class" "Button") ("Name" "Sair") ("Hot Spot" (rect 20 430 120 32))
     ("UpImage" "btsair_up.bmp") ("DownImage" "btsair_down.bmp")

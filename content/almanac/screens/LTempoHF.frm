@@ -6,6 +6,7 @@
 ; TimeLine.dat ("Begin", "End", checked by the build against data/ltempo.tbl).
 (table
   ("Class" "LinhaTempoForm")
+  ("LinhaTempoFormAudioHelp" "Narracao/linhadotempo")
   ("ViewerBounds" (rect 0 56 640 366))
   ("Fundo" (control ("Class" "Bitmap") ("Name" "Fundo") ("Image" "ltfundo.bmp") ("X" 0) ("Y" 0)))
   ("BigBang" (control ("Class" "Button") ("Name" "BigBang") ("Hot Spot" (rect 24 96 184 120))

@@ -4,6 +4,7 @@
 (table
   ("Class" "MainForm")
   ("Form Name" "MainForm")
+  ("MainFormAudioHelp" "Narracao/principal")
   ("Background Image" "principal.bmp")
   ("Verbetes" (control ("Class" "Button") ("Name" "Verbetes") ("Hot Spot" (rect 24 72 184 92))
     ("UpImage" "bsverbetes_up.bmp") ("DownImage" "bsverbetes_down.bmp") ("RolloverImage" "bsverbetes_over.bmp")))

@@ -3,6 +3,7 @@
 ; them and put the volume back.
 (table
   ("Class" "PrefsDlg")
+  ("PrefsDlgAudioHelp" "Narracao/preferencias")
   ("Origin X" 140)
   ("Origin Y" 100)
   ("Background Image" "preferencias.bmp")

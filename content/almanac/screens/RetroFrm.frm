@@ -5,6 +5,7 @@
 ; shown; "Imprimir" prints the chosen article.
 (table
   ("Class" "RetroForm")
+  ("RetroFormAudioHelp" "Narracao/noticia")
   ("Background Image" "rtmeses.bmp")
   ("Form Name" "RetroForm")
   ("PrintAttributes" (table ("Title" "Retrospectiva") ("Header" "Velarim 98 - Retrospectiva") ("Footer" "Velarim 98")))

@@ -4,6 +4,7 @@
 ; the review page. "Retrospectiva 98" shows the other review set when the disk has it.
 (table
   ("Class" "RetrospectivaHF")
+  ("RetrospectivaHFAudioHelp" "Narracao/retrospectiva")
   ("Background Image" "rthome.bmp")
   ("RetroBk" "rthome.bmp")
   ("Retro98Bk" "rthome98.bmp")

@@ -6,6 +6,7 @@
 (table
   ("Class" "VerbHForm")
   ("Form Name" "VerbHForm")
+  ("VerbHFormAudioHelp" "Narracao/verbetes")
   ("Background Image" "verbhome.bmp")
   ("SectionName Image" "vhnome.bmp")
   ("SectionNameX" 248)

@@ -5,6 +5,7 @@
 ; arrows scroll the text.
 (table
   ("Class" "VerbeteForm")
+  ("VerbeteFormAudioHelp" "Narracao/verbete")
   ("Background Image" "verbfundo.bmp")
   ("PrintAttributes" (table ("Title" "") ("Header" "Velarim 98 - Verbetes") ("Footer" "Velarim 98")))
   ; Per list kind (1 and 2 the main categories, 6 the index, 7 a tour, 8 a word search): the

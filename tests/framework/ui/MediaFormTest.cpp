@@ -263,6 +263,37 @@ TEST(MediaForm, NarrationPlaysOncePerUserUnlessForced)
     EXPECT_EQ(form->played.size(), 2u);
 }
 
+// Opening a screen narrates it (narrate(0) after it is shown): the first opening speaks, the
+// next ones do not, and nothing speaks while "PlayNarrator" is off.
+TEST(MediaForm, OpeningAScreenSpeaksItsHelpTheFirstTimeOnly)
+{
+    class Narrated : public qelMediaFormObject {
+    public:
+        using qelMediaFormObject::qelMediaFormObject;
+        int32_t playSound(const qelValue& sound, int32_t) override
+        {
+            played.push_back(qelCString(sound));
+            return 1;
+        }
+        std::vector<std::string> played;
+    };
+    for (int32_t narrator : { 1, 0 }) {
+        UiFixture ui;
+        ui.environment->setBoolSetting("SoundEffects", 1);
+        ui.environment->setBoolSetting("PlayNarrator", narrator);
+        auto* form = new Narrated(UiFixture::read("(table (\"Name\" \"Inicio\") (\"InicioAudioHelp\" \"fala\"))"));
+        qelValue value = qelFormValue(form);
+        form->name = "Inicio";
+        qelSetActiveForm(value);
+        for (int opening = 0; opening < 2; ++opening) {
+            form->open(UiFixture::read("(table (\"NoFade\" true))"));
+            form->afterOpen();
+        }
+        EXPECT_EQ(form->played, narrator ? std::vector<std::string> { "fala" } : std::vector<std::string> {}) << narrator;
+        qelSetActiveForm(qelNil);
+    }
+}
+
 // A value that is not a sound, given as a click or screen sound, is not kept: the next click, key
 // and close go on without stopping it (stopping a non-sound would end the program).
 TEST(MediaForm, AClickOrScreenSoundThatIsNoSoundIsNotKept)

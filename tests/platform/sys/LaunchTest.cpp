@@ -73,6 +73,24 @@ TEST(Launch, AProgramIsReportedStartedOnlyWhenItRuns)
     EXPECT_FALSE(platform::startProgram({ "" }));
 }
 
+// A build step's program is waited for: only one that ran and ended well succeeds, whether or
+// not launches are being recorded.
+TEST(Launch, AProgramRunToItsEndSucceedsOnlyWhenItEndsWell)
+{
+    for (bool recording : { false, true }) {
+        if (recording)
+            platform::recordLaunches();
+        EXPECT_TRUE(platform::runToEnd({ "true" })) << recording;
+        EXPECT_TRUE(platform::runToEnd({ "sh", "-c", "test \"$1\" = 'two words'", "sh", "two words" })) << recording;
+        EXPECT_FALSE(platform::runToEnd({ "false" })) << recording;
+        EXPECT_FALSE(platform::runToEnd({ "/nonexistent/velarim-voice" })) << recording;
+        EXPECT_FALSE(platform::runToEnd({ "" })) << recording;
+        EXPECT_FALSE(platform::runToEnd({})) << recording;
+    }
+    EXPECT_TRUE(platform::recordedLaunches().empty());
+    platform::stopRecordingLaunches();
+}
+
 TEST(Launch, ARelativeFileReachesTheOpenerWithItsAbsolutePath)
 {
     std::string here = std::filesystem::current_path().string();
