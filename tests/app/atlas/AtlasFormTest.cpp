@@ -319,15 +319,16 @@ TEST_F(AtlasPage, VerbeteIsOffWhereTheCountryHasNoEntry)
     EXPECT_TRUE(recordedErrors().empty());
 }
 
-TEST_F(AtlasPage, TheHomeScreensMenusOpenTheirMaps)
+TEST_F(AtlasPage, TheHomeScreensMenusOpenTheirMapsFromLinesOfTheLooksFace)
 {
-    // The height of a menu item: the test font's line of the menus' font (the stock one: the
-    // pop-up menu's resource names none), items from 2 pixels down
-    // (content/almanac/screens/PopUpMnu.frm; AtlasHF.frm: "Brasil" at 130, 230, "Mundo" at 350,
-    // 300).
+    // The menus' text items are lines of the look's face for small texts (PopUpMnu.frm: Arial
+    // 12), drawn by the disk's faces, from 2 pixels down; a click in the middle of a line chooses
+    // its item (AtlasHF.frm: "Brasil" at 130, 230, "Mundo" at 350, 300).
+    auto realFaces = [] { qelSetFontProvider(std::make_shared<platform::text::FreeTypeFontProvider>()); };
+    realFaces();
     int32_t w = 0, h = 0;
-    qelMeasureString(qelValue("Brasil"), qelDefaultFont(), &w, &h);
-    ASSERT_GT(h, 0);
+    qelMeasureString(qelValue("Brasil"), qelFontValue(qelValue("Arial"), 12, 0), &w, &h);
+    ASSERT_GT(h, 12) << "a readable line";
     auto item = [&](int x, int y, int n) {
         return "click " + std::to_string(x + 40) + " " + std::to_string(y + 2 + n * h + h / 2) + "\n";
     };
@@ -344,6 +345,7 @@ TEST_F(AtlasPage, TheHomeScreensMenusOpenTheirMaps)
     };
     for (const Case& c : cases) {
         start(c.choice.c_str());
+        realFaces();
         qelOpenTargetForm("AtlasHForm", qelNil);
         auto* home = dynamic_cast<AtlasHForm*>(qelFormOf(qelActiveForm()));
         ASSERT_NE(home, nullptr);
