@@ -283,6 +283,9 @@ void AtlasForm::draw()
     }
     showFlag(mapItem(atlasrecord::flagElement));
 
+    // The form's draw paints the background anew (another category's band after a jump): what
+    // the title saved under itself before belongs to the old screen and must not come back.
+    qelPerformAction(control("SCategName"), "DiscardBK");
     BarraMenuForm::draw();
     drawMarkers();
 }

@@ -57,6 +57,10 @@ public:
     int32_t countryPanelShown() const { return m_countryPanelShown; }
     int32_t mapIndex() const { return m_mapIndex; }
 
+protected:
+    // The atlas record shown (see the class's comment for its items).
+    qelValue m_mapRecord;
+
 private:
     void setUpMarkers();
     // The map at m_mapIndex of the category, drawn as a step (the category stays as it was).
@@ -69,7 +73,6 @@ private:
     void setButtonImages(const qelValue& button, const char* up, const char* over, const char* down);
 
     qelValue m_categoryMaps;
-    qelValue m_mapRecord;
     qelValue m_mediaRecord;
     int32_t m_countryPanelShown = 0;
     int32_t m_mapIndex = 0;

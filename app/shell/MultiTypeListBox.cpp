@@ -104,10 +104,23 @@ int32_t MultiTypeListBox::track(int32_t x, int32_t y, int32_t modifiers, int32_t
     return answer;
 }
 
+int32_t MultiTypeListBox::textTop(const qelValue& text, const qelValue& font, int32_t rowHeight)
+{
+    // Three pixels down when the row has room; less where the font's descent (the tails of p and
+    // g) would otherwise pass the row's band, whose last line is rowHeight below the top. A
+    // cedilla reaches one pixel below the descent the font gives.
+    constexpr int32_t preferredTop = 3;
+    constexpr int32_t belowDescent = 1;
+    int32_t width = 0, lineHeight = 0;
+    qelMeasureString(text, font, &width, &lineHeight);
+    return std::clamp(rowHeight + 1 - belowDescent - lineHeight, 0, preferredTop);
+}
+
 void MultiTypeListBox::drawItem(
     const qelValue& items, int32_t index, int32_t x, int32_t y, int32_t w, int32_t h, int32_t highlighted)
 {
-    qelClipRect(x - 1, y - 1, w + 1, h + 1);
+    // The row's band: y - 1 to y + h, as the selection shows it.
+    qelClipRect(x - 1, y - 1, w + 1, h + 2);
     if (highlighted) {
         selectedRect = qelRectValue(x - 1, y - 1, w, h + 2);
         qelSetBackColor(selectionColor);
@@ -128,14 +141,16 @@ void MultiTypeListBox::drawItem(
         }
         int32_t cw = int32_t(cellWidth);
         int32_t left = int32_t(position);
-        qelClipRect(left, y, cw - 1, h - 1);
+        // The cell's part of the row's band, which runs from y - 1 to y + h (the selection's).
+        qelClipRect(left, y - 1, cw - 1, h + 2);
         qelValue cell = cellAt(row, c);
         int32_t type = columnField(c, 1);
         if (type == 0 || type == 1) {
             qelValue text = type == 0 ? qelValueToString(cell) : qelStringValue(std::to_string(cellInt(cell)).c_str());
             qelValue font = getProperty(columnField(c, 2) == 0 ? "Font" : "2aryFont");
             qelValue previousFont = qelSetFont(font);
-            qelDrawTextInRect(text, left, y + 3, cw - 4, h - 1, 0, 0);
+            int32_t top = textTop(text, font, h);
+            qelDrawTextInRect(text, left, y + top, cw - 4, h + 1 - top, 0, 0);
             qelSetFont(previousFont);
         } else {
             qelValue check = cellInt(cell) != 0 ? m_checkSelectedImage : m_checkImage;

@@ -29,6 +29,8 @@ public:
     // Column i's width, type and font kind (0 for a field the entry lacks); the number of columns.
     int32_t columnField(int32_t column, int32_t field) const;
     int32_t columnCount() const;
+    // How far below a row's top its text starts, so that the whole line stays in the row.
+    static int32_t textTop(const qelValue& text, const qelValue& font, int32_t rowHeight);
 
     qelValue m_checkSelectedImage;
     qelValue m_checkImage;

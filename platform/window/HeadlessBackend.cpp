@@ -3,6 +3,7 @@
 #include "platform/gfx/Png.h"
 #include "platform/sys/Cp1252.h"
 #include "platform/sys/LocalTime.h"
+#include "platform/window/DrawnMessageBox.h"
 #include "platform/window/Keys.h"
 #include "platform/window/WindowSystem.h"
 
@@ -305,7 +306,13 @@ void HeadlessBackend::setCursor(uint32_t standardId, const CursorImage* image)
 
 int HeadlessBackend::messageBox(const std::string& text, const std::string& caption, uint32_t type)
 {
-    m_boxes.push_back({ text, caption, type, 0 });
+    m_boxes.push_back({ text, caption, type, 0, {}, {} });
+    if (!m_shown.isEmpty()) {
+        DrawnMessageBox box(text, caption, type, { m_shown.width(), m_shown.height() });
+        m_boxes.back().bounds = box.bounds();
+        m_boxes.back().picture = m_shown;
+        box.drawOn(m_boxes.back().picture);
+    }
     if (m_next >= m_actions.size() || m_actions[m_next].kind != ScriptAction::Kind::Answer)
         stuck("a message box has no scripted answer: \"" + cp1252::toUtf8(text) + "\" (" + buttonsOf(type) + ")");
     const ScriptAction& a = m_actions[m_next];

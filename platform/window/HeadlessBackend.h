@@ -8,7 +8,8 @@
 //   loop sees time pass;
 // - the script's actions are released one at a time when the program is idle (nothing
 //   queued, painted or due), so each action happens after the previous one has been taken
-//   and handled; `answer` is taken by the next message box; `shot` writes what the window
+//   and handled; `answer` is taken by the next message box, drawn into a copy of the window's
+//   picture as a user would see it (BoxRecord); `shot` writes what the window
 //   shows as <screens>/<NAME>.png; after the last action the window is closed as a user would
 //   (without a script nothing is released and nothing closes: tests drive the pump directly);
 // - recorders keep message boxes, clipboard writes (text, and pictures as packed bitmaps),
@@ -48,6 +49,9 @@ public:
         std::string caption;
         uint32_t type = 0;
         int answer = 0;
+        // Where the box stood and what the window showed with it (empty without a window).
+        gfx::Rect bounds;
+        gfx::Surface picture;
     };
     struct CursorRecord {
         uint32_t standardId = 0; // 0 for an image cursor

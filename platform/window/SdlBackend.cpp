@@ -1,6 +1,7 @@
 #include "platform/window/SdlBackend.h"
 
 #include "platform/sys/Cp1252.h"
+#include "platform/window/DrawnMessageBox.h"
 #include "platform/window/Keys.h"
 #include "platform/window/Messages.h"
 #include "platform/window/X11Clipboard.h"
@@ -461,44 +462,44 @@ void SdlBackend::setCapture(bool captured)
 
 int SdlBackend::messageBox(const std::string& text, const std::string& caption, uint32_t type)
 {
-    std::string message = cp1252::toUtf8(text);
-    std::string title = cp1252::toUtf8(caption);
-    std::vector<SDL_MessageBoxButtonData> buttons;
-    auto add = [&](int id, const char* label, uint32_t flags) { buttons.push_back({ flags, id, label }); };
-    constexpr uint32_t enter = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-    constexpr uint32_t escape = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-    switch (type & 0xF) {
-    case MB_OKCANCEL:
-        add(IDOK, "OK", enter);
-        add(IDCANCEL, "Cancel", escape);
-        break;
-    case MB_YESNOCANCEL:
-        add(IDYES, "Yes", enter);
-        add(IDNO, "No", 0);
-        add(IDCANCEL, "Cancel", escape);
-        break;
-    case MB_YESNO:
-        add(IDYES, "Yes", enter);
-        add(IDNO, "No", 0);
-        break;
-    default:
-        add(IDOK, "OK", enter | escape);
-        break;
-    }
-    uint32_t icon = type & 0xF0;
-    uint32_t flags = SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT
-        | (icon == MB_ICONHAND               ? SDL_MESSAGEBOX_ERROR
-                : icon == MB_ICONEXCLAMATION ? SDL_MESSAGEBOX_WARNING
-                                             : SDL_MESSAGEBOX_INFORMATION);
-    SDL_MessageBoxData data { flags, d->window, title.c_str(), message.c_str(), int(buttons.size()), buttons.data(),
-        nullptr };
-    int chosen = -1;
-    if (SDL_ShowMessageBox(&data, &chosen) != 0) {
-        // No way to show it: at least leave the text where someone can read it.
-        std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
+    if (!d->window || !d->front) {
+        // No window to draw into yet: at least leave the text where someone can read it.
+        std::fprintf(stderr, "%s: %s\n", cp1252::toUtf8(caption).c_str(), cp1252::toUtf8(text).c_str());
         return -1;
     }
-    return chosen;
+    // The box is drawn over a copy of what the window shows, which comes back when it closes.
+    const gfx::Surface* shown = d->front;
+    gfx::Surface picture = *shown;
+    DrawnMessageBox box(text, caption, type, { picture.width(), picture.height() });
+    int pressed = -1;
+    auto show = [&] {
+        gfx::Surface withBox = picture;
+        box.drawOn(withBox, pressed);
+        d->front = &withBox;
+        upload(box.bounds(), false);
+        render();
+        d->front = shown;
+    };
+    // The caret's blinking would draw the window's picture through the box: it rests meanwhile.
+    bool caret = d->caretVisible;
+    d->caretVisible = false;
+    show();
+    std::optional<int> answer;
+    while (!answer) {
+        waitInput(-1);
+        InputEvent event;
+        while (!answer && pollInput(event, false)) {
+            int before = pressed;
+            answer = box.take(event, pressed);
+            if (pressed != before)
+                show();
+        }
+    }
+    // What the window showed before the box.
+    d->caretVisible = caret;
+    upload(box.bounds(), false);
+    render();
+    return *answer;
 }
 
 bool SdlBackend::setClipboardText(const std::string& text)

@@ -533,3 +533,23 @@ TEST_F(AlmanacDisk, TheScreensAReaderMeetsFirstSpeakTheirHelp)
 }
 
 } // namespace
+
+// The sections' grounds share one title band: its height is the style's "BandHeight"
+// (content/style/style.tbl), counted down the left margin, where no title or icon reaches.
+TEST_F(AlmanacDisk, EverySectionsTitleBandIsAsHighAsTheStyleSays)
+{
+    constexpr int bandHeight = 56;
+    std::map<std::string, fs::path> files = mediaFiles();
+    for (const char* ground : { "ltfundo.bmp", "bdhome.bmp", "at_home.bmp", "agdia.bmp" }) {
+        SCOPED_TRACE(ground);
+        ASSERT_TRUE(files.count(ground));
+        std::ifstream in(files[ground], std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+        platform::gfx::Dib dib;
+        ASSERT_EQ(platform::gfx::decodeBmp(bytes, dib), platform::gfx::BmpError::None);
+        int rows = 0;
+        while (rows < dib.height() && dib.pixel(4, rows) == dib.pixel(4, 0))
+            ++rows;
+        EXPECT_EQ(rows, bandHeight);
+    }
+}

@@ -7,7 +7,7 @@
 (table
   ("Class" "LinhaTempoForm")
   ("LinhaTempoFormAudioHelp" "Narracao/linhadotempo")
-  ("ViewerBounds" (rect 0 56 640 366))
+  ("ViewerBounds" (rect 0 59 640 363))
   ("Fundo" (control ("Class" "Bitmap") ("Name" "Fundo") ("Image" "ltfundo.bmp") ("X" 0) ("Y" 0)))
   ("BigBang" (control ("Class" "Button") ("Name" "BigBang") ("Hot Spot" (rect 24 96 184 120))
     ("TypeID" 0) ("Begin" 0) ("End" 19)

@@ -21,6 +21,10 @@
 #include "framework/runtime/Table.h"
 #include "framework/ui/ControlObject.h"
 #include "framework/ui/Navigation.h"
+#include "framework/richtext/TextMap.h"
+#include "framework/richtext/TextView.h"
+#include "framework/runtime/AppEnvironment.h"
+#include "platform/text/FreeTypeFontProvider.h"
 #include "tests/framework/ui/UiFixture.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +53,11 @@ std::string text(const qelValue& value)
 {
     return value.isString() ? qelCString(value) : "(not a string)";
 }
+
+// The page's record, to give it one the disk does not hold.
+struct RecordOf : AtlasForm {
+    static qelValue& record(AtlasForm& form) { return form.*(&RecordOf::m_mapRecord); }
+};
 
 } // namespace
 
@@ -196,6 +205,72 @@ TEST_F(AtlasPage, ThePanelTogglesAndTheHistoryKeepsIt)
     EXPECT_EQ(form->countryPanelShown(), 1);
 }
 
+TEST_F(AtlasPage, TheTitlesBandIsTheShownCategorysAfterAJumpAndThePanel)
+{
+    // A point of the title's place right of any name, and one left of it on the same band
+    // (AtlasFrm.frm: "SCategName" from x 16 to 336, y 16 to 44).
+    auto titleMatchesBand = [&] { return ui->pixel(330, 24) == ui->pixel(8, 24); };
+    AtlasForm* form = open(qelValue("Estados Unidos"));
+    ASSERT_NE(form, nullptr);
+    uint32_t northAmerica = ui->pixel(8, 24);
+    EXPECT_TRUE(titleMatchesBand());
+    // A jump, as the word search makes, to a map of another category and its other band.
+    form->reenter(qelValue("Portugal"));
+    ASSERT_NE(ui->pixel(8, 24), northAmerica) << "the two categories' bands differ";
+    EXPECT_TRUE(titleMatchesBand()) << "no piece of the former category's band under the title";
+    // "Mais dados" and "Ver o mapa": the title is cleared on the band of the page.
+    press(form, "MoreCountryData");
+    press(form, "MoreCountryData");
+    EXPECT_TRUE(titleMatchesBand());
+    EXPECT_EQ(ui->pixel(40, 30), ui->pixel(8, 30)) << "the cleared title leaves the plain band";
+}
+
+TEST_F(AtlasPage, TheAnthemButtonIsOnOnlyWhereTheRecordNamesAnAnthem)
+{
+    AtlasForm* form = open(qelValue("Portugal"));
+    ASSERT_NE(form, nullptr);
+    // The disk carries no anthem recording: no record names one.
+    EXPECT_TRUE(disabled(form, "HinoButton"));
+    press(form, "HinoButton");
+    EXPECT_TRUE(recordedErrors().empty()) << "a press on the disabled button plays nothing";
+
+    // A record that names an anthem, as a disk with the recordings would hold it.
+    qelValue& record = RecordOf::record(*form);
+    record = qelCopy(record);
+    qelPut(record, 5, qelValue("hino_pt"));
+    form->draw();
+    EXPECT_FALSE(disabled(form, "HinoButton"));
+    qelPut(record, 5, qelValue(""));
+    form->draw();
+    EXPECT_TRUE(disabled(form, "HinoButton")) << "an empty name is no anthem";
+}
+
+TEST_F(AtlasPage, EveryCountrysDataFitTheirPlace)
+{
+    // The disk's faces at their sizes: the data's last line ("Continente: ...") must not fall
+    // below the place, which has no scroll bar.
+    qelSetFontProvider(std::make_shared<platform::text::FreeTypeFontProvider>());
+    qelInstallTextMapMaker();
+    qelInstallTextView();
+    // The environment took its control classes when it was made: the text view comes after.
+    ui->environment->registerClass(qelMakeControlPrototype("TextView"));
+    AtlasForm* form = open(qelValue("Mundo"));
+    ASSERT_NE(form, nullptr);
+    auto* data = dynamic_cast<TextView*>(qelControlOf(form->findControl("Name", "CountryDataText")));
+    ASSERT_NE(data, nullptr);
+    int checked = 0;
+    for (int32_t category = 1; category <= 7; ++category) {
+        qelValue maps = loadATCatList(category, 0);
+        for (int32_t i = 0; maps.type() == QEL_LIST_TYPE && i < qelCount(maps); ++i) {
+            qelValue name = qelGet(DBLists::instance().record(qelIntAt(maps, i), 4), 1);
+            form->reenter(name);
+            EXPECT_EQ(data->totalPages(), 1) << text(name);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100);
+}
+
 TEST_F(AtlasPage, AMapWithoutMoreDataKeepsThePanelClosed)
 {
     AtlasForm* form = open(qelValue("Mundo"));
@@ -250,15 +325,16 @@ TEST_F(AtlasPage, VerbeteIsOffWhereTheCountryHasNoEntry)
     EXPECT_TRUE(recordedErrors().empty());
 }
 
-TEST_F(AtlasPage, TheHomeScreensMenusOpenTheirMaps)
+TEST_F(AtlasPage, TheHomeScreensMenusOpenTheirMapsFromLinesOfTheLooksFace)
 {
-    // The height of a menu item: the test font's line of the menus' font (the stock one: the
-    // pop-up menu's resource names none), items from 2 pixels down
-    // (content/almanac/screens/PopUpMnu.frm; AtlasHF.frm: "Brasil" at 130, 230, "Mundo" at 350,
-    // 300).
+    // The menus' text items are lines of the look's face for small texts (PopUpMnu.frm: Arial
+    // 12), drawn by the disk's faces, from 2 pixels down; a click in the middle of a line chooses
+    // its item (AtlasHF.frm: "Brasil" at 130, 230, "Mundo" at 350, 300).
+    auto realFaces = [] { qelSetFontProvider(std::make_shared<platform::text::FreeTypeFontProvider>()); };
+    realFaces();
     int32_t w = 0, h = 0;
-    qelMeasureString(qelValue("Brasil"), qelDefaultFont(), &w, &h);
-    ASSERT_GT(h, 0);
+    qelMeasureString(qelValue("Brasil"), qelFontValue(qelValue("Arial"), 12, 0), &w, &h);
+    ASSERT_GT(h, 12) << "a readable line";
     auto item = [&](int x, int y, int n) {
         return "click " + std::to_string(x + 40) + " " + std::to_string(y + 2 + n * h + h / 2) + "\n";
     };
@@ -275,6 +351,7 @@ TEST_F(AtlasPage, TheHomeScreensMenusOpenTheirMaps)
     };
     for (const Case& c : cases) {
         start(c.choice.c_str());
+        realFaces();
         qelOpenTargetForm("AtlasHForm", qelNil);
         auto* home = dynamic_cast<AtlasHForm*>(qelFormOf(qelActiveForm()));
         ASSERT_NE(home, nullptr);

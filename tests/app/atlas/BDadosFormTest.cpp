@@ -229,6 +229,25 @@ TEST_F(ResultTable, KeysScrollTheRowsAndTheColumns)
     EXPECT_TRUE(recordedErrors().empty());
 }
 
+TEST_F(ResultTable, TheScrollersFramesLieInsideTheWindow)
+{
+    // More rows and fields than the screen holds: both scrollers shown, framed in their border
+    // colour (BDadForm.frm: 7352384, red 64, green 48, blue 112) along all four sides, the
+    // right and the bottom ones on the window's last column and row.
+    BDadosForm* form = openCountriesByPopulation(true);
+    ASSERT_NE(form, nullptr);
+    constexpr uint32_t border = 0x403070;
+    auto at = [&](int x, int y) { return ui->pixel(x, y) & 0xFFFFFF; };
+    for (int y : { 120, 300, 440 }) {
+        EXPECT_EQ(at(625, y), border) << "the vertical scroller's left side at " << y;
+        EXPECT_EQ(at(639, y), border) << "its right side at " << y;
+    }
+    for (int x : { 40, 300, 600 }) {
+        EXPECT_EQ(at(x, 464), border) << "the horizontal scroller's top at " << x;
+        EXPECT_EQ(at(x, 479), border) << "its bottom at " << x;
+    }
+}
+
 TEST_F(ResultTable, TheHomeScreenOpensASavedSearchOrStaysWhenTheChoiceIsCancelled)
 {
     // The user's folder holds one saved search of the states: those of the South, by name.

@@ -10,6 +10,8 @@
 #include "app/personal/AgenSemanaForm.h"
 #include "app/shell/MultiTypeListBox.h"
 #include "app/shell/Registrations.h"
+#include "app/shell/ShellHooks.h"
+#include "tests/app/StandIns.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/List.h"
@@ -40,6 +42,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// How often the agenda told the program it left its stand-alone mode.
+int& leftCount()
+{
+    static int count = 0;
+    return count;
+}
 
 class AgendaViews : public testing::Test {
 protected:
@@ -111,6 +120,24 @@ protected:
     std::unique_ptr<UiFixture> ui;
     fs::path user;
     static inline int runs = 0;
+};
+
+// A control whose click lands on a link, as a text view answers for the link under the click.
+class LinkStandIn : public qelMediaControlObject {
+public:
+    explicit LinkStandIn(const char* link)
+        : qelMediaControlObject(qelNil)
+        , m_link(link)
+    {
+        setProperty("HyperLink", qelTrue);
+    }
+    qelValue perform(const qelValue& action, const qelValue& data) override
+    {
+        return action == "GetContext" ? qelValue(m_link) : qelMediaControlObject::perform(action, data);
+    }
+
+private:
+    const char* m_link;
 };
 
 } // namespace
@@ -246,4 +273,41 @@ TEST_F(AgendaViews, AfterAnImpossibleDateTheCalendarChecksTheNextOne)
         }
     EXPECT_EQ(differing, 0) << "Friday's picture after the refused date";
     EXPECT_LT(shownBefore, picture.width() * picture.height() / 2) << "no weekday for the refused date";
+}
+
+TEST_F(AgendaViews, ALinkLeavesTheAgendaAloneOnceTheDiscIsThereOrStaysWhenRefused)
+{
+    // No disc: the box asks for it; Cancel leaves the agenda alone as it was.
+    start("answer 2\n");
+    auto* entry = new qel::test::StandInScreen;
+    ui->environment->setGlobal(qelValue("VerbeteForm"), qelFormValue(entry));
+    velarimShellHooks().leaveStandAloneAgenda = [] { ++leftCount(); };
+    leftCount() = 0;
+    qelValue alone = qelTable(4, 100, 75);
+    qelPut(alone, "StandAlone", qelTrue);
+    qelOpenTargetForm("AgenMesForm", alone);
+    auto* month = active<AgenMesForm>();
+    ASSERT_NE(month, nullptr);
+    ASSERT_EQ(month->m_standAlone, 1);
+    qelValue link = qelControlValue(new LinkStandIn("jump:VerbeteForm;Brasil"));
+    ui->environment->setSetting("SourceDisk", (user / "nenhum").string().c_str());
+    month->handleControl(link);
+    ASSERT_EQ(ui->headless->messageBoxes().size(), 1u);
+    EXPECT_EQ(ui->headless->messageBoxes()[0].text.rfind("Por favor insira o CD ROM do ", 0), 0u);
+    EXPECT_EQ(month->m_standAlone, 1);
+    EXPECT_EQ(leftCount(), 0);
+    EXPECT_EQ(entry->opens, 0);
+    EXPECT_EQ(active<AgenMesForm>(), month);
+
+    // The disc found: the agenda is no longer alone, the program registers the almanac, and the
+    // link opens its entry.
+    ui->environment->setSetting("SourceDisk", (std::string(QEL_DISK_ROOT) + "/disk").c_str());
+    month->handleControl(link);
+    EXPECT_EQ(ui->headless->messageBoxes().size(), 1u) << "no box while the disc is there";
+    EXPECT_EQ(month->m_standAlone, 0);
+    EXPECT_EQ(leftCount(), 1);
+    EXPECT_EQ(entry->opens, 1);
+    EXPECT_EQ(qelFormOf(qelActiveForm()), entry);
+    EXPECT_EQ(qelCString(qelGet(entry->opened, "Text")), std::string("brasil")) << "the entry the link names";
+    velarimShellHooks().leaveStandAloneAgenda = nullptr;
 }

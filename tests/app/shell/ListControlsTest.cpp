@@ -19,6 +19,7 @@
 #include "framework/runtime/ValuePrinter.h"
 #include "framework/ui/ListScrolling.h"
 #include "framework/ui/Perform.h"
+#include "platform/text/FreeTypeFontProvider.h"
 
 #include <gtest/gtest.h>
 
@@ -447,4 +448,42 @@ TEST(MultiTypeListBox, ScrollOffsetAndCellHeight)
     EXPECT_TRUE(qelPrintValue(box->downArrowRegion, 1) == "(rect 95 54 10 10)");
     EXPECT_TRUE(qelPrintValue(box->scrollBarRegion, 1) == "(rect 95 12 10 52)");
     EXPECT_EQ(box->itemHeight, 14);
+}
+
+TEST(MultiTypeListBox, ARowsTextKeepsItsTailsInsideTheRow)
+{
+    // The disk's faces: Arial 11 in rows of 20, as the criteria list and the agenda's day have
+    // them. The tails of p and g and the cedilla show as fully as the same text drawn freely.
+    UiFixture ui;
+    qelSetFontProvider(std::make_shared<platform::text::FreeTypeFontProvider>());
+    ui.port->drawImage(solidImage(640, 480, 0xFFFFFF), 0, 0, 0, 0, 0, 0);
+    qelValue font = qelFontValue(qelValue("Arial"), 11, 0);
+    auto inkIn = [&](int left, int top, int right, int bottom) {
+        int ink = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                ink += colourAt(ui, x, y) != white;
+        return ink;
+    };
+    for (const char* text : { "Popula\xE7\xE3o", "Almo\xE7o", "Agosto: pagar" }) {
+        SCOPED_TRACE(text);
+        ui.port->drawImage(solidImage(640, 480, 0xFFFFFF), 0, 0, 0, 0, 0, 0);
+        qelValue data = listData(("(\"TextColor\" 0) (\"CellHeight\" 20) (\"CellInfo\" (list (list 98 0 0))) "
+                                  "(\"List\" (list (list \"" + std::string(text) + "\")))")
+                                     .c_str());
+        qelPut(data, "Font", font);
+        qelValue holder;
+        MultiTypeListBox* box = make<MultiTypeListBox>(holder, data);
+        box->draw();
+        int inRow = inkIn(0, 0, 200, 200);
+        ASSERT_GT(inRow, 0);
+
+        ui.port->drawImage(solidImage(640, 480, 0xFFFFFF), 0, 0, 0, 0, 0, 0);
+        qelValue previous = qelSetFont(font);
+        int32_t colour = qelSetColor(0);
+        qelDrawTextInRect(qelValue(text), 300, 300, 300, 100, 0, 0);
+        qelSetColor(colour);
+        qelSetFont(previous);
+        EXPECT_EQ(inRow, inkIn(300, 300, 640, 480));
+    }
 }

@@ -1,0 +1,60 @@
+#pragma once
+
+// A message box drawn into the window itself, in the program's look: a framed panel centred
+// over what the window shows, the caption on a dark band, the text broken into lines that fit
+// the window, and a row of raised buttons (OK, Cancelar, Sim, Não). The back ends show it and
+// take its answer: the SDL back end in a modal loop of its own, the headless one from the
+// script. The box only lays itself out and draws; it keeps no window state.
+
+#include "platform/gfx/Font.h"
+#include "platform/gfx/Geometry.h"
+#include "platform/gfx/Surface.h"
+#include "platform/window/Backend.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class DrawnMessageBox {
+public:
+    // Texts are cp1252; `type` is the message box's button set (MB_OK...); `window` the client
+    // size the box must stay inside.
+    DrawnMessageBox(std::string text, std::string caption, uint32_t type, gfx::Size window);
+
+    gfx::Rect bounds() const { return m_bounds; }
+    // The buttons' answers (IDOK...) from left to right, and their rectangles in the window.
+    const std::vector<int>& answers() const { return m_answers; }
+    const std::vector<gfx::Rect>& buttons() const { return m_buttons; }
+    // The answer of the button under the point; none elsewhere.
+    std::optional<int> answerAt(int x, int y) const;
+    // Enter chooses the first button; Escape the answer a closed box gives (none for Sim/Não).
+    int enterAnswer() const { return m_answers.front(); }
+    std::optional<int> escapeAnswer() const;
+
+    // Takes one input event of the window while the box is up: a button answers when the left
+    // button went down and comes up on it (`pressed` keeps the index of the button held, -1
+    // none), Enter and Escape as above, the window's closing as Escape or, without an answer
+    // for it, -1. Other input is for the box alone and goes nowhere.
+    std::optional<int> take(const InputEvent& event, int& pressed) const;
+
+    // Draws the box over `screen`, the button at `pressed` (an index of buttons()) sunken.
+    void drawOn(gfx::Surface& screen, int pressed = -1) const;
+
+private:
+    void layOut(gfx::Size window);
+
+    std::string m_text;
+    std::string m_caption;
+    uint32_t m_type = 0;
+    std::shared_ptr<const gfx::Font> m_textFont;
+    std::shared_ptr<const gfx::Font> m_boldFont;
+    gfx::Rect m_bounds;
+    gfx::Rect m_textRect;
+    std::vector<int> m_answers;
+    std::vector<gfx::Rect> m_buttons;
+};
+
+} // namespace platform
