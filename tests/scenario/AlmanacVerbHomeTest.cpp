@@ -54,6 +54,16 @@ TEST(AlmanacVerbHome, ATourSavedInOneRunIsReadInTheNext)
     EXPECT_TRUE(reading.differs("roteiros", "verbete")) << "the entry page did not open";
 }
 
+TEST(AlmanacVerbHome, ARefusedTourNameIsToldOnOneLineAboveTheButtons)
+{
+    scenario::Run run("almanac_roteiro_reservado.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    // The name dialog at (160, 160): the notice's line (y 248 to 266) shows the refusal, and
+    // nothing of it wraps into the gap above OK and Cancelar (which start at y 272).
+    EXPECT_FALSE(run.isPlain("reservado", { 176, 250, 288, 14 })) << "no notice shown";
+    EXPECT_TRUE(run.isPlain("reservado", { 176, 266, 288, 6 })) << "the notice runs into the buttons";
+}
+
 TEST(AlmanacVerbHome, ADamagedTourFileIsKeptAsideAndTheBrowserShowsNoTours)
 {
     std::filesystem::path kept = std::filesystem::temp_directory_path()
