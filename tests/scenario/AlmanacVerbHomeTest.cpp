@@ -30,6 +30,16 @@ TEST(AlmanacVerbHome, TheHomeOpensACategoryListBesideItsMenuAndAnEntryFromIt)
     EXPECT_TRUE(run.differs("lista", "verbete")) << "the entry page did not open";
 }
 
+TEST(AlmanacVerbHome, TheButtonsLookAsBeforeOnceTheirMenuOrListCloses)
+{
+    scenario::Run run("almanac_verbetes_home_fechar.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    // The four buttons' column: no button keeps the pressed look its menu showed.
+    const scenario::Area buttons { 24, 90, 200, 228 };
+    EXPECT_FALSE(run.differs("home", "menu_fechado", buttons)) << "after the pop-up menu";
+    EXPECT_FALSE(run.differs("home", "lista_fechada", buttons)) << "after the index's list";
+}
+
 TEST(AlmanacVerbHome, ATourSavedInOneRunIsReadInTheNext)
 {
     scenario::Run making("almanac_roteiro_criar.script", "disk");
