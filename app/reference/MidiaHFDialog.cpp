@@ -160,9 +160,10 @@ void MidiaHFDialog::showHint(bool picture, int32_t redraw)
 {
     // A picture opens by a click on it, a sound by the "Ouvir" link of its caption; an item
     // without either (an infographic, a text) by a double click on its row.
-    const char* hint = picture                                                        ? "Clique na figura para abrir"
-        : qelIntValue(qelGet(m_record, mediarecord::kindElement)) == mediarecord::soundKind ? "Clique em Ouvir para escutar"
-                                                                                        : "Duplo clique no item para abrir";
+    bool sound = qelIntValue(qelGet(m_record, mediarecord::kindElement)) == mediarecord::soundKind;
+    const char* hint = picture ? "Clique na figura para abrir"
+        : sound                ? "Clique em Ouvir para escutar"
+                               : "Duplo clique no item para abrir";
     qelValue dica = control("Dica");
     qelControlObject* object = qelControlOf(dica);
     if (!object)

@@ -606,13 +606,16 @@ bool breaksAfter(char c)
     return c == ' ' || c == '-';
 }
 
-// The characters at the start of a text up to its first break (a space or a hyphen, included).
+// The characters at the start of a text that no line may be broken before: those up to its
+// first space, or up to and with its first hyphen.
 std::string_view gluedStart(std::string_view text)
 {
     size_t end = 0;
     while (end < text.size() && !breaksAfter(text[end]))
         ++end;
-    return text.substr(0, std::min(text.size(), end + 1));
+    if (end < text.size() && text[end] == '-')
+        ++end;
+    return text.substr(0, end);
 }
 
 } // namespace
@@ -648,9 +651,8 @@ int64_t qelTextLayout::gluedWidth()
             next = std::string_view(&code, 1);
         }
         std::string_view glued = gluedStart(next);
-        if (glued.empty() || breaksAfter(glued.front()))
-            break;
-        m_gluedWidth = widthIn(font, glued);
+        if (!glued.empty())
+            m_gluedWidth = widthIn(font, glued);
         break;
     }
     return m_gluedWidth;
@@ -682,7 +684,8 @@ qelTextLayout::Fit qelTextLayout::fitText(std::string_view text, int64_t availab
         // A text's last word keeps the characters the next text glues to it (a full stop after a
         // link) on its line: the word moves to the next line with them rather than leave them
         // alone there. A word at the line's start stays, as nothing before it could make room.
-        int64_t glued = end == text.size() && !breaksAfter(text.back()) && m_penX + fit.width > m_lineLeft ? gluedWidth() : 0;
+        int64_t glued
+            = end == text.size() && !breaksAfter(text.back()) && m_penX + fit.width > m_lineLeft ? gluedWidth() : 0;
         if (fit.width + width + glued > available) {
             if (start == 0) {
                 fit.count = int32_t(end);

@@ -20,13 +20,13 @@
 #include "framework/richtext/TextView.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/Environment.h"
+#include "framework/runtime/List.h"
 #include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/Resource.h"
-#include "framework/ui/FormObject.h"
-#include "framework/ui/History.h"
-#include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
+#include "framework/ui/FormObject.h"
+#include "framework/ui/History.h"
 #include "platform/gfx/Png.h"
 #include "platform/window/HeadlessBackend.h"
 #include "platform/window/WindowSystem.h"
@@ -182,7 +182,8 @@ Front readFront()
         front.historyText = textOf(qelGet(history, "History Text"));
     }
     if (auto* caption = dynamic_cast<CaptionDialog*>(form))
-        front.captionShown = shownText(dynamic_cast<TextView*>(qelControlOf(qelResolve(caption->getProperty("Texto")))));
+        front.captionShown
+            = shownText(dynamic_cast<TextView*>(qelControlOf(qelResolve(caption->getProperty("Texto")))));
     if (platform::WindowSystem* system = qelWindowSystem())
         if (auto* headless = dynamic_cast<platform::HeadlessBackend*>(&system->backend()))
             front.clipboardPictures = headless->clipboardImages();
@@ -379,11 +380,17 @@ TEST(MidiasRun, EveryKindLaysOutOnItsGround)
     EXPECT_TRUE(shots.near("k8", 170, 130, { 60, 20, 80 }));
 }
 
-// The viewer's buttons: Copiar (68, 400), Próximo (194, 456), Legenda (320, 456).
+// The viewer's buttons: Copiar (68, 400), Próximo (194, 456), Legenda (320, 456). A name as a
+// link gives it, and the history text of the photograph after it.
+const char* const guanabara = "ba\xED"
+                              "a de guanabara";
+const char* const iguacuHistory = "M\xED"
+                                  "dias - Foto: Cataratas do Igua\xE7u";
+
 TEST(MidiasRun, AnItemOpenedByNameStepsThroughItsKindAndGivesTheHistoryItsId)
 {
     HeadlessRun run;
-    viewerName = "ba\xED" "a de guanabara";
+    viewerName = guanabara;
     viewerIndex = -1;
     ASSERT_EQ(run.play("wait 2000\nclick 194 456\nwait 800\nclick 68 400\nwait 300\nclose\nwait 100\nkey Enter\n",
                   createViewer),
@@ -397,7 +404,7 @@ TEST(MidiasRun, AnItemOpenedByNameStepsThroughItsKindAndGivesTheHistoryItsId)
     // The history entry names the item by its media id in the full list, with the kind's name.
     EXPECT_TRUE(front.historyFullList);
     EXPECT_GT(front.historyIndex, 0);
-    EXPECT_EQ(front.historyText, "M\xED" "dias - Foto: Cataratas do Igua\xE7u");
+    EXPECT_EQ(front.historyText, iguacuHistory);
     // Copiar put the picture on the clipboard: one packed bitmap of the picture's size.
     ASSERT_EQ(front.clipboardPictures.size(), 1u);
     const std::vector<uint8_t>& dib = front.clipboardPictures[0];

@@ -346,7 +346,8 @@ TEST_F(AlmanacDisk, EveryCountrysDataFitTheAtlasPagesBox)
         qelPut(request, qelValue("Buffer"), qelRtfTextBuffer(text, stripped));
         qelPut(request, qelValue("Font"), qelTableOf(box)->get("Font"));
         qelValue laidOut = qelLayoutText(qelParseRTF(request), region);
-        EXPECT_EQ(qelCount(qelGet(laidOut, qelValue("Pages"))), 1) << qelCString(qelGet(page, atlasrecord::nameElement));
+        EXPECT_EQ(qelCount(qelGet(laidOut, qelValue("Pages"))), 1)
+            << qelCString(qelGet(page, atlasrecord::nameElement));
     }
     EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
 }
