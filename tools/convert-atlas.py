@@ -158,7 +158,8 @@ def country_text(c, name):
         lines.append("Capital: %s" % rtf(c["Capital"]))
     if c.get("População"):
         year = POPULATION_YEARS.get(c["Sigla"], POPULATION_YEAR)
-        lines.append("População: %s hab. (%d)" % (thousands(c["População"]), year))
+        # The figure and its year on one line of the atlas page's narrow box.
+        lines.append("População: %s (%d)" % (thousands(c["População"]), year))
     if c.get("Área"):
         # The database rounds to the square kilometre: a 0 there is a country smaller than one.
         area = "menos de 1" if float(c["Área"]) == 0 else thousands(c["Área"])

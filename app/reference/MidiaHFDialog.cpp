@@ -147,12 +147,33 @@ void MidiaHFDialog::showRecord(int32_t redraw)
     qelAddItem(entry, qelMakeInt(shownW));
     qelAddItem(entry, qelMakeInt(shownH));
     qelPut(images, file, entry);
+    showHint(image, redraw);
     qelValue text = qelValue("{\\uldb \\{img ") + file + qelValue("\\}}!\\{open\\}") + caption;
     qelValue legenda = control("Legenda");
     qelPerform(legenda, "SetImageList", images);
     qelPerform(legenda, "SetText", text);
     if (redraw)
         qelPerformAction(legenda, "Draw");
+}
+
+void MidiaHFDialog::showHint(bool picture, int32_t redraw)
+{
+    // A picture opens by a click on it, a sound by the "Ouvir" link of its caption; an item
+    // without either (an infographic, a text) by a double click on its row.
+    bool sound = qelIntValue(qelGet(m_record, mediarecord::kindElement)) == mediarecord::soundKind;
+    const char* hint = picture ? "Clique na figura para abrir"
+        : sound                ? "Clique em Ouvir para escutar"
+                               : "Duplo clique no item para abrir";
+    qelValue dica = control("Dica");
+    qelControlObject* object = qelControlOf(dica);
+    if (!object)
+        return;
+    // Before the dialog is open its controls have no place on the screen yet: the text is drawn
+    // with the dialog.
+    if (redraw)
+        qelPerform(dica, "SetText", qelValue(hint));
+    else
+        object->setProperty("Text", qelValue(hint));
 }
 
 void MidiaHFDialog::handleControl(const qelValue& c)

@@ -1,7 +1,8 @@
 #pragma once
 
 // The media library's item dialog: the category's items in "MidiaList", the selected item's
-// thumbnail scaled into "Legenda" above its caption, and its related entries in "Verbetes".
+// thumbnail scaled into "Legenda" above its caption, how it opens in "Dica", and its related
+// entries in "Verbetes".
 // Answers {"FName", "Text", "Index"} for an item chosen (a double click on the list, or a click
 // on the thumbnail), {"Jump": true, "Form", "Data"} for a related-entries link, nil when closed
 // or clicked outside its picture.
@@ -33,6 +34,8 @@ private:
     bool selectItem(int32_t index);
     qelValue choice(int32_t index) const;
     void followLink(const qelValue& context);
+    // Says in "Dica" how the current item opens: by its picture, its sound's link or its row.
+    void showHint(bool picture, int32_t redraw);
 
     DBLists* m_lists = nullptr;
     qelValue m_result;

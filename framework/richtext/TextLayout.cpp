@@ -145,7 +145,10 @@ qelValue qelTextLayout::run()
 
     qelValue items = qelGet(m_request, qelValue("TextRuns"));
     if (qelListObject* list = qelListObjectOf(items); list && list->kind() == QEL_GENERAL_LIST) {
+        m_items = list;
         for (int32_t i = 0; i < list->count; ++i) {
+            m_itemIndex = i;
+            m_gluedWidth = -1;
             qelValue item = list->cell(i);
             if (item.type() == QEL_INT_TYPE)
                 bareItem(item.payload());
@@ -596,18 +599,94 @@ int64_t qelTextLayout::pieceWidth(std::string_view piece)
     return width;
 }
 
+namespace {
+
+bool breaksAfter(char c)
+{
+    return c == ' ' || c == '-';
+}
+
+// The characters at the start of a text that no line may be broken before: those up to its
+// first space, or up to and with its first hyphen.
+std::string_view gluedStart(std::string_view text)
+{
+    size_t end = 0;
+    while (end < text.size() && !breaksAfter(text[end]))
+        ++end;
+    if (end < text.size() && text[end] == '-')
+        ++end;
+    return text.substr(0, end);
+}
+
+} // namespace
+
+int64_t qelTextLayout::gluedWidth()
+{
+    if (m_gluedWidth >= 0)
+        return m_gluedWidth;
+    m_gluedWidth = 0;
+    if (!m_items)
+        return 0;
+    // Font changes may stand between the two texts: the glued characters are measured in the
+    // font they will be drawn in.
+    int32_t font = m_fontIndex;
+    for (int32_t i = m_itemIndex + 1; i < m_items->count; ++i) {
+        qelListObject* fields = qelListObjectOf(m_items->cell(i));
+        if (!fields || fields->kind() != QEL_GENERAL_LIST || element(*fields, 0).type() != QEL_INT_TYPE)
+            break;
+        int32_t type = element(*fields, 0).payload();
+        qelValue value1 = element(*fields, 1);
+        if (type == QEL_RTF_FONT) {
+            if (value1.type() == QEL_INT_TYPE && value1.payload() >= 0 && value1.payload() < m_fontCount)
+                font = value1.payload();
+            continue;
+        }
+        std::string_view next;
+        char code = 0;
+        if ((type == QEL_RTF_TEXT || type == QEL_RTF_LINK || type == QEL_RTF_STRUCK || type == QEL_RTF_STRUCK_LINK)
+            && value1.isString()) {
+            next = std::string_view(qelCString(value1), size_t(qelCount(value1)));
+        } else if (type == QEL_RTF_CHAR && value1.type() == QEL_INT_TYPE) {
+            code = char(value1.payload() & 0xFF);
+            next = std::string_view(&code, 1);
+        }
+        std::string_view glued = gluedStart(next);
+        if (!glued.empty())
+            m_gluedWidth = widthIn(font, glued);
+        break;
+    }
+    return m_gluedWidth;
+}
+
+int64_t qelTextLayout::widthIn(int32_t font, std::string_view piece)
+{
+    if (font == m_fontIndex)
+        return pieceWidth(piece);
+    // Measured without selecting the font for the layout, which would raise the line's height.
+    qelValue current = m_fontIndex >= 0 && m_fontIndex < m_fontCount ? qelGet(m_fonts, m_fontIndex) : qelNil;
+    m_measurer.selectFont(qelGet(m_fonts, font));
+    int64_t width = m_measurer.width(piece.data(), int32_t(piece.size()));
+    m_measurer.selectFont(current);
+    return width;
+}
+
 qelTextLayout::Fit qelTextLayout::fitText(std::string_view text, int64_t available)
 {
     Fit fit;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = start;
-        while (end < text.size() && text[end] != ' ' && text[end] != '-')
+        while (end < text.size() && !breaksAfter(text[end]))
             ++end;
         if (end < text.size())
             ++end; // the break character belongs to its piece
         int64_t width = pieceWidth(text.substr(start, end - start));
-        if (fit.width + width > available) {
+        // A text's last word keeps the characters the next text glues to it (a full stop after a
+        // link) on its line: the word moves to the next line with them rather than leave them
+        // alone there. A word at the line's start stays, as nothing before it could make room.
+        int64_t glued
+            = end == text.size() && !breaksAfter(text.back()) && m_penX + fit.width > m_lineLeft ? gluedWidth() : 0;
+        if (fit.width + width + glued > available) {
             if (start == 0) {
                 fit.count = int32_t(end);
                 fit.width = width;

@@ -63,6 +63,8 @@ private:
     bool inside(int64_t x, int64_t y) const;
     int64_t clampRow(int64_t y) const;
     int64_t pieceWidth(std::string_view piece);
+    int64_t widthIn(int32_t font, std::string_view piece);
+    int64_t gluedWidth();
     qelValue rectValue(const Rect& r) const;
 
     qelTextMeasurer& m_measurer;
@@ -103,6 +105,12 @@ private:
     int32_t m_lineStart = 0;
     std::vector<LineRun> m_lineRuns;
     std::vector<int32_t> m_lineHotAreas;
+
+    // The items being laid out and the one being placed; the width of the characters the next
+    // text glues to the current one (-1 until measured for the current item).
+    qelListObject* m_items = nullptr;
+    int32_t m_itemIndex = 0;
+    int64_t m_gluedWidth = -1;
 
     // Piece widths per font index; the last slot serves fonts outside the font list.
     std::vector<WidthCache> m_widths;

@@ -238,6 +238,10 @@ qelValue Button::rolloverOn(int32_t x, int32_t y, int32_t modifiers)
 
 void Button::rolloverOff(int32_t x, int32_t y, int32_t modifiers, const qelValue& state)
 {
+    // The pictures go back in the reverse order of rolloverOn's: the rollover picture was drawn
+    // over the added ones, so the screen it saved may show them (a button whose added picture
+    // covers the button itself); put back last, the added pictures' screens leave none of them.
+    qelMediaControlObject::rolloverOff(x, y, modifiers, state);
     qelWindowObject* port = qelMainPort();
     if (addedShown && port) {
         if (addedCopy.type() == QEL_TABLE_TYPE) {
@@ -252,7 +256,6 @@ void Button::rolloverOff(int32_t x, int32_t y, int32_t modifiers, const qelValue
         }
         qelUiUpdateWindow();
     }
-    qelMediaControlObject::rolloverOff(x, y, modifiers, state);
 }
 
 void Button::flash()

@@ -2,19 +2,34 @@
 // home, a photograph chosen in the item dialog, the next one, its page printed to a PDF, a flag
 // and a video that plays to its end; then one item of every kind shown in turn by the viewer's
 // "Próximo" through a list that mixes the kinds. The screenshots are probed where each kind
-// puts its picture, its still or its texts.
+// puts its picture, its still or its texts. The viewer opened by name as links open it, and by
+// the value it gives the history, is checked by what is in front when the window closes: its
+// item and list, the caption box "Legenda" opens, the picture "Copiar" puts on the clipboard, an
+// infographic's page.
 
 #include "app/AppHooks.h"
 #include "app/Startup.h"
 #include "app/VelarimApp.h"
+#include "app/reference/MidiasForm.h"
+#include "app/shell/CaptionDialog.h"
 #include "app/shell/CategoryLists.h"
 #include "app/shell/DBLists.h"
+#include "app/shell/records/MediaRecords.h"
+#include "framework/display/Geometry.h"
+#include "framework/richtext/TextMap.h"
+#include "framework/richtext/TextView.h"
 #include "framework/runtime/Builtins.h"
-#include "framework/ui/History.h"
+#include "framework/runtime/Environment.h"
 #include "framework/runtime/List.h"
+#include "framework/runtime/ProgramEntry.h"
+#include "framework/runtime/Resource.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
+#include "framework/ui/FormObject.h"
+#include "framework/ui/History.h"
 #include "platform/gfx/Png.h"
+#include "platform/window/HeadlessBackend.h"
+#include "platform/window/WindowSystem.h"
 #include "tests/support/CommandOutput.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +124,103 @@ public:
 void createKindsTour(const qelValue& commandLine)
 {
     velarimRunApplication(new KindsTourApp(commandLine));
+}
+
+// What a run left in front when its window was closed: the screen's name; for the viewer, its
+// item, that item's place in the list it steps through and the history value it gives; for the
+// caption box, the text it shows; and the pictures put on the clipboard during the run.
+struct Front {
+    std::string screen;
+    std::string item;
+    int kind = -1;
+    int position = -1;
+    int browseCount = -1;
+    bool historyFullList = false;
+    int historyIndex = -1;
+    std::string historyText;
+    std::string captionShown;
+    std::vector<std::vector<uint8_t>> clipboardPictures;
+    int pictureWidth = 0, pictureHeight = 0;
+};
+
+std::string textOf(const qelValue& v)
+{
+    return v.isString() ? std::string(qelCString(v), size_t(qelCount(v))) : std::string();
+}
+
+// The words a text view shows on its first page, its runs joined.
+std::string shownText(TextView* view)
+{
+    std::string shown;
+    qelValue runs = view && qelTextMapPageCount(view->text) > 0 ? qelTextMapPageRuns(view->text, 0) : qelNil;
+    for (int32_t i = 0; runs.type() == QEL_LIST_TYPE && i < qelCount(runs); ++i)
+        shown += textOf(qelGet(qelGet(runs, i), 2));
+    return shown;
+}
+
+Front readFront()
+{
+    Front front;
+    qelFormObject* form = qelFormOf(qelActiveForm());
+    if (form)
+        front.screen = textOf(form->formName());
+    auto* viewer = dynamic_cast<MidiasForm*>(form);
+    if (viewer && viewer->record().type() == QEL_LIST_TYPE) {
+        const qelValue& record = viewer->record();
+        front.item = textOf(qelGet(record, mediarecord::nameElement));
+        front.kind = qelIntValue(qelGet(record, mediarecord::kindElement));
+        front.position = viewer->position();
+        front.browseCount = viewer->browseList().type() == QEL_LIST_TYPE ? qelCount(viewer->browseList()) : -1;
+        qelValue picture = qelGet(record, mediarecord::contentElement);
+        if (picture.type() == QEL_IMAGE_TYPE) {
+            front.pictureWidth = qelWidth(picture);
+            front.pictureHeight = qelHeight(picture);
+        }
+        qelValue history = viewer->historyText();
+        front.historyFullList = qelIsTrue(qelGet(history, "FullList"));
+        front.historyIndex = qelIntValue(qelGet(history, "Index"));
+        front.historyText = textOf(qelGet(history, "History Text"));
+    }
+    if (auto* caption = dynamic_cast<CaptionDialog*>(form))
+        front.captionShown
+            = shownText(dynamic_cast<TextView*>(qelControlOf(qelResolve(caption->getProperty("Texto")))));
+    if (platform::WindowSystem* system = qelWindowSystem())
+        if (auto* headless = dynamic_cast<platform::HeadlessBackend*>(&system->backend()))
+            front.clipboardPictures = headless->clipboardImages();
+    return front;
+}
+
+// The viewer opened on start with {"FullList": true} and the item's name (or, when
+// viewerIndex is set, its media id), as links and the history open it; what was in front when
+// the window was closed.
+std::string viewerName;
+int viewerIndex = -1;
+Front front;
+
+class ViewerApp : public VelarimApp {
+public:
+    using VelarimApp::VelarimApp;
+    void onStart() override
+    {
+        VelarimApp::onStart();
+        qelValue data = qelTable(4, 100, 75);
+        qelPut(data, "FullList", qelTrue);
+        if (viewerIndex >= 0)
+            qelPut(data, "Index", qelMakeInt(viewerIndex));
+        else
+            qelPut(data, "Text", qelValue(viewerName.c_str()));
+        qelHistoryGoTo("MidiasForm", data);
+    }
+    int32_t onQuit() override
+    {
+        front = readFront();
+        return VelarimApp::onQuit();
+    }
+};
+
+void createViewer(const qelValue& commandLine)
+{
+    velarimRunApplication(new ViewerApp(commandLine));
 }
 
 struct HeadlessRun {
@@ -266,4 +378,57 @@ TEST(MidiasRun, EveryKindLaysOutOnItsGround)
     EXPECT_EQ(shots.ink("k7", 40, 200, 70, 170), 0) << "left of the table, 400 wide at 120";
     // Video: its still.
     EXPECT_TRUE(shots.near("k8", 170, 130, { 60, 20, 80 }));
+}
+
+// The viewer's buttons: Copiar (68, 400), Próximo (194, 456), Legenda (320, 456). A name as a
+// link gives it, and the history text of the photograph after it.
+const char* const guanabara = "ba\xED"
+                              "a de guanabara";
+const char* const iguacuHistory = "M\xED"
+                                  "dias - Foto: Cataratas do Igua\xE7u";
+
+TEST(MidiasRun, AnItemOpenedByNameStepsThroughItsKindAndGivesTheHistoryItsId)
+{
+    HeadlessRun run;
+    viewerName = guanabara;
+    viewerIndex = -1;
+    ASSERT_EQ(run.play("wait 2000\nclick 194 456\nwait 800\nclick 68 400\nwait 300\nclose\nwait 100\nkey Enter\n",
+                  createViewer),
+        0);
+    // The photographs in name order: Arara-azul-grande, Baía de Guanabara, Cataratas do Iguaçu...
+    EXPECT_EQ(front.screen, "MidiasForm");
+    EXPECT_EQ(front.item, "Cataratas do Igua\xE7u");
+    EXPECT_EQ(front.kind, mediarecord::photoKind);
+    EXPECT_EQ(front.position, 2);
+    EXPECT_GT(front.browseCount, 3) << "the photographs, not the one item";
+    // The history entry names the item by its media id in the full list, with the kind's name.
+    EXPECT_TRUE(front.historyFullList);
+    EXPECT_GT(front.historyIndex, 0);
+    EXPECT_EQ(front.historyText, iguacuHistory);
+    // Copiar put the picture on the clipboard: one packed bitmap of the picture's size.
+    ASSERT_EQ(front.clipboardPictures.size(), 1u);
+    const std::vector<uint8_t>& dib = front.clipboardPictures[0];
+    ASSERT_GE(dib.size(), 12u);
+    auto field = [&](size_t at) { return int(dib[at] | dib[at + 1] << 8 | dib[at + 2] << 16 | dib[at + 3] << 24); };
+    EXPECT_EQ(field(4), front.pictureWidth);
+    EXPECT_EQ(std::abs(field(8)), front.pictureHeight);
+    EXPECT_GT(front.pictureWidth, 0);
+
+    // The history's value opens the same item again; Legenda shows its caption.
+    int id = front.historyIndex;
+    HeadlessRun again;
+    viewerIndex = id;
+    ASSERT_EQ(again.play("wait 2000\nclick 320 456\nwait 300\nclose\nwait 100\nkey Enter\n", createViewer), 0);
+    EXPECT_EQ(front.screen, "CaptionDialog");
+    EXPECT_NE(front.captionShown.find("Quedas do rio Igua\xE7u"), std::string::npos) << front.captionShown;
+    viewerIndex = -1;
+}
+
+TEST(MidiasRun, AnInfographicItemOpensItsPage)
+{
+    HeadlessRun run;
+    viewerName = "o ciclo da \xE1gua";
+    viewerIndex = -1;
+    ASSERT_EQ(run.play("wait 2000\nclose\nwait 100\nkey Enter\n", createViewer), 0);
+    EXPECT_EQ(front.screen, "in0007");
 }

@@ -10,10 +10,14 @@
 
 #include "ErrorRecorder.h"
 
+#include "app/atlas/records/AtlasRecords.h"
 #include "app/shell/Registrations.h"
 
 #include "framework/display/DisplayMakers.h"
 #include "framework/display/SoundHeader.h"
+#include "framework/richtext/RtfParser.h"
+#include "framework/richtext/TextLayout.h"
+#include "framework/richtext/TextView.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/Encoding.h"
@@ -485,6 +489,34 @@ TEST_F(AlmanacDisk, TheStatesOutlinesLieWhereTheStatesAre)
             area += std::abs(sum) / 2.0 * 111.19 * 111.19;
         }
         EXPECT_NEAR(area, official, official / 10) << unit;
+    }
+    EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
+}
+
+// The atlas page's box of a country's data shows all of them: each country's text, laid out in
+// the box's place and font as the box lays it out, takes one page.
+TEST_F(AlmanacDisk, EveryCountrysDataFitTheAtlasPagesBox)
+{
+    qelValue screen = decodeFile(diskFolder() / "Media" / "AtlasFrm.etn");
+    ASSERT_TRUE(qelTableOf(screen));
+    qelValue box = controlTable(qelTableOf(screen)->get("CountryDataText"));
+    ASSERT_TRUE(qelTableOf(box));
+    qelValue region = qelTableOf(box)->get("Hot Spot");
+    bool stripped = qelIsTrue(qelTableOf(box)->get("StrippedRTF"));
+    qelValue atlas = qelOpenArchive(qelStringValue((diskFolder() / "Media" / "Atlas.DAT").string().c_str()), 0);
+    ASSERT_GT(qelCount(atlas), 0);
+    for (int32_t r = 0; r < qelCount(atlas); ++r) {
+        qelValue page = qelGet(atlas, r);
+        qelValue text = qelGet(page, atlasrecord::textElement);
+        if (!text.isString() || qelCount(text) == 0)
+            continue;
+        qelValue request = qelTable(4, 100, 75);
+        qelPut(request, qelValue("Type"), qelValue("RTF"));
+        qelPut(request, qelValue("Buffer"), qelRtfTextBuffer(text, stripped));
+        qelPut(request, qelValue("Font"), qelTableOf(box)->get("Font"));
+        qelValue laidOut = qelLayoutText(qelParseRTF(request), region);
+        EXPECT_EQ(qelCount(qelGet(laidOut, qelValue("Pages"))), 1)
+            << qelCString(qelGet(page, atlasrecord::nameElement));
     }
     EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
 }

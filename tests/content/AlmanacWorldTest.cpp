@@ -205,7 +205,7 @@ TEST_F(AlmanacWorld, EveryPopulationTheAtlasShowsSaysItsYear)
 {
     // Each country's population is the estimate for 1998; the Vatican's, which the source of
     // 1998 lacks, is of 2018.
-    const std::regex population("Popula\xE7\xE3o: ([0-9.]+) hab\\. \\(([0-9]{4})\\)");
+    const std::regex population("Popula\xE7\xE3o: ([0-9.]+) \\(([0-9]{4})\\)");
     int countries = 0;
     for (const qelValue& page : pages) {
         std::string body = text(qelGet(page, atlasrecord::textElement));

@@ -23,6 +23,23 @@ TEST(AlmanacMidias, ASingleClickInTheChooserShowsThatItem)
     EXPECT_TRUE(run.differs("primeiro", "segundo", related)) << "the related entries follow the click";
 }
 
+TEST(AlmanacMidias, TheChooserSaysHowItsItemsOpen)
+{
+    scenario::Run run("almanac_midias_dica.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    // The hint's line inside the chooser (at 40, 60), on the chooser's ground.
+    const scenario::Area hint { 300, 100, 286, 18 };
+    EXPECT_TRUE(run.differs("sons", "infos", hint)) << "a sound and an infographic open in different ways";
+    EXPECT_TRUE(run.differs("sons", "fotos", hint)) << "a sound and a photograph open in different ways";
+    EXPECT_TRUE(run.differs("infos", "fotos", hint)) << "an infographic and a photograph open in different ways";
+    EXPECT_FALSE(run.differs("fotos", "fotos2", hint)) << "the hint drawn again over itself";
+    constexpr uint32_t ground = 0xECF4F8;
+    for (const char* shot : { "sons", "infos", "fotos", "fotos2" })
+        run.expectProbes({ { shot, { { 584, 101, ground, "the chooser's ground beside the hint" } } } });
+    // Nothing drawn where the hint's place would be on the screen rather than in the chooser.
+    EXPECT_FALSE(run.differs("home", "sons", { 260, 40, 140, 18 }));
+}
+
 TEST(AlmanacMidias, ARelatedEntryOfAMediaPageOpensTheEntry)
 {
     scenario::Run run("almanac_midias_verbetes.script", "disk");

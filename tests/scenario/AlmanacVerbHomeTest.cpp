@@ -30,6 +30,16 @@ TEST(AlmanacVerbHome, TheHomeOpensACategoryListBesideItsMenuAndAnEntryFromIt)
     EXPECT_TRUE(run.differs("lista", "verbete")) << "the entry page did not open";
 }
 
+TEST(AlmanacVerbHome, TheButtonsLookAsBeforeOnceTheirMenuOrListCloses)
+{
+    scenario::Run run("almanac_verbetes_home_fechar.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    // The four buttons' column: no button keeps the pressed look its menu showed.
+    const scenario::Area buttons { 24, 90, 200, 228 };
+    EXPECT_FALSE(run.differs("home", "menu_fechado", buttons)) << "after the pop-up menu";
+    EXPECT_FALSE(run.differs("home", "lista_fechada", buttons)) << "after the index's list";
+}
+
 TEST(AlmanacVerbHome, ATourSavedInOneRunIsReadInTheNext)
 {
     scenario::Run making("almanac_roteiro_criar.script", "disk");
@@ -52,6 +62,16 @@ TEST(AlmanacVerbHome, ATourSavedInOneRunIsReadInTheNext)
         { "verbete", { { 300, 10, band, "the entries' band" } } },
     });
     EXPECT_TRUE(reading.differs("roteiros", "verbete")) << "the entry page did not open";
+}
+
+TEST(AlmanacVerbHome, ARefusedTourNameIsToldOnOneLineAboveTheButtons)
+{
+    scenario::Run run("almanac_roteiro_reservado.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    // The name dialog at (160, 160): the notice's line (y 248 to 266) shows the refusal, and
+    // nothing of it wraps into the gap above OK and Cancelar (which start at y 272).
+    EXPECT_FALSE(run.isPlain("reservado", { 176, 250, 288, 14 })) << "no notice shown";
+    EXPECT_TRUE(run.isPlain("reservado", { 176, 266, 288, 6 })) << "the notice runs into the buttons";
 }
 
 TEST(AlmanacVerbHome, ADamagedTourFileIsKeptAsideAndTheBrowserShowsNoTours)

@@ -125,6 +125,22 @@ public:
         return false;
     }
 
+    // Whether the area of a screenshot is one colour (nothing drawn in it); a missing shot fails.
+    bool isPlain(const std::string& name, Area area) const
+    {
+        auto surface = shot(name);
+        if (!surface) {
+            ADD_FAILURE() << "no screenshot " << name;
+            return false;
+        }
+        uint32_t ground = surface->pixel(area.x, area.y) & 0xFFFFFF;
+        for (int y = area.y; y < area.y + area.h; ++y)
+            for (int x = area.x; x < area.x + area.w; ++x)
+                if ((surface->pixel(x, y) & 0xFFFFFF) != ground)
+                    return false;
+        return true;
+    }
+
     // What pdfinfo says of a PDF the run wrote.
     static std::string pdfInfo(const fs::path& pdf) { return commandOutput("pdfinfo '" + pdf.string() + "'"); }
 

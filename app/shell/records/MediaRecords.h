@@ -44,6 +44,7 @@ constexpr int32_t animationKind = 0;
 constexpr int32_t flagKind = 2;
 constexpr int32_t chronologyKind = 3;
 constexpr int32_t photoKind = 4;
+constexpr int32_t soundKind = 5;
 constexpr int32_t infographicKind = 6;
 constexpr int32_t bookKind = 7;
 constexpr int32_t mapKind = 8;

@@ -45,7 +45,7 @@
   ("Bandeira" (control ("Class" "Bitmap") ("Name" "Bandeira") ("X" 24) ("Y" 72) ("Image" "at_semband.bmp")
     ("Hot Spot" (rect 24 72 200 80))))
   ("CountryDataText" (control ("Class" "TextView") ("Name" "CountryDataText") ("Hot Spot" (rect 24 156 200 108))
-    ("Font" (font "Arial" 10 0)) ("BackgroundColor" -1) ("Text" "")))
+    ("Font" (font "Arial" 11 0)) ("BackgroundColor" -1) ("StrippedRTF" true) ("Text" "")))
   ("Estados Unidos" (control ("Class" "Button") ("Name" "Estados Unidos") ("Hot Spot" (rect 20 268 104 24)) ("Disabled" true)
     ("UpImage" "at_costaleste_up.bmp") ("DownImage" "at_costaleste_down.bmp") ("DisabledImage" "at_costaleste_off.bmp") ("RolloverImage" "at_costaleste_over.bmp")))
   ("Federação Russa" (control ("Class" "Button") ("Name" "Federação Russa") ("Hot Spot" (rect 128 268 104 24)) ("Disabled" true)

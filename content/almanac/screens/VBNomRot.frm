@@ -8,7 +8,7 @@
   ("Nome" (control ("Class" "TextField") ("Name" "Nome") ("Hot Spot" (rect 16 58 288 24))
     ("Font" (font "Arial" 13 0)) ("Border" true)))
   ("Aviso" (control ("Class" "StaticText") ("Name" "Aviso") ("TextRegion" (rect 16 88 288 18)) ("Text" " ")
-    ("Font" (font "Arial" 12 2)) ("Save Background" true)))
+    ("Font" (font "Arial" 12 0)) ("Save Background" true)))
   ("Ok" (control ("Class" "Button") ("Name" "Ok") ("Hot Spot" (rect 40 112 108 28))
     ("UpImage" "btok_up.bmp") ("DownImage" "btok_down.bmp") ("DisabledImage" "btok_off.bmp") ("RolloverImage" "btok_over.bmp")))
   ("Cancelar" (control ("Class" "Button") ("Name" "Cancelar") ("Hot Spot" (rect 172 112 108 28))

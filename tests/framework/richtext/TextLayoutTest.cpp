@@ -82,6 +82,15 @@ TEST_F(TextLayout, LineBreaking)
         { "\\qr ab cd", 100, "[70 1 \"ab cd\" 0 1 -1]" },
         // The gap a tab leaves counts as used space.
         { "\\qr a\\tab b", 100, "[46 1 \"a\" 0 1 -1] [94 1 \"b\" 0 1 -1]" },
+        // Characters glued to a text's last word (a full stop after a link, a letter given by
+        // code) are not left alone at the next line's start: the word goes down with them.
+        { "aa {\\uldb bb}!\\{t\\}. cc", 30,
+            "[0 1 \"aa \" 0 1 -1] [0 13 \"bb\" 0 255 -1] [12 13 \". \" 0 1 -1] [0 25 \"cc\" 0 1 -1]" },
+        { "aa {\\uldb bb}!\\{t\\}-cc", 30, "[0 1 \"aa \" 0 1 -1] [0 13 \"bb\" 0 255 -1] [12 13 \"-cc\" 0 1 -1]" },
+        { "aaa bb\\'e9", 36, "[0 1 \"aaa \" 0 1 -1] [0 13 \"bb\" 0 1 -1] [12 13 \"\\xe9\" 0 1 -1]" },
+        // A space after the word is a break: the word keeps its line.
+        { "aa {\\uldb bb}!\\{t\\} c", 36,
+            "[0 1 \"aa \" 0 1 -1] [18 1 \"bb\" 0 255 -1] [30 1 \" \" 0 1 -1] [0 13 \"c\" 0 1 -1]" },
         // Links and struck text take the layout's colours.
         { "{\\uldb a}!\\{t\\}{\\strike b}", 100, "[0 1 \"a\" 0 255 -1] [6 1 \"b\" 0 -1 1]" },
     };
