@@ -256,9 +256,10 @@ BUTTONS = [
     ("at_mundo", "Mundo", 104, 28), ("at_fechar", "Fechar", 104, 28), ("at_temas", "Temas", 84, 28),
 ]
 
-# The home screen's pop-up menus: their items, drawn by the menu as text on a plain ground, one
-# line of its face apart.
-MENU_ITEM_HEIGHT = 12
+# The pop-up menus' grounds: the menus draw their items as text on them in the look's face (Arial
+# 12), one line of it (16 pixels) apart, below a top margin; each ground is as high as the menu
+# that opens on it (the menu places itself above its button by that height).
+MENU_HEIGHTS = {"brasil": 124, "mundo": 90, "temas": 158}
 
 
 def screen_pictures():
@@ -283,10 +284,10 @@ def screen_pictures():
     for stem, label, w, h in BUTTONS:
         out += button(stem, label, w, h)
     for name, items in HOME_MENUS:
-        out += picture("at_menu_%s.bmp" % name, 180, 10 + MENU_ITEM_HEIGHT * len(items), PANEL, (), (), (), border=INK)
+        out += picture("at_menu_%s.bmp" % name, 180, MENU_HEIGHTS[name], PANEL, (), (), (), border=INK)
     out += picture("at_contlst.bmp", 180, 190, PANEL, (), (), (), border=INK)
     # The map page's theme menu ("Temas"), drawn like the home screen's.
-    out += picture("at_menu_temas.bmp", 180, 10 + MENU_ITEM_HEIGHT * len(THEME_MENU), PANEL, (), (), (), border=INK)
+    out += picture("at_menu_temas.bmp", 180, MENU_HEIGHTS["temas"], PANEL, (), (), (), border=INK)
     return out
 
 

@@ -528,6 +528,14 @@ def seasons():
 
 
 
+def zones(rings, project, pieces, tolerance):
+    """Each cut (colour, west, south, east, north) is the country clipped to that box."""
+    shapes = []
+    for color, *window in pieces:
+        shapes += atlas.land(rings, project, color, tolerance, 0.5, window)
+    return shapes
+
+
 def brazil_map(p, frame, box, pieces, base, neighbours=True):
     """Brazil cut into zones (colour, west, south, east, north) inside a framed map; returns the
     projection."""
@@ -540,7 +548,7 @@ def brazil_map(p, frame, box, pieces, base, neighbours=True):
         for code in ("AR", "BO", "PY", "UY", "PE", "CO", "VE", "GY", "SR", "EC", "CL", "GF", "FR"):
             shapes += atlas.land(SHAPES.get(code, []), project, (226, 226, 212), 0.08, 0.5, box)
     rings = [r for r in SHAPES["BR"] if atlas.ring_area(r) > 0.05]
-    shapes += atlas.land(rings, project, base, 0.04) + atlas.zones(rings, project, pieces, 0.04)
+    shapes += atlas.land(rings, project, base, 0.04) + zones(rings, project, pieces, 0.04)
     p.shapes += shapes
     return project
 
@@ -614,8 +622,10 @@ def amazon_basin():
     for code in ("BR", "PE", "CO", "VE", "BO", "EC", "GY", "SR", "PY", "AR", "CL", "GF", "FR"):
         p.shapes += atlas.land(SHAPES.get(code, []), project, (226, 220, 190) if code != "BR" else (236, 226, 190), 0.06, 0.5, box)
     p.poly((120, 184, 96), [project(*pt) for pt in AMAZON_BASIN])
-    for name, points in atlas.RIVERS[:5]:
-        p.shapes += atlas.line(points, project, (40, 96, 200), 3 if name == "Amazonas" else 2)
+    basin_rivers = ("Amazonas", "Negro", "Madeira", "Tapajós", "Xingu")
+    for name, points in atlas.BR.RIVERS:
+        if name in basin_rivers:
+            p.shapes += atlas.line(points, project, (40, 96, 200), 3 if name == "Amazonas" else 2)
     p.shapes += atlas.line([(-73.5, -4.5), (-72.5, -4.3), (-69.9, -4.2)], project, (40, 96, 200), 3)
     p.shapes += atlas.line([(-75.5, -10.5), (-74.5, -8.4), (-73.5, -4.5)], project, (40, 96, 200), 2)
     p.shapes += atlas.line([(-74, -2), (-72, -1.5), (-69.5, -1.3), (-66, -2.5), (-64.5, -3.3)], project, (40, 96, 200), 2)
@@ -641,13 +651,25 @@ def amazon_basin():
     return p
 
 
+# The biomes as boxes of longitude and latitude cut out of Brazil's outline (colour, west, south,
+# east, north): a small map beside the cards needs no finer shapes.
+BIOME_CUTS = [
+    ((32, 120, 56), -75, -9, -48, 6), ((32, 120, 56), -66, -13, -52, -9),
+    ((216, 192, 120), -44, -11, -37, -4.6), ((216, 192, 120), -43.6, -15.4, -39.6, -11),
+    ((72, 168, 96), -37, -10, -34, -5), ((72, 168, 96), -41, -18.6, -38, -10), ((72, 168, 96), -48.6, -25.4, -39.6, -19),
+    ((48, 136, 128), -54.4, -28.4, -49, -24),
+    ((168, 208, 120), -58, -34, -50, -28.4),
+    ((120, 180, 200), -58.3, -20.6, -55.4, -15.8),
+]
+
+
 @page
 def biomes():
     p = Page("in0012", "As Paisagens do Brasil", "As grandes formações vegetais do país, da floresta equatorial aos campos do Sul.",
              "A floresta Amazônica, o cerrado, a caatinga, a mata Atlântica, o Pantanal e os campos do Sul.",
              [entry("Mato Grosso"), entry("Mato Grosso do Sul")],
              foot="Mapa simplificado: as formações vegetais originais, antes do desmatamento.")
-    brazil_map(p, (12, 88, 256, 318), (-74.5, -34.2, -34.0, 5.8), atlas.VEGETATION, (200, 180, 96), neighbours=False)
+    brazil_map(p, (12, 88, 256, 318), (-74.5, -34.2, -34.0, 5.8), BIOME_CUTS, (200, 180, 96), neighbours=False)
     cards = [((32, 120, 56), "Floresta Amazônica", "A maior floresta tropical do mundo cobre quase metade do país."),
              ((200, 180, 96), "Cerrado", "Árvores baixas e tortas no Brasil Central, onde nascem rios de várias bacias."),
              ((216, 192, 120), "Caatinga", "A mata do sertão do Nordeste, que perde as folhas na seca."),
