@@ -19,6 +19,7 @@
 // markers "BLocXI"/"BLocYI" at "BLocYPos"/"BLocXPos", the others "MLoc...". The flag and the
 // map pictures are items 6 and 7 of the media records their file names give ("MDB_FNAME").
 
+#include "app/atlas/records/AtlasRecords.h"
 #include "app/shell/PicturePrint.h"
 #include "app/shell/VLTextForm.h"
 
@@ -47,8 +48,8 @@ public:
     // The media record of the file; false (and no record) when "MDB_FNAME" does not hold it.
     bool loadMediaRecord(const qelValue& file);
 
-    // Item n of the current atlas record; nil past its end.
-    qelValue mapItem(int32_t n) const;
+    // The current map's record.
+    const AtlasMapRecord& map() const { return m_map; }
     // The country the map belongs to: the record's name, a regional map's country's for the
     // pair maps.
     qelValue countryName() const;
@@ -69,7 +70,7 @@ private:
     void setButtonImages(const qelValue& button, const char* up, const char* over, const char* down);
 
     qelValue m_categoryMaps;
-    qelValue m_mapRecord;
+    AtlasMapRecord m_map;
     qelValue m_mediaRecord;
     int32_t m_countryPanelShown = 0;
     int32_t m_mapIndex = 0;

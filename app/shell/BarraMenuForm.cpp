@@ -1,6 +1,7 @@
 #include "app/shell/BarraMenuForm.h"
 
 #include "app/shell/MarkList.h"
+#include "app/shell/SectionPages.h"
 #include "app/shell/ShellHooks.h"
 #include "app/shell/TableKeys.h"
 #include "framework/display/AppWindow.h"
@@ -236,7 +237,7 @@ void BarraMenuForm::showMarksMenu()
     if (!tableHolds(choice, "Text"))
         return;
     if (markerCommand(tableEntry(choice, "Text")) != 0 && countMarks() > 0)
-        goToForm("VerbeteForm", choice);
+        goToForm(sectionPageForm(SectionPage::Entry), choice);
 }
 
 void BarraMenuForm::showHistory()

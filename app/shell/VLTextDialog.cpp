@@ -13,7 +13,8 @@
 
 namespace {
 
-// Link types that open the media page from a dialog, whatever their target.
+// Link types that open the media page from a dialog, whatever their target: every picture, map
+// and table.
 const char* const mediaTypes[]
     = { "anim", "bandeira", "crono", "foto", "livro", "video", "mapa", "tabela", "imagem", nullptr };
 
@@ -56,36 +57,21 @@ void VLTextDialog::handleControl(const qelValue& control)
     qelDialogObject::handleControl(control);
 }
 
+textpage::LinkActions VLTextDialog::linkActions()
+{
+    return { [](const qelValue& form, const qelValue& data) { qelHistoryGoTo(form, data); },
+        [this](const qelValue& name) { playSound(name); } };
+}
+
 void VLTextDialog::followLink(const qelValue& context)
 {
-    textpage::Link link = textpage::splitLink(context);
-    if (textpage::typeIn(link.type, mediaTypes)) {
-        openLink(qelValue("MidiasForm;") + link.target);
-    } else if (link.type == "info") {
-        if (textpage::isValidInfo(link.lowerTarget) && textpage::isKnownForm(link.lowerTarget))
-            qelHistoryGoTo(link.lowerTarget, qelNil);
-    } else if (link.type == "audio") {
-        playSound(link.target);
-    } else if (link.type == "jump") {
-        openLink(link.target);
-    } else {
-        textpage::unknownAction(link.type, link.target);
-    }
+    textpage::followLink(context, mediaTypes, linkActions());
 }
 
 void VLTextDialog::openLink(const qelValue& link)
 {
     qelValue self = qelFormValue(this);
-    textpage::setWaitCursor();
-    textpage::LinkForm target = textpage::linkForm(link);
-    if (target.opens && !textpage::isKnownForm(target.form)) {
-        qelServices().setCursor(qelNil);
-        textpage::unknownAction("jump", link);
-        return;
-    }
-    if (target.opens)
-        qelHistoryGoTo(target.form, target.data);
-    qelServices().setCursor(qelNil);
+    textpage::openLink(link, linkActions());
 }
 
 void VLTextDialog::openSearchDialog(const qelValue& name)

@@ -8,6 +8,7 @@
 // "Copiar" and "Imprimir" copy and print its text as on a text page.
 
 #include "app/shell/ShellClass.h"
+#include "app/shell/TextPage.h"
 #include "framework/ui/MediaDialogObject.h"
 
 class VLTextDialog : public qelMediaDialogObject {
@@ -34,6 +35,8 @@ public:
 
 protected:
     void followLink(const qelValue& context);
+    // The dialog's part in the link routines: the history's navigation and its sounds.
+    textpage::LinkActions linkActions();
 
     int32_t m_videoActive = 0;
 };

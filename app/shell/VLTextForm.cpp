@@ -14,8 +14,6 @@ namespace {
 
 // Link types that open the media page on a screen, whatever their target.
 const char* const mediaTypes[] = { "anim", "bandeira", "crono", "foto", "livro", "tabela", "video", nullptr };
-// Targets of "imagem" links that are infographic pages rather than media.
-const char* const infoPrefixes[] = { "in", "mm", "mb", nullptr };
 
 bool isEndNotice(const qelValue& message)
 {
@@ -55,54 +53,21 @@ void VLTextForm::handleControl(const qelValue& control)
     BarraMenuForm::handleControl(control);
 }
 
-void VLTextForm::followLink(const qelValue& context)
+textpage::LinkActions VLTextForm::linkActions()
 {
-    textpage::Link link = textpage::splitLink(context);
-    bool image = link.type == "imagem";
-    bool infoImage = image && textpage::typeIn(link.prefix, infoPrefixes);
-    if (textpage::typeIn(link.type, mediaTypes) || (image && !infoImage)) {
-        openLink(qelValue("MidiasForm;") + link.lowerTarget);
-    } else if (link.type == "info" || infoImage) {
-        openInfo(link.lowerTarget);
-    } else if (link.type == "mapa") {
-        if (textpage::isValidInfo(link.lowerTarget))
-            openInfo(link.lowerTarget);
-        else
-            openLink(qelValue("AtlasForm;") + link.lowerTarget);
-    } else if (link.type == "audio") {
-        playSound(link.target);
-    } else if (link.type == "jump") {
-        openLink(link.target);
-    } else {
-        textpage::unknownAction(link.type, link.target);
-    }
+    return { [this](const qelValue& form, const qelValue& data) { goToForm(form, data); },
+        [this](const qelValue& name) { playSound(name); } };
 }
 
-void VLTextForm::openInfo(const qelValue& lowerName)
+void VLTextForm::followLink(const qelValue& context)
 {
-    // "ValidInfos" lists only registered pages, but a list out of step with the registrations
-    // must not end the program.
-    if (textpage::isValidInfo(lowerName) && textpage::isKnownForm(lowerName))
-        goToForm(lowerName, qelNil);
+    textpage::followLink(context, mediaTypes, linkActions());
 }
 
 void VLTextForm::openLink(const qelValue& link)
 {
     qelValue self = qelFormValue(this);
-    textpage::setWaitCursor();
-    textpage::LinkForm target = textpage::linkForm(link);
-    if (!target.opens) {
-        qelServices().setCursor(qelNil);
-        return;
-    }
-    // Going to a name that no form answers would end the program: the link is reported as an
-    // action the page does not know instead.
-    if (!textpage::isKnownForm(target.form)) {
-        qelServices().setCursor(qelNil);
-        textpage::unknownAction("jump", link);
-        return;
-    }
-    goToForm(target.form, target.data);
+    textpage::openLink(link, linkActions());
 }
 
 void VLTextForm::openSearchDialog(const qelValue& name)

@@ -13,6 +13,7 @@
 // unless the page built on it handles them first.
 
 #include "app/shell/BarraMenuForm.h"
+#include "app/shell/TextPage.h"
 
 class VLTextForm : public BarraMenuForm {
     VELARIM_CLASS(VLTextForm, BarraMenuForm)
@@ -46,7 +47,8 @@ public:
 protected:
     // A hot-text link of the page: the action its type names.
     void followLink(const qelValue& context);
-    void openInfo(const qelValue& lowerName);
+    // The page's part in the link routines: its own navigation and its sounds.
+    textpage::LinkActions linkActions();
 
     int32_t m_videoActive = 0;
     int32_t m_animActive = 0;
