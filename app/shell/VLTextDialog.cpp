@@ -25,85 +25,14 @@ void VLTextDialog::open(const qelValue& data)
     qelMediaDialogObject::open(data);
 }
 
-void VLTextDialog::handleControl(const qelValue& control)
+const char* const* VLTextDialog::linkMediaTypes() const
 {
-    qelValue self = qelFormValue(this);
-    qelControlObject* object = qelControlOf(control);
-    if (object && object->hasProperty("HyperLink")) {
-        qelValue context = qelPerform(control, "GetContext", qelNil);
-        if (context.isString())
-            followLink(context);
-        else
-            qelDialogObject::handleControl(control);
-        return;
-    }
-    qelValue name = object ? object->getProperty("Name") : qelNil;
-    // The page's buttons, for pages that leave them to the base: the page's text, under its
-    // "Title" when it has one.
-    if (name == "Copiar") {
-        qelControlObject* texto = qelControlOf(qelResolve(getProperty("Texto")));
-        if (texto)
-            copyText(getProperty("Title"), texto->getProperty("Text"));
-        return;
-    }
-    if (name == "Imprimir") {
-        print();
-        return;
-    }
-    if (name == "VideoControl") {
-        stopVideo();
-        return;
-    }
-    qelDialogObject::handleControl(control);
+    return mediaTypes;
 }
 
-textpage::LinkActions VLTextDialog::linkActions()
+void VLTextDialog::goToLinkedForm(const qelValue& form, const qelValue& data)
 {
-    return { [](const qelValue& form, const qelValue& data) { qelHistoryGoTo(form, data); },
-        [this](const qelValue& name) { playSound(name); } };
-}
-
-void VLTextDialog::followLink(const qelValue& context)
-{
-    textpage::followLink(context, mediaTypes, linkActions());
-}
-
-void VLTextDialog::openLink(const qelValue& link)
-{
-    qelValue self = qelFormValue(this);
-    textpage::openLink(link, linkActions());
-}
-
-void VLTextDialog::openSearchDialog(const qelValue& name)
-{
-    textpage::openSearchDialog(name);
-}
-
-void VLTextDialog::playSound(const qelValue& name)
-{
-    qelValue path = textpage::linkSoundPath(name);
-    if (!path.isNil())
-        playSound(path, 0);
-}
-
-void VLTextDialog::key(int32_t code, int32_t modifiers)
-{
-    qelValue self = qelFormValue(this);
-    qelMediaDialogObject::key(code, modifiers);
-    if (m_videoActive) {
-        stopVideo();
-        return;
-    }
-    textpage::scrollText(*this, code);
-}
-
-void VLTextDialog::mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clicks)
-{
-    if (m_videoActive) {
-        stopVideo();
-        return;
-    }
-    qelMediaDialogObject::mouseDown(x, y, modifiers, clicks);
+    qelHistoryGoTo(form, data);
 }
 
 void VLTextDialog::mediaNotify(const qelValue& media, const qelValue& message)

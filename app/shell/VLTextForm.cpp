@@ -22,84 +22,9 @@ bool isEndNotice(const qelValue& message)
 
 } // namespace
 
-void VLTextForm::handleControl(const qelValue& control)
+const char* const* VLTextForm::linkMediaTypes() const
 {
-    qelValue self = qelFormValue(this);
-    qelControlObject* object = qelControlOf(control);
-    if (object && object->hasProperty("HyperLink")) {
-        qelValue context = qelPerform(control, "GetContext", qelNil);
-        // No link under the click (or a value that is no link) does nothing.
-        if (context.isString())
-            followLink(context);
-        return;
-    }
-    qelValue name = object ? object->getProperty("Name") : qelNil;
-    // The page's buttons, for pages that leave them to the base: the page's text, under its
-    // "Title" when it has one.
-    if (name == "Copiar") {
-        qelControlObject* texto = qelControlOf(qelResolve(getProperty("Texto")));
-        if (texto)
-            copyText(getProperty("Title"), texto->getProperty("Text"));
-        return;
-    }
-    if (name == "Imprimir") {
-        print();
-        return;
-    }
-    if (name == "VideoControl") {
-        stopMedia();
-        return;
-    }
-    BarraMenuForm::handleControl(control);
-}
-
-textpage::LinkActions VLTextForm::linkActions()
-{
-    return { [this](const qelValue& form, const qelValue& data) { goToForm(form, data); },
-        [this](const qelValue& name) { playSound(name); } };
-}
-
-void VLTextForm::followLink(const qelValue& context)
-{
-    textpage::followLink(context, mediaTypes, linkActions());
-}
-
-void VLTextForm::openLink(const qelValue& link)
-{
-    qelValue self = qelFormValue(this);
-    textpage::openLink(link, linkActions());
-}
-
-void VLTextForm::openSearchDialog(const qelValue& name)
-{
-    textpage::openSearchDialog(name);
-}
-
-void VLTextForm::playSound(const qelValue& name)
-{
-    qelValue path = textpage::linkSoundPath(name);
-    if (!path.isNil())
-        playSound(path, 0);
-}
-
-void VLTextForm::key(int32_t code, int32_t modifiers)
-{
-    qelValue self = qelFormValue(this);
-    BarraMenuForm::key(code, modifiers);
-    if (m_animActive || m_videoActive) {
-        stopMedia();
-        return;
-    }
-    textpage::scrollText(*this, code);
-}
-
-void VLTextForm::mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clicks)
-{
-    if (m_animActive || m_videoActive) {
-        stopMedia();
-        return;
-    }
-    BarraMenuForm::mouseDown(x, y, modifiers, clicks);
+    return mediaTypes;
 }
 
 void VLTextForm::mediaNotify(const qelValue& media, const qelValue& message)
