@@ -26,17 +26,11 @@
 #include <cstdint>
 
 namespace atlasrecord {
-constexpr int32_t idElement = 0;
-constexpr int32_t nameElement = 1;
-constexpr int32_t categoryElement = 2;
-constexpr int32_t flagElement = 3;
-constexpr int32_t mapElement = 4;
-constexpr int32_t anthemElement = 5;
-constexpr int32_t textElement = 6;
-constexpr int32_t moreElement = 7;
-constexpr int32_t xElement = 8;
-constexpr int32_t yElement = 9;
-constexpr int32_t elementCount = 10;
+// The elements' positions, in the order above; elementCount is the record's length.
+enum Element : int32_t {
+    idElement, nameElement, categoryElement, flagElement, mapElement, anthemElement, textElement,
+    moreElement, xElement, yElement, elementCount
+};
 
 // The flag of a map without one.
 constexpr const char* noFlag = "noflag";
