@@ -359,9 +359,9 @@ void AtlasForm::handleControl(const qelValue& control)
     } else if (name == "GotoVerbete") {
         textpage::openPageLink(SectionPage::Entry, countryName(), linkActions());
     } else if (name == unitedStates) {
-        goToForm("AtlasForm", qelValue(unitedStatesEast));
+        velarimOpenSectionPage(*this, SectionPage::Map, qelValue(unitedStatesEast));
     } else if (name == russia) {
-        goToForm("AtlasForm", qelValue(russiaWest));
+        velarimOpenSectionPage(*this, SectionPage::Map, qelValue(russiaWest));
     } else if (name == "MoreCountryData") {
         toggleCountryPanel(control);
     } else if (name == "HinoButton") {
@@ -462,7 +462,7 @@ void AtlasForm::chooseTheme(const qelValue& choice)
     else if (theme.infoPage)
         atlasShowInfoPage(*this, qelValue(theme.infoPage));
     else
-        goToForm("AtlasForm", text);
+        velarimOpenSectionPage(*this, SectionPage::Map, text);
 }
 
 void AtlasForm::playThemeVideo(const qelValue& name, bool untilStopped)
