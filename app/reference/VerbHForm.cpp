@@ -1,7 +1,6 @@
 #include "app/reference/VerbHForm.h"
 
 #include "app/shell/SectionPages.h"
-
 #include "framework/display/WindowServices.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/Resource.h"
