@@ -68,12 +68,12 @@ constexpr SectionRow sectionRows[] = {
 // The word search's sections and the pages that show a found key.
 constexpr SectionRow searchRows[] = {
     { "Agenda", "AgenDiaForm" },
-    { "Atlas", "AtlasForm" },
+    { "Atlas", sectionPageForm(SectionPage::Map) },
     { "Curiosidades", "CurioHForm" },
     { "Linha do Tempo", "LinhaTempoForm" },
-    { "M\xED" "dias", "MidiasForm" },
+    { "M\xED" "dias", sectionPageForm(SectionPage::Media) },
     { "Retrospectiva", "RetroForm" },
-    { "Verbetes", "VerbeteForm" },
+    { "Verbetes", sectionPageForm(SectionPage::Entry) },
 };
 
 const char* formFor(const SectionRow* rows, size_t count, const qelValue& text)

@@ -5,37 +5,11 @@
 #include "framework/runtime/Table.h"
 #include "framework/ui/MediaFormObject.h"
 
-#include <array>
-
-namespace {
-
-struct PageName {
-    SectionPage page;
-    const char* form;
-};
-
-constexpr std::array<PageName, 3> pageNames { {
-    { SectionPage::Entry, "VerbeteForm" },
-    { SectionPage::Media, "MidiasForm" },
-    { SectionPage::Map, "AtlasForm" },
-} };
-
-} // namespace
-
-const char* sectionPageForm(SectionPage page)
-{
-    for (const PageName& name : pageNames) {
-        if (name.page == page)
-            return name.form;
-    }
-    return pageNames[0].form;
-}
-
 std::optional<SectionPage> sectionPageOf(const qelValue& formName)
 {
-    for (const PageName& name : pageNames) {
-        if (formName == name.form)
-            return name.page;
+    for (SectionPage page : { SectionPage::Entry, SectionPage::Media, SectionPage::Map }) {
+        if (formName == sectionPageForm(page))
+            return page;
     }
     return std::nullopt;
 }

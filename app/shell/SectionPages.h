@@ -14,7 +14,18 @@ class qelMediaFormObject;
 enum class SectionPage { Entry, Media, Map };
 
 // The registered form name of the page: "VerbeteForm", "MidiasForm", "AtlasForm".
-const char* sectionPageForm(SectionPage page);
+constexpr const char* sectionPageForm(SectionPage page)
+{
+    switch (page) {
+    case SectionPage::Media:
+        return "MidiasForm";
+    case SectionPage::Map:
+        return "AtlasForm";
+    case SectionPage::Entry:
+        break;
+    }
+    return "VerbeteForm";
+}
 
 // The page a registered form name stands for, when it is one of them.
 std::optional<SectionPage> sectionPageOf(const qelValue& formName);
