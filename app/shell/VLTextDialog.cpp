@@ -6,10 +6,8 @@
 #include "framework/runtime/EnvironmentServices.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/StringObject.h"
-#include "framework/ui/ControlObject.h"
 #include "framework/ui/DialogObject.h"
 #include "framework/ui/History.h"
-#include "framework/ui/Perform.h"
 
 namespace {
 

@@ -6,9 +6,6 @@
 #include "framework/runtime/EnvironmentServices.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/StringObject.h"
-#include "framework/ui/ControlObject.h"
-#include "framework/ui/DialogObject.h"
-#include "framework/ui/Perform.h"
 
 namespace {
 
