@@ -9,6 +9,7 @@
 #include "app/shell/MarkList.h"
 #include "app/shell/Preferences.h"
 #include "app/shell/Registrations.h"
+#include "app/shell/SectionPages.h"
 #include "app/shell/ShellHooks.h"
 #include "framework/display/DrawingInterface.h"
 #include "framework/display/Fade.h"
@@ -30,6 +31,7 @@
 #include "framework/ui/DialogObject.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/ui/History.h"
+#include "framework/ui/Navigation.h"
 
 #include <string>
 
@@ -61,6 +63,9 @@ VelarimApp::VelarimApp(const qelValue& commandLine)
     setBoolSetting("ShowFullScreen", 0);
     setBoolSetting("TestMode", 0);
     velarimRegisterClassPrototypes();
+    // A screen name that no form answers (a link or a list out of step with the registrations)
+    // is reported, and the program stays on the screen it was on.
+    qelSetUnknownFormHandler(&velarimReportUnknownScreen);
     velarimShellHooks().openInternetPage = [](const qelValue& address) { openInternetPage(address); };
     velarimShellHooks().leaveStandAloneAgenda = [] {
         if (auto* application = dynamic_cast<VelarimApp*>(qelCurrentEnv())) {

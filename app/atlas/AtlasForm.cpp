@@ -4,6 +4,7 @@
 #include "app/atlas/records/AtlasRecords.h"
 #include "app/shell/CategoryLists.h"
 #include "app/shell/DBLists.h"
+#include "app/shell/SectionPages.h"
 #include "app/shell/TextPage.h"
 #include "app/shell/TrimBlanks.h"
 #include "app/shell/records/MediaRecords.h"
@@ -120,16 +121,9 @@ void AtlasForm::setButtonImages(const qelValue& button, const char* up, const ch
     object->setProperty("DownImage", getProperty(down));
 }
 
-qelValue AtlasForm::mapItem(int32_t n) const
-{
-    if (m_mapRecord.type() != QEL_LIST_TYPE || n < 0 || n >= qelCount(m_mapRecord))
-        return qelNil;
-    return qelGet(m_mapRecord, n);
-}
-
 qelValue AtlasForm::countryName() const
 {
-    qelValue name = mapItem(atlasrecord::nameElement);
+    qelValue name = m_map.name();
     if (name == unitedStatesEast)
         return qelValue(unitedStates);
     if (name == russiaWest)
@@ -142,7 +136,7 @@ bool AtlasForm::hasEntry() const
     qelValue name = countryName();
     if (!name.isString() || qelCount(name) == 0)
         return false;
-    // The entry an "VerbeteForm;" link opens: the entries' index by the name in small letters.
+    // The entry the entry page opens on the name: the entries' index by the name in small letters.
     return DBLists::instance().idListGet(entryKind, trimBlanks(qelLowerCase(name))) >= 0;
 }
 
@@ -150,7 +144,7 @@ void AtlasForm::loadMapRecord(int32_t id)
 {
     qelValue record = DBLists::instance().record(id, atlasKind);
     // A record that cannot be read gives an empty page rather than a page of another map.
-    m_mapRecord = record.type() == QEL_LIST_TYPE ? record : qelMakeList(4, 100, QEL_GENERAL_LIST);
+    m_map = AtlasMapRecord(record);
     m_shownId = id;
 }
 
@@ -209,7 +203,7 @@ void AtlasForm::setMap(const qelValue& data)
     }
     loadMapRecord(id);
 
-    qelValue category = mapItem(atlasrecord::categoryElement);
+    qelValue category = m_map.category();
     int32_t n = category.isNil() ? 0 : qelIntValue(category);
     std::string key = "Cat" + std::to_string(n);
     setProperty("Background Image", getProperty((key + " BkImage").c_str()));
@@ -236,7 +230,7 @@ void AtlasForm::setMap(const qelValue& data)
 
 void AtlasForm::setUpMarkers()
 {
-    const char* prefix = mapItem(atlasrecord::categoryElement) == qelMakeInt(1) ? "BLoc" : "MLoc";
+    const char* prefix = m_map.category() == qelMakeInt(1) ? "BLoc" : "MLoc";
     std::string p = prefix;
     m_xMarkerImage = qelLoadImageResource(qelResolve(getProperty((p + "XI").c_str())));
     m_yMarkerImage = qelLoadImageResource(qelResolve(getProperty((p + "YI").c_str())));
@@ -247,20 +241,20 @@ void AtlasForm::setUpMarkers()
 void AtlasForm::draw()
 {
     qelValue self = qelFormValue(this);
-    setControlProperty("HinoButton", "Disabled", qelMakeBoolean(isEmptyText(mapItem(atlasrecord::anthemElement)) ? 1 : 0));
+    setControlProperty("HinoButton", "Disabled", qelMakeBoolean(isEmptyText(m_map.anthem()) ? 1 : 0));
     // "Verbete" opens the country's entry: a map without one (a continent, a country the entries
     // do not cover) has nothing to open.
     setControlProperty("GotoVerbete", "Disabled", qelMakeBoolean(hasEntry() ? 0 : 1));
 
     qelValue countryText = control("CountryDataText");
     qelPerformAction(countryText, "Initialize");
-    qelPerform(countryText, "SetText", mapItem(atlasrecord::textElement));
+    qelPerform(countryText, "SetText", m_map.text());
     qelValue texto = control("Texto");
     qelPerformAction(texto, "Initialize");
     if (auto* label = dynamic_cast<StaticText*>(qelControlOf(control("SCategName"))))
-        label->setText(mapItem(atlasrecord::nameElement).isString() ? mapItem(atlasrecord::nameElement) : qelValue(" "), 1);
+        label->setText(m_map.name().isString() ? m_map.name() : qelValue(" "), 1);
 
-    qelValue more = mapItem(atlasrecord::moreElement);
+    qelValue more = m_map.more();
     qelValue panelButton = control("MoreCountryData");
     if (m_countryPanelShown && !isEmptyText(more)) {
         qelPerform(texto, "SetText", more);
@@ -273,7 +267,7 @@ void AtlasForm::draw()
     }
 
     // The map, centred in "MapaAdjust"; a map whose media record is missing shows nothing.
-    qelValue picture = loadMediaRecord(mapItem(atlasrecord::mapElement)) ? qelGet(m_mediaRecord, mediarecord::contentElement) : qelNil;
+    qelValue picture = loadMediaRecord(m_map.map()) ? qelGet(m_mediaRecord, mediarecord::contentElement) : qelNil;
     qelValue area = control("MapaAdjust");
     if (qelControlObject* mapa = qelControlOf(control("Mapa"))) {
         bool hasPicture = picture.type() == QEL_IMAGE_TYPE && !area.isNil();
@@ -281,7 +275,7 @@ void AtlasForm::draw()
             showFitted(mapa, picture, area);
         mapa->setProperty("Hidden", qelMakeBoolean(m_countryPanelShown || !hasPicture ? 1 : 0));
     }
-    showFlag(mapItem(atlasrecord::flagElement));
+    showFlag(m_map.flag());
 
     // The form's draw paints the background anew (another category's band after a jump): what
     // the title saved under itself before belongs to the old screen and must not come back.
@@ -299,8 +293,8 @@ void AtlasForm::drawMarkers()
     if (!m_underYMarker.isNil())
         qelShowImageAt(m_underYMarker, m_yMarkerX, m_yMarkerY, 0, 0, 0, 0);
     qelRefreshWindowArea(0, 0, 0, 0);
-    qelValue x = mapItem(atlasrecord::xElement);
-    qelValue y = mapItem(atlasrecord::yElement);
+    qelValue x = m_map.x();
+    qelValue y = m_map.y();
     m_xMarkerX = x.isNil() ? 0 : qelIntValue(x);
     m_yMarkerY = y.isNil() ? 0 : qelIntValue(y);
     m_underXMarker = qelNil;
@@ -355,35 +349,31 @@ void AtlasForm::handleControl(const qelValue& control)
         if (m_countryPanelShown) {
             print();
         } else {
-            qelValue picture = loadMediaRecord(mapItem(atlasrecord::mapElement)) ? qelGet(m_mediaRecord, mediarecord::contentElement) : qelNil;
-            printMap(picture, mapItem(atlasrecord::nameElement));
+            qelValue picture = loadMediaRecord(m_map.map()) ? qelGet(m_mediaRecord, mediarecord::contentElement) : qelNil;
+            printMap(picture, m_map.name());
         }
     } else if (name == "Copiar") {
         if (m_countryPanelShown)
-            copyText(countryName(), mapItem(atlasrecord::moreElement));
+            copyText(countryName(), m_map.more());
         else
             copyMap();
     } else if (name == "MidiaZoom") {
-        loadMediaRecord(mapItem(atlasrecord::flagElement));
+        loadMediaRecord(m_map.flag());
     } else if (name == "GotoVerbete") {
-        openLink(qelValue("VerbeteForm;") + countryName());
+        textpage::openPageLink(SectionPage::Entry, countryName(), linkActions());
     } else if (name == unitedStates) {
-        goToForm("AtlasForm", qelValue(unitedStatesEast));
+        velarimOpenSectionPage(*this, SectionPage::Map, qelValue(unitedStatesEast));
     } else if (name == russia) {
-        goToForm("AtlasForm", qelValue(russiaWest));
+        velarimOpenSectionPage(*this, SectionPage::Map, qelValue(russiaWest));
     } else if (name == "MoreCountryData") {
         toggleCountryPanel(control);
     } else if (name == "HinoButton") {
-        if (!isEmptyText(mapItem(atlasrecord::anthemElement)))
-            qelMediaFormObject::playSound(qelValue("Sounds\\") + mapItem(atlasrecord::anthemElement) + ".mid", 0);
+        if (!isEmptyText(m_map.anthem()))
+            qelMediaFormObject::playSound(qelValue("Sounds\\") + m_map.anthem() + ".mid", 0);
     } else if (name == "Bandeira") {
-        qelValue flag = mapItem(atlasrecord::flagElement);
-        if (flag.isString() && !(flag == "noflag")) {
-            qelValue data = qelTable(4, 100, 75);
-            qelPut(data, "Text", flag);
-            qelPut(data, "FullList", qelTrue);
-            goToForm("MidiasForm", data);
-        }
+        qelValue flag = m_map.flag();
+        if (flag.isString() && !(flag == atlasrecord::noFlag))
+            velarimOpenSectionPage(*this, SectionPage::Media, flag);
     } else if (name == "VideoControl") {
         atlasStopVideo(control);
     } else {
@@ -408,7 +398,7 @@ void AtlasForm::toggleCountryPanel(const qelValue& button)
         m_countryPanelShown = 0;
         return;
     }
-    qelValue more = mapItem(atlasrecord::moreElement);
+    qelValue more = m_map.more();
     if (isEmptyText(more))
         return;
     setButtonImages(button, "VerMapaUp", "VerMapaRO", "VerMapaDn");
@@ -426,7 +416,7 @@ void AtlasForm::copyMap()
 {
     textpage::showStatus("Copiando");
     qelRefreshWindowArea(0, 0, 0, 0);
-    if (loadMediaRecord(mapItem(atlasrecord::mapElement)))
+    if (loadMediaRecord(m_map.map()))
         qelCopyImageToClipboard(qelGet(m_mediaRecord, mediarecord::contentElement));
     textpage::hideStatus("Copiando");
 }
@@ -475,7 +465,7 @@ void AtlasForm::chooseTheme(const qelValue& choice)
     else if (theme.infoPage)
         atlasShowInfoPage(*this, qelValue(theme.infoPage));
     else
-        goToForm("AtlasForm", text);
+        velarimOpenSectionPage(*this, SectionPage::Map, text);
 }
 
 void AtlasForm::playThemeVideo(const qelValue& name, bool untilStopped)
@@ -487,7 +477,7 @@ void AtlasForm::playThemeVideo(const qelValue& name, bool untilStopped)
 qelValue AtlasForm::historyText()
 {
     qelValue table = qelTable(4, 100, 75);
-    qelValue name = mapItem(atlasrecord::nameElement).isString() ? mapItem(atlasrecord::nameElement) : qelValue("");
+    qelValue name = m_map.name().isString() ? m_map.name() : qelValue("");
     qelPut(table, "History Text", qelValue("Atlas: ") + name);
     qelPut(table, "Text", name);
     qelPut(table, "MCDataShown", qelMakeBoolean(m_countryPanelShown));
@@ -498,8 +488,8 @@ void AtlasForm::print()
 {
     qelValue attributes = qelResolve(getProperty("PrintAttributes"));
     if (attributes.type() == QEL_TABLE_TYPE) {
-        qelPut(attributes, "Title", mapItem(atlasrecord::nameElement));
-        qelPut(attributes, "Text", mapItem(atlasrecord::moreElement));
+        qelPut(attributes, "Title", m_map.name());
+        qelPut(attributes, "Text", m_map.more());
     }
     VLTextForm::print();
 }

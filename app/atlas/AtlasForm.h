@@ -19,6 +19,7 @@
 // markers "BLocXI"/"BLocYI" at "BLocYPos"/"BLocXPos", the others "MLoc...". The flag and the
 // map pictures are items 6 and 7 of the media records their file names give ("MDB_FNAME").
 
+#include "app/atlas/records/AtlasRecords.h"
 #include "app/shell/PicturePrint.h"
 #include "app/shell/VLTextForm.h"
 
@@ -47,8 +48,8 @@ public:
     // The media record of the file; false (and no record) when "MDB_FNAME" does not hold it.
     bool loadMediaRecord(const qelValue& file);
 
-    // Item n of the current atlas record; nil past its end.
-    qelValue mapItem(int32_t n) const;
+    // The current map's record.
+    const AtlasMapRecord& map() const { return m_map; }
     // The country the map belongs to: the record's name, a regional map's country's for the
     // pair maps.
     qelValue countryName() const;
@@ -58,8 +59,8 @@ public:
     int32_t mapIndex() const { return m_mapIndex; }
 
 protected:
-    // The atlas record shown (see the class's comment for its items).
-    qelValue m_mapRecord;
+    // The atlas record shown, read by its fields' names.
+    AtlasMapRecord m_map;
 
 private:
     void setUpMarkers();

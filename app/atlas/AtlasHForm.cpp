@@ -1,6 +1,7 @@
 #include "app/atlas/AtlasHForm.h"
 
 #include "app/atlas/AtlasThemes.h"
+#include "app/shell/SectionPages.h"
 #include "framework/display/WindowServices.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/Resource.h"
@@ -71,7 +72,7 @@ void AtlasHForm::handleControl(const qelValue& control)
     if (isListButton(name)) {
         qelValue choice = qelRunDialog("AtlasDlg", entry);
         if (holdsText(choice))
-            goToForm("AtlasForm", qelGet(choice, "Text"));
+            velarimOpenSectionPage(*this, SectionPage::Map, qelGet(choice, "Text"));
         return;
     }
     // A button without a menu of its own opens nothing (the menu's added picture has no table
@@ -96,7 +97,7 @@ void AtlasHForm::followMenuChoice(const qelValue& choice)
         else if (theme.infoPage)
             showInfoPage(qelValue(theme.infoPage));
         else
-            goToForm("AtlasForm", text);
+            velarimOpenSectionPage(*this, SectionPage::Map, text);
         return;
     }
     if (choice.type() == QEL_LIST_TYPE && qelCount(choice) > 1 && qelGet(choice, 1).isString())

@@ -119,7 +119,7 @@ void AgenDiaForm::beginEdit(const qelValue& original, const qelValue& rect, int3
     if (!object || rect.isNil())
         return;
     m_editOriginal = original.isString() ? original : qelEmptyString();
-    qelPerform(field, "setText", m_editOriginal);
+    qelPerform(field, "SetText", m_editOriginal);
     qelPerformAction(field, "selectAll");
     object->setProperty("Hot Spot", rect);
     object->setProperty("Hidden", qelFalse);

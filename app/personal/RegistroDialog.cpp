@@ -143,7 +143,7 @@ void RegistroDialog::clear()
             qelValue field = control(name);
             if (!qelControlOf(field))
                 continue;
-            qelPerform(field, "setText", qelEmptyString());
+            qelPerform(field, "SetText", qelEmptyString());
             qelPerform(field, "Draw", qelNil);
         }
     };

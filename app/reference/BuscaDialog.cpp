@@ -148,7 +148,7 @@ void BuscaDialog::open(const qelValue& data)
     m_result = qelNil;
     m_selectedId = qelNil;
     qelMediaDialogObject::open(data);
-    send("What2Find", "setText", qelValue(lastSearchText().c_str()));
+    send("What2Find", "SetText", qelValue(lastSearchText().c_str()));
     bool disabled = true;
     if (qelListObjectOf(m_results)) {
         send("ResultsListBox", "setList", m_results);
@@ -269,7 +269,7 @@ void BuscaDialog::handleControl(const qelValue& controlValue)
         m_selectedId = qelNil;
         m_results = qelNil;
         setDisabled("Limpar", true);
-        send("What2Find", "setText", qelValue(""));
+        send("What2Find", "SetText", qelValue(""));
         send("What2Find", "Draw");
         send("ResultsListBox", "setList", qelNil);
         send("ResultsListBox", "Draw");

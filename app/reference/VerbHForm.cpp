@@ -1,5 +1,6 @@
 #include "app/reference/VerbHForm.h"
 
+#include "app/shell/SectionPages.h"
 #include "framework/display/WindowServices.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/Resource.h"
@@ -64,5 +65,5 @@ qelValue VerbHForm::runSectionDialog(const qelValue& name, const qelValue& contr
 
 void VerbHForm::openEntry(const qelValue& result)
 {
-    goToForm(qelValue("VerbeteForm"), result);
+    goToForm(qelValue(sectionPageForm(SectionPage::Entry)), result);
 }

@@ -1,6 +1,7 @@
 #include "app/shell/BarraMenuForm.h"
 
 #include "app/shell/MarkList.h"
+#include "app/shell/SectionPages.h"
 #include "app/shell/ShellHooks.h"
 #include "app/shell/TableKeys.h"
 #include "framework/display/AppWindow.h"
@@ -67,12 +68,12 @@ constexpr SectionRow sectionRows[] = {
 // The word search's sections and the pages that show a found key.
 constexpr SectionRow searchRows[] = {
     { "Agenda", "AgenDiaForm" },
-    { "Atlas", "AtlasForm" },
+    { "Atlas", sectionPageForm(SectionPage::Map) },
     { "Curiosidades", "CurioHForm" },
     { "Linha do Tempo", "LinhaTempoForm" },
-    { "M\xED" "dias", "MidiasForm" },
+    { "M\xED" "dias", sectionPageForm(SectionPage::Media) },
     { "Retrospectiva", "RetroForm" },
-    { "Verbetes", "VerbeteForm" },
+    { "Verbetes", sectionPageForm(SectionPage::Entry) },
 };
 
 const char* formFor(const SectionRow* rows, size_t count, const qelValue& text)
@@ -236,7 +237,7 @@ void BarraMenuForm::showMarksMenu()
     if (!tableHolds(choice, "Text"))
         return;
     if (markerCommand(tableEntry(choice, "Text")) != 0 && countMarks() > 0)
-        goToForm("VerbeteForm", choice);
+        goToForm(sectionPageForm(SectionPage::Entry), choice);
 }
 
 void BarraMenuForm::showHistory()

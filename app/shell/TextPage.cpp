@@ -84,17 +84,74 @@ LinkForm linkForm(const qelValue& link)
     if (count == 0)
         return result;
     result.form = qelGet(parts, 0);
-    if (result.form == "VerbeteForm" || result.form == "MidiasForm") {
+    std::optional<SectionPage> page = sectionPageOf(result.form);
+    if (page == SectionPage::Map) {
+        result.data = sectionPageData(*page, count > 1 ? trimBlanks(qelGet(parts, 1)) : qelEmptyString());
+    } else if (page) {
         if (count != 2)
             return result;
-        result.data = qelTable(4, 100, 75);
-        qelPut(result.data, "Text", trimBlanks(qelLowerCase(qelGet(parts, 1))));
-        qelPut(result.data, "FullList", qelTrue);
-    } else if (result.form == "AtlasForm") {
-        result.data = count > 1 ? trimBlanks(qelGet(parts, 1)) : qelEmptyString();
+        result.data = sectionPageData(*page, trimBlanks(qelLowerCase(qelGet(parts, 1))));
     }
     result.opens = true;
     return result;
+}
+
+namespace {
+
+// Targets of "imagem" links that are infographic pages rather than media.
+const char* const infoPrefixes[] = { "in", "mm", "mb", nullptr };
+
+void openInfo(const qelValue& lowerName, const LinkActions& actions)
+{
+    // "ValidInfos" lists only registered pages, but a list out of step with the registrations
+    // must not leave the page for a name that no form answers.
+    if (isValidInfo(lowerName) && isKnownForm(lowerName))
+        actions.goTo(lowerName, qelNil);
+}
+
+} // namespace
+
+void followLink(const qelValue& context, const char* const* mediaTypes, const LinkActions& actions)
+{
+    Link link = splitLink(context);
+    bool image = link.type == "imagem";
+    bool infoImage = image && typeIn(link.prefix, infoPrefixes);
+    if (typeIn(link.type, mediaTypes) || (image && !infoImage)) {
+        openPageLink(SectionPage::Media, link.lowerTarget, actions);
+    } else if (link.type == "info" || infoImage) {
+        openInfo(link.lowerTarget, actions);
+    } else if (link.type == "mapa") {
+        if (isValidInfo(link.lowerTarget))
+            openInfo(link.lowerTarget, actions);
+        else
+            openPageLink(SectionPage::Map, link.lowerTarget, actions);
+    } else if (link.type == "audio") {
+        actions.playSound(link.target);
+    } else if (link.type == "jump") {
+        openLink(link.target, actions);
+    } else {
+        unknownAction(link.type, link.target);
+    }
+}
+
+void openLink(const qelValue& link, const LinkActions& actions)
+{
+    setWaitCursor();
+    LinkForm target = linkForm(link);
+    // A name that no form answers is reported as an action the page does not know.
+    if (target.opens && !isKnownForm(target.form)) {
+        qelServices().setCursor(qelNil);
+        unknownAction("jump", link);
+        return;
+    }
+    if (target.opens)
+        actions.goTo(target.form, target.data);
+    qelServices().setCursor(qelNil);
+}
+
+void openPageLink(SectionPage page, const qelValue& target, const LinkActions& actions)
+{
+    openLink(qelValue(sectionPageForm(page)) + ";" + target, actions);
 }
 
 namespace {

@@ -4,9 +4,11 @@
 // hot text's link "type:target", the checks before a link opens a form, the status controls shown
 // while copying and printing, and the plain text recovered from a rich text for the clipboard.
 
+#include "app/shell/SectionPages.h"
 #include "framework/runtime/Value.h"
 
 #include <cstdint>
+#include <functional>
 
 class qelFormObject;
 
@@ -33,7 +35,7 @@ void unknownAction(const qelValue& type, const qelValue& target);
 bool isValidInfo(const qelValue& lowerName);
 
 // Whether navigation can open a form by this name: a registered form (a form value in the
-// globals, or a resource of the active form). Going to any other name would end the program.
+// globals, or a resource of the active form).
 bool isKnownForm(const qelValue& name);
 
 // The form data of a "Form;target" link, as openLink builds it: for "VerbeteForm" and
@@ -46,6 +48,28 @@ struct LinkForm {
     qelValue data;
 };
 LinkForm linkForm(const qelValue& link);
+
+// What a page does for the link routines below: go to a form with its data (a screen through its
+// own navigation, a dialog through the history) and play the sound a link names.
+struct LinkActions {
+    std::function<void(const qelValue& form, const qelValue& data)> goTo;
+    std::function<void(const qelValue& name)> playSound;
+};
+
+// Follows a hot-text link "type:target". A type of the nul-terminated `mediaTypes` opens the
+// media page on the target. Otherwise "imagem" opens the infographic page of a target starting
+// "in", "mm" or "mb" and the media page on any other; "info" opens the infographic or map page
+// when "ValidInfos" lists it and it is registered; "mapa" opens that page when listed, else the
+// atlas on the target; "audio" plays the sound; "jump" opens its "Form;target" link; any other
+// type shows the unknown-action box.
+void followLink(const qelValue& context, const char* const* mediaTypes, const LinkActions& actions);
+
+// Opens the form of a "Form;target" link (see linkForm) with the wait cursor while it opens; a
+// form that is not registered opens nothing but the unknown-action box ("jump" and the link).
+void openLink(const qelValue& link, const LinkActions& actions);
+
+// Opens a section's page on a target as the link "Form;target" does.
+void openPageLink(SectionPage page, const qelValue& target, const LinkActions& actions);
 
 // The wait cursor, while a link opens or a text prints.
 void setWaitCursor();

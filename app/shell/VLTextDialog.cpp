@@ -6,14 +6,13 @@
 #include "framework/runtime/EnvironmentServices.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/StringObject.h"
-#include "framework/ui/ControlObject.h"
 #include "framework/ui/DialogObject.h"
 #include "framework/ui/History.h"
-#include "framework/ui/Perform.h"
 
 namespace {
 
-// Link types that open the media page from a dialog, whatever their target.
+// Link types that open the media page from a dialog, whatever their target: every picture, map
+// and table.
 const char* const mediaTypes[]
     = { "anim", "bandeira", "crono", "foto", "livro", "video", "mapa", "tabela", "imagem", nullptr };
 
@@ -24,100 +23,14 @@ void VLTextDialog::open(const qelValue& data)
     qelMediaDialogObject::open(data);
 }
 
-void VLTextDialog::handleControl(const qelValue& control)
+const char* const* VLTextDialog::linkMediaTypes() const
 {
-    qelValue self = qelFormValue(this);
-    qelControlObject* object = qelControlOf(control);
-    if (object && object->hasProperty("HyperLink")) {
-        qelValue context = qelPerform(control, "GetContext", qelNil);
-        if (context.isString())
-            followLink(context);
-        else
-            qelDialogObject::handleControl(control);
-        return;
-    }
-    qelValue name = object ? object->getProperty("Name") : qelNil;
-    // The page's buttons, for pages that leave them to the base: the page's text, under its
-    // "Title" when it has one.
-    if (name == "Copiar") {
-        qelControlObject* texto = qelControlOf(qelResolve(getProperty("Texto")));
-        if (texto)
-            copyText(getProperty("Title"), texto->getProperty("Text"));
-        return;
-    }
-    if (name == "Imprimir") {
-        print();
-        return;
-    }
-    if (name == "VideoControl") {
-        stopVideo();
-        return;
-    }
-    qelDialogObject::handleControl(control);
+    return mediaTypes;
 }
 
-void VLTextDialog::followLink(const qelValue& context)
+void VLTextDialog::goToLinkedForm(const qelValue& form, const qelValue& data)
 {
-    textpage::Link link = textpage::splitLink(context);
-    if (textpage::typeIn(link.type, mediaTypes)) {
-        openLink(qelValue("MidiasForm;") + link.target);
-    } else if (link.type == "info") {
-        if (textpage::isValidInfo(link.lowerTarget) && textpage::isKnownForm(link.lowerTarget))
-            qelHistoryGoTo(link.lowerTarget, qelNil);
-    } else if (link.type == "audio") {
-        playSound(link.target);
-    } else if (link.type == "jump") {
-        openLink(link.target);
-    } else {
-        textpage::unknownAction(link.type, link.target);
-    }
-}
-
-void VLTextDialog::openLink(const qelValue& link)
-{
-    qelValue self = qelFormValue(this);
-    textpage::setWaitCursor();
-    textpage::LinkForm target = textpage::linkForm(link);
-    if (target.opens && !textpage::isKnownForm(target.form)) {
-        qelServices().setCursor(qelNil);
-        textpage::unknownAction("jump", link);
-        return;
-    }
-    if (target.opens)
-        qelHistoryGoTo(target.form, target.data);
-    qelServices().setCursor(qelNil);
-}
-
-void VLTextDialog::openSearchDialog(const qelValue& name)
-{
-    textpage::openSearchDialog(name);
-}
-
-void VLTextDialog::playSound(const qelValue& name)
-{
-    qelValue path = textpage::linkSoundPath(name);
-    if (!path.isNil())
-        playSound(path, 0);
-}
-
-void VLTextDialog::key(int32_t code, int32_t modifiers)
-{
-    qelValue self = qelFormValue(this);
-    qelMediaDialogObject::key(code, modifiers);
-    if (m_videoActive) {
-        stopVideo();
-        return;
-    }
-    textpage::scrollText(*this, code);
-}
-
-void VLTextDialog::mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clicks)
-{
-    if (m_videoActive) {
-        stopVideo();
-        return;
-    }
-    qelMediaDialogObject::mouseDown(x, y, modifiers, clicks);
+    qelHistoryGoTo(form, data);
 }
 
 void VLTextDialog::mediaNotify(const qelValue& media, const qelValue& message)

@@ -8,32 +8,32 @@
 // "Copiar" and "Imprimir" copy and print its text as on a text page.
 
 #include "app/shell/ShellClass.h"
+#include "app/shell/TextPageBase.h"
 #include "framework/ui/MediaDialogObject.h"
 
-class VLTextDialog : public qelMediaDialogObject {
-    VELARIM_CLASS(VLTextDialog, qelMediaDialogObject)
+class VLTextDialog : public TextPageBase<qelMediaDialogObject> {
+    VELARIM_CLASS(VLTextDialog, TextPageBase<qelMediaDialogObject>)
 public:
     void open(const qelValue& data) override;
-    void handleControl(const qelValue& control) override;
-    void mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clicks) override;
-    void key(int32_t code, int32_t modifiers) override;
     void mediaNotify(const qelValue& media, const qelValue& message) override;
 
     // Prints "Texto" with the "PrintAttributes"' "TextFont", else Arial 9.
-    virtual void print();
+    void print() override;
     // As the text page's, without the drop-cap letter.
-    virtual void copyText(const qelValue& title, const qelValue& text);
-    virtual void openLink(const qelValue& link);
-    virtual void openSearchDialog(const qelValue& name);
-    using qelMediaDialogObject::playSound;
-    virtual void playSound(const qelValue& name);
+    void copyText(const qelValue& title, const qelValue& text) override;
     virtual void stopVideo();
 
     int32_t videoActive() const { return m_videoActive; }
     void setVideoActive(int32_t active) { m_videoActive = active; }
 
 protected:
-    void followLink(const qelValue& context);
+    const char* const* linkMediaTypes() const override;
+    // A dialog goes to a form through the history, as it is not a screen.
+    void goToLinkedForm(const qelValue& form, const qelValue& data) override;
+    bool pageMediaActive() const override { return m_videoActive != 0; }
+    void stopPageMedium() override { stopVideo(); }
+    // Hot text with no link under the press is the dialog's like any control.
+    void unlinkedClick(const qelValue& control) override { qelDialogObject::handleControl(control); }
 
     int32_t m_videoActive = 0;
 };

@@ -6,16 +6,11 @@
 #include "framework/runtime/EnvironmentServices.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/StringObject.h"
-#include "framework/ui/ControlObject.h"
-#include "framework/ui/DialogObject.h"
-#include "framework/ui/Perform.h"
 
 namespace {
 
 // Link types that open the media page on a screen, whatever their target.
 const char* const mediaTypes[] = { "anim", "bandeira", "crono", "foto", "livro", "tabela", "video", nullptr };
-// Targets of "imagem" links that are infographic pages rather than media.
-const char* const infoPrefixes[] = { "in", "mm", "mb", nullptr };
 
 bool isEndNotice(const qelValue& message)
 {
@@ -24,117 +19,9 @@ bool isEndNotice(const qelValue& message)
 
 } // namespace
 
-void VLTextForm::handleControl(const qelValue& control)
+const char* const* VLTextForm::linkMediaTypes() const
 {
-    qelValue self = qelFormValue(this);
-    qelControlObject* object = qelControlOf(control);
-    if (object && object->hasProperty("HyperLink")) {
-        qelValue context = qelPerform(control, "GetContext", qelNil);
-        // No link under the click (or a value that is no link) does nothing.
-        if (context.isString())
-            followLink(context);
-        return;
-    }
-    qelValue name = object ? object->getProperty("Name") : qelNil;
-    // The page's buttons, for pages that leave them to the base: the page's text, under its
-    // "Title" when it has one.
-    if (name == "Copiar") {
-        qelControlObject* texto = qelControlOf(qelResolve(getProperty("Texto")));
-        if (texto)
-            copyText(getProperty("Title"), texto->getProperty("Text"));
-        return;
-    }
-    if (name == "Imprimir") {
-        print();
-        return;
-    }
-    if (name == "VideoControl") {
-        stopMedia();
-        return;
-    }
-    BarraMenuForm::handleControl(control);
-}
-
-void VLTextForm::followLink(const qelValue& context)
-{
-    textpage::Link link = textpage::splitLink(context);
-    bool image = link.type == "imagem";
-    bool infoImage = image && textpage::typeIn(link.prefix, infoPrefixes);
-    if (textpage::typeIn(link.type, mediaTypes) || (image && !infoImage)) {
-        openLink(qelValue("MidiasForm;") + link.lowerTarget);
-    } else if (link.type == "info" || infoImage) {
-        openInfo(link.lowerTarget);
-    } else if (link.type == "mapa") {
-        if (textpage::isValidInfo(link.lowerTarget))
-            openInfo(link.lowerTarget);
-        else
-            openLink(qelValue("AtlasForm;") + link.lowerTarget);
-    } else if (link.type == "audio") {
-        playSound(link.target);
-    } else if (link.type == "jump") {
-        openLink(link.target);
-    } else {
-        textpage::unknownAction(link.type, link.target);
-    }
-}
-
-void VLTextForm::openInfo(const qelValue& lowerName)
-{
-    // "ValidInfos" lists only registered pages, but a list out of step with the registrations
-    // must not end the program.
-    if (textpage::isValidInfo(lowerName) && textpage::isKnownForm(lowerName))
-        goToForm(lowerName, qelNil);
-}
-
-void VLTextForm::openLink(const qelValue& link)
-{
-    qelValue self = qelFormValue(this);
-    textpage::setWaitCursor();
-    textpage::LinkForm target = textpage::linkForm(link);
-    if (!target.opens) {
-        qelServices().setCursor(qelNil);
-        return;
-    }
-    // Going to a name that no form answers would end the program: the link is reported as an
-    // action the page does not know instead.
-    if (!textpage::isKnownForm(target.form)) {
-        qelServices().setCursor(qelNil);
-        textpage::unknownAction("jump", link);
-        return;
-    }
-    goToForm(target.form, target.data);
-}
-
-void VLTextForm::openSearchDialog(const qelValue& name)
-{
-    textpage::openSearchDialog(name);
-}
-
-void VLTextForm::playSound(const qelValue& name)
-{
-    qelValue path = textpage::linkSoundPath(name);
-    if (!path.isNil())
-        playSound(path, 0);
-}
-
-void VLTextForm::key(int32_t code, int32_t modifiers)
-{
-    qelValue self = qelFormValue(this);
-    BarraMenuForm::key(code, modifiers);
-    if (m_animActive || m_videoActive) {
-        stopMedia();
-        return;
-    }
-    textpage::scrollText(*this, code);
-}
-
-void VLTextForm::mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clicks)
-{
-    if (m_animActive || m_videoActive) {
-        stopMedia();
-        return;
-    }
-    BarraMenuForm::mouseDown(x, y, modifiers, clicks);
+    return mediaTypes;
 }
 
 void VLTextForm::mediaNotify(const qelValue& media, const qelValue& message)

@@ -13,27 +13,18 @@
 // unless the page built on it handles them first.
 
 #include "app/shell/BarraMenuForm.h"
+#include "app/shell/TextPageBase.h"
 
-class VLTextForm : public BarraMenuForm {
-    VELARIM_CLASS(VLTextForm, BarraMenuForm)
+class VLTextForm : public TextPageBase<BarraMenuForm> {
+    VELARIM_CLASS(VLTextForm, TextPageBase<BarraMenuForm>)
 public:
-    void handleControl(const qelValue& control) override;
-    void mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clicks) override;
-    void key(int32_t code, int32_t modifiers) override;
     void mediaNotify(const qelValue& media, const qelValue& message) override;
 
     // Prints "Texto" in Arial 11 with the page's "PrintAttributes".
-    virtual void print();
+    void print() override;
     // Puts the title (nil for none), two line breaks and the text (rich text) on the clipboard as
     // plain text; a drop-cap picture (" Q.bmp") gives its letter back at the head of the text.
-    virtual void copyText(const qelValue& title, const qelValue& text);
-    // Opens the form of a "Form;target" link (see textpage::linkForm); a form that is not
-    // registered opens nothing but the unknown-action box.
-    virtual void openLink(const qelValue& link);
-    virtual void openSearchDialog(const qelValue& name);
-    // Plays the sound named by a link from the media folder's "Sounds" folder.
-    using BarraMenuForm::playSound;
-    virtual void playSound(const qelValue& name);
+    void copyText(const qelValue& title, const qelValue& text) override;
     // Stops one medium, the animation first.
     virtual void stopMedia();
 
@@ -44,9 +35,10 @@ public:
     void setAnimActive(int32_t active) { m_animActive = active; }
 
 protected:
-    // A hot-text link of the page: the action its type names.
-    void followLink(const qelValue& context);
-    void openInfo(const qelValue& lowerName);
+    const char* const* linkMediaTypes() const override;
+    void goToLinkedForm(const qelValue& form, const qelValue& data) override { goToForm(form, data); }
+    bool pageMediaActive() const override { return m_animActive || m_videoActive; }
+    void stopPageMedium() override { stopMedia(); }
 
     int32_t m_videoActive = 0;
     int32_t m_animActive = 0;

@@ -17,7 +17,13 @@ bool qelFormIsRecorded(const qelValue& form)
     return !(include.type() == QEL_BOOLEAN_TYPE && include.payload() == 0);
 }
 
-void qelOpenTargetForm(const qelValue& target, const qelValue& data)
+namespace {
+
+qelUnknownFormHandler unknownFormHandler = nullptr;
+
+// The form the target names: the target itself when it is a form value, else the resource of
+// that name (followed once more when it names another name).
+qelValue resolveForm(const qelValue& target)
 {
     qelValue form = target;
     if (form.type() != QEL_FORM_TYPE) {
@@ -25,6 +31,32 @@ void qelOpenTargetForm(const qelValue& target, const qelValue& data)
         if (form.type() != QEL_FORM_TYPE && !form.isNil())
             form = qelLoadResource(form);
     }
+    return form;
+}
+
+// The form the target names, looked up as qelOpenTargetForm does: with no current form, so that
+// a property of the form being left never answers for it.
+qelValue resolveFormFromNowhere(const qelValue& target)
+{
+    qelValue current = qelActiveForm();
+    qelSetActiveForm(qelNil);
+    qelValue form = resolveForm(target);
+    qelSetActiveForm(current);
+    return form;
+}
+
+} // namespace
+
+qelUnknownFormHandler qelSetUnknownFormHandler(qelUnknownFormHandler handler)
+{
+    qelUnknownFormHandler previous = unknownFormHandler;
+    unknownFormHandler = handler;
+    return previous;
+}
+
+void qelOpenTargetForm(const qelValue& target, const qelValue& data)
+{
+    qelValue form = resolveForm(target);
     qelFormObject* object = qelFormOf(form);
     if (!object) {
         // Nothing that is not a form may become the current form: the environment would hand
@@ -42,6 +74,13 @@ void qelOpenTargetForm(const qelValue& target, const qelValue& data)
 bool qelLeaveFormFor(const qelValue& target, const qelValue& data, int32_t record, qelFormRecorder push,
     void (*afterRecording)())
 {
+    // Resolved once, before anything is left, and opened as found (a form loaded from a file is
+    // not loaded twice).
+    qelValue resolved = unknownFormHandler ? resolveFormFromNowhere(target) : target;
+    if (unknownFormHandler && !qelFormOf(resolved)) {
+        unknownFormHandler(target);
+        return false;
+    }
     qelValue current = qelActiveForm();
     if (qelFormObject* form = qelFormOf(current)) {
         qelValue name = form->formName();
@@ -56,7 +95,7 @@ bool qelLeaveFormFor(const qelValue& target, const qelValue& data, int32_t recor
         form->close();
     }
     qelSetActiveForm(qelNil);
-    qelOpenTargetForm(target, data);
+    qelOpenTargetForm(resolved, data);
     return true;
 }
 

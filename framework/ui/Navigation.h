@@ -27,6 +27,15 @@ void qelOpenTargetForm(const qelValue& target, const qelValue& data);
 // `record` is set and the form is recorded, runs `afterRecording` (when given) whenever there
 // was a current form, then re-enters the form when it is the target (answering false) or closes
 // it and opens the target (answering true).
+// When an unknown-form handler is set (qelSetUnknownFormHandler), a target that names no form
+// is handed to it before anything is recorded or closed, the current form stays, and the answer
+// is false.
 using qelFormRecorder = void (*)(const qelValue& name, const qelValue& value);
 bool qelLeaveFormFor(const qelValue& target, const qelValue& data, int32_t record, qelFormRecorder push,
     void (*afterRecording)() = nullptr);
+
+// Called with the target of a navigation that names no form. Without one (the default) such a
+// target is the error above and leaves no current form; a program sets one to report the name
+// and stay where it is. Answers the handler it replaces.
+using qelUnknownFormHandler = void (*)(const qelValue& target);
+qelUnknownFormHandler qelSetUnknownFormHandler(qelUnknownFormHandler handler);

@@ -118,7 +118,7 @@ void BDMCDialog::draw()
 {
     qelValue nome = control("Nome");
     if (!nome.isNil() && m_searchName.isString())
-        qelPerform(nome, "setText", m_searchName);
+        qelPerform(nome, "SetText", m_searchName);
     qelFormObject::draw();
 }
 
@@ -412,7 +412,7 @@ void BDMCDialog::openEditor(const qelValue& row, const qelValue& descriptor)
         editor = control("Valor");
         if (editor.isNil())
             return;
-        qelPerform(editor, "setText", current.isString() ? current : qelValue(""));
+        qelPerform(editor, "SetText", current.isString() ? current : qelValue(""));
         m_valueEditorOpen = 1;
         rect = r;
     } else {

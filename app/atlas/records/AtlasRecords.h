@@ -20,21 +20,52 @@
 //
 // "ATCatLst.DTT" item 0 lists every atlas id, item n those of category n.
 
+#include "framework/runtime/Builtins.h"
+#include "framework/runtime/Value.h"
+
 #include <cstdint>
 
 namespace atlasrecord {
-constexpr int32_t idElement = 0;
-constexpr int32_t nameElement = 1;
-constexpr int32_t categoryElement = 2;
-constexpr int32_t flagElement = 3;
-constexpr int32_t mapElement = 4;
-constexpr int32_t anthemElement = 5;
-constexpr int32_t textElement = 6;
-constexpr int32_t moreElement = 7;
-constexpr int32_t xElement = 8;
-constexpr int32_t yElement = 9;
-constexpr int32_t elementCount = 10;
+// The elements' positions, in the order above; elementCount is the record's length.
+enum Element : int32_t {
+    idElement, nameElement, categoryElement, flagElement, mapElement, anthemElement, textElement,
+    moreElement, xElement, yElement, elementCount
+};
 
 // The flag of a map without one.
 constexpr const char* noFlag = "noflag";
 } // namespace atlasrecord
+
+// A map record read by its elements' names. An element the record lacks, or any element of a
+// value that is no list, reads nil.
+class AtlasMapRecord {
+public:
+    AtlasMapRecord() = default;
+    explicit AtlasMapRecord(const qelValue& record)
+        : m_record(record)
+    {
+    }
+
+    qelValue id() const { return element(atlasrecord::idElement); }
+    qelValue name() const { return element(atlasrecord::nameElement); }
+    qelValue category() const { return element(atlasrecord::categoryElement); }
+    qelValue flag() const { return element(atlasrecord::flagElement); }
+    qelValue map() const { return element(atlasrecord::mapElement); }
+    qelValue anthem() const { return element(atlasrecord::anthemElement); }
+    qelValue text() const { return element(atlasrecord::textElement); }
+    qelValue more() const { return element(atlasrecord::moreElement); }
+    qelValue x() const { return element(atlasrecord::xElement); }
+    qelValue y() const { return element(atlasrecord::yElement); }
+    // The record itself, a list of the elements above.
+    const qelValue& value() const { return m_record; }
+
+private:
+    qelValue element(int32_t n) const
+    {
+        if (m_record.type() != QEL_LIST_TYPE || n >= qelCount(m_record))
+            return qelNil;
+        return qelGet(m_record, n);
+    }
+
+    qelValue m_record;
+};

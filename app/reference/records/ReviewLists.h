@@ -19,17 +19,13 @@
 
 #include <cstdint>
 
-// Positions of an article record's elements.
+// Positions of an article record's elements (elementCount is its length), and the keys and
+// regions of the review's lists.
 namespace review {
-constexpr int32_t numberElement = 0;
-constexpr int32_t categoryElement = 1;
-constexpr int32_t regionElement = 2;
-constexpr int32_t monthElement = 3;
-constexpr int32_t titleElement = 4;
-constexpr int32_t headingElement = 5;
-constexpr int32_t bodyElement = 6;
-constexpr int32_t picturesElement = 7;
-constexpr int32_t elementCount = 8;
+enum Element : int32_t {
+    numberElement, categoryElement, regionElement, monthElement, titleElement, headingElement,
+    bodyElement, picturesElement, elementCount
+};
 // Month keys follow the ten categories.
 constexpr int32_t monthKeyBase = 10;
 constexpr int32_t categoryCount = 10;

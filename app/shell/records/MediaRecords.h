@@ -26,18 +26,11 @@
 #include <cstdint>
 
 namespace mediarecord {
-constexpr int32_t idElement = 0;
-constexpr int32_t nameElement = 1;
-constexpr int32_t titleElement = 2;
-constexpr int32_t kindElement = 3;
-constexpr int32_t captionElement = 4;
-constexpr int32_t fileElement = 5;
-constexpr int32_t thumbnailElement = 6;
-constexpr int32_t contentElement = 7;
-constexpr int32_t overlayElement = 8;
-constexpr int32_t headerElement = 9;
-constexpr int32_t relatedElement = 10;
-constexpr int32_t elementCount = 11;
+// The elements' positions, in the order above; elementCount is the record's length.
+enum Element : int32_t {
+    idElement, nameElement, titleElement, kindElement, captionElement, fileElement,
+    thumbnailElement, contentElement, overlayElement, headerElement, relatedElement, elementCount
+};
 
 // The kinds of media.
 constexpr int32_t animationKind = 0;

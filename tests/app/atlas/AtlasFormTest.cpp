@@ -56,7 +56,7 @@ std::string text(const qelValue& value)
 
 // The page's record, to give it one the disk does not hold.
 struct RecordOf : AtlasForm {
-    static qelValue& record(AtlasForm& form) { return form.*(&RecordOf::m_mapRecord); }
+    static AtlasMapRecord& record(AtlasForm& form) { return form.*(&RecordOf::m_map); }
 };
 
 } // namespace
@@ -122,7 +122,7 @@ TEST_F(AtlasPage, PortugalShowsItsMapFlagAndMarkersWhereTheRecordSays)
 {
     AtlasForm* form = open(qelValue("Portugal"));
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(text(form->mapItem(1)), "Portugal");
+    EXPECT_EQ(text(form->map().name()), "Portugal");
     EXPECT_TRUE(mapShowsHighlight()) << "Portugal in its own colour on the map";
     // The flag where the page put it, fitted to its place.
     qelValue flag = form->findControl("Name", "Bandeira");
@@ -130,8 +130,8 @@ TEST_F(AtlasPage, PortugalShowsItsMapFlagAndMarkersWhereTheRecordSays)
     int fw = qelIntValue(qelGet(flag, "W")), fh = qelIntValue(qelGet(flag, "H"));
     EXPECT_EQ(ui->pixel(fx + fw / 10, fy + fh / 2) & 0xFFFFFF, 0x006600u) << "the flag's green band";
     EXPECT_EQ(ui->pixel(fx + fw * 8 / 10, fy + fh / 10) & 0xFFFFFF, 0xFF0000u) << "the flag's red band";
-    int32_t x = qelIntValue(form->mapItem(8));
-    int32_t y = qelIntValue(form->mapItem(9));
+    int32_t x = qelIntValue(form->map().x());
+    int32_t y = qelIntValue(form->map().y());
     EXPECT_EQ(ui->pixel(x + 4, xMarkerRow + 6) & 0xFFFFFF, marker) << "the x marker under the locator";
     EXPECT_EQ(ui->pixel(yMarkerColumn + 6, y + 4) & 0xFFFFFF, marker) << "the y marker beside it";
 
@@ -141,7 +141,7 @@ TEST_F(AtlasPage, PortugalShowsItsMapFlagAndMarkersWhereTheRecordSays)
     int32_t nextX = x;
     for (int step = 0; step < 10 && std::abs(nextX - x) < markerSize; ++step) {
         press(form, "NextMapa");
-        nextX = qelIntValue(form->mapItem(8));
+        nextX = qelIntValue(form->map().x());
     }
     ASSERT_GE(std::abs(nextX - x), markerSize);
     EXPECT_NE(ui->pixel(x + 4, xMarkerRow + 6) & 0xFFFFFF, marker) << "the old x marker is gone";
@@ -160,17 +160,17 @@ TEST_F(AtlasPage, NextAndPreviousWrapWithinTheCategory)
     AtlasForm* form = open(qelGet(first, 1));
     EXPECT_EQ(form->mapIndex(), 0);
     press(form, "PrevMapa");
-    EXPECT_EQ(text(form->mapItem(1)), text(qelGet(last, 1))) << "Previous on the first shows the last";
+    EXPECT_EQ(text(form->map().name()), text(qelGet(last, 1))) << "Previous on the first shows the last";
     EXPECT_EQ(form->mapIndex(), qelCount(europe) - 1);
     press(form, "NextMapa");
-    EXPECT_EQ(text(form->mapItem(1)), text(qelGet(first, 1))) << "Next on the last shows the first";
+    EXPECT_EQ(text(form->map().name()), text(qelGet(first, 1))) << "Next on the last shows the first";
     EXPECT_EQ(form->mapIndex(), 0);
 }
 
 TEST_F(AtlasPage, TheUnitedStatesOpenTheirEastCoast)
 {
     AtlasForm* form = open(qelValue("estados unidos"));
-    EXPECT_EQ(text(form->mapItem(1)), "Estados Unidos");
+    EXPECT_EQ(text(form->map().name()), "Estados Unidos");
     EXPECT_TRUE(disabled(form, "Estados Unidos")) << "only the exact name enables the pair button";
 
     form->reenter(qelValue("Estados Unidos"));
@@ -178,7 +178,7 @@ TEST_F(AtlasPage, TheUnitedStatesOpenTheirEastCoast)
     EXPECT_TRUE(disabled(form, "Federa\xE7\xE3o Russa"));
     press(form, "Estados Unidos");
     ASSERT_EQ(qelFormOf(qelActiveForm()), form) << "the same page, refilled";
-    EXPECT_EQ(text(form->mapItem(1)), "Estados Unidos, costa leste");
+    EXPECT_EQ(text(form->map().name()), "Estados Unidos, costa leste");
     EXPECT_EQ(text(form->countryName()), "Estados Unidos") << "the entry and the copy's title";
     EXPECT_TRUE(disabled(form, "Estados Unidos"));
     EXPECT_TRUE(mapShowsHighlight());
@@ -235,12 +235,12 @@ TEST_F(AtlasPage, TheAnthemButtonIsOnOnlyWhereTheRecordNamesAnAnthem)
     EXPECT_TRUE(recordedErrors().empty()) << "a press on the disabled button plays nothing";
 
     // A record that names an anthem, as a disk with the recordings would hold it.
-    qelValue& record = RecordOf::record(*form);
-    record = qelCopy(record);
-    qelPut(record, 5, qelValue("hino_pt"));
+    qelValue record = qelCopy(RecordOf::record(*form).value());
+    RecordOf::record(*form) = AtlasMapRecord(record);
+    qelPut(record, atlasrecord::anthemElement, qelValue("hino_pt"));
     form->draw();
     EXPECT_FALSE(disabled(form, "HinoButton"));
-    qelPut(record, 5, qelValue(""));
+    qelPut(record, atlasrecord::anthemElement, qelValue(""));
     form->draw();
     EXPECT_TRUE(disabled(form, "HinoButton")) << "an empty name is no anthem";
 }
@@ -283,12 +283,12 @@ TEST_F(AtlasPage, ANameTheAtlasDoesNotHoldKeepsThePage)
 {
     AtlasForm* form = open(qelValue("Atl\xE2ntida"));
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(text(form->mapItem(1)), "Mundo") << "a new page falls back to the first map";
+    EXPECT_EQ(text(form->map().name()), "Mundo") << "a new page falls back to the first map";
     form->reenter(qelValue("Portugal"));
     form->reenter(qelValue("nenhum lugar"));
-    EXPECT_EQ(text(form->mapItem(1)), "Portugal") << "an open page keeps its map";
+    EXPECT_EQ(text(form->map().name()), "Portugal") << "an open page keeps its map";
     form->reenter(qelNil);
-    EXPECT_EQ(text(form->mapItem(1)), "Mundo");
+    EXPECT_EQ(text(form->map().name()), "Mundo");
     EXPECT_TRUE(recordedErrors().empty());
 }
 
@@ -310,7 +310,7 @@ TEST_F(AtlasPage, VerbeteIsOffWhereTheCountryHasNoEntry)
     ASSERT_NE(form, nullptr);
     for (auto [name, hasEntry] : maps) {
         form->reenter(qelValue(name));
-        ASSERT_EQ(text(form->mapItem(1)), name);
+        ASSERT_EQ(text(form->map().name()), name);
         EXPECT_EQ(disabled(form, "GotoVerbete"), !hasEntry) << name;
     }
 
@@ -366,7 +366,7 @@ TEST_F(AtlasPage, TheHomeScreensMenusOpenTheirMapsFromLinesOfTheLooksFace)
         }
         auto* page = dynamic_cast<AtlasForm*>(shown);
         ASSERT_NE(page, nullptr) << c.button;
-        EXPECT_EQ(text(page->mapItem(1)), c.map);
+        EXPECT_EQ(text(page->map().name()), c.map);
     }
     EXPECT_TRUE(recordedErrors().empty());
 }

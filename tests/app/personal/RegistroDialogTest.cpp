@@ -98,7 +98,7 @@ protected:
     }
 
     qelValue control(const std::string& name) { return dialog->findControl("Name", qelValue(name.c_str())); }
-    void type(const char* field, const char* text) { qelPerform(control(field), "setText", qelValue(text)); }
+    void type(const char* field, const char* text) { qelPerform(control(field), "SetText", qelValue(text)); }
     void press(const std::string& name) { dialog->handleControl(control(name)); }
     bool disabled(const char* name) { return qelIsTrue(property(control(name), "Disabled")); }
     std::vector<bool> actionsDisabled() { return { disabled("Limpar"), disabled("Imprimir"), disabled("Salvar") }; }

@@ -136,7 +136,7 @@ protected:
     }
     bool disabled(const char* name) { return qelControlOf(control(name))->getProperty("Disabled") == qelTrue; }
     bool selected(const char* name) { return qelPerformAction(control(name), "IsSelected") == qelTrue; }
-    void type(const char* query) { qelPerform(control("What2Find"), "setText", qelValue(query)); }
+    void type(const char* query) { qelPerform(control("What2Find"), "SetText", qelValue(query)); }
     void click(const char* name) { object->handleControl(control(name)); }
     std::string count() { return property("ResultCountText", "Text"); }
     std::string results() { return labels(ids(object->results())); }

@@ -329,7 +329,7 @@ TEST_F(ToursTest, TheNameDialogAnswersTheTypedNameOrNil)
         qelSetActiveForm(value);
         dialog->open(qelNil);
         qelValue field = dialog->findControl("Name", qelValue("Nome"));
-        qelPerform(field, "setText", qelValue("Lagos"));
+        qelPerform(field, "SetText", qelValue("Lagos"));
         if (std::string(c.ending) == "Enter")
             dialog->key(13, 0);
         else if (std::string(c.ending) == "Escape")

@@ -3,6 +3,7 @@
 // clipboard text of copy, the caption box's closing press and the sound file of an "audio:" link.
 
 #include "app/shell/CaptionDialog.h"
+#include "app/shell/SectionPages.h"
 #include "app/shell/TextPage.h"
 #include "app/shell/VLTextDialog.h"
 #include "app/shell/VLTextForm.h"
@@ -13,7 +14,9 @@
 #include "framework/runtime/Table.h"
 #include "framework/runtime/ValuePrinter.h"
 #include "framework/ui/ControlObject.h"
+#include "framework/ui/History.h"
 #include "framework/ui/ListScrolling.h"
+#include "framework/ui/Navigation.h"
 #include "tests/framework/ui/UiFixture.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +190,39 @@ TEST(VLTextPages, EveryLinkRuleOnAScreenAndInADialog)
         }
     }
     EXPECT_TRUE(recordedErrors().empty()) << recordedErrors().front();
+}
+
+// The pages a section opens in another, by what they show, and a screen name that no form answers:
+// it is reported by name and the program stays on the page it was on.
+TEST(SectionPages, EachPageOpensOnItsNameAndAnUnknownScreenLeavesThePageWhereItIs)
+{
+    Pages pages;
+    const std::pair<SectionPage, const char*> cases[] = {
+        { SectionPage::Entry, "VerbeteForm Brasil full" },
+        { SectionPage::Media, "MidiasForm Brasil full" },
+        { SectionPage::Map, "AtlasForm \"Brasil\"" },
+    };
+    for (auto [page, want] : cases) {
+        opened().clear();
+        qelSetActiveForm(pages.pageValue);
+        velarimOpenSectionPage(*pages.page, page, qelValue("Brasil"));
+        ASSERT_EQ(opened().size(), 1u) << want;
+        EXPECT_EQ(opened().back(), want);
+    }
+
+    qelUnknownFormHandler previous = qelSetUnknownFormHandler(&velarimReportUnknownScreen);
+    opened().clear();
+    qelSetActiveForm(pages.pageValue);
+    pages.page->goToForm(qelValue("TelaNenhuma"), qelNil);
+    qelHistoryGoTo(qelValue("OutraTela"), qelNil);
+    qelSetUnknownFormHandler(previous);
+    const auto& boxes = pages.ui.headless->messageBoxes();
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes[boxes.size() - 2].text, "Tela n\xE3o encontrada: TelaNenhuma");
+    EXPECT_EQ(boxes.back().text, "Tela n\xE3o encontrada: OutraTela");
+    EXPECT_TRUE(opened().empty());
+    EXPECT_TRUE(qelActiveForm() == pages.pageValue);
+    EXPECT_TRUE(recordedErrors().empty());
 }
 
 TEST(VLTextPages, NoLinkUnderTheClickDoesNothingOnAScreenAndClosesAClosingDialogControl)

@@ -94,6 +94,30 @@ TEST(Navigation, PlainNavigationRecordsTheFormsLeft)
     EXPECT_TRUE(qelActiveForm().isNil());
 }
 
+// With a handler for unknown names, such a name is handed to it before anything is left, by both
+// navigations: the current form stays open, nothing is recorded and no error is raised.
+TEST(Navigation, AnUnknownNameGoesToTheHandlerAndTheFormStays)
+{
+    Forms ui;
+    static std::vector<std::string> unknown;
+    unknown.clear();
+    qelUnknownFormHandler previous = qelSetUnknownFormHandler([](const qelValue& target) {
+        unknown.push_back(qelCString(target));
+    });
+    qelHistoryGoTo("A", qelNil);
+    qelGoToForm("Nenhum", qelNil);
+    qelHistoryGoTo("Outro", qelNil);
+    // A name that names another name still opens the form it leads to.
+    ui.environment->setGlobal("Apelido", qelValue("B"));
+    qelHistoryGoTo("Apelido", qelNil);
+    qelSetUnknownFormHandler(previous);
+    EXPECT_EQ(unknown, (std::vector<std::string> { "Nenhum", "Outro" }));
+    EXPECT_EQ(calls, (std::vector<std::string> { "open A QEL_NIL", "after A", "close A", "open B QEL_NIL", "after B" }));
+    EXPECT_TRUE(recordedErrors().empty());
+    EXPECT_EQ(ui.current(), "B");
+    EXPECT_EQ(ui.count(), 1);
+}
+
 TEST(History, BackRestoresTheFormLeftWithItsValue)
 {
     Forms ui;
