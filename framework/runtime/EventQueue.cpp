@@ -356,10 +356,20 @@ int32_t qelWaitMessage(platform::Message& message, int32_t timeoutMs)
     return p->wait(message, -1);
 }
 
-void qelSetMediaHooks(qelMovieOpenHook movieOpen, qelMediaPollHook mediaPoll)
+void qelSetMovieOpenHook(qelMovieOpenHook movieOpen)
 {
     movieOpenHook = movieOpen;
+}
+
+void qelSetSoundPollHook(qelMediaPollHook mediaPoll)
+{
     mediaPollHook = mediaPoll;
+}
+
+void qelSetMediaHooks(qelMovieOpenHook movieOpen, qelMediaPollHook mediaPoll)
+{
+    qelSetMovieOpenHook(movieOpen);
+    qelSetSoundPollHook(mediaPoll);
 }
 
 int32_t qelEventPoolSize()
