@@ -356,14 +356,14 @@ int32_t qelWaitMessage(platform::Message& message, int32_t timeoutMs)
     return p->wait(message, -1);
 }
 
-void qelSetMovieOpenHook(qelMovieOpenHook movieOpen)
+qelMovieOpenHook qelSetMovieOpenHook(qelMovieOpenHook movieOpen)
 {
-    movieOpenHook = movieOpen;
+    return std::exchange(movieOpenHook, movieOpen);
 }
 
-void qelSetSoundPollHook(qelMediaPollHook mediaPoll)
+qelMediaPollHook qelSetSoundPollHook(qelMediaPollHook mediaPoll)
 {
-    mediaPollHook = mediaPoll;
+    return std::exchange(mediaPollHook, mediaPoll);
 }
 
 void qelSetMediaHooks(qelMovieOpenHook movieOpen, qelMediaPollHook mediaPoll)
