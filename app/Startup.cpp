@@ -195,7 +195,6 @@ void velarimInstallServices()
 
 int velarimRun(const velarimOptions& options, const qelAppHooks& hooks)
 {
-    velarimSetDiskFolder(options.disk);
     qelEntryParams params;
     params.programFolder = options.disk;
     params.words = options.words;
