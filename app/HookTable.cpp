@@ -2,7 +2,6 @@
 
 #include "framework/display/AppWindow.h"
 #include "framework/display/Cursor.h"
-#include "framework/display/DisplayMakers.h"
 #include "framework/display/DrawingInterface.h"
 #include "framework/display/MovieObject.h"
 #include "framework/display/PrintPort.h"
@@ -18,6 +17,7 @@
 #include "framework/ui/PrintSetupDialog.h"
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -60,8 +60,8 @@ void installFontResolver()
     qelSetFontResolver(qelLoadResource);
 }
 
-constexpr std::array rows {
-    velarimHookRow { velarimLayer::Display, "makers: regions, fonts, images", qelInstallDisplayMakers },
+// The rows after the value rows (ValueHooks.cpp).
+constexpr std::array serviceRows {
     velarimHookRow { velarimLayer::Display, "services: main window, cursors", installMainWindow },
     velarimHookRow { velarimLayer::Display, "window maker", qelInstallWindowObjectMaker },
     velarimHookRow { velarimLayer::Display, "font resolver", installFontResolver },
@@ -83,12 +83,17 @@ constexpr std::array rows {
 
 std::span<const velarimHookRow> velarimHookTable()
 {
+    static const std::vector<velarimHookRow> rows = [] {
+        std::vector<velarimHookRow> all(velarimValueHookRows().begin(), velarimValueHookRows().end());
+        all.insert(all.end(), serviceRows.begin(), serviceRows.end());
+        return all;
+    }();
     return rows;
 }
 
 void velarimInstallLayer(velarimLayer layer)
 {
-    for (const velarimHookRow& row : rows)
+    for (const velarimHookRow& row : velarimHookTable())
         if (row.layer == layer)
             row.fill();
 }

@@ -17,8 +17,14 @@ struct velarimHookRow {
     void (*fill)();
 };
 
-// Every row, lowest layer first.
+// Every row, lowest layer first: the value rows, then the others.
 std::span<const velarimHookRow> velarimHookTable();
+
+// The value rows: decoded and read regions, fonts and images are the display's own objects. They
+// are all a value tool (qelc, diskbuild) installs, and live in a library of their own
+// (qel_value_hooks, ValueHooks.cpp) that links the display alone.
+std::span<const velarimHookRow> velarimValueHookRows();
+void velarimInstallDisplayValues();
 
 // Fills the hooks of every row of the layer.
 void velarimInstallLayer(velarimLayer layer);
