@@ -90,10 +90,3 @@ std::span<const velarimHookRow> velarimHookTable()
     }();
     return rows;
 }
-
-void velarimInstallLayer(velarimLayer layer)
-{
-    for (const velarimHookRow& row : velarimHookTable())
-        if (row.layer == layer)
-            row.fill();
-}

@@ -1,11 +1,11 @@
 #pragma once
 
 // The one table of everything a layer fills in for the layers below it: the hooks through which
-// the runtime reaches the display's values and windows, the display reaches the form layer's
-// help and print choices, and the rich text reaches pictures. Each row fills its own hooks and
-// no other row's, and no row clears a hook, so the rows may be installed in any order and give
-// the same program. docs/architecture.md lists each hook with the row that fills it and the code
-// that calls it.
+// the runtime and the display reach what only a layer above them can make (values, the main
+// window, sounds, movies, forms, help, print choices, pictures in texts). Each row fills its own
+// hooks and no other row's, and no row clears a hook, so the rows may be installed in any order
+// and give the same program. docs/architecture.md lists each hook with the row that fills it
+// and the code that calls it.
 
 #include <span>
 
@@ -13,7 +13,7 @@ enum class velarimLayer { Display, Ui, RichText };
 
 struct velarimHookRow {
     velarimLayer layer;
-    const char* what; // the hooks the row fills, for the reader and for test messages
+    const char* what; // the hooks the row fills, for the reader
     void (*fill)();
 };
 
@@ -25,6 +25,3 @@ std::span<const velarimHookRow> velarimHookTable();
 // (qel_value_hooks, ValueHooks.cpp) that links the display alone.
 std::span<const velarimHookRow> velarimValueHookRows();
 void velarimInstallDisplayValues();
-
-// Fills the hooks of every row of the layer.
-void velarimInstallLayer(velarimLayer layer);

@@ -44,8 +44,8 @@ bool velarimParseOptions(int argc, char** argv, velarimOptions& options);
 std::unique_ptr<platform::Backend> velarimMakeBackend(const velarimOptions& options);
 
 // Every layer's services and value makers, installed into the hooks of the layers below it: every
-// row of the hook table (HookTable.h), in any order. A tool that needs fewer layers installs
-// them by layer (velarimInstallLayer).
+// row of the hook table (HookTable.h). A value tool installs the table's value rows alone
+// (velarimInstallDisplayValues).
 void velarimInstallServices();
 
 // Runs the framework's entry with the options (the services already installed): the disk folder
