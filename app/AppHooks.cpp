@@ -9,14 +9,10 @@
 #include "framework/runtime/AppEnvironment.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/ProgramEntry.h"
-#include "platform/sys/Cp1252.h"
+#include "framework/runtime/ProgramFolder.h"
 #include "platform/sys/IniFile.h"
 
-#include <filesystem>
-
 namespace {
-
-std::string diskFolder;
 
 qelValue appVersion()
 {
@@ -37,10 +33,9 @@ qelValue appShortName()
 // that form itself. Every other disk is the almanac.
 bool diskIsShowcase()
 {
-    qelValue program = qelAppDirectory();
-    if (!program.isString())
+    const std::string& folder = qelProgramFolderNow().utf8;
+    if (folder.empty())
         return false;
-    std::string folder = platform::cp1252::toUtf8(qelCString(program));
     auto text = platform::readSmallFile(folder + "/" + qelCString(appShortName()) + ".ini", platform::maxIniFileBytes);
     return text && platform::iniValue(*text, "QELENVIRONMENT", "StartupForm").has_value();
 }
@@ -75,12 +70,6 @@ void VelarimStartupApp::onStart()
 
 void velarimRunApplication(qelAppEnvironment* application)
 {
-    // The content folder is the source disk unless the settings files name another; the media
-    // folder is found under it whatever the current directory is.
-    if (!diskFolder.empty()) {
-        std::string cp1252 = platform::cp1252::fromUtf8(diskFolder);
-        application->setSetting("SourceDisk", qelStringValueN(cp1252.data(), int32_t(cp1252.size())));
-    }
     application->makeCurrent();
     application->run();
 }
@@ -89,17 +78,4 @@ const qelAppHooks& velarimHooks()
 {
     static const qelAppHooks hooks { appVersion, appTitle, appShortName, createApplication };
     return hooks;
-}
-
-void velarimSetDiskFolder(const std::string& folder)
-{
-    if (folder.empty()) {
-        diskFolder.clear();
-        return;
-    }
-    std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(folder, error);
-    diskFolder = error ? folder : absolute.lexically_normal().string();
-    while (diskFolder.size() > 1 && diskFolder.back() == '/')
-        diskFolder.pop_back();
 }

@@ -19,14 +19,10 @@ public:
     void onStart() override;
 };
 
-// Gives the application object the source disk of the run, makes it current and runs it (the
-// program's CreateApplication does this with the object it creates).
+// Makes the application object current and runs it (the program's CreateApplication does this
+// with the object it creates).
 void velarimRunApplication(qelAppEnvironment* application);
 
 // The program's hooks. The application object is the almanac's (VelarimApp), or the showcase's
 // when the program folder's settings name a "StartupForm".
 const qelAppHooks& velarimHooks();
-
-// An installation on a content folder: the folder (UTF-8) becomes the source disk of the run.
-// Empty: none.
-void velarimSetDiskFolder(const std::string& folder);

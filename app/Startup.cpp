@@ -2,23 +2,8 @@
 
 #include "app/AppHooks.h"
 #include "app/ContentFolder.h"
-#include "framework/display/AppWindow.h"
-#include "framework/display/Cursor.h"
-#include "framework/display/DisplayMakers.h"
-#include "framework/display/DrawingInterface.h"
-#include "framework/display/MovieObject.h"
-#include "framework/display/PrintPort.h"
-#include "framework/display/Sound.h"
-#include "framework/display/WindowObject.h"
-#include "framework/richtext/TextLayout.h"
-#include "framework/richtext/TextMap.h"
-#include "framework/richtext/TextView.h"
-#include "framework/runtime/EnvironmentServices.h"
-#include "framework/runtime/Resource.h"
+#include "app/HookTable.h"
 #include "framework/runtime/StringObject.h"
-#include "framework/ui/FormLayer.h"
-#include "framework/ui/HelpLaunch.h"
-#include "framework/ui/PrintSetupDialog.h"
 #include "platform/print/Spooler.h"
 #include "platform/sys/Cp1252.h"
 #include "platform/sys/Folders.h"
@@ -198,91 +183,20 @@ std::unique_ptr<platform::Backend> velarimMakeBackend(const velarimOptions& opti
     return backend;
 }
 
-// ---- Services, lowest layer first ----------------------------------------------------------
-// The runtime installs its own resource makers when an environment is made; each layer above
-// fills the hooks of the layers below it.
-
-namespace {
-
-uint32_t windowHandle(const qelValue& window)
-{
-    qelWindowBase* object = qelWindowOf(window);
-    return object ? object->handle : 0;
-}
-
-// The main window is the port the drawing operations draw on, from its creation to its end.
-qelValue createMainPort()
-{
-    qelValue window = qelCreateMainWindow();
-    qelSetMainPort(window);
-    return window;
-}
-
-void destroyMainPort(const qelValue& window)
-{
-    qelSetMainPort(qelNil);
-    qelDestroyMainWindow(window);
-}
-
-} // namespace
-
-void velarimInstallDisplayValues()
-{
-    // Decoded and read regions, fonts and images are the display's own values.
-    qelInstallDisplayMakers();
-}
-
-void velarimInstallDisplayServices()
-{
-    // The application window (the drawing port) and its cursors.
-    qelEnvironmentServices& services = qelServices();
-    services.createMainWindow = createMainPort;
-    services.placeMainWindow = qelPlaceMainWindow;
-    services.destroyMainWindow = destroyMainPort;
-    services.windowHandle = windowHandle;
-    services.setCursor = qelSetCursor;
-    services.waitCursor = qelWaitCursor;
-    services.cursorFromResource = qelCursorFromResource;
-    // Windows are the display's window objects, its values are real, and font names are
-    // resources.
-    qelInstallWindowObjectMaker();
-    velarimInstallDisplayValues();
-    qelSetFontResolver(qelLoadResource);
-    // Sounds and music, their end notices and the volume; print jobs draw through the port.
-    qelInstallSoundServices();
-    qelInstallMovieServices();
-    qelInstallPrintPort();
-}
-
-void velarimInstallUiServices()
-{
-    // Forms and controls are the form layer's, navigation goes through it, and help pages open
-    // in the help viewer.
-    qelInstallFormLayer();
-    qelInstallHelpLaunch();
-    qelInstallPrintSetupDialog();
-}
-
-void velarimInstallRichTextServices()
-{
-    // Laid-out texts decode as text maps; the pictures they name are resources.
-    qelInstallTextMapMaker();
-    qelUseResourcePictures();
-    qelInstallTextView();
-}
+// ---- Services ----------------------------------------------------------------------------
+// The runtime installs its own resource makers when an environment is made; every hook a layer
+// fills for the layers below it is a row of the hook table (HookTable.h).
 
 void velarimInstallServices()
 {
-    velarimInstallDisplayServices();
-    velarimInstallUiServices();
-    velarimInstallRichTextServices();
+    for (const velarimHookRow& row : velarimHookTable())
+        row.fill();
 }
 
 // ---- The run -------------------------------------------------------------------------------
 
 int velarimRun(const velarimOptions& options, const qelAppHooks& hooks)
 {
-    velarimSetDiskFolder(options.disk);
     qelEntryParams params;
     params.programFolder = options.disk;
     params.words = options.words;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The program's start-up: the one place that names the program, reads its options, chooses the
-// window back end and installs every layer's services, lowest layer first, before handing the
+// window back end and installs every layer's services (the hook table), before handing the
 // run to the framework's entry routine. The program and the tools over the framework start here.
 //
 // Options (anywhere on the command line; the other words form the application's command line):
@@ -43,14 +43,9 @@ bool velarimParseOptions(int argc, char** argv, velarimOptions& options);
 // folder. Null, after a message on standard error, when it cannot start.
 std::unique_ptr<platform::Backend> velarimMakeBackend(const velarimOptions& options);
 
-// Each layer's services and value makers, installed into the hooks of the layers below it.
-// velarimInstallServices installs them all in layer order; a tool installs the layers it needs,
-// from the lowest. velarimInstallDisplayValues is the part of the display's that the value
-// tools need: regions, fonts and images decode as the display's objects.
-void velarimInstallDisplayValues();
-void velarimInstallDisplayServices();
-void velarimInstallUiServices();
-void velarimInstallRichTextServices();
+// Every layer's services and value makers, installed into the hooks of the layers below it: every
+// row of the hook table (HookTable.h). A value tool installs the table's value rows alone
+// (velarimInstallDisplayValues).
 void velarimInstallServices();
 
 // Runs the framework's entry with the options (the services already installed): the disk folder

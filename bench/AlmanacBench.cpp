@@ -178,7 +178,6 @@ int runSection(const Section& section)
     options.script = scriptFile.string();
     options.screens = work.string();
     Timings timings;
-    velarimSetDiskFolder(options.disk);
     qelEntryParams params;
     params.programFolder = options.disk;
     params.makeBackend = [&]() -> std::unique_ptr<platform::Backend> {

@@ -5,6 +5,7 @@
 #include "framework/display/Cursor.h"
 #include "framework/display/Geometry.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/KeyCodes.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
@@ -15,8 +16,6 @@
 #include <string>
 
 namespace {
-
-constexpr int32_t escapeKey = 27;
 
 bool nonEmptyText(const qelValue& value)
 {
@@ -258,7 +257,7 @@ void AgenDiaForm::mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t cli
 void AgenDiaForm::key(int32_t code, int32_t modifiers)
 {
     // Enter and Escape end the edit and give the keys back to the list edited.
-    if (m_editMode > 0 && (code == QEL_KEY_ENTER || code == escapeKey)) {
+    if (m_editMode > 0 && (code == QEL_KEY_ENTER || code == QEL_KEY_ESCAPE)) {
         qelValue list = property(m_editMode == 1 ? "Compromissos" : "Lembretes");
         if (code == QEL_KEY_ENTER)
             commitEdit();

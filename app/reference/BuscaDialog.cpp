@@ -8,6 +8,7 @@
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/EventQueue.h"
 #include "framework/runtime/FileLocator.h"
+#include "framework/runtime/KeyCodes.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/StringObject.h"
@@ -28,7 +29,6 @@ constexpr const char* advancedBackground = "Avan\xE7" "adoBK";
 constexpr const char* advancedGroupKey = "Avan\xE7" "adoGroup";
 // The general names: the kind of DBLists whose name list is keyed by packed ids.
 constexpr int32_t generalNames = 5;
-constexpr int32_t enterKey = 13;
 
 std::string textOf(const qelValue& value)
 {
@@ -342,7 +342,7 @@ void BuscaDialog::key(int32_t code, int32_t modifiers)
     // Enter searches, except in the results when they have the keys: there it opens the row
     // chosen, as a double click does.
     bool inResults = !activeControl.isNil() && qelResolve(activeControl) == qelResolve(control("ResultsListBox"));
-    if (code == enterKey && !inResults) {
+    if (code == QEL_KEY_ENTER && !inResults) {
         handleControl(control("Procurar"));
         return;
     }

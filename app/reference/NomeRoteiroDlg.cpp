@@ -1,15 +1,10 @@
 #include "app/reference/NomeRoteiroDlg.h"
 
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/KeyCodes.h"
 #include "framework/runtime/Resource.h"
 #include "framework/ui/ControlObject.h"
 #include "framework/ui/Perform.h"
-
-namespace {
-
-constexpr int32_t enterKey = 13;
-
-} // namespace
 
 void NomeRoteiroDlg::open(const qelValue& data)
 {
@@ -49,7 +44,7 @@ void NomeRoteiroDlg::handleControl(const qelValue& control)
 
 void NomeRoteiroDlg::key(int32_t code, int32_t modifiers)
 {
-    if (code == enterKey) {
+    if (code == QEL_KEY_ENTER) {
         takeName();
         return;
     }

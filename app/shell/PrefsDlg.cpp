@@ -2,6 +2,7 @@
 
 #include "framework/display/Volume.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/KeyCodes.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/Settings.h"
 #include "framework/runtime/StringObject.h"
@@ -12,12 +13,6 @@
 #include "framework/ui/StaticText.h"
 
 #include <string>
-
-namespace {
-
-constexpr int32_t escapeKey = 27;
-
-} // namespace
 
 qelValue PrefsDlg::control(const char* name)
 {
@@ -96,7 +91,7 @@ void PrefsDlg::handleControl(const qelValue& control)
 void PrefsDlg::key(int32_t code, int32_t modifiers)
 {
     // Escape leaves as Cancel does: the volume tried on the slider does not stay.
-    if (code == escapeKey)
+    if (code == QEL_KEY_ESCAPE)
         restoreVolume();
     qelMediaDialogObject::key(code, modifiers);
 }

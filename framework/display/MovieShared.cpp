@@ -194,6 +194,7 @@ void qelInstallMovieServices()
     hooks.realizePalette = qelMovieObject::realize;
     hooks.moved = [](int32_t, int32_t) { qelMovieObject::placeShown(); };
     qelSetMovieWindowHooks(hooks);
-    // While a movie plays the event queue waits for messages; the sound poll stays.
-    qelSetMediaHooks(qelAnyMovieOpen, qelPollMedia);
+    // While a movie plays the event queue waits for messages. (The sound poll is the sound
+    // layer's own: see qelInstallSoundServices.)
+    qelSetMovieOpenHook(qelAnyMovieOpen);
 }

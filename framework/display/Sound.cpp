@@ -350,7 +350,7 @@ void qelInstallSoundServices()
     services.stopCurrentSound = qelStopCurrentSound;
     services.audioVolume = qelGetVolume;
     services.setAudioVolume = [](int32_t volume) { qelSetVolume(volume); };
-    // The event loop notices ends of sounds between messages. (Movies keep their own clock in
-    // the pump, so no movie hook is needed.)
-    qelSetMediaHooks(nullptr, qelPollMedia);
+    // The event loop notices ends of sounds between messages. (The movie hook is the movie
+    // layer's own: see qelInstallMovieServices.)
+    qelSetSoundPollHook(qelPollMedia);
 }

@@ -3,6 +3,7 @@
 #include "framework/display/Cursor.h"
 #include "framework/runtime/CurrentEnvironment.h"
 #include "framework/runtime/EventQueue.h"
+#include "framework/runtime/KeyCodes.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/ProgramEntry.h"
 #include "platform/window/Keys.h"
@@ -56,39 +57,36 @@ void refreshModifiers()
         input.modifiers |= QEL_ALT_KEY;
 }
 
-// The framework code of a special key (in the upper half of the key field), or 0.
+// The framework code of a key that types nothing (KeyCodes.h), or 0.
 int32_t specialKeyCode(uint8_t vk)
 {
     if (vk >= VK_F1 && vk <= VK_F12)
-        return vk - VK_F1 + 1;
+        return QEL_KEY_F1 + qelSpecialKey(vk - VK_F1);
     switch (vk) {
     case VK_INSERT:
-        return 0x0D;
+        return QEL_KEY_INSERT;
     case VK_DELETE:
-        return 0x0E;
+        return QEL_KEY_DELETE;
     case VK_HOME:
-        return 0x0F;
+        return QEL_KEY_HOME;
     case VK_END:
-        return 0x10;
+        return QEL_KEY_END;
     case VK_PRIOR:
-        return 0x12;
+        return QEL_KEY_PAGE_UP;
     case VK_NEXT:
-        return 0x13;
+        return QEL_KEY_PAGE_DOWN;
     case VK_LEFT:
-        return 0x14;
+        return QEL_KEY_LEFT;
     case VK_RIGHT:
-        return 0x15;
+        return QEL_KEY_RIGHT;
     case VK_UP:
-        return 0x16;
+        return QEL_KEY_UP;
     case VK_DOWN:
-        return 0x17;
+        return QEL_KEY_DOWN;
     default:
         return 0;
     }
 }
-
-// Alt pressed and released with no other key between.
-constexpr int32_t alt_alone_code = 0x18 << 16;
 
 } // namespace
 
@@ -189,7 +187,7 @@ int64_t qelWindowBase::keyMessage(uint32_t message, uint64_t wParam, int64_t lPa
             return input.modifiers == QEL_CONTROL_KEY ? defaultProcessing(message, wParam, lParam) : 0;
         default:
             if (int32_t special = specialKeyCode(vk))
-                code = special << 16;
+                code = special;
             else if ((input.modifiers & (QEL_CONTROL_KEY | QEL_ALT_KEY))
                 && ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')))
                 code = vk;
@@ -223,7 +221,7 @@ int64_t qelWindowBase::keyMessage(uint32_t message, uint64_t wParam, int64_t lPa
         if (input.lastKeyDown == VK_MENU) {
             input.lastKeyDown = 0;
             input.lastKeyCode = 0;
-            post(QEL_KEY_UP_EVENT, time, alt_alone_code);
+            post(QEL_KEY_UP_EVENT, time, QEL_KEY_ALT_ALONE);
         }
         return 0;
     default:

@@ -6,6 +6,7 @@
 #include "framework/runtime/FileLocator.h"
 #include "framework/runtime/Path.h"
 #include "framework/runtime/ProgramEntry.h"
+#include "framework/runtime/ProgramFolder.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/Settings.h"
 #include "framework/runtime/Table.h"
@@ -81,6 +82,10 @@ qelAppEnvironment::qelAppEnvironment(const qelValue&)
     setSetting("BitmapExtension", "bmp");
     setSetting("PhotoExtension", "jpg");
     setSetting("TestMode", qelFalse);
+    // A content folder the start-up named is the source disk unless the settings files name
+    // another; the media folder is found under it whatever the current directory is.
+    if (qelProgramFolderNow().sourceDisk)
+        setSetting("SourceDisk", qelProgramFolderNow().text);
 
     for (const char* name : qelFrameworkControlClasses)
         registerClass(qelMakeControlPrototype(name));

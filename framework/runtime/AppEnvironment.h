@@ -11,9 +11,6 @@
 
 #include <cstdint>
 
-// The F4 key's code in key events.
-constexpr int32_t QEL_KEY_F4 = 0x40000;
-
 class qelAppEnvironment : public qelEnvironment {
 public:
     // The command-line list is the application's to read.

@@ -3,6 +3,7 @@
 // The event record: what the window procedure and a few framework operations post into the event
 // queue, and what the main loop and every nested loop take out of it.
 
+#include "framework/runtime/KeyCodes.h"
 #include "framework/runtime/Value.h"
 
 #include <cstdint>
@@ -29,11 +30,6 @@ constexpr int32_t QEL_WHEEL_EVENT = 0x10000;
 constexpr int32_t QEL_INACTIVITY_EVENT = 0x40000;
 constexpr int32_t QEL_ALL_EVENTS = -1;
 
-// Modifier bits.
-constexpr int32_t QEL_SHIFT_KEY = 1;
-constexpr int32_t QEL_CONTROL_KEY = 2;
-constexpr int32_t QEL_ALT_KEY = 4;
-constexpr int32_t QEL_LEFT_BUTTON = 8;
 
 // Passed and copied by value: a copy adds references to the two values, destruction releases
 // them.

@@ -356,10 +356,20 @@ int32_t qelWaitMessage(platform::Message& message, int32_t timeoutMs)
     return p->wait(message, -1);
 }
 
+qelMovieOpenHook qelSetMovieOpenHook(qelMovieOpenHook movieOpen)
+{
+    return std::exchange(movieOpenHook, movieOpen);
+}
+
+qelMediaPollHook qelSetSoundPollHook(qelMediaPollHook mediaPoll)
+{
+    return std::exchange(mediaPollHook, mediaPoll);
+}
+
 void qelSetMediaHooks(qelMovieOpenHook movieOpen, qelMediaPollHook mediaPoll)
 {
-    movieOpenHook = movieOpen;
-    mediaPollHook = mediaPoll;
+    qelSetMovieOpenHook(movieOpen);
+    qelSetSoundPollHook(mediaPoll);
 }
 
 int32_t qelEventPoolSize()

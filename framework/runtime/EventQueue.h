@@ -55,8 +55,13 @@ uint32_t qelClockNow();
 // The media layers' part in waiting: whether a movie is open (the queue then blocks in the
 // platform's wait), and the poll that notices ended sounds, run between messages; it answers
 // true while something plays that needs polling (waits are then cut into short slices).
+// The movie layer fills the first and the sound layer the second, each its own, so the order in
+// which they are installed does not matter; each setter answers the hook it replaces.
+// qelSetMediaHooks sets both at once (tests).
 using qelMovieOpenHook = bool (*)();
 using qelMediaPollHook = bool (*)();
+qelMovieOpenHook qelSetMovieOpenHook(qelMovieOpenHook movieOpen);
+qelMediaPollHook qelSetSoundPollHook(qelMediaPollHook mediaPoll);
 void qelSetMediaHooks(qelMovieOpenHook movieOpen, qelMediaPollHook mediaPoll);
 
 // The node count of the pool (0 before it is made).

@@ -24,7 +24,6 @@ namespace {
 
 const qelAppHooks* installedHooks = nullptr;
 qelValue applicationTitle;
-qelValue programDirectory;
 platform::WindowSystem* windowSystem = nullptr;
 // The back end that a later copy's request raises; read on the single-instance listener thread.
 std::atomic<platform::Backend*> raiseTarget = nullptr;
@@ -62,16 +61,6 @@ const qelAppHooks* qelApplicationHooks()
 qelValue qelAppTitle()
 {
     return applicationTitle;
-}
-
-qelValue qelAppDirectory()
-{
-    return programDirectory;
-}
-
-void qelSetAppDirectoryFromPath(const qelValue& programPath)
-{
-    programDirectory = qelDirectoryPart(programPath);
 }
 
 platform::WindowSystem* qelWindowSystem()
@@ -179,8 +168,6 @@ int qelMain(const qelEntryParams& params, const qelAppHooks& hooks)
     installedHooks = &hooks;
     applicationTitle = hooks.appTitle ? hooks.appTitle() : qelEmptyString();
 
-    std::string folder = params.programFolder.empty() ? platform::programFolder() : params.programFolder;
-
     // One copy per user folder and title; a later copy asks the running one to raise its window.
     auto instance = std::make_unique<platform::SingleInstance>(
         platform::userFolder(), platform::cp1252::toUtf8(textOf(applicationTitle)));
@@ -198,8 +185,8 @@ int qelMain(const qelEntryParams& params, const qelAppHooks& hooks)
     auto system = std::make_unique<platform::WindowSystem>(std::move(backend));
     windowSystem = system.get();
 
-    std::string cp1252Folder = platform::cp1252::fromUtf8(folder);
-    programDirectory = qelStringValueN(cp1252Folder.data(), int32_t(cp1252Folder.size()));
+    bool named = !params.programFolder.empty();
+    qelSetProgramFolder(named ? params.programFolder : platform::programFolder(), named);
 
     // The display is true colour: there is no system palette to clear before the window opens.
 
@@ -208,7 +195,7 @@ int qelMain(const qelEntryParams& params, const qelAppHooks& hooks)
         hooks.CreateApplication(commandLine);
 
     applicationTitle = qelNil;
-    programDirectory = qelNil;
+    qelForgetProgramFolder();
     qelDeleteCurrentEnvironment();
 
     // The listener must stop before the back end it raises goes away.

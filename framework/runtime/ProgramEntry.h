@@ -1,19 +1,20 @@
 #pragma once
 
 // The program's entry routine and the process-wide services that come with it: the application's
-// four hooks, the title and program folder as values, message boxes captioned with the title,
+// four hooks, the title as a value, the program folder (ProgramFolder.h), message boxes captioned with the title,
 // debugger output, and the local time.
 //
 // The entry, in order: installs the fatal and the error hooks; takes the title from the
 // application; refuses a second copy (one copy per user folder and title: a later copy asks the
 // running one to raise its window and returns 0 without reading settings or opening a window);
-// starts the window layer on the back end it is given; records the program folder; joins the
+// starts the window layer on the back end it is given; decides the program folder (ProgramFolder.h); joins the
 // command line's words with blanks and splits them again at every blank into a list of strings; lets the application create, make current and run its application object;
 // forgets the title and the program folder; deletes the current environment; returns 0.
 //
 // The entry knows no command-line options: the program's start-up reads them, chooses the
 // window back end and hands the entry what it needs in a qelEntryParams.
 
+#include "framework/runtime/ProgramFolder.h"
 #include "framework/runtime/Value.h"
 
 #include <cstdint>
@@ -37,8 +38,8 @@ struct qelAppHooks {
 
 // What the start-up hands the entry routine.
 struct qelEntryParams {
-    // The program folder (UTF-8, where the settings files and the content are); empty: the
-    // folder of the program file.
+    // The program folder (UTF-8, where the settings files and the content are), which is then
+    // also the source disk; empty: the folder of the program file.
     std::string programFolder;
     // The words of the command line that are not the start-up's options.
     std::vector<std::string> words;
@@ -54,12 +55,8 @@ int qelMain(const qelEntryParams& params, const qelAppHooks& hooks);
 // The hooks the entry was given (null before it runs and after it returns).
 const qelAppHooks* qelApplicationHooks();
 
-// Copies of the application title and of the program folder (nil when unset).
+// A copy of the application title (nil when unset).
 qelValue qelAppTitle();
-qelValue qelAppDirectory();
-// Sets the program folder: the directory part of a program path, without a trailing separator
-// (the empty string when the path has none). The entry calls it; tests use it too.
-void qelSetAppDirectoryFromPath(const qelValue& programPath);
 
 // The window layer of the process (null outside a run). Tests install their own.
 platform::WindowSystem* qelWindowSystem();

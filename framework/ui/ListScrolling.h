@@ -7,22 +7,13 @@
 // never divide by zero.
 
 #include "framework/runtime/Event.h"
+#include "framework/runtime/KeyCodes.h"
 #include "framework/runtime/Value.h"
 
 #include <cstdint>
 #include <functional>
 
 class qelMediaControlObject;
-
-// Key codes the list controls answer (the window layer's special keys in the upper half).
-constexpr int32_t QEL_KEY_ENTER = 13;
-constexpr int32_t QEL_KEY_SPACE = 32;
-constexpr int32_t QEL_KEY_HOME = 0xF0000;
-constexpr int32_t QEL_KEY_END = 0x100000;
-constexpr int32_t QEL_KEY_PAGE_UP = 0x120000;
-constexpr int32_t QEL_KEY_PAGE_DOWN = 0x130000;
-constexpr int32_t QEL_KEY_UP = 0x160000;
-constexpr int32_t QEL_KEY_DOWN = 0x170000;
 
 // A letter key lowered: 'A'..'Z' become 'a'..'z'; every other code (special keys included) is
 // kept as it is.

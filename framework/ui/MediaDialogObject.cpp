@@ -5,6 +5,7 @@
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/EnvironmentServices.h"
 #include "framework/runtime/EventQueue.h"
+#include "framework/runtime/KeyCodes.h"
 #include "framework/runtime/Settings.h"
 #include "framework/ui/ControlObject.h"
 #include "framework/ui/MediaServices.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr int32_t F1_KEY = 0x10000;
-constexpr int32_t TAB_KEY = 9;
 
 } // namespace
 
@@ -74,7 +73,7 @@ void qelMediaDialogObject::key(int32_t code, int32_t modifiers)
     helpBox.remove(true);
     if (hasSound())
         stopSound();
-    if (code == F1_KEY) {
+    if (code == QEL_KEY_F1) {
         showHelp();
         return;
     }
@@ -82,7 +81,7 @@ void qelMediaDialogObject::key(int32_t code, int32_t modifiers)
         // The event queue keeps a single quit: one already queued (the environment's own answer
         // to Alt+F4) absorbs this one.
         qelPostQuit();
-    } else if (code == TAB_KEY && qelTabToNextStop(*this, modifiers, false)) {
+    } else if (code == QEL_KEY_TAB && qelTabToNextStop(*this, modifiers, false)) {
         return;
     }
     qelDialogObject::key(code, modifiers);

@@ -10,6 +10,7 @@
 #include "framework/display/WindowServices.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/EnvironmentServices.h"
+#include "framework/runtime/KeyCodes.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/Settings.h"
 #include "framework/runtime/Table.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr int32_t F1_KEY = 0x10000;
-constexpr int32_t TAB_KEY = 9;
 constexpr int32_t FADE_IN_TRANSITION = 12;
 constexpr int32_t FADE_OUT_TRANSITION = 13;
 
@@ -130,11 +129,11 @@ void qelMediaFormObject::key(int32_t code, int32_t modifiers)
 {
     qelValue self = qelFormValue(this);
     interrupt();
-    if (code == F1_KEY) {
+    if (code == QEL_KEY_F1) {
         showHelp();
         return;
     }
-    if (code == TAB_KEY && qelTabToNextStop(*this, modifiers, true))
+    if (code == QEL_KEY_TAB && qelTabToNextStop(*this, modifiers, true))
         return;
     qelFormObject::key(code, modifiers);
 }

@@ -458,13 +458,13 @@ int32_t TextField::key(int32_t code, int32_t modifiers)
     case UNDO_CODE:
         undo();
         return notifyResult();
-    case INSERT_KEY:
-    case PAGE_UP_KEY:
-    case PAGE_DOWN_KEY:
-    case UP_KEY:
-    case DOWN_KEY:
+    case QEL_KEY_INSERT:
+    case QEL_KEY_PAGE_UP:
+    case QEL_KEY_PAGE_DOWN:
+    case QEL_KEY_UP:
+    case QEL_KEY_DOWN:
         return 0;
-    case DELETE_KEY:
+    case QEL_KEY_DELETE:
         if (control) {
             // Everything from the caret to the end goes.
             selectionAnchor = textLength;
@@ -476,22 +476,22 @@ int32_t TextField::key(int32_t code, int32_t modifiers)
             replaceSel(qelEmptyString());
         }
         return notifyResult();
-    case HOME_KEY:
+    case QEL_KEY_HOME:
         if (shift)
             extendSelection(0);
         else
             setSelection(0, -1);
         return 0;
-    case END_KEY:
+    case QEL_KEY_END:
         if (shift)
             extendSelection(textLength);
         else
             setSelection(textLength, -1);
         return 0;
-    case LEFT_KEY:
-    case RIGHT_KEY: {
+    case QEL_KEY_LEFT:
+    case QEL_KEY_RIGHT: {
         int32_t target;
-        if (code == LEFT_KEY)
+        if (code == QEL_KEY_LEFT)
             target = control ? wordBoundary(selectionEnd - 1, false) - 1 : selectionEnd - 1;
         else
             target = control ? wordBoundary(selectionEnd, true) + 1 : selectionEnd + 1;

@@ -28,19 +28,6 @@
 
 class TextField : public qelMediaControlObject {
 public:
-    // Key codes as the field receives them: typed characters as themselves, special keys as
-    // their number shifted left by 16.
-    static constexpr int32_t INSERT_KEY = 0x0D << 16;
-    static constexpr int32_t DELETE_KEY = 0x0E << 16;
-    static constexpr int32_t HOME_KEY = 0x0F << 16;
-    static constexpr int32_t END_KEY = 0x10 << 16;
-    static constexpr int32_t PAGE_UP_KEY = 0x12 << 16;
-    static constexpr int32_t PAGE_DOWN_KEY = 0x13 << 16;
-    static constexpr int32_t LEFT_KEY = 0x14 << 16;
-    static constexpr int32_t RIGHT_KEY = 0x15 << 16;
-    static constexpr int32_t UP_KEY = 0x16 << 16;
-    static constexpr int32_t DOWN_KEY = 0x17 << 16;
-
     explicit TextField(const qelValue& data);
     ~TextField() override;
 

@@ -58,7 +58,7 @@
 //
 // Errors print a message on stderr and end with status 1.
 
-#include "framework/display/DisplayMakers.h"
+#include "app/HookTable.h"
 #include "framework/runtime/Error.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
@@ -181,7 +181,7 @@ bool endsWith(const std::string& text, const char* suffix)
 
 int pictures(const std::string& descriptionPath, const std::string& folder)
 {
-    qelInstallDisplayMakers();
+    velarimInstallDisplayValues();
     std::string error;
     qelValue table = readNotationFile(descriptionPath, error);
     if (!error.empty())
@@ -236,7 +236,7 @@ int pictures(const std::string& descriptionPath, const std::string& folder)
 int icon(const std::string& descriptionPath, const std::string& name, const std::string& size,
     const std::string& output)
 {
-    qelInstallDisplayMakers();
+    velarimInstallDisplayValues();
     std::string error;
     qelValue table = readNotationFile(descriptionPath, error);
     if (!error.empty())
@@ -267,7 +267,7 @@ int screen(int argc, char** argv)
     std::string source = withSource ? argv[5] : "";
     std::string output = argv[argc - 1];
     std::string error;
-    qelInstallDisplayMakers();
+    velarimInstallDisplayValues();
     if (!buildScreen(registration, source, output, error))
         return fail(error);
     return 0;
@@ -295,7 +295,7 @@ qelValue infographicNames(const std::string& screensPath, bool& ok)
 
 int global(const std::string& sourcePath, const std::string& screensPath, const std::string& output)
 {
-    qelInstallDisplayMakers();
+    velarimInstallDisplayValues();
     std::string error;
     qelValue table = readNotationFile(sourcePath, error);
     if (!error.empty())
@@ -317,7 +317,7 @@ int global(const std::string& sourcePath, const std::string& screensPath, const 
 
 int look(const std::string& stylePath, const std::string& folder)
 {
-    qelInstallDisplayMakers();
+    velarimInstallDisplayValues();
     std::string error;
     qelValue style = readNotationFile(stylePath, error);
     if (!error.empty())
@@ -363,19 +363,19 @@ int main(int argc, char** argv)
     if (argc == 6 && std::strcmp(argv[1], "icon") == 0)
         return icon(argv[2], argv[3], argv[4], argv[5]);
     if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "atlas") == 0) {
-        qelInstallDisplayMakers();
+        velarimInstallDisplayValues();
         std::string error;
         if (!buildAtlasMaps(argv[2], argv[3], argv[4], argc == 6 ? argv[5] : "", error))
             return fail(error);
         return 0;
     }
     if (argc == 5 && std::strcmp(argv[1], "data") == 0) {
-        qelInstallDisplayMakers();
+        velarimInstallDisplayValues();
         std::string error;
         return buildData(argv[2], argv[3], argv[4], error) ? 0 : fail(error);
     }
     if (argc == 4 && std::strcmp(argv[1], "database") == 0) {
-        qelInstallDisplayMakers();
+        velarimInstallDisplayValues();
         std::string error;
         return buildDatabase(argv[2], argv[3], error) ? 0 : fail(error);
     }
@@ -390,7 +390,7 @@ int main(int argc, char** argv)
     if (argc == 6 && std::strcmp(argv[1], "global") == 0 && std::strcmp(argv[4], "-o") == 0)
         return global(argv[2], argv[3], argv[5]);
     if (argc == 5 && std::strcmp(argv[1], "quiz") == 0) {
-        qelInstallDisplayMakers();
+        velarimInstallDisplayValues();
         std::string error;
         return buildQuiz(argv[2], argv[3], argv[4], error) ? 0 : fail(error);
     }
@@ -399,12 +399,12 @@ int main(int argc, char** argv)
         return buildRetro(argv[2], argv[3], argv[4], error) ? 0 : fail(error);
     }
     if (argc == 5 && std::strcmp(argv[1], "curio") == 0) {
-        qelInstallDisplayMakers();
+        velarimInstallDisplayValues();
         std::string error;
         return buildCurio(argv[2], argv[3], argv[4], error) ? 0 : fail(error);
     }
     if (argc == 5 && std::strcmp(argv[1], "intro") == 0) {
-        qelInstallDisplayMakers();
+        velarimInstallDisplayValues();
         std::string error;
         return buildIntro(argv[2], argv[3], argv[4], error) ? 0 : fail(error);
     }
@@ -413,20 +413,20 @@ int main(int argc, char** argv)
         return buildNarration(argv[2], argv[3], argv[4], error) ? 0 : fail(error);
     }
     if (argc == 5 && std::strcmp(argv[1], "ltempo") == 0) {
-        qelInstallDisplayMakers();
+        velarimInstallDisplayValues();
         std::string error;
         return buildTimeline(argv[2], argv[3], argv[4], error) ? 0 : fail(error);
     }
     if (argc == 4 && std::strcmp(argv[1], "look") == 0)
         return look(argv[2], argv[3]);
     if (argc == 6 && std::strcmp(argv[1], "agenda") == 0) {
-        qelInstallDisplayMakers();
+        velarimInstallDisplayValues();
         std::string error;
         return buildAgenda(argv[2], argv[3], argv[4], argv[5], error) ? 0 : fail(error);
     }
     if (argc == 9 && std::strcmp(argv[1], "entryscreen") == 0 && std::strcmp(argv[7], "-o") == 0) {
         std::string error;
-        qelInstallDisplayMakers();
+        velarimInstallDisplayValues();
         return buildEntryScreen({ argv[2], argv[3], argv[4] }, argv[5], argv[6], argv[8], error) ? 0 : fail(error);
     }
     if ((argc == 7 || argc == 8) && std::strcmp(argv[1], "screen") == 0 && std::strcmp(argv[argc - 2], "-o") == 0)

@@ -2,6 +2,7 @@
 
 #include "app/atlas/database/SavedSearches.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/KeyCodes.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
@@ -11,9 +12,6 @@
 #include <cstring>
 
 namespace {
-
-// The Delete key as the window layer reports it (special key 0x0E in the upper half).
-constexpr int32_t deleteKey = 0x0E << 16;
 
 qelValue actionTable(const qelValue& action)
 {
@@ -190,7 +188,7 @@ void BDHFDialog::mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clic
 
 void BDHFDialog::key(int32_t code, int32_t modifiers)
 {
-    if (code == deleteKey) {
+    if (code == QEL_KEY_DELETE) {
         // Only what the button would do: nothing while it is disabled.
         if (isEnabled("Excluir"))
             handleAction("Excluir");

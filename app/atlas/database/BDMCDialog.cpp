@@ -6,6 +6,7 @@
 #include "framework/display/Region.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/FileLocator.h"
+#include "framework/runtime/KeyCodes.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/StringObject.h"
@@ -21,9 +22,6 @@
 #include <string>
 
 namespace {
-
-constexpr int32_t enterKey = 13;
-constexpr int32_t escapeKey = 27;
 
 // The state shared by the one criteria dialog that can be open: the "Disabled" state last given
 // to "Abrir", "Salvar" and "Limpar", whether "Todos" is the chosen entry of the value list, and
@@ -600,7 +598,7 @@ void BDMCDialog::mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clic
 void BDMCDialog::key(int32_t code, int32_t modifiers)
 {
     bool editorOpen = m_valueEditorOpen || m_choiceListOpen;
-    if (code == enterKey && editorOpen) {
+    if (code == QEL_KEY_ENTER && editorOpen) {
         if (m_valueEditorOpen) {
             commitNumber();
         } else {
@@ -609,7 +607,7 @@ void BDMCDialog::key(int32_t code, int32_t modifiers)
         }
         return;
     }
-    if (code == escapeKey) {
+    if (code == QEL_KEY_ESCAPE) {
         if (editorOpen) {
             const char* open = m_valueEditorOpen ? "Valor" : "StringCriteria2";
             m_valueEditorOpen = 0;

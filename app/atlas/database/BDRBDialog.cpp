@@ -1,13 +1,8 @@
 #include "app/atlas/database/BDRBDialog.h"
 
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/KeyCodes.h"
 #include "framework/ui/ControlObject.h"
-
-namespace {
-
-constexpr int32_t escapeKey = 27;
-
-} // namespace
 
 void BDRBDialog::open(const qelValue& data)
 {
@@ -37,7 +32,7 @@ void BDRBDialog::handleControl(const qelValue& control)
 void BDRBDialog::key(int32_t code, int32_t modifiers)
 {
     // Escape leaves as "Cancelar" does: nothing chosen.
-    if (code == escapeKey)
+    if (code == QEL_KEY_ESCAPE)
         m_choice = qelNil;
     qelMediaDialogObject::key(code, modifiers);
 }

@@ -5,6 +5,7 @@
 #include "framework/display/Region.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/Event.h"
+#include "framework/runtime/KeyCodes.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
@@ -29,8 +30,6 @@ constexpr int32_t fitRight = 624;
 // The text lines a row may have: 22 lines fill the table's height.
 constexpr int32_t maxLinesPerRow = 22;
 constexpr int32_t defaultStripeColor = 0x808080;
-constexpr int32_t keyLeftArrow = 0x140000;
-constexpr int32_t keyRightArrow = 0x150000;
 
 bool isEmptyText(const qelValue& text)
 {
@@ -377,11 +376,11 @@ void BDadosForm::key(int32_t code, int32_t modifiers)
     case QEL_KEY_PAGE_DOWN:
         action = "PageDown";
         break;
-    case keyLeftArrow:
+    case QEL_KEY_LEFT:
         action = "ScrollUp";
         sideways = true;
         break;
-    case keyRightArrow:
+    case QEL_KEY_RIGHT:
         action = "ScrollDown";
         sideways = true;
         break;

@@ -73,31 +73,31 @@ TEST(TextFieldKeys, EachKeyOverStartStates)
         bool beeps;
     } cases[] = {
         // Moving, with and without Shift; a selection moves from its moving end.
-        { "abc def", 3, 3, TextField::LEFT_KEY, 0, "abc def", 2, 2, 0, false },
-        { "abc def", 3, 3, TextField::LEFT_KEY, SHIFT, "abc def", 2, 3, 0, false },
-        { "abc def", 0, 0, TextField::LEFT_KEY, 0, "abc def", 0, 0, 0, false },
-        { "abc def", 4, 1, TextField::LEFT_KEY, 0, "abc def", 3, 3, 0, false },
-        { "abc def", 3, 3, TextField::RIGHT_KEY, 0, "abc def", 4, 4, 0, false },
-        { "abc def", 4, 1, TextField::RIGHT_KEY, SHIFT, "abc def", 5, 1, 0, false },
-        { "abc def", 7, 7, TextField::RIGHT_KEY, 0, "abc def", 7, 7, 0, false },
-        { "abc def", 7, 7, TextField::LEFT_KEY, CTRL, "abc def", 3, 3, 0, false },
-        { "abc def", 3, 3, TextField::LEFT_KEY, CTRL, "abc def", 0, 0, 0, false },
-        { "abc def", 7, 7, TextField::LEFT_KEY, CTRL | SHIFT, "abc def", 3, 7, 0, false },
-        { "abc def", 0, 0, TextField::RIGHT_KEY, CTRL, "abc def", 4, 4, 0, false },
-        { "abc def", 4, 4, TextField::RIGHT_KEY, CTRL, "abc def", 7, 7, 0, false },
-        { "abc def", 5, 5, TextField::HOME_KEY, 0, "abc def", 0, 0, 0, false },
-        { "abc def", 5, 5, TextField::HOME_KEY, SHIFT, "abc def", 0, 5, 0, false },
-        { "abc def", 2, 2, TextField::END_KEY, 0, "abc def", 7, 7, 0, false },
-        { "abc def", 2, 2, TextField::END_KEY, SHIFT, "abc def", 7, 2, 0, false },
+        { "abc def", 3, 3, QEL_KEY_LEFT, 0, "abc def", 2, 2, 0, false },
+        { "abc def", 3, 3, QEL_KEY_LEFT, SHIFT, "abc def", 2, 3, 0, false },
+        { "abc def", 0, 0, QEL_KEY_LEFT, 0, "abc def", 0, 0, 0, false },
+        { "abc def", 4, 1, QEL_KEY_LEFT, 0, "abc def", 3, 3, 0, false },
+        { "abc def", 3, 3, QEL_KEY_RIGHT, 0, "abc def", 4, 4, 0, false },
+        { "abc def", 4, 1, QEL_KEY_RIGHT, SHIFT, "abc def", 5, 1, 0, false },
+        { "abc def", 7, 7, QEL_KEY_RIGHT, 0, "abc def", 7, 7, 0, false },
+        { "abc def", 7, 7, QEL_KEY_LEFT, CTRL, "abc def", 3, 3, 0, false },
+        { "abc def", 3, 3, QEL_KEY_LEFT, CTRL, "abc def", 0, 0, 0, false },
+        { "abc def", 7, 7, QEL_KEY_LEFT, CTRL | SHIFT, "abc def", 3, 7, 0, false },
+        { "abc def", 0, 0, QEL_KEY_RIGHT, CTRL, "abc def", 4, 4, 0, false },
+        { "abc def", 4, 4, QEL_KEY_RIGHT, CTRL, "abc def", 7, 7, 0, false },
+        { "abc def", 5, 5, QEL_KEY_HOME, 0, "abc def", 0, 0, 0, false },
+        { "abc def", 5, 5, QEL_KEY_HOME, SHIFT, "abc def", 0, 5, 0, false },
+        { "abc def", 2, 2, QEL_KEY_END, 0, "abc def", 7, 7, 0, false },
+        { "abc def", 2, 2, QEL_KEY_END, SHIFT, "abc def", 7, 2, 0, false },
         // Deleting.
         { "abc def", 3, 3, 8, 0, "ab def", 2, 2, 1, false },
         { "abc def", 3, 3, 8, SHIFT, "ab def", 2, 2, 1, false },
         { "abc def", 4, 1, 8, 0, "adef", 1, 1, 1, false },
         { "abc def", 0, 0, 8, 0, "abc def", 0, 0, 1, false },
-        { "abc def", 3, 3, TextField::DELETE_KEY, 0, "abcdef", 3, 3, 1, false },
-        { "abc def", 1, 4, TextField::DELETE_KEY, 0, "adef", 1, 1, 1, false },
-        { "abc def", 7, 7, TextField::DELETE_KEY, 0, "abc def", 7, 7, 1, false },
-        { "abc def", 3, 3, TextField::DELETE_KEY, CTRL, "abc", 3, 3, 1, false },
+        { "abc def", 3, 3, QEL_KEY_DELETE, 0, "abcdef", 3, 3, 1, false },
+        { "abc def", 1, 4, QEL_KEY_DELETE, 0, "adef", 1, 1, 1, false },
+        { "abc def", 7, 7, QEL_KEY_DELETE, 0, "abc def", 7, 7, 1, false },
+        { "abc def", 3, 3, QEL_KEY_DELETE, CTRL, "abc", 3, 3, 1, false },
         // Typing, over a caret and over a selection; Shift types, Ctrl and Alt do not.
         { "abc def", 3, 3, 'x', 0, "abcx def", 4, 4, 1, false },
         { "abc def", 3, 3, 'X', SHIFT, "abcX def", 4, 4, 1, false },
@@ -110,14 +110,14 @@ TEST(TextFieldKeys, EachKeyOverStartStates)
         { "abc def", 3, 3, 1 << 16, 0, "abc def", 3, 3, 0, true }, // F1
         // Keys that do nothing; Enter asks the form to handle the field.
         { "abc def", 3, 3, 13, 0, "abc def", 3, 3, 1, false },
-        { "abc def", 3, 3, TextField::UP_KEY, 0, "abc def", 3, 3, 0, false },
-        { "abc def", 3, 3, TextField::PAGE_DOWN_KEY, 0, "abc def", 3, 3, 0, false },
-        { "abc def", 3, 3, TextField::INSERT_KEY, SHIFT, "abc def", 3, 3, 0, false },
+        { "abc def", 3, 3, QEL_KEY_UP, 0, "abc def", 3, 3, 0, false },
+        { "abc def", 3, 3, QEL_KEY_PAGE_DOWN, 0, "abc def", 3, 3, 0, false },
+        { "abc def", 3, 3, QEL_KEY_INSERT, SHIFT, "abc def", 3, 3, 0, false },
         // The empty field has the one caret position 0.
-        { "", 0, 0, TextField::END_KEY, 0, "", 0, 0, 0, false },
-        { "", 0, 0, TextField::RIGHT_KEY, CTRL, "", 0, 0, 0, false },
+        { "", 0, 0, QEL_KEY_END, 0, "", 0, 0, 0, false },
+        { "", 0, 0, QEL_KEY_RIGHT, CTRL, "", 0, 0, 0, false },
         { "", 0, 0, 8, 0, "", 0, 0, 1, false },
-        { "", 0, 0, TextField::DELETE_KEY, 0, "", 0, 0, 1, false },
+        { "", 0, 0, QEL_KEY_DELETE, 0, "", 0, 0, 1, false },
     };
     for (const Case& c : cases) {
         UiFixture ui;
@@ -275,7 +275,7 @@ TEST(TextFieldMouse, RightAlignedPositionsEndAtTheRightEdge)
     EXPECT_EQ(b.field->caretPositions.front(), 196 - 42);
     EXPECT_EQ(b.field->caretPositions.back(), 196);
     // Clicks follow the positions where the text is shown: the right half of "c" is after it.
-    b.field->key(TextField::HOME_KEY, 0);
+    b.field->key(QEL_KEY_HOME, 0);
     int32_t start = 12 + b.field->scrollOffset + 196 - 42;
     b.field->clickAt(start + 2 * 6 + 4, 0, false);
     EXPECT_EQ(b.field->caretIndex, 3);
@@ -294,7 +294,7 @@ TEST(TextFieldDrawing, ScrollsInStepsOfFiftyUnlessNotScrollable)
         EXPECT_GE(x, 196 - 50);
         EXPECT_LT(x, 196);
         // Home brings the start back in whole steps.
-        b.field->key(TextField::HOME_KEY, 0);
+        b.field->key(QEL_KEY_HOME, 0);
         EXPECT_EQ(b.field->scrollOffset, 0);
     }
     UiFixture ui;
