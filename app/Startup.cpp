@@ -3,6 +3,7 @@
 #include "app/AppHooks.h"
 #include "app/ContentFolder.h"
 #include "app/HookTable.h"
+#include "framework/display/Sound.h"
 #include "framework/runtime/StringObject.h"
 #include "platform/print/Spooler.h"
 #include "platform/sys/Cp1252.h"
