@@ -26,21 +26,12 @@ constexpr int fadeLayerRank = 1000;
 class FadeLayer final : public platform::PresentationLayer {
 public:
     bool active() const override { return m_active; }
-    void compose(platform::gfx::Surface& shown, Rect& dirty) override
+    void compose(platform::gfx::Surface& shown, Rect& dirty) override { composeFrom(shown, shown, dirty); }
+    Rect replaces() const override { return m_area; }
+    void composeFrom(const platform::gfx::Surface& front, platform::gfx::Surface& shown, Rect& dirty) override
     {
         Rect area = m_area.intersected(shown.bounds());
-        int w = m_weight;
-        uint32_t cr = (m_pixel >> 16) & 0xFF, cg = (m_pixel >> 8) & 0xFF, cb = m_pixel & 0xFF;
-        for (int y = area.top; y < area.bottom; ++y) {
-            uint32_t* row = shown.row(y);
-            for (int x = area.left; x < area.right; ++x) {
-                uint32_t p = row[x];
-                uint32_t r = (((p >> 16) & 0xFF) * uint32_t(128 - w) + cr * uint32_t(w)) >> 7;
-                uint32_t g = (((p >> 8) & 0xFF) * uint32_t(128 - w) + cg * uint32_t(w)) >> 7;
-                uint32_t b = ((p & 0xFF) * uint32_t(128 - w) + cb * uint32_t(w)) >> 7;
-                row[x] = r << 16 | g << 8 | b;
-            }
-        }
+        qelFadeBlend(front, shown, area, m_pixel, m_weight);
         dirty = dirty.isEmpty() ? area
                                 : Rect { std::min(dirty.left, area.left), std::min(dirty.top, area.top),
                                       std::max(dirty.right, area.right), std::max(dirty.bottom, area.bottom) };
@@ -140,6 +131,31 @@ void fillFront(platform::Window* window, const Rect& area, int32_t color)
 }
 
 } // namespace
+
+// A fade blends the whole media area about 20 times a screen change: where the processor has
+// AVX2 the loop runs eight pixels at a time (one version is chosen when the program loads).
+__attribute__((target_clones("avx2", "default"))) void qelFadeBlend(
+    const platform::gfx::Surface& from, platform::gfx::Surface& into, const Rect& rect, uint32_t pixel, int weight)
+{
+    Rect area = rect.intersected(into.bounds()).intersected(from.bounds());
+    // Red and blue share one multiply, green has its own: each channel's product is at most
+    // 255 x 128 < 2^16, so the two in a word never reach each other, and the shift and the masks
+    // take each channel's (p x (128 - w) + c x w) >> 7 exactly.
+    const uint32_t keep = uint32_t(128 - std::clamp(weight, 0, 128));
+    const uint32_t take = 128 - keep;
+    const uint32_t redBlue = (pixel & 0xFF00FFu) * take;
+    const uint32_t green = (pixel & 0x00FF00u) * take;
+    for (int y = area.top; y < area.bottom; ++y) {
+        const uint32_t* source = from.row(y);
+        uint32_t* row = into.row(y);
+        for (int x = area.left; x < area.right; ++x) {
+            uint32_t p = source[x];
+            uint32_t rb = (((p & 0xFF00FFu) * keep + redBlue) >> 7) & 0xFF00FFu;
+            uint32_t g = (((p & 0x00FF00u) * keep + green) >> 7) & 0x00FF00u;
+            row[x] = rb | g;
+        }
+    }
+}
 
 void qelPaceUntil(uint32_t deadline)
 {
