@@ -122,6 +122,25 @@ void runBlend(platform::Window* window, const Rect& area, int32_t color, int fro
         layer.stop();
 }
 
+// Whether every pixel of the area is within one step of the colour in each channel: a fade out
+// from such a picture shows nothing a person could see change (the window's first screen fades
+// out from black to colour 1, say), so its time need not be waited.
+bool showsOnly(const platform::gfx::Surface& shown, const Rect& rect, uint32_t pixel)
+{
+    Rect area = rect.intersected(shown.bounds());
+    auto near = [](uint32_t a, uint32_t b) { return a + 1 >= b && b + 1 >= a; };
+    for (int y = area.top; y < area.bottom; ++y) {
+        const uint32_t* row = shown.row(y);
+        for (int x = area.left; x < area.right; ++x) {
+            uint32_t p = row[x];
+            if (!near((p >> 16) & 0xFF, (pixel >> 16) & 0xFF) || !near((p >> 8) & 0xFF, (pixel >> 8) & 0xFF)
+                || !near(p & 0xFF, pixel & 0xFF))
+                return false;
+        }
+    }
+    return true;
+}
+
 void fillFront(platform::Window* window, const Rect& area, int32_t color)
 {
     if (!window)
@@ -189,8 +208,10 @@ void qelPortFadeOut(qelWindowObject& port, int32_t color, int32_t time)
         return;
     platform::Window* window = openWindow();
     Rect area = mediaArea(port);
-    // A time of 0 or less would divide by zero: the screen takes the colour at once.
-    if (time > 0)
+    // A time of 0 or less would divide by zero: the screen takes the colour at once. So does a
+    // screen that already shows the colour.
+    bool invisible = window && showsOnly(window->front(), area, platform::gfx::toPixel(uint32_t(color)));
+    if (time > 0 && !invisible)
         runBlend(window, area, color, 0, 128, time);
     port.setColor(color);
     if (platform::gfx::MemoryDc* offscreen = port.offscreenDc())

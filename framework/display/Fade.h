@@ -23,7 +23,8 @@ class qelWindowObject;
 
 // Fades the screen out to the colour (0x00BBGGRR) over `time` ms: at the end the offscreen
 // buffer and the window's media area are filled with it, the port's colour is it, and the
-// realized palette is the all-colour palette.
+// realized palette is the all-colour palette. A screen that already shows the colour (each
+// channel within one step of it) takes it at once: its fade would show no change.
 void qelPortFadeOut(qelWindowObject& port, int32_t color, int32_t time);
 // Fades the offscreen picture in from the colour over `time` ms.
 void qelPortFadeIn(qelWindowObject& port, int32_t color, int32_t time);

@@ -219,6 +219,28 @@ TEST(Fade, BlendIsThePaletteFormulaForEveryWeightAndChannel)
         0);
 }
 
+// A fade out from a screen that already shows the colour (the window's first screen is black, the
+// fade colour 1) would show no change: it takes the colour at once. One pixel that differs more
+// than a step makes it a real fade, over its whole time.
+TEST(Fade, OutFromTheColourItselfTakesNoTime)
+{
+    Screen screen;
+    const uint32_t colourOne = 0x010000; // colour 1 (0x00BBGGRR) as a pixel
+    struct Case {
+        uint32_t odd; // one pixel of the black screen
+        uint32_t took;
+    } cases[] = { { 0x000000, 0 }, { 0x020101, 0 }, { 0x000002, 600 }, { 0x030000, 600 } };
+    for (const Case& c : cases) {
+        screen.fillFront(0);
+        screen.front().setPixel(7, 5, c.odd);
+        qelSetColor(1);
+        uint32_t start = qelClockNow();
+        qelTransition(13, 600, 0, 0, 0, -1, -1);
+        EXPECT_EQ(qelClockNow() - start, c.took) << std::hex << c.odd;
+        EXPECT_EQ(screen.front(), Surface(mediaWidth, mediaHeight, colourOne));
+    }
+}
+
 TEST(Fade, NoTimeJumpsToTheEndAndDisabledTransitionsDoNothing)
 {
     Screen screen;
