@@ -106,7 +106,9 @@ void runBlend(platform::Window* window, const Rect& area, int32_t color, int fro
         uint32_t now = qelClockNow();
         int64_t elapsed = std::min<int64_t>(int32_t(now - start) < 0 ? 0 : int32_t(now - start), time);
         int k = int(elapsed * 128 / time);
-        if (blend && k != last) {
+        // The first weight shows the screen as it is and the last one the end state, which the
+        // fade presents when it ends: only the weights between are frames of their own.
+        if (blend && k != last && k > 0 && k < 128) {
             layer.setWeight(from + (to - from) * k / 128);
             window->frontChanged(area);
             window->flush();
