@@ -2,6 +2,7 @@
 
 #include "app/atlas/database/SavedSearches.h"
 #include "app/personal/InternetLauncher.h"
+#include "app/shell/BackgroundCache.h"
 #include "app/shell/BarraMenuForm.h"
 #include "app/shell/CategoryLists.h"
 #include "app/ClassSet.h"
@@ -151,6 +152,7 @@ void VelarimApp::shutdown()
         qelSetVolume(savedVolume);
     }
     velarimReleaseLastSearchResult();
+    BackgroundCache::instance().release();
     releaseCategoryLists();
     releaseMediaViewerState();
     releaseMarkList();

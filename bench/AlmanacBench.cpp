@@ -1,19 +1,27 @@
-// The almanac on its sample disk, as a user meets it: the time from the program's start to its
-// first frame, and from a click on a main-menu section button to that section's screen drawn.
-// The program runs in this process on the headless back end (virtual clock: fades and waits take
-// no real time, so what is measured is the work of loading and drawing), driven by a script that
-// clicks one section's button on the main menu and quits. Each run is a process of its own (this
-// program started again with --section N), as a user starts the program: a section is never
-// entered warm from an earlier visit, and the screens' different menu bars need no way back. A
-// wrapper around the
-// back end stamps, on the real clock, the release of each click and every presentation; a
-// click's time ends at the last presentation within 50 ms of virtual time after it (what the
-// click drew at once, before any timer of the new screen), taken when the script's next input
-// comes.
+// The almanac on its sample disk, as a person waits for it: from a click to the last pixel of
+// the screen it opens, for every section of the main menu and for the entry, map, database
+// result and agenda day pages.
 //
-// Goals: under 300 ms to the first frame, under one 60 Hz frame (16.7 ms) from click to drawn.
+// The program runs in this process on the headless back end, driven by a script that walks to
+// the place, clicks, and quits. The back end's clock is virtual: the fades' designed waiting
+// takes no real time there, so the real time from the click to the last presentation
+// it caused is the work (loading, drawing, blending the fade frames), and the virtual time over
+// the same span is the designed waiting, reported apart. In a real window a person waits for
+// both. A click counts from its press (the button's pressed look is drawn then; a double click
+// acts at its second press). A click's presentations end at the first pause of more than 100 ms of virtual time
+// without one (the fade frames come every 15 ms; a caret's blink or a movie's next frame is the
+// new screen's life, not the click's).
 //
-//   almanac_bench [rounds]     runs of each of the nine sections (default 5)
+// Each visit is a process of its own (this program started again with --visit N), as a person
+// starts the program: no screen is entered warm from an earlier run. With --vs, a second build
+// of this program (another version of the almanac and its disk) runs the same visits in turn
+// with this one, so the two columns are measured under the same load.
+//
+// Goal: the work within 8 ms for every visit (half a 60 Hz frame, leaving the rest to the
+// display); the designed waiting is the content's fade time, twice.
+//
+//   almanac_bench [rounds] [--vs OTHER_ALMANAC_BENCH]   (default 5 rounds)
+//   almanac_bench --visit N                             one visit: prints its figures
 
 #include "app/AppHooks.h"
 #include "app/Startup.h"
@@ -40,38 +48,72 @@ double millisecondsBetween(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-struct Section {
-    const char* name;
-    int x, y; // the centre of its main-menu button
-};
-
-// The main menu's section buttons (MainForm.frm: 184 x 92 each, three columns, three rows).
-const Section sections[] = {
-    { "Verbetes", 116, 118 }, { "Midias", 320, 118 }, { "Atlas", 524, 118 },
-    { "BancoDeDados", 116, 224 }, { "LinhaDoTempo", 320, 224 }, { "Retrospectiva", 524, 224 },
-    { "Agenda", 116, 330 }, { "Curiosidades", 320, 330 }, { "Jogo", 524, 330 },
-};
-
-// The main menu, then one section's button, then the quit question answered yes.
-std::string script(const Section& section)
+// The processor time this thread has used: the work alone, whatever else the machine runs.
+double threadCpuMs()
 {
-    return "wait 1500\nclick " + std::to_string(section.x) + " " + std::to_string(section.y)
+    timespec t {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
+struct Visit {
+    const char* name;
+    // The steps that lead to the place (the main menu shown first); their clicks are not counted.
+    const char* way;
+    // The click that is measured.
+    const char* click;
+};
+
+// The main menu's section buttons (MainForm.frm: 184 x 92 each, three columns, three rows), then
+// the pages, reached as the scenario tests reach them.
+const Visit visits[] = {
+    { "Verbetes", "", "click 116 118" },
+    { "Midias", "", "click 320 118" },
+    { "Atlas", "", "click 524 118" },
+    { "BancoDeDados", "", "click 116 224" },
+    { "LinhaDoTempo", "", "click 320 224" },
+    { "Retrospectiva", "", "click 524 224" },
+    { "Agenda", "", "click 116 330" },
+    { "Curiosidades", "", "click 320 330" },
+    { "Jogo", "", "click 524 330" },
+    // The entries home's "Geografia", "Brasil", and the list's first entry.
+    { "entry page", "click 100 110\nwait 1000\nclick 124 174\nwait 300\nclick 300 166\nwait 300\n",
+        "click 470 192" },
+    // The atlas home's "Europa" and the list's first map.
+    { "map page", "click 524 118\nwait 1500\nclick 340 134\nwait 500\n", "click 200 168" },
+    // The database's "Paises": a new search of two continents' countries above a million people,
+    // saved, then opened (as the database's scenario test makes it).
+    { "database result",
+        "click 116 224\nwait 1500\nclick 180 175\nwait 500\nclick 386 365\nwait 500\n"
+        "dblclick 140 192\nwait 600\ndblclick 140 294\nwait 600\ndblclick 140 345\nwait 600\n"
+        "click 406 200\nwait 600\nclick 406 200\nwait 600\nclick 490 180\nwait 600\nclick 490 249\nwait 600\n"
+        "click 490 266\nwait 600\ndblclick 490 266\nwait 600\nclick 490 200\nwait 300\n"
+        "text \">= 1000000\"\nkey Enter\nwait 300\nclick 250 420\nwait 300\n",
+        "click 114 420" },
+    // The agenda (its day view) on 5 May 1998, its month view, the 13th double-clicked.
+    { "agenda day", "click 116 330\nwait 1500\nclick 410 104\nwait 1500\n", "dblclick 320 280" },
+};
+
+std::string script(const Visit& visit)
+{
+    return std::string("date 1998-05-05 10:00\nwait 1500\n") + visit.way + visit.click
         + "\nwait 1500\nclose\nwait 100\nkey Enter\n";
 }
 
 struct Click {
-    int x, y;
-    double ms; // from the click's release to the last presentation it caused
+    double workMs = 0; // real time from the press to the last presentation it caused
+    double cpuMs = 0; // the program's processor time over the same span
+    uint32_t waitMs = 0; // virtual time over the same span: the designed waiting
 };
 
-// What a run measured; kept outside the back end, which the run destroys at its end.
 struct Timings {
     std::optional<double> firstFrame;
     std::vector<Click> clicks;
 };
 
-// The headless back end with real-clock stamps: the first presentation, and per click (a left
-// button release) the last presentation before the next idle poll.
+// The headless back end with real-clock stamps: the first presentation, and per click (from the
+// left button's press: a double click acts at its second press) the last presentation before a
+// pause.
 class TimingBackend : public platform::Backend {
 public:
     TimingBackend(std::unique_ptr<platform::Backend> inner, Clock::time_point start, Timings& timings)
@@ -80,6 +122,7 @@ public:
         , m_timings(timings)
     {
     }
+    ~TimingBackend() override { finishClick(); }
 
     uint32_t now() override { return m_inner->now(); }
     platform::gfx::Size screenSize() override { return m_inner->screenSize(); }
@@ -91,16 +134,16 @@ public:
     bool pollInput(platform::InputEvent& event, bool idle) override
     {
         bool got = m_inner->pollInput(event, idle);
-        bool press = got && (event.kind == platform::InputKind::ButtonDown || event.kind == platform::InputKind::KeyDown);
-        if (press && m_measuring)
+        bool release = got && event.kind == platform::InputKind::ButtonUp;
+        if (got && event.kind == platform::InputKind::ButtonDown && event.button == platform::MouseButton::Left) {
             finishClick();
-        if (got && event.kind == platform::InputKind::ButtonUp && event.button == platform::MouseButton::Left) {
             m_measuring = true;
             m_clickAt = Clock::now();
-            m_clickVirtual = m_inner->now();
+            m_clickCpu = threadCpuMs();
+            m_clickVirtual = m_lastVirtual = m_inner->now();
             m_lastPresent.reset();
-            m_clickX = event.x;
-            m_clickY = event.y;
+        } else if (got && m_measuring && !release && event.kind != platform::InputKind::MouseMove) {
+            finishClick();
         }
         return got;
     }
@@ -111,10 +154,18 @@ public:
         Clock::time_point at = Clock::now();
         if (!m_timings.firstFrame)
             m_timings.firstFrame = millisecondsBetween(m_start, at);
-        // Why 50 ms: the click's own drawing happens at once on the virtual clock; later
-        // presentations are the new screen's timers (a caret, a movie), not the click's.
-        if (m_measuring && m_inner->now() - m_clickVirtual <= 50)
-            m_lastPresent = at;
+        if (!m_measuring)
+            return;
+        uint32_t virtualNow = m_inner->now();
+        // Why 100 ms: the fade frames come every 15 ms, and the work between the two fades
+        // takes no virtual time; a longer pause ends what the click caused.
+        if (virtualNow - m_lastVirtual > 100) {
+            finishClick();
+            return;
+        }
+        m_lastPresent = at;
+        m_lastCpu = threadCpuMs();
+        m_lastVirtual = virtualNow;
     }
     void setCaret(const platform::gfx::Rect& rect, bool visible) override { m_inner->setCaret(rect, visible); }
     void setCursor(uint32_t standardId, const platform::CursorImage* image) override
@@ -128,15 +179,20 @@ public:
     }
     bool setClipboardText(const std::string& text) override { return m_inner->setClipboardText(text); }
     std::optional<std::string> clipboardText() override { return m_inner->clipboardText(); }
+    bool setClipboardImage(std::span<const uint8_t> packedDib) override
+    {
+        return m_inner->setClipboardImage(packedDib);
+    }
     void beep(uint32_t type) override { m_inner->beep(type); }
     bool hasAudioOutput() const override { return m_inner->hasAudioOutput(); }
 
 private:
     void finishClick()
     {
+        if (m_measuring && m_lastPresent)
+            m_timings.clicks.push_back(
+                { millisecondsBetween(m_clickAt, *m_lastPresent), m_lastCpu - m_clickCpu, m_lastVirtual - m_clickVirtual });
         m_measuring = false;
-        if (m_lastPresent)
-            m_timings.clicks.push_back({ m_clickX, m_clickY, millisecondsBetween(m_clickAt, *m_lastPresent) });
     }
 
     std::unique_ptr<platform::Backend> m_inner;
@@ -144,26 +200,22 @@ private:
     Timings& m_timings;
     bool m_measuring = false;
     Clock::time_point m_clickAt;
+    double m_clickCpu = 0;
+    double m_lastCpu = 0;
     uint32_t m_clickVirtual = 0;
+    uint32_t m_lastVirtual = 0;
     std::optional<Clock::time_point> m_lastPresent;
-    int m_clickX = 0, m_clickY = 0;
 };
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-// One run on the disk with the section's script; prints "first-frame MS click MS".
-int runSection(const Section& section)
+// One visit on the disk; prints "FIRST_FRAME_MS WORK_MS CPU_MS WAIT_MS" for its measured click.
+int runVisit(const Visit& visit)
 {
     fs::path work = fs::temp_directory_path() / ("qel_almanac_bench_" + std::to_string(::getpid()));
     fs::create_directories(work / "user");
     fs::path scriptFile = work / "visit.script";
     {
         std::FILE* file = std::fopen(scriptFile.c_str(), "w");
-        std::string text = script(section);
+        std::string text = script(visit);
         std::fwrite(text.data(), 1, text.size(), file);
         std::fclose(file);
     }
@@ -188,51 +240,96 @@ int runSection(const Section& section)
     fs::remove_all(work);
     if (!timings.firstFrame || timings.clicks.empty())
         return 1;
-    std::printf("%.3f %.3f\n", *timings.firstFrame, timings.clicks.front().ms);
+    // The measured click is the last one of the script.
+    const Click& click = timings.clicks.back();
+    std::printf("%.3f %.3f %.3f %u\n", *timings.firstFrame, click.workMs, click.cpuMs, click.waitMs);
     return status;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+struct Figures {
+    std::vector<double> starts;
+    std::map<std::string, std::vector<double>> work, cpu, wait;
+};
+
+void runOne(const std::string& program, size_t visit, Figures& figures)
+{
+    std::string command = "'" + program + "' --visit " + std::to_string(visit);
+    double firstFrame = 0, work = 0, cpu = 0, wait = 0;
+    std::FILE* run = ::popen(command.c_str(), "r");
+    bool read = run && std::fscanf(run, "%lf %lf %lf %lf", &firstFrame, &work, &cpu, &wait) == 4;
+    if (run)
+        ::pclose(run);
+    if (!read) {
+        std::fprintf(stderr, "almanac_bench: %s measured nothing for %s\n", program.c_str(), visits[visit].name);
+        return;
+    }
+    figures.starts.push_back(firstFrame);
+    figures.work[visits[visit].name].push_back(work);
+    figures.cpu[visits[visit].name].push_back(cpu);
+    figures.wait[visits[visit].name].push_back(wait);
+}
+
+std::string cell(const std::vector<double>& values, const char* format)
+{
+    if (values.empty())
+        return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, format, median(values));
+    return text;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::string(argv[1]) == "--section")
-        return runSection(sections[std::clamp(std::atoi(argv[2]), 0, int(std::size(sections)) - 1)]);
-    int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    std::vector<double> starts;
-    std::map<std::string, std::vector<double>> bySection;
+    if (argc == 3 && std::string(argv[1]) == "--visit")
+        return runVisit(visits[std::clamp(std::atoi(argv[2]), 0, int(std::size(visits)) - 1)]);
+    int rounds = 5;
+    std::string other;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--vs" && i + 1 < argc)
+            other = argv[++i];
+        else
+            rounds = std::max(1, std::atoi(argv[i]));
+    }
+    Figures ours, theirs;
     for (int round = 0; round < rounds; ++round)
-        for (size_t i = 0; i < std::size(sections); ++i) {
-            std::string command = std::string("'") + argv[0];
-            command += "' --section " + std::to_string(i);
-            double firstFrame = 0, click = 0;
-            std::FILE* run = ::popen(command.c_str(), "r");
-            bool read = run && std::fscanf(run, "%lf %lf", &firstFrame, &click) == 2;
-            if (run)
-                ::pclose(run);
-            if (!read) {
-                std::fprintf(stderr, "almanac_bench: the run of %s measured nothing\n", sections[i].name);
-                continue;
-            }
-            starts.push_back(firstFrame);
-            bySection[sections[i].name].push_back(click);
+        for (size_t i = 0; i < std::size(visits); ++i) {
+            runOne(argv[0], i, ours);
+            if (!other.empty())
+                runOne(other, i, theirs);
         }
 
-    constexpr double frameGoal = 1000.0 / 60.0, startGoal = 300.0;
-    double start = median(starts);
-    std::printf("start to first frame: median %.1f ms over %zu starts (goal %.0f ms, %.2fx of it)\n", start,
-        starts.size(), startGoal, start / startGoal);
-    std::printf("%-16s %8s %8s %8s  (click to drawn, %d runs each; goal %.1f ms)\n", "section", "median", "max",
-        "x goal", rounds, frameGoal);
-    for (const Section& section : sections) {
-        const std::vector<double>& times = bySection[section.name];
-        if (times.empty()) {
-            std::printf("%-16s %8s\n", section.name, "-");
-            continue;
-        }
-        double middle = median(times);
-        std::printf("%-16s %8.2f %8.2f %8.2f\n", section.name, middle, *std::max_element(times.begin(), times.end()),
-            middle / frameGoal);
+    constexpr double workGoal = 8.0;
+    bool both = !other.empty();
+    std::printf("in-process start to first frame: median %.1f ms%s\n", median(ours.starts),
+        both ? (" (other build " + cell(theirs.starts, "%.1f") + " ms)").c_str() : "");
+    std::printf("click to the new screen's last pixel, medians of %d runs: the work on the real clock (goal %.0f ms)"
+                " and in processor time, the designed waiting on the virtual clock\n",
+        rounds, workGoal);
+    std::printf("%-16s %8s %8s %8s", "visit", "work ms", "x goal", "cpu ms");
+    if (both)
+        std::printf(" %10s %10s", "other work", "other cpu");
+    std::printf(" %8s", "wait ms");
+    if (both)
+        std::printf(" %10s", "other wait");
+    std::printf("\n");
+    for (const Visit& visit : visits) {
+        const char* name = visit.name;
+        std::printf("%-16s %8s %8.2f %8s", name, cell(ours.work[name], "%.2f").c_str(),
+            median(ours.work[name]) / workGoal, cell(ours.cpu[name], "%.2f").c_str());
+        if (both)
+            std::printf(" %10s %10s", cell(theirs.work[name], "%.2f").c_str(), cell(theirs.cpu[name], "%.2f").c_str());
+        std::printf(" %8s", cell(ours.wait[name], "%.0f").c_str());
+        if (both)
+            std::printf(" %10s", cell(theirs.wait[name], "%.0f").c_str());
+        std::printf("\n");
     }
     return 0;
 }

@@ -51,6 +51,8 @@ add_custom_target(install_files ALL DEPENDS ${qel_install_outputs})
 add_dependencies(install_files almanac_disk)
 
 install(TARGETS velarim diskbuild qelc qelidx qelimg qelsound qelmovie qelavi rtfdump RUNTIME DESTINATION bin)
+# The movie decoder's module, where the program looks for it from bin/ (VideoLibrary.h).
+install(TARGETS qel_video_decoder LIBRARY DESTINATION lib/velarim)
 install(DIRECTORY ${QEL_DISK_ROOT}/disk/ DESTINATION share/velarim/disk PATTERN VL98.ini EXCLUDE)
 install(FILES ${qel_install_files}/VL98.ini DESTINATION share/velarim/disk)
 install(FILES ${PROJECT_SOURCE_DIR}/app/velarim.desktop DESTINATION share/applications)

@@ -1,5 +1,6 @@
 #include "app/shell/BarraMenuForm.h"
 
+#include "app/shell/BackgroundCache.h"
 #include "app/shell/MarkList.h"
 #include "app/shell/SectionPages.h"
 #include "app/shell/ShellHooks.h"
@@ -120,6 +121,11 @@ void BarraMenuForm::open(const qelValue& data)
         qelTableObject* trio = qelTableOf(m_categoryMenus);
         m_categoryMenus = trio && trio->find(m_categoryKey) >= 0 ? qelResolve(trio->get(m_categoryKey)) : qelNil;
     }
+}
+
+qelValue BarraMenuForm::loadBackground(const qelValue& name)
+{
+    return BackgroundCache::instance().load(name);
 }
 
 void BarraMenuForm::handleControl(const qelValue& control)

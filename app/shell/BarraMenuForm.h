@@ -61,6 +61,8 @@ public:
     int32_t m_entryId = 0;
 
 protected:
+    // The bar screens' backgrounds are kept decoded while the program runs (BackgroundCache).
+    qelValue loadBackground(const qelValue& name) override;
     void showSectionMenu();
     void runSearch();
     void showMarksMenu();

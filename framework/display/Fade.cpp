@@ -26,21 +26,12 @@ constexpr int fadeLayerRank = 1000;
 class FadeLayer final : public platform::PresentationLayer {
 public:
     bool active() const override { return m_active; }
-    void compose(platform::gfx::Surface& shown, Rect& dirty) override
+    void compose(platform::gfx::Surface& shown, Rect& dirty) override { composeFrom(shown, shown, dirty); }
+    Rect replaces() const override { return m_area; }
+    void composeFrom(const platform::gfx::Surface& front, platform::gfx::Surface& shown, Rect& dirty) override
     {
         Rect area = m_area.intersected(shown.bounds());
-        int w = m_weight;
-        uint32_t cr = (m_pixel >> 16) & 0xFF, cg = (m_pixel >> 8) & 0xFF, cb = m_pixel & 0xFF;
-        for (int y = area.top; y < area.bottom; ++y) {
-            uint32_t* row = shown.row(y);
-            for (int x = area.left; x < area.right; ++x) {
-                uint32_t p = row[x];
-                uint32_t r = (((p >> 16) & 0xFF) * uint32_t(128 - w) + cr * uint32_t(w)) >> 7;
-                uint32_t g = (((p >> 8) & 0xFF) * uint32_t(128 - w) + cg * uint32_t(w)) >> 7;
-                uint32_t b = ((p & 0xFF) * uint32_t(128 - w) + cb * uint32_t(w)) >> 7;
-                row[x] = r << 16 | g << 8 | b;
-            }
-        }
+        qelFadeBlend(front, shown, area, m_pixel, m_weight);
         dirty = dirty.isEmpty() ? area
                                 : Rect { std::min(dirty.left, area.left), std::min(dirty.top, area.top),
                                       std::max(dirty.right, area.right), std::max(dirty.bottom, area.bottom) };
@@ -115,7 +106,9 @@ void runBlend(platform::Window* window, const Rect& area, int32_t color, int fro
         uint32_t now = qelClockNow();
         int64_t elapsed = std::min<int64_t>(int32_t(now - start) < 0 ? 0 : int32_t(now - start), time);
         int k = int(elapsed * 128 / time);
-        if (blend && k != last) {
+        // The first weight shows the screen as it is and the last one the end state, which the
+        // fade presents when it ends: only the weights between are frames of their own.
+        if (blend && k != last && k > 0 && k < 128) {
             layer.setWeight(from + (to - from) * k / 128);
             window->frontChanged(area);
             window->flush();
@@ -131,6 +124,25 @@ void runBlend(platform::Window* window, const Rect& area, int32_t color, int fro
         layer.stop();
 }
 
+// Whether every pixel of the area is within one step of the colour in each channel: a fade out
+// from such a picture shows nothing a person could see change (the window's first screen fades
+// out from black to colour 1, say), so its time need not be waited.
+bool showsOnly(const platform::gfx::Surface& shown, const Rect& rect, uint32_t pixel)
+{
+    Rect area = rect.intersected(shown.bounds());
+    auto near = [](uint32_t a, uint32_t b) { return a + 1 >= b && b + 1 >= a; };
+    for (int y = area.top; y < area.bottom; ++y) {
+        const uint32_t* row = shown.row(y);
+        for (int x = area.left; x < area.right; ++x) {
+            uint32_t p = row[x];
+            if (!near((p >> 16) & 0xFF, (pixel >> 16) & 0xFF) || !near((p >> 8) & 0xFF, (pixel >> 8) & 0xFF)
+                || !near(p & 0xFF, pixel & 0xFF))
+                return false;
+        }
+    }
+    return true;
+}
+
 void fillFront(platform::Window* window, const Rect& area, int32_t color)
 {
     if (!window)
@@ -140,6 +152,31 @@ void fillFront(platform::Window* window, const Rect& area, int32_t color)
 }
 
 } // namespace
+
+// A fade blends the whole media area about 20 times a screen change: where the processor has
+// AVX2 the loop runs eight pixels at a time (one version is chosen when the program loads).
+__attribute__((target_clones("avx2", "default"))) void qelFadeBlend(
+    const platform::gfx::Surface& from, platform::gfx::Surface& into, const Rect& rect, uint32_t pixel, int weight)
+{
+    Rect area = rect.intersected(into.bounds()).intersected(from.bounds());
+    // Red and blue share one multiply, green has its own: each channel's product is at most
+    // 255 x 128 < 2^16, so the two in a word never reach each other, and the shift and the masks
+    // take each channel's (p x (128 - w) + c x w) >> 7 exactly.
+    const uint32_t keep = uint32_t(128 - std::clamp(weight, 0, 128));
+    const uint32_t take = 128 - keep;
+    const uint32_t redBlue = (pixel & 0xFF00FFu) * take;
+    const uint32_t green = (pixel & 0x00FF00u) * take;
+    for (int y = area.top; y < area.bottom; ++y) {
+        const uint32_t* source = from.row(y);
+        uint32_t* row = into.row(y);
+        for (int x = area.left; x < area.right; ++x) {
+            uint32_t p = source[x];
+            uint32_t rb = (((p & 0xFF00FFu) * keep + redBlue) >> 7) & 0xFF00FFu;
+            uint32_t g = (((p & 0x00FF00u) * keep + green) >> 7) & 0x00FF00u;
+            row[x] = rb | g;
+        }
+    }
+}
 
 void qelPaceUntil(uint32_t deadline)
 {
@@ -173,8 +210,10 @@ void qelPortFadeOut(qelWindowObject& port, int32_t color, int32_t time)
         return;
     platform::Window* window = openWindow();
     Rect area = mediaArea(port);
-    // A time of 0 or less would divide by zero: the screen takes the colour at once.
-    if (time > 0)
+    // A time of 0 or less would divide by zero: the screen takes the colour at once. So does a
+    // screen that already shows the colour.
+    bool invisible = window && showsOnly(window->front(), area, platform::gfx::toPixel(uint32_t(color)));
+    if (time > 0 && !invisible)
         runBlend(window, area, color, 0, 128, time);
     port.setColor(color);
     if (platform::gfx::MemoryDc* offscreen = port.offscreenDc())

@@ -15,6 +15,7 @@
 // 0 or less jumps to the end state.
 
 #include "framework/runtime/Value.h"
+#include "platform/gfx/Surface.h"
 
 #include <cstdint>
 
@@ -22,7 +23,8 @@ class qelWindowObject;
 
 // Fades the screen out to the colour (0x00BBGGRR) over `time` ms: at the end the offscreen
 // buffer and the window's media area are filled with it, the port's colour is it, and the
-// realized palette is the all-colour palette.
+// realized palette is the all-colour palette. A screen that already shows the colour (each
+// channel within one step of it) takes it at once: its fade would show no change.
 void qelPortFadeOut(qelWindowObject& port, int32_t color, int32_t time);
 // Fades the offscreen picture in from the colour over `time` ms.
 void qelPortFadeIn(qelWindowObject& port, int32_t color, int32_t time);
@@ -31,6 +33,13 @@ void qelPortFadeIn(qelWindowObject& port, int32_t color, int32_t time);
 qelValue qelFadePalette(int32_t color);
 // Whether screens fade: a palette display, or the blend at presentation when it is on.
 int32_t qelCanFadeDisplay();
+
+// One frame of a fade: every pixel of the rectangle in `into` becomes the pixel of `from` at the
+// same place blended as (pixel x (128 - w) + colour x w) >> 7 per channel, w the weight (0..128)
+// toward the colour (a pixel, 0x00RRGGBB); the unused top byte becomes 0. The two may be one
+// surface.
+void qelFadeBlend(const platform::gfx::Surface& from, platform::gfx::Surface& into, const platform::gfx::Rect& rect,
+    uint32_t colour, int weight);
 
 // Waits, pumping platform messages, until the platform clock reaches the deadline (returns at
 // once without a window layer).

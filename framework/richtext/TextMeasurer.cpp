@@ -3,6 +3,7 @@
 #include "framework/display/Font.h"
 
 #include <algorithm>
+#include <bitset>
 #include <map>
 #include <string>
 #include <tuple>
@@ -12,15 +13,30 @@ qelFontMeasurer::qelFontMeasurer(int32_t dotsPerInch)
 {
 }
 
-namespace {
-
-// What the measurer needs of a platform font: its metrics and the advance of every character.
-struct Measured {
+// What the measurer needs of a platform font: its metrics and the advances of its characters.
+// An advance is taken when a text first measures the character: the font renders the glyph for
+// it, and a text uses far fewer than the 256 characters (rendering them all is most of the time
+// a page's first layout takes).
+struct qelMeasuredFont {
     std::shared_ptr<const platform::gfx::Font> font;
     qelFontMeasures measures;
     std::array<int32_t, 256> advances {};
+    std::bitset<256> known;
     int32_t overhang = 0;
+
+    int32_t advance(uint8_t c)
+    {
+        if (!known[c]) {
+            advances[c] = font->glyph(c).advance;
+            known[c] = true;
+        }
+        return advances[c];
+    }
 };
+
+namespace {
+
+using Measured = std::shared_ptr<qelMeasuredFont>;
 
 // Every text is parsed into font values of its own, so the same fonts come back on every layout:
 // they are measured once per description and resolution, and kept (a few dozen at most).
@@ -57,33 +73,30 @@ qelFontMeasures qelFontMeasurer::selectFont(const qelValue& font)
     }
     auto found = fonts.find(key);
     if (found == fonts.end()) {
-        Measured m;
-        m.font = object->create(m_dotsPerInch);
-        if (m.font) {
-            const platform::gfx::TextMetrics& metrics = m.font->metrics();
-            m.measures.ascent = metrics.ascent;
-            m.measures.descent = metrics.descent;
-            m.measures.maxCharWidth = metrics.maxCharWidth;
-            m.measures.externalLeading = metrics.externalLeading;
-            // A line's extent is the sum of its characters' advances (no kerning) plus the overhang.
-            for (int c = 0; c < 256; ++c)
-                m.advances[size_t(c)] = m.font->glyph(uint8_t(c)).advance;
-            m.overhang = metrics.overhang;
+        auto m = std::make_shared<qelMeasuredFont>();
+        m->font = object->create(m_dotsPerInch);
+        if (m->font) {
+            const platform::gfx::TextMetrics& metrics = m->font->metrics();
+            m->measures.ascent = metrics.ascent;
+            m->measures.descent = metrics.descent;
+            m->measures.maxCharWidth = metrics.maxCharWidth;
+            m->measures.externalLeading = metrics.externalLeading;
+            m->overhang = metrics.overhang;
         }
         found = fonts.emplace(key, std::move(m)).first;
     }
-    m_font = found->second.font;
-    m_advances = found->second.advances;
-    m_overhang = found->second.overhang;
-    return found->second.measures;
+    // Shared: a measurer keeps its font when the cache lets it go.
+    m_measured = found->second;
+    return m_measured->measures;
 }
 
 int32_t qelFontMeasurer::width(const char* text, int32_t length)
 {
-    if (!m_font)
+    if (!m_measured || !m_measured->font)
         return 0;
-    int64_t sum = m_overhang;
+    // A line's extent is the sum of its characters' advances (no kerning) plus the overhang.
+    int64_t sum = m_measured->overhang;
     for (int32_t i = 0; i < length; ++i)
-        sum += m_advances[uint8_t(text[i])];
+        sum += m_measured->advance(uint8_t(text[i]));
     return int32_t(std::clamp<int64_t>(sum, 0, 0x7FFFFFFF));
 }

@@ -32,6 +32,9 @@ public:
     virtual int32_t width(const char* text, int32_t length) = 0;
 };
 
+// A font as the measurer keeps it (TextMeasurer.cpp).
+struct qelMeasuredFont;
+
 class qelFontMeasurer final : public qelTextMeasurer {
 public:
     explicit qelFontMeasurer(int32_t dotsPerInch);
@@ -41,7 +44,5 @@ public:
 
 private:
     int32_t m_dotsPerInch;
-    std::shared_ptr<const platform::gfx::Font> m_font;
-    std::array<int32_t, 256> m_advances {};
-    int32_t m_overhang = 0;
+    std::shared_ptr<qelMeasuredFont> m_measured;
 };

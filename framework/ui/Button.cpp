@@ -38,7 +38,16 @@ Button::~Button() = default;
 qelValue Button::getImage(const char* key)
 {
     qelValue value = qelControlObject::getProperty(key);
-    return value.isString() ? qelLoadImageResource(value) : value;
+    if (!value.isString())
+        return value;
+    auto loaded = std::find_if(m_loaded.begin(), m_loaded.end(), [&](const LoadedImage& l) { return l.key == key; });
+    if (loaded == m_loaded.end())
+        loaded = m_loaded.insert(m_loaded.end(), LoadedImage { key, qelNil, qelNil });
+    if (loaded->image.type() != QEL_IMAGE_TYPE || !(loaded->name == value)) {
+        loaded->image = qelLoadImageResource(value);
+        loaded->name = value;
+    }
+    return loaded->image;
 }
 
 qelValue Button::upImage()

@@ -15,6 +15,9 @@
 
 #include "framework/ui/MediaControlObject.h"
 
+#include <string>
+#include <vector>
+
 class Button : public qelMediaControlObject {
 public:
     explicit Button(const qelValue& data);
@@ -43,7 +46,8 @@ public:
     int32_t addedShown = 0;
 
 private:
-    // The property as stored, a name loaded as an image resource.
+    // The property as stored, a name loaded as an image resource. A name is loaded once while
+    // the property keeps it: layout and every draw of the button ask for the same pictures.
     qelValue getImage(const char* key);
     void showImage(const qelValue& image, const qelValue& mask, int32_t x, int32_t y);
     qelValue imageBounds(const qelValue& image, const qelValue& gathered, int32_t x, int32_t y);
@@ -52,4 +56,11 @@ private:
     void showUp();
     // How many elements of a list "AddedImage" are on screen (their screens are in addedCopy).
     int32_t m_addedListShown = 0;
+    // The pictures getImage loaded, by property key, with the name each was loaded under.
+    struct LoadedImage {
+        std::string key;
+        qelValue name;
+        qelValue image;
+    };
+    std::vector<LoadedImage> m_loaded;
 };

@@ -153,10 +153,28 @@ void qelFormObject::setResourceProperty(const qelValue& key, const qelValue& val
         loaded->put(key, value);
 }
 
+qelValue qelFormObject::backgroundImage()
+{
+    // A name stored under "Background Image" (the usual content) is followed to its picture. The
+    // name is read again each time: screens change it between their states.
+    qelValue named = qelLoadResource("Background Image");
+    if (named.type() == QEL_IMAGE_TYPE || !named.isString())
+        return qelLoadImageResource(named);
+    if (shownBackground.type() != QEL_IMAGE_TYPE || !(named == shownBackgroundName)) {
+        shownBackground = loadBackground(named);
+        shownBackgroundName = named;
+    }
+    return shownBackground;
+}
+
+qelValue qelFormObject::loadBackground(const qelValue& name)
+{
+    return qelLoadImageResource(name);
+}
+
 void qelFormObject::draw()
 {
-    // A name stored under "Background Image" (the usual content) is followed to its picture.
-    qelValue background = qelLoadImageResource("Background Image");
+    qelValue background = backgroundImage();
     if (!background.isNil()) {
         if (qelWindowObject* port = qelMainPort())
             port->drawImage(background, 0, 0, 0, 0, 0, 0);
@@ -316,7 +334,9 @@ void qelFormObject::open(const qelValue&)
     originX = hasProperty("Origin X") ? qelIntValue(getProperty("Origin X")) : 0;
     originY = hasProperty("Origin Y") ? qelIntValue(getProperty("Origin Y")) : 0;
 
-    qelValue background = qelLoadImageResource("Background Image");
+    // A dialog's picture takes its mask: it is its own, apart from the one draw shares.
+    bool dialog = qelIsTrue(getProperty("Dialog"));
+    qelValue background = dialog ? qelLoadImageResource("Background Image") : backgroundImage();
     bool isImage = background.type() == QEL_IMAGE_TYPE;
     if (isImage) {
         width = qelWidth(background);
@@ -327,7 +347,7 @@ void qelFormObject::open(const qelValue&)
     }
 
     qelWindowObject* port = qelMainPort();
-    if (qelIsTrue(getProperty("Dialog"))) {
+    if (dialog) {
         if (isImage) {
             qelValue mask = qelLoadImageResource("Background Mask Image");
             if (mask.type() == QEL_IMAGE_TYPE)
@@ -348,6 +368,8 @@ void qelFormObject::close()
 {
     deactivate();
     activeControl = qelNil;
+    shownBackground = qelNil;
+    shownBackgroundName = qelNil;
     if (!qelIsTrue(getProperty("Retain Resources")))
         releaseResourceTable();
 }

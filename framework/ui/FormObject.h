@@ -78,6 +78,9 @@ public:
     virtual void rolloverOff(const qelValue& control, int32_t x, int32_t y, int32_t modifiers, const qelValue& state);
     virtual void open(const qelValue& data);
     virtual void afterOpen() { }
+    // The screen's background: "Background Image" followed to its picture. While the form shows
+    // the same name the picture is decoded once (open and draw share it); close lets it go.
+    qelValue backgroundImage();
     // Navigation calls this instead of close and open when the form is already current.
     virtual void reenter(const qelValue& data) { }
     void close() override;
@@ -133,7 +136,15 @@ public:
     qelValue properties;
     qelValue resources;
 
+protected:
+    // The picture a background name stands for; a screen may keep the pictures it shows often.
+    virtual qelValue loadBackground(const qelValue& name);
+
 private:
+    // The name backgroundImage last followed, and its picture.
+    qelValue shownBackgroundName;
+    qelValue shownBackground;
+
     // The control value, resolved, when it holds a control.
     static qelControlObject* controlObject(const qelValue& value);
 };

@@ -204,14 +204,25 @@ std::string FreeTypeFontProvider::substituteFamily(std::string_view face)
 
 ResolvedFace FreeTypeFontProvider::resolveFace(std::string_view face, int weight, bool italic) const
 {
+    std::tuple<std::string, bool, bool> key { substituteFamily(face), weight >= 600, italic };
+    auto found = m_matched.find(key);
+    if (found != m_matched.end())
+        return found->second;
+    if (m_matched.size() >= maxMatched)
+        m_matched.clear();
+    found = m_matched.emplace(key, matchFace(std::get<0>(key), weight >= 600, italic)).first;
+    return found->second;
+}
+
+ResolvedFace FreeTypeFontProvider::matchFace(const std::string& family, bool bold, bool italic) const
+{
     ResolvedFace resolved;
-    std::string family = substituteFamily(face);
     FcConfig* config = m_library->config;
     FcPattern* pattern = config ? FcPatternCreate() : nullptr;
     if (!pattern)
         return resolved;
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, weight >= 600 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(config, pattern, FcMatchPattern);
@@ -239,8 +250,21 @@ ResolvedFace FreeTypeFontProvider::resolveFace(std::string_view face, int weight
 
 std::shared_ptr<const gfx::Font> FreeTypeFontProvider::createFont(const FontSpec& request)
 {
-    return std::make_shared<FreeTypeFont>(
-        m_library, resolveFace(request.face, request.weight, request.italic), request);
+    std::tuple<std::string, int, int, bool, bool, bool> spec { request.face, request.height, request.weight,
+        request.italic, request.underline, request.strikeOut };
+    auto kept = std::find_if(m_fonts.begin(), m_fonts.end(), [&](const KeptFont& k) { return k.spec == spec; });
+    if (kept != m_fonts.end()) {
+        KeptFont found = *kept;
+        m_fonts.erase(kept);
+        m_fonts.insert(m_fonts.begin(), found);
+        return found.font;
+    }
+    std::shared_ptr<const gfx::Font> font
+        = std::make_shared<FreeTypeFont>(m_library, resolveFace(request.face, request.weight, request.italic), request);
+    if (m_fonts.size() >= keptFonts)
+        m_fonts.pop_back();
+    m_fonts.insert(m_fonts.begin(), KeptFont { spec, font });
+    return font;
 }
 
 std::shared_ptr<FontProvider> makeSystemFontProvider()

@@ -1,5 +1,6 @@
 #include "platform/video/LibavPlayer.h"
 
+#include "platform/video/VideoLibrary.h"
 #include "platform/window/WindowSystem.h"
 
 #include <algorithm>
@@ -19,8 +20,9 @@ namespace {
 
 } // namespace
 
-LibavPlayer::LibavPlayer(WindowSystem& system)
+LibavPlayer::LibavPlayer(WindowSystem& system, MovieSourceMaker maker)
     : m_system(system)
+    , m_maker(std::move(maker))
 {
     m_system.pump().setTimedWork(this, [this](uint32_t now) { return advance(now); });
     addPresentationLayer(this, 10);
@@ -36,7 +38,7 @@ LibavPlayer::~LibavPlayer()
 
 std::unique_ptr<MoviePlayer> makeMoviePlayer(WindowSystem& system, MovieSoundOutput sound)
 {
-    auto player = std::make_unique<LibavPlayer>(system);
+    auto player = std::make_unique<LibavPlayer>(system, loadedMovieSource);
     player->setSoundOutput(std::move(sound));
     return player;
 }
@@ -78,7 +80,7 @@ bool LibavPlayer::decodePosition(Movie& m)
 {
     if (m.pictureFrame == m.position && !m.picture.isEmpty())
         return true;
-    if (!m.decoder.decodeFrame(m.position, m.picture))
+    if (!m.decoder->decodeFrame(m.position, m.picture))
         return false;
     m.pictureFrame = m.position;
     return true;
@@ -99,7 +101,8 @@ uint32_t LibavPlayer::openElement(const std::string& deviceType, const std::stri
     if (std::none_of(m_types.begin(), m_types.end(), [&](const auto& t) { return t.second == deviceType; }))
         return ErrorNotOpenedType;
     auto m = std::make_unique<Movie>();
-    if (!m->decoder.open(path))
+    m->decoder = m_maker ? m_maker() : nullptr;
+    if (!m->decoder || !m->decoder->open(path))
         return ErrorCannotOpenFile;
     m->deviceType = deviceType;
     m->notifyWindow = notifyWindow;
@@ -127,8 +130,8 @@ uint32_t LibavPlayer::sourceSize(uint32_t device, int& width, int& height)
     Movie* m = movie(device);
     if (!m)
         return ErrorInvalidDevice;
-    width = m->decoder.width();
-    height = m->decoder.height();
+    width = m->decoder->width();
+    height = m->decoder->height();
     return PlayerOk;
 }
 
@@ -137,7 +140,7 @@ uint32_t LibavPlayer::length(uint32_t device, int32_t& frames)
     Movie* m = movie(device);
     if (!m)
         return ErrorInvalidDevice;
-    frames = m->decoder.frameCount();
+    frames = m->decoder->frameCount();
     return PlayerOk;
 }
 
@@ -160,7 +163,7 @@ uint32_t LibavPlayer::seek(uint32_t device, int32_t frame)
         m->playing = false;
         stopSound(*m);
     }
-    m->position = std::clamp(frame, 0, m->decoder.frameCount() - 1);
+    m->position = std::clamp(frame, 0, m->decoder->frameCount() - 1);
     if (m->shown) {
         if (!decodePosition(*m))
             return ErrorCannotDecode;
@@ -179,7 +182,7 @@ uint32_t LibavPlayer::play(uint32_t device, int32_t from, int32_t to, bool repea
     Movie* m = movie(device);
     if (!m)
         return ErrorInvalidDevice;
-    int32_t last = m->decoder.frameCount() - 1;
+    int32_t last = m->decoder->frameCount() - 1;
     m->from = std::clamp(from, 0, last);
     m->to = std::clamp(to, m->from, last);
     m->repeat = repeat;
@@ -188,10 +191,10 @@ uint32_t LibavPlayer::play(uint32_t device, int32_t from, int32_t to, bool repea
     m->position = m->from;
     if (m->shown && decodePosition(*m))
         changed(m->place);
-    m_soundRate = m_sound.rate && m->decoder.hasAudio() ? m_sound.rate() : 0;
+    m_soundRate = m_sound.rate && m->decoder->hasAudio() ? m_sound.rate() : 0;
     if (m_soundRate > 0) {
         auto samples
-            = m->decoder.decodeAudio(m->decoder.frameStartMs(m->from), m->decoder.frameStartMs(m->to + 1), m_soundRate);
+            = m->decoder->decodeAudio(m->decoder->frameStartMs(m->from), m->decoder->frameStartMs(m->to + 1), m_soundRate);
         if (!samples.empty()) {
             m_sounding = device;
             sound(samples);
@@ -260,7 +263,7 @@ std::optional<uint32_t> LibavPlayer::advance(uint32_t now)
         Movie& m = *entry;
         if (!m.playing)
             continue;
-        const MovieDecoder& d = m.decoder;
+        const MovieSource& d = *m.decoder;
         int64_t base = d.frameStartMs(m.from);
         // Every frame lasts at least a millisecond, so a range always takes some time.
         int64_t range = std::max<int64_t>(d.frameStartMs(m.to + 1) - base, 1);
@@ -271,7 +274,7 @@ std::optional<uint32_t> LibavPlayer::advance(uint32_t now)
                 m.started += uint32_t(rounds * range);
                 elapsed -= rounds * range;
                 if (m_sounding == id)
-                    sound(m.decoder.decodeAudio(int32_t(base), int32_t(base + range), m_soundRate));
+                    sound(m.decoder->decodeAudio(int32_t(base), int32_t(base + range), m_soundRate));
             } else {
                 m.playing = false;
                 m.position = m.to;

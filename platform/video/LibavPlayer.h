@@ -1,12 +1,12 @@
 #pragma once
 
-// The movie device over MovieDecoder. Plays run on the window system's clock: the pump's timed
-// work moves each playing movie to the frame its time has reached and, at the end of the last
-// frame's time, posts the end notice (or starts over, for a repeat). Shown movies are a
-// presentation layer over the window.
+// The movie device over movie sources (MovieDecoder's, loaded with the video libraries). Plays
+// run on the window system's clock: the pump's timed work moves each playing movie to the frame
+// its time has reached and, at the end of the last frame's time, posts the end notice (or starts
+// over, for a repeat). Shown movies are a presentation layer over the window.
 
-#include "platform/video/MovieDecoder.h"
 #include "platform/video/MoviePlayer.h"
+#include "platform/video/MovieSource.h"
 #include "platform/window/Presentation.h"
 
 #include <functional>
@@ -25,7 +25,8 @@ class LibavPlayer final : public MoviePlayer, private PresentationLayer {
 public:
     using SoundOutput = MovieSoundOutput;
 
-    explicit LibavPlayer(WindowSystem& system);
+    // Movies are opened through the sources `maker` makes.
+    LibavPlayer(WindowSystem& system, MovieSourceMaker maker);
     ~LibavPlayer() override;
 
     void setSoundOutput(SoundOutput output);
@@ -49,7 +50,7 @@ public:
 private:
     struct Movie {
         std::string deviceType;
-        MovieDecoder decoder;
+        std::unique_ptr<MovieSource> decoder;
         WindowHandle notifyWindow = 0;
         gfx::Rect place;
         bool shown = false;
@@ -75,6 +76,7 @@ private:
     void compose(gfx::Surface& shown, gfx::Rect& dirty) override;
 
     WindowSystem& m_system;
+    MovieSourceMaker m_maker;
     std::map<uint32_t, std::string> m_types;
     std::map<uint32_t, std::unique_ptr<Movie>> m_movies;
     uint32_t m_nextId = 1;

@@ -9,6 +9,7 @@
 // file meets as little decoding code as possible. A picture larger than 4096 x 4096 is refused.
 
 #include "platform/gfx/Surface.h"
+#include "platform/video/MovieSource.h"
 
 #include <array>
 #include <cstdint>
@@ -21,43 +22,43 @@ struct AVPacket;
 
 namespace platform::video {
 
-class MovieDecoder {
+class MovieDecoder final : public MovieSource {
 public:
     static constexpr int maxSide = 4096;
 
     MovieDecoder();
-    ~MovieDecoder();
+    ~MovieDecoder() override;
     MovieDecoder(const MovieDecoder&) = delete;
     MovieDecoder& operator=(const MovieDecoder&) = delete;
 
     // Opens a file (UTF-8 path) or a copy of bytes in memory; false, with error() saying why,
     // when it holds no video stream that can be decoded.
-    bool open(const std::string& path);
+    bool open(const std::string& path) override;
     bool openBytes(std::vector<uint8_t> bytes);
     const std::string& error() const { return m_error; }
     bool isOpen() const;
 
-    int width() const { return m_width; }
-    int height() const { return m_height; }
+    int width() const override { return m_width; }
+    int height() const override { return m_height; }
     // The number of frames (at least 1 once open) and the running time.
-    int32_t frameCount() const { return m_frameCount; }
+    int32_t frameCount() const override { return m_frameCount; }
     int32_t lengthMs() const;
     // When frame `index` starts, in milliseconds from the start, and the frame shown at `ms`.
-    int32_t frameStartMs(int32_t index) const;
-    int32_t frameAtMs(int32_t ms) const;
+    int32_t frameStartMs(int32_t index) const override;
+    int32_t frameAtMs(int32_t ms) const override;
     // The video codec's short name ("cinepak", "msvideo1", "rawvideo"...).
     const std::string& codecName() const { return m_codec; }
-    bool hasAudio() const { return m_audioStream >= 0; }
+    bool hasAudio() const override { return m_audioStream >= 0; }
 
     // Decodes frame `index` (brought into [0, frameCount - 1]) into `out`, which takes the movie's
     // size. Decoding goes forward from the last frame, or from a key frame before the index.
     // False when no picture could be decoded; `out` is then unchanged.
-    bool decodeFrame(int32_t index, gfx::Surface& out);
+    bool decodeFrame(int32_t index, gfx::Surface& out) override;
 
     // The sound between two times as 16-bit stereo samples at `rate` per second, interleaved;
     // empty without a sound track or when it cannot be decoded. Reads the file apart from the
     // pictures, so frames and sound do not disturb each other.
-    std::vector<int16_t> decodeAudio(int32_t fromMs, int32_t toMs, int rate);
+    std::vector<int16_t> decodeAudio(int32_t fromMs, int32_t toMs, int rate) override;
 
 private:
     struct State;

@@ -42,13 +42,32 @@ void removePresentationLayer(PresentationLayer* layer)
 const gfx::Surface& composePresentation(const gfx::Surface& front, gfx::Rect& dirty)
 {
     auto& entries = layers();
-    if (std::none_of(entries.begin(), entries.end(), [](const Entry& e) { return e.layer->active(); }))
+    auto first = std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.layer->active(); });
+    if (first == entries.end())
         return front;
     gfx::Surface& shown = scratch();
-    shown = front;
-    for (const Entry& e : entries) {
-        if (e.layer->active())
-            e.layer->compose(shown, dirty);
+    if (shown.width() != front.width() || shown.height() != front.height())
+        shown = gfx::Surface(front.width(), front.height());
+    // The lowest active layer may make its area from the front buffer itself: the copy leaves
+    // that area out (a fade would otherwise copy the whole picture only to overwrite it).
+    gfx::Rect replaced = first->layer->replaces().intersected(front.bounds());
+    for (int y = 0; y < front.height(); ++y) {
+        const uint32_t* from = front.row(y);
+        uint32_t* into = shown.row(y);
+        if (y < replaced.top || y >= replaced.bottom) {
+            std::copy(from, from + front.width(), into);
+            continue;
+        }
+        std::copy(from, from + replaced.left, into);
+        std::copy(from + replaced.right, from + front.width(), into + replaced.right);
+    }
+    for (auto e = first; e != entries.end(); ++e) {
+        if (!e->layer->active())
+            continue;
+        if (e == first && !replaced.isEmpty())
+            e->layer->composeFrom(front, shown, dirty);
+        else
+            e->layer->compose(shown, dirty);
     }
     dirty = dirty.intersected(shown.bounds());
     return shown;

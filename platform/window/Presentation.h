@@ -17,6 +17,12 @@ public:
     virtual bool active() const = 0;
     // Draws over `shown` (a copy of the front buffer) and widens `dirty` by what it covers.
     virtual void compose(gfx::Surface& shown, gfx::Rect& dirty) = 0;
+    // A layer that makes every pixel of an area from the pixel under it (a fade) names the area:
+    // when nothing is composed below it, it makes the area straight from the front buffer with
+    // composeFrom, and the area is not copied first. Empty (the default): compose only.
+    virtual gfx::Rect replaces() const { return {}; }
+    // Makes `shown` inside replaces() from `front`, widening `dirty` as compose does.
+    virtual void composeFrom(const gfx::Surface& front, gfx::Surface& shown, gfx::Rect& dirty) { }
 };
 
 void addPresentationLayer(PresentationLayer* layer, int rank);

@@ -99,6 +99,10 @@ namespace {
 
 struct SdlBackend::State {
     SDL_Window* window = nullptr;
+    // A window of the client size shows the front buffer through its own surface (no renderer,
+    // no graphics context); the whole desktop's, which scales it, through a renderer's texture.
+    SDL_Surface* surface = nullptr;
+    gfx::Rect pending; // what of the surface changed since it was last shown
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     const gfx::Surface* front = nullptr; // the window's front buffer, from the last presentation
@@ -130,6 +134,10 @@ std::unique_ptr<SdlBackend> SdlBackend::create(std::string* error)
     // A click that activates the window also acts on it, as the design of the screens expects.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The window's surface is the display's own memory (shared with the X server where it can),
+    // not a texture of a renderer: no OpenGL context is made, which costs more at start than the
+    // copies it would save.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     auto state = std::make_unique<State>();
     state->wakeEvent = SDL_RegisterEvents(1);
     return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(state)));
@@ -195,18 +203,25 @@ bool SdlBackend::openWindow(const WindowParams& params)
             SDL_FreeSurface(icon);
         }
     }
+    if (!params.fullscreen)
+        d->surface = SDL_GetWindowSurface(d->window);
+    if (!d->surface && !openRenderer(params)) {
+        closeWindow();
+        return false;
+    }
+    SDL_StartTextInput();
+    return true;
+}
+
+bool SdlBackend::openRenderer(const WindowParams& params)
+{
     d->renderer = SDL_CreateRenderer(d->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!d->renderer)
         d->renderer = SDL_CreateRenderer(d->window, -1, SDL_RENDERER_SOFTWARE);
     if (d->renderer)
         d->texture = SDL_CreateTexture(
             d->renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, params.width, params.height);
-    if (!d->texture) {
-        closeWindow();
-        return false;
-    }
-    SDL_StartTextInput();
-    return true;
+    return d->texture != nullptr;
 }
 
 void SdlBackend::closeWindow()
@@ -221,6 +236,8 @@ void SdlBackend::closeWindow()
     }
     d->texture = nullptr;
     d->renderer = nullptr;
+    d->surface = nullptr; // the window's own, gone with it
+    d->pending = {};
     d->window = nullptr;
     d->front = nullptr;
     d->caretVisible = d->caretOn = false;
@@ -275,6 +292,15 @@ bool SdlBackend::pollInput(InputEvent& event, bool)
                 return true;
             case SDL_WINDOWEVENT_EXPOSED:
                 render();
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                // A new size makes the window a new surface: the front buffer goes to it whole.
+                if (d->surface) {
+                    d->surface = SDL_GetWindowSurface(d->window);
+                    if (d->front)
+                        upload(d->front->bounds(), false);
+                    render();
+                }
                 break;
             default:
                 break;
@@ -362,27 +388,55 @@ void SdlBackend::waitInput(int32_t timeoutMs)
 
 void SdlBackend::upload(const gfx::Rect& area, bool invertCaret)
 {
-    if (!d->texture || !d->front)
+    if ((!d->texture && !d->surface) || !d->front)
         return;
     gfx::Rect r = area.intersected(d->front->bounds());
+    if (d->surface)
+        r = r.intersected(gfx::Rect { 0, 0, d->surface->w, d->surface->h });
     if (r.isEmpty())
         return;
-    SDL_Rect target { r.left, r.top, r.width(), r.height() };
-    if (!invertCaret) {
-        SDL_UpdateTexture(d->texture, &target, d->front->row(r.top) + r.left, int(d->front->pitch()));
+    const uint32_t* source = d->front->row(r.top) + r.left;
+    int sourcePitch = int(d->front->pitch());
+    std::vector<uint32_t> inverted;
+    if (invertCaret) {
+        inverted.resize(size_t(r.width()) * size_t(r.height()));
+        for (int y = r.top; y < r.bottom; ++y) {
+            const uint32_t* row = d->front->row(y) + r.left;
+            for (int x = 0; x < r.width(); ++x)
+                inverted[size_t(y - r.top) * size_t(r.width()) + size_t(x)] = ~row[x] & 0xFFFFFF;
+        }
+        source = inverted.data();
+        sourcePitch = r.width() * 4;
+    }
+    if (!d->surface) {
+        SDL_Rect target { r.left, r.top, r.width(), r.height() };
+        SDL_UpdateTexture(d->texture, &target, source, sourcePitch);
         return;
     }
-    std::vector<uint32_t> inverted(size_t(r.width()) * size_t(r.height()));
-    for (int y = r.top; y < r.bottom; ++y) {
-        const uint32_t* source = d->front->row(y) + r.left;
-        for (int x = 0; x < r.width(); ++x)
-            inverted[size_t(y - r.top) * size_t(r.width()) + size_t(x)] = ~source[x] & 0xFFFFFF;
-    }
-    SDL_UpdateTexture(d->texture, &target, inverted.data(), r.width() * 4);
+    if (SDL_MUSTLOCK(d->surface) && SDL_LockSurface(d->surface) != 0)
+        return;
+    auto* target = static_cast<uint8_t*>(d->surface->pixels) + size_t(r.top) * size_t(d->surface->pitch)
+        + size_t(r.left) * d->surface->format->BytesPerPixel;
+    // The front buffer's pixels are 0x00RRGGBB; a surface of another layout converts them.
+    SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGB888, source, sourcePitch, d->surface->format->format,
+        target, d->surface->pitch);
+    if (SDL_MUSTLOCK(d->surface))
+        SDL_UnlockSurface(d->surface);
+    d->pending = d->pending.isEmpty() ? r
+                                      : gfx::Rect { std::min(d->pending.left, r.left), std::min(d->pending.top, r.top),
+                                            std::max(d->pending.right, r.right), std::max(d->pending.bottom, r.bottom) };
 }
 
 void SdlBackend::render()
 {
+    if (d->surface) {
+        // Nothing pending (an expose): the whole surface is shown again.
+        gfx::Rect r = d->pending.isEmpty() ? gfx::Rect { 0, 0, d->surface->w, d->surface->h } : d->pending;
+        SDL_Rect shown { r.left, r.top, r.width(), r.height() };
+        SDL_UpdateWindowSurfaceRects(d->window, &shown, 1);
+        d->pending = {};
+        return;
+    }
     if (!d->renderer || !d->texture)
         return;
     SDL_RenderCopy(d->renderer, d->texture, nullptr, nullptr);

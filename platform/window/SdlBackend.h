@@ -1,8 +1,8 @@
 #pragma once
 
-// The program's back end over SDL2: a window of the client size (or the whole desktop), a
-// streaming texture updated from the front buffer's changed rectangles and presented in step
-// with the display, waits that sleep until input or the next deadline (the pump bounds them
+// The program's back end over SDL2: a window of the client size whose own surface takes the
+// front buffer's changed rectangles (no renderer: no graphics context is made), or the whole
+// desktop's, scaled through a renderer's streaming texture presented in step with the display; waits that sleep until input or the next deadline (the pump bounds them
 // by its next timer; the caret's blink bounds them while the caret shows), system and image
 // cursors, the caret drawn inverted over the image, message boxes, the clipboard (text as
 // UTF-8 through SDL; pictures as PNG and BMP through X11Clipboard, on X11 and XWayland) and a
@@ -46,6 +46,8 @@ public:
 private:
     struct State;
     explicit SdlBackend(std::unique_ptr<State> state);
+    // The renderer and texture of a window whose surface cannot show the front buffer as it is.
+    bool openRenderer(const WindowParams& params);
     void upload(const gfx::Rect& rect, bool invertCaret);
     void render();
     void blink();

@@ -26,6 +26,9 @@ TEST(VelarimExit, TheScreenFadesOutAndWithTheIntroStaysDarkAMoment)
     for (const Case& c : cases) {
         UiFixture ui(c.script);
         ui.environment->setBoolSetting("EmulatePaletteFades", 1);
+        // A picture to fade: a black screen already shows colour 1, and its fade would be skipped.
+        const_cast<platform::gfx::Surface*>(ui.port->offscreen())->fill(0x336699);
+        ui.system->window().front().fill(0x336699);
         // The program's environment, over the fixture's window.
         auto* app = new VelarimApp(qelNil);
         app->setGlobal("FadeTime", qelMakeInt(300));

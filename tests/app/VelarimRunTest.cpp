@@ -161,6 +161,14 @@ TEST(VelarimRun, StartOpensTheStartFormAndAltF4EndsTheRunInOrder)
     ASSERT_TRUE(qelFieldsOf(startForm, fields));
     EXPECT_TRUE(qelTableOf(fields.values[0])->get("Name") == "Startup");
     EXPECT_TRUE(fs::exists(disk.root / "shots" / "start.png"));
+
+    // A run that plays no movie never loads the video libraries (their module waits for the
+    // first movie).
+    std::ifstream maps("/proc/self/maps");
+    std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+    EXPECT_NE(mapped.find("app_tests"), std::string::npos) << "the maps list the test program";
+    EXPECT_EQ(mapped.find("libavcodec"), std::string::npos);
+    EXPECT_EQ(mapped.find("qel-video-decoder"), std::string::npos);
     startForm = qelNil;
     settingsAtSetUp = qelNil;
     qelSetWindowMaker(nullptr);

@@ -18,7 +18,7 @@ DESTDIR="$work/root" cmake --install "$tree" >"$work/install.log"
 installed=$work/root$prefix
 fail() { echo "FAIL: $*"; exit 1; }
 
-for file in bin/velarim bin/qelc bin/diskbuild share/velarim/disk/VL98.ini share/velarim/disk/Media/global.etn \
+for file in bin/velarim lib/velarim/qel-video-decoder.so bin/qelc bin/diskbuild share/velarim/disk/VL98.ini share/velarim/disk/Media/global.etn \
             share/velarim/disk/cursors/102.cur share/applications/velarim.desktop share/man/man1/velarim.1; do
     [ -f "$installed/$file" ] || fail "$file was not installed"
 done

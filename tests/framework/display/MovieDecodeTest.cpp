@@ -14,6 +14,7 @@
 #include "platform/text/TestFontProvider.h"
 #include "platform/video/AviWriter.h"
 #include "platform/video/LibavPlayer.h"
+#include "platform/video/VideoLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -127,7 +128,7 @@ TEST(MovieDecode, MissingAndDamagedFilesAreRefusedWithoutHarm)
     platform::HeadlessBackend::Options options;
     options.exitWhenStuck = false;
     platform::WindowSystem system(std::make_unique<platform::HeadlessBackend>(options));
-    qelSetMoviePlayer(std::make_unique<LibavPlayer>(system));
+    qelSetMoviePlayer(std::make_unique<LibavPlayer>(system, platform::video::loadedMovieSource));
     auto folder = std::filesystem::temp_directory_path() / "qel-movie-damaged";
     std::filesystem::create_directories(folder);
     std::string damaged = (folder / "damaged.avi").string();

@@ -188,6 +188,59 @@ TEST(Fade, FramesFollowTheBlendAndEndInTheColourInBothBuffers)
     EXPECT_EQ(screen.port->color, colour);
 }
 
+// The blend of a frame against the palette formula, channel by channel, for every weight, every
+// channel value and colours at the channels' extremes, from another surface and in place; the
+// rectangle alone changes, clipped to the surface.
+TEST(Fade, BlendIsThePaletteFormulaForEveryWeightAndChannel)
+{
+    Surface source(256, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 256; ++x)
+            source.setPixel(x, y, 0xFF000000u | uint32_t(x) << 16 | uint32_t(255 - x) << 8 | uint32_t((x * 7 + y * 32) & 255));
+    for (uint32_t colour : { 0x000000u, 0xFFFFFFu, 0x102030u, 0xFF00FFu, 0x00FF00u, 0x010101u }) {
+        for (int w = 0; w <= 128; ++w) {
+            Surface shown = source;
+            qelFadeBlend(shown, shown, Rect { 0, 0, 300, 8 }, colour, w);
+            ASSERT_EQ(mismatches(shown, Rect { 0, 0, 256, 8 },
+                          [&](int x, int y) { return blend(source.pixel(x, y), colour, w); }),
+                0)
+                << std::hex << colour << std::dec << " at weight " << w;
+            Surface other(256, 8, 0x123456);
+            qelFadeBlend(source, other, Rect { 0, 0, 256, 8 }, colour, w);
+            ASSERT_EQ(other, shown);
+        }
+    }
+    Surface shown = source;
+    qelFadeBlend(shown, shown, Rect { 10, 2, 20, 4 }, 0xFFFFFF, 128);
+    EXPECT_EQ(mismatches(shown, Rect { 0, 0, 256, 8 },
+                  [&](int x, int y) {
+                      return x >= 10 && x < 20 && y >= 2 && y < 4 ? 0xFFFFFFu : source.pixel(x, y);
+                  }),
+        0);
+}
+
+// A fade out from a screen that already shows the colour (the window's first screen is black, the
+// fade colour 1) would show no change: it takes the colour at once. One pixel that differs more
+// than a step makes it a real fade, over its whole time.
+TEST(Fade, OutFromTheColourItselfTakesNoTime)
+{
+    Screen screen;
+    const uint32_t colourOne = 0x010000; // colour 1 (0x00BBGGRR) as a pixel
+    struct Case {
+        uint32_t odd; // one pixel of the black screen
+        uint32_t took;
+    } cases[] = { { 0x000000, 0 }, { 0x020101, 0 }, { 0x000002, 600 }, { 0x030000, 600 } };
+    for (const Case& c : cases) {
+        screen.fillFront(0);
+        screen.front().setPixel(7, 5, c.odd);
+        qelSetColor(1);
+        uint32_t start = qelClockNow();
+        qelTransition(13, 600, 0, 0, 0, -1, -1);
+        EXPECT_EQ(qelClockNow() - start, c.took) << std::hex << c.odd;
+        EXPECT_EQ(screen.front(), Surface(mediaWidth, mediaHeight, colourOne));
+    }
+}
+
 TEST(Fade, NoTimeJumpsToTheEndAndDisabledTransitionsDoNothing)
 {
     Screen screen;

@@ -3,6 +3,7 @@
 
 #include "UiFixture.h"
 
+#include "framework/display/Geometry.h"
 #include "framework/display/Region.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/Environment.h"
@@ -15,8 +16,13 @@
 #include "framework/ui/FormObject.h"
 #include "framework/ui/Navigation.h"
 #include "framework/ui/Perform.h"
+#include "platform/gfx/Bmp.h"
+#include "platform/sys/ProcessId.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -169,6 +175,50 @@ TEST(Forms, PropertiesThenResources)
     object->close();
     EXPECT_TRUE(object->resources.isNil());
     EXPECT_FALSE(qelContainsKey(form, "LoadedResourceTable"));
+}
+
+// A 24-bit picture of one colour, as a BMP file.
+void writePicture(const std::filesystem::path& path, int width, int height, uint8_t red)
+{
+    platform::gfx::Dib dib = platform::gfx::Dib::create(width, height, 24);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            dib.row(y)[3 * x + 2] = red;
+    std::vector<uint8_t> bytes = platform::gfx::encodeBmp(dib);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+TEST(Forms, TheBackgroundIsDecodedOncePerVisitAndFollowsItsName)
+{
+    namespace fs = std::filesystem;
+    fs::path media = fs::temp_directory_path() / ("qel-form-background-" + std::to_string(platform::processId()));
+    fs::create_directories(media);
+    writePicture(media / "a.bmp", 64, 48, 0x80);
+    writePicture(media / "b.bmp", 32, 24, 0x40);
+    {
+        UiFixture ui;
+        ui.environment->setSetting("MediaPath", media.string().c_str());
+        qelValue form = UiFixture::read("(form (\"Class\" \"qelFormObject\") (\"Name\" \"A\")"
+                                        " (\"Resource Table\" (table (\"Background Image\" \"a.bmp\"))))");
+        qelFormObject* object = openForm(form);
+        EXPECT_EQ(object->width, 64);
+        // Open took the picture; draw shows the same one, without reading the file again.
+        qelValue opened = object->backgroundImage();
+        fs::remove(media / "a.bmp");
+        object->draw();
+        EXPECT_EQ(object->backgroundImage().object(), opened.object());
+        EXPECT_EQ(ui.pixel(10, 10), 0x800000u);
+
+        // A screen that names another picture shows it.
+        object->setProperty("Background Image", "b.bmp");
+        EXPECT_EQ(qelWidth(object->backgroundImage()), 32);
+
+        // Closing lets the picture go: the next visit reads the file again.
+        object->close();
+        qelPut(form, "Background Image", "a.bmp");
+        EXPECT_TRUE(object->backgroundImage().isNil()) << "a.bmp is gone";
+    }
+    fs::remove_all(media);
 }
 
 TEST(Forms, TheEarlierControlWinsWhereControlsOverlap)

@@ -38,6 +38,26 @@ TEST(FreeTypeFonts, ContentFacesResolveToTheirSubstitutes)
     }
 }
 
+// A font asked for again is the one made before (its rendered glyphs kept), any difference in
+// the request makes another, and past the bound the least recently asked-for one is made anew.
+TEST(FreeTypeFonts, TheLastFontsMadeAreKept)
+{
+    FreeTypeFontProvider provider;
+    FontSpec spec { .face = "Arial", .height = -13, .weight = gfx::fontWeightNormal };
+    auto first = provider.createFont(spec);
+    EXPECT_EQ(provider.createFont(spec), first);
+    for (FontSpec other : { FontSpec { .face = "Times New Roman", .height = -13 }, FontSpec { .face = "Arial", .height = -14 },
+             FontSpec { .face = "Arial", .height = -13, .weight = gfx::fontWeightBold },
+             FontSpec { .face = "Arial", .height = -13, .italic = true },
+             FontSpec { .face = "Arial", .height = -13, .underline = true },
+             FontSpec { .face = "Arial", .height = -13, .strikeOut = true } })
+        EXPECT_NE(provider.createFont(other), first) << other.face << " " << other.height;
+    EXPECT_TRUE(provider.createFont({ .face = "Arial", .height = -13, .underline = true })->metrics().underline);
+    for (int height = 1; height <= int(FreeTypeFontProvider::keptFonts); ++height)
+        provider.createFont({ .face = "Arial", .height = 100 + height });
+    EXPECT_NE(provider.createFont(spec), first);
+}
+
 TEST(FreeTypeFonts, MetricsFollowTheHeightConvention)
 {
     FreeTypeFontProvider provider;

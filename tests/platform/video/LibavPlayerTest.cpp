@@ -4,6 +4,7 @@
 
 #include "platform/sys/ProcessId.h"
 #include "platform/video/LibavPlayer.h"
+#include "platform/video/VideoLibrary.h"
 #include "platform/video/AviWriter.h"
 #include "tests/platform/window/Harness.h"
 
@@ -28,7 +29,7 @@ struct PlayerFixture : ::testing::Test {
     {
         harness.fill = background;
         window = harness.open(64, 48);
-        player = std::make_unique<LibavPlayer>(harness.system);
+        player = std::make_unique<LibavPlayer>(harness.system, loadedMovieSource);
         auto folder = std::filesystem::temp_directory_path()
             / ("qel-player-" + std::to_string(platform::processId()) + "-"
                 + ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -72,6 +73,22 @@ struct PlayerFixture : ::testing::Test {
 };
 
 } // namespace
+
+// The decoder's module, with the video libraries, is loaded by the first movie opened: opening
+// the device type does not load it.
+TEST_F(PlayerFixture, TheDecoderModuleLoadsAtTheFirstMovie)
+{
+    EXPECT_FALSE(videoModuleLoaded());
+    uint32_t type = 0, device = 0;
+    ASSERT_EQ(player->openType("avivideo", type), PlayerOk);
+    EXPECT_FALSE(videoModuleLoaded());
+    ASSERT_EQ(player->openElement("avivideo", path, "1", window, device), PlayerOk);
+    EXPECT_TRUE(videoModuleLoaded()) << videoModuleError();
+    int width = 0, height = 0;
+    ASSERT_EQ(player->sourceSize(device, width, height), PlayerOk);
+    EXPECT_EQ(width, 16);
+    EXPECT_EQ(height, 16);
+}
 
 TEST_F(PlayerFixture, PlayEndsWithOneNoticeAtTheEndOfTheLastFrame)
 {
