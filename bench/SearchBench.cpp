@@ -1,7 +1,8 @@
 // The word search (keyword index, posting-list archive, general names, entry records) against
-// SQLite FTS5 on one synthetic corpus at the size of a full almanac: 12,000 entries with long
-// texts, 8,000 media items, 3,000 timeline events, 1,500 curiosities and 1,000 articles, over a
-// vocabulary of 60,000 words drawn with a Zipf distribution. The corpus goes through the
+// SQLite FTS5 on synthetic corpora around the size of a full almanac (25,500 items: 12,000
+// entries with long texts, 8,000 media items, 3,000 timeline events, 1,500 curiosities and 1,000
+// articles), scaled down to 1,000 and 10,000 items and up to 100,000, over a vocabulary of 60,000
+// words drawn with a Zipf distribution. The corpus goes through the
 // project's keyword writer into "KeyWord.idx"/"KeyWord.dat", with a general name list, an entry
 // list-id index and an entry archive, as the disk builder writes them; FTS5 gets the same rows
 // (the words as the writer reads them, the packed id, the section and the lower-cased name).
@@ -12,7 +13,8 @@
 // phrase query is "(rio janeiro)" (entries holding both words and then the phrase) against
 // FTS5's phrase "rio janeiro" over entries.
 //
-//   search_bench [runs]      runs per query (default 15)
+//   search_bench [runs] [items...]   runs per query (default 15); corpus sizes (default 1000
+//                                    10000 25500 100000)
 
 #include "app/reference/KeywordFiles.h"
 #include "app/reference/records/KeywordWriter.h"
@@ -86,7 +88,8 @@ std::vector<std::string> makeVocabulary(size_t count, std::mt19937& random)
     return words;
 }
 
-Corpus makeCorpus()
+// The corpus at a size: each section's share of the full almanac's 25,500 items.
+Corpus makeCorpus(int32_t size)
 {
     std::mt19937 random(1998);
     Corpus corpus;
@@ -110,7 +113,8 @@ Corpus makeCorpus()
     const Section sections[] = { { 64, "Verbetes", 12000, 300 }, { 16, "M\xED" "dias", 8000, 30 },
         { 8, "Linha do Tempo", 3000, 40 }, { 4, "Curiosidades", 1500, 60 }, { 32, "Retrospectiva", 1000, 120 } };
     for (const Section& section : sections) {
-        for (int32_t n = 1; n <= section.count; ++n) {
+        int32_t count = std::max<int32_t>(1, int32_t(int64_t(section.count) * size / 25500));
+        for (int32_t n = 1; n <= count; ++n) {
             Item item;
             item.id = section.bit << 16 | n;
             item.section = section.bit;
@@ -275,22 +279,20 @@ Timing timeRuns(int runs, const std::function<void()>& run)
     return { ms[ms.size() / 2], ms[std::min(ms.size() - 1, size_t(std::ceil(0.95 * double(ms.size()))) - 1)] };
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Writes both sides for a corpus of that size, checks that they agree on every query and prints
+// the timings; false when a query's results differ.
+bool runSize(int32_t size, int runs)
 {
-    int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     std::string folder = (fs::temp_directory_path() / "qel_search_bench").string();
     fs::remove_all(folder);
     fs::create_directories(folder);
 
-    Corpus corpus = makeCorpus();
-    std::printf("corpus: %zu items, vocabulary %zu words\n", corpus.items.size(), corpus.vocabulary.size());
+    Corpus corpus = makeCorpus(size);
+    std::printf("\ncorpus: %zu items, vocabulary %zu words\n", corpus.items.size(), corpus.vocabulary.size());
     OurSide ours = writeOurFiles(corpus, folder);
     sqlite3* db = writeFts(corpus, folder + "/fts.db");
     KeywordFiles keywords(qelOpenIndex(qelValue((folder + "/KeyWord.idx").c_str()), 0, 0),
         qelOpenArchive(qelValue((folder + "/KeyWord.dat").c_str()), 0));
-
     const std::string order = " ORDER BY name COLLATE SIGNED";
     const std::string common = corpus.vocabulary[2];
     const std::string rare = corpus.vocabulary[50000];
@@ -328,6 +330,22 @@ int main(int argc, char** argv)
             t1.median, t1.p95, t2.median, t2.p95, t1.median / t2.median);
     }
     sqlite3_close(db);
+    return same;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    std::vector<int32_t> sizes;
+    for (int i = 2; i < argc; ++i)
+        sizes.push_back(std::max(1, std::atoi(argv[i])));
+    if (sizes.empty())
+        sizes = { 1000, 10000, 25500, 100000 };
+    bool same = true;
+    for (int32_t size : sizes)
+        same = runSize(size, runs) && same;
     std::printf("\nresults %s\n", same ? "identical on both sides" : "DIFFER");
     return same ? 0 : 1;
 }

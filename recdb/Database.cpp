@@ -148,7 +148,26 @@ int32_t Database::fetch(int32_t page, Page& out)
     return status;
 }
 
+void Database::mapForReading()
+{
+    // Why: a shared file can change under its readers, and a writer changes its own pages in
+    // the cache; only a file no one writes while it is open may be read from a map. A file in the
+    // other byte order needs its pages turned, so it keeps its copies.
+    if (writable || shared || swap)
+        return;
+    map = platform::FileMap::readOnly(name);
+}
+
 int32_t Database::fetchRef(int32_t page, const Page*& out)
+{
+    PageView view;
+    int32_t status = fetchView(page, view);
+    if (!status)
+        out = view.page;
+    return status;
+}
+
+int32_t Database::fetchView(int32_t page, PageView& out)
 {
     if (page < 0)
         return RDB_NEGATIVE_PAGE;
@@ -159,7 +178,7 @@ int32_t Database::fetchRef(int32_t page, const Page*& out)
         return RDB_DAMAGED;
     PageCache& cache = PageCache::the();
     if (CachedPage* hit = cache.find(generation, page)) {
-        out = &hit->image;
+        out = { hit->view, hit->offsets };
         return 0;
     }
     CachedPage* buffer;
@@ -167,19 +186,33 @@ int32_t Database::fetchRef(int32_t page, const Page*& out)
     if (status)
         return status;
     ++pageReads;
-    int64_t n = file.readAt(HeaderBlockSize + int64_t(PageSize) * page, buffer->image.bytes, PageSize);
-    if (n != PageSize) {
-        handle->errorDetail = static_cast<int32_t>(file.lastError());
-        cache.release(*buffer);
-        return RDB_SHORT_READ;
+    int64_t offset = HeaderBlockSize + int64_t(PageSize) * page;
+    if (map.isMapped()) {
+        // Why: the map ends where the file ended when it was opened; a page past it is a short
+        // read, as it is for a read through the file.
+        if (offset + PageSize > static_cast<int64_t>(map.size())) {
+            cache.release(*buffer);
+            return RDB_SHORT_READ;
+        }
+        const auto* mapped = reinterpret_cast<const Page*>(map.data() + offset);
+        status = checkPage(*mapped, keys, buffer->offsets);
+        buffer->view = mapped;
+    } else {
+        int64_t n = file.readAt(offset, buffer->image.bytes, PageSize);
+        if (n != PageSize) {
+            handle->errorDetail = static_cast<int32_t>(file.lastError());
+            cache.release(*buffer);
+            return RDB_SHORT_READ;
+        }
+        status = pageFromFile(buffer->image, swap, keys, buffer->offsets);
+        buffer->view = &buffer->image;
     }
-    status = pageFromFile(buffer->image, swap, keys);
     if (status) {
         cache.release(*buffer);
         return status;
     }
     buffer->changed = false;
-    out = &buffer->image;
+    out = { buffer->view, buffer->offsets };
     return 0;
 }
 
@@ -204,6 +237,8 @@ int32_t Database::store(int32_t page, const Page& image)
             return status;
     }
     buffer->image = image;
+    buffer->view = &buffer->image;
+    image.entryOffsets(buffer->offsets);
     bool leaf = image.level() == 0;
     bool now = writeMode() == 3 || (writeMode() == 2 && leaf);
     if (now && !shared) {

@@ -126,13 +126,13 @@ void Database::clearPosition(int k)
 }
 
 // Stands index k on the record whose piece 0 is at `at`, and reads it into the buffer.
-int32_t Database::readAt(int k, Page& page, Cursor at, uint8_t* buffer, int32_t length)
+int32_t Database::readAt(int k, const PageView& page, Cursor at, uint8_t* buffer, int32_t length)
 {
-    if (at.leaf < 0 || entryIndex(pageEntry(page, at.pos)) != k) {
+    if (at.leaf < 0 || entryIndex(page.entry(at.pos)) != k) {
         clearPosition(k);
         return RDB_FAILED;
     }
-    const uint8_t* e = pageEntry(page, at.pos);
+    const uint8_t* e = page.entry(at.pos);
     IndexState& state = indexes[k];
     state.positioned = true;
     state.stale = false;
@@ -144,10 +144,16 @@ int32_t Database::readAt(int k, Page& page, Cursor at, uint8_t* buffer, int32_t 
     return readRecord(k, page, at, buffer, length);
 }
 
-int32_t Database::readRecord(int k, Page& page, Cursor at, uint8_t* buffer, int32_t length)
+int32_t Database::readAt(int k, const Page& page, Cursor at, uint8_t* buffer, int32_t length)
+{
+    CopyView copy(page);
+    return readAt(k, copy.view, at, buffer, length);
+}
+
+int32_t Database::readRecord(int k, const PageView& page, Cursor at, uint8_t* buffer, int32_t length)
 {
     handle->dataPointer = buffer;
-    const uint8_t* e = pageEntry(page, at.pos);
+    const uint8_t* e = page.entry(at.pos);
     int firstLength = entrySize(e) - 7 - entryKeyLength(e, keys);
     if (firstLength == 0 || length <= 0 || !buffer) {
         handle->fullLength = 0;
@@ -165,13 +171,12 @@ int32_t Database::readRecord(int k, Page& page, Cursor at, uint8_t* buffer, int3
 }
 
 int32_t Database::collectRecord(
-    const Page& page, Cursor at, uint8_t* buffer, int32_t length, int32_t& copied, int32_t& total)
+    const PageView& page, Cursor at, uint8_t* buffer, int32_t length, int32_t& copied, int32_t& total)
 {
-    // The record is read in place; the page is copied only when the record runs on into the
-    // next leaf.
-    const Page* current = &page;
-    Page walk;
-    const uint8_t* e = pageEntry(page, at.pos);
+    // The record is read in place; a record that runs on into the next leaf walks on with its
+    // own view, leaving the caller's.
+    PageView walk = page;
+    const uint8_t* e = page.entry(at.pos);
     uint8_t first[256];
     std::memcpy(first, e, static_cast<size_t>(entrySize(e)));
     int keyLen = entryKeyLength(e, keys);
@@ -194,14 +199,10 @@ int32_t Database::collectRecord(
             break;
         }
         int previous = entryPiece(e);
-        if (at.pos + 1 < current->count()) {
+        if (at.pos + 1 < walk.count()) {
             ++at.pos;
             e += entrySize(e);
         } else {
-            if (current != &walk) {
-                walk = page;
-                current = &walk;
-            }
             int32_t status = stepForward(walk, at);
             if (status)
                 return status;
@@ -209,7 +210,7 @@ int32_t Database::collectRecord(
                 broken = true;
                 break;
             }
-            e = pageEntry(walk, at.pos);
+            e = walk.entry(at.pos);
         }
         if (!sameRecord(e, first, keys) || entryPiece(e) != previous + 1) {
             broken = true;
@@ -220,26 +221,35 @@ int32_t Database::collectRecord(
 }
 
 // The page and place of index k's current record, when it is still where it was read.
-int32_t Database::currentPosition(int k, Page& page, Cursor& at)
+int32_t Database::currentPosition(int k, PageView& page, Cursor& at)
 {
     IndexState& state = indexes[k];
     if (!state.positioned)
         return RDB_NO_CURRENT;
-    if (state.stale || fetch(state.cursor.leaf, page) != 0)
+    if (state.stale || fetchView(state.cursor.leaf, page) != 0)
         return RDB_FAILED;
-    if (page.isFree() || page.level() != 0 || state.cursor.pos >= page.count())
+    if (page.page->isFree() || page.page->level() != 0 || state.cursor.pos >= page.count())
         return RDB_FAILED;
-    const uint8_t* e = pageEntry(page, state.cursor.pos);
+    const uint8_t* e = page.entry(state.cursor.pos);
     if (!sameRecord(e, state.entry, keys) || entryPiece(e) != 0)
         return RDB_FAILED;
     at = state.cursor;
     return 0;
 }
 
+int32_t Database::currentPosition(int k, Page& page, Cursor& at)
+{
+    PageView view;
+    int32_t status = currentPosition(k, view, at);
+    if (!status)
+        page = *view.page;
+    return status;
+}
+
 int32_t Database::next(int k, uint8_t* buffer, int32_t length)
 {
     IndexState& state = indexes[k];
-    Page page;
+    PageView page;
     Cursor at;
     int32_t status;
     if (!state.positioned) {
@@ -255,7 +265,7 @@ int32_t Database::next(int k, uint8_t* buffer, int32_t length)
         do {
             status = stepForward(page, at);
         } while (
-            status == 0 && at.leaf >= 0 && ++guard <= MaxPieces && sameRecord(pageEntry(page, at.pos), current, keys));
+            status == 0 && at.leaf >= 0 && ++guard <= MaxPieces && sameRecord(page.entry(at.pos), current, keys));
     } else {
         // The record moved or went: continue after its key and record number.
         uint8_t current[256];
@@ -448,7 +458,8 @@ int32_t Database::keepRecord(
         return RDB_NO_MEMORY;
     int32_t copied = 0;
     int32_t total = 0;
-    int32_t status = collectRecord(page, at, copy.get(), room, copied, total);
+    CopyView view(page);
+    int32_t status = collectRecord(view.view, at, copy.get(), room, copied, total);
     if (status == RDB_BROKEN_RECORD)
         return 0;
     if (status)

@@ -35,6 +35,40 @@ std::vector<int32_t> mergeUnion(const std::vector<int32_t>& a, const std::vector
 
 } // namespace
 
+bool SearchEntryTexts::lowerCasedHolds(std::string_view text, const std::string& phrase)
+{
+    size_t n = phrase.size();
+    if (n == 0)
+        return true;
+    if (text.size() < n)
+        return false;
+    // Every byte whose lower case is the phrase's first byte starts a candidate.
+    bool starts[256] = {};
+    for (int c = 0; c < 256; ++c)
+        starts[c] = qelLowerCaseMap[uint8_t(c)] == uint8_t(phrase[0]);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    size_t last = text.size() - n;
+    for (size_t i = 0; i <= last; ++i) {
+        if (!starts[bytes[i]])
+            continue;
+        size_t j = 1;
+        while (j < n && qelLowerCaseMap[bytes[i + j]] == uint8_t(phrase[j]))
+            ++j;
+        if (j == n)
+            return true;
+    }
+    return false;
+}
+
+bool SearchEntryTexts::holdsPhrase(int32_t listId, const std::string& phrase)
+{
+    std::string heading;
+    std::string text;
+    if (!entryTexts(listId, heading, text))
+        return false;
+    return lowerCasedHolds(text, phrase) || lowerCasedHolds(heading, phrase);
+}
+
 SearchEngine::SearchEngine(SearchKeywords& keywords, SearchNames& names, SearchEntryTexts& entries,
     SearchCancel& cancel)
     : m_keywords(keywords)
@@ -261,14 +295,9 @@ std::vector<int32_t> SearchEngine::filterByPhrase(const std::vector<int32_t>& id
 {
     std::string phrase = phraseOf(query);
     std::vector<int32_t> kept;
-    std::string heading;
-    std::string text;
-    for (int32_t id : ids) {
-        if (!m_entries.entryTexts(searchid::numberOf(id), heading, text))
-            continue;
-        if (lowered(text).find(phrase) != std::string::npos || lowered(heading).find(phrase) != std::string::npos)
+    for (int32_t id : ids)
+        if (m_entries.holdsPhrase(searchid::numberOf(id), phrase))
             kept.push_back(id);
-    }
     return kept;
 }
 

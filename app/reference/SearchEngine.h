@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class SearchKeywords {
@@ -43,6 +44,12 @@ public:
     virtual ~SearchEntryTexts() = default;
     // The heading and the text of the entry with that list id; false when there is no such entry.
     virtual bool entryTexts(int32_t listId, std::string& heading, std::string& text) = 0;
+    // True when the entry's text or heading, lower-cased, holds the phrase (lower-cased); false
+    // when there is no such entry. This form reads both through entryTexts; a source that can
+    // look into its records in place answers the same without copying them.
+    virtual bool holdsPhrase(int32_t listId, const std::string& phrase);
+    // The test itself, on texts in place: the lower-cased text holds the lower-cased phrase.
+    static bool lowerCasedHolds(std::string_view text, const std::string& phrase);
 };
 
 class SearchCancel {

@@ -154,6 +154,25 @@ qelValue qelArchiveObject::get(int32_t index)
     return qelDecode(m_stream);
 }
 
+bool qelArchiveObject::itemBytes(int32_t index, std::string& bytes)
+{
+    int32_t items = count();
+    if (index < 0 || index >= items)
+        return false;
+    int32_t start = qelEncodingAccess::intAt(m_offsets, index);
+    int32_t end = m_directoryOffset;
+    if (index + 1 < items) {
+        int32_t next = qelEncodingAccess::intAt(m_offsets, index + 1);
+        if (next > start)
+            end = next;
+    }
+    qelStreamObject* s = qelStreamOf(m_stream);
+    if (!s || end <= start || !s->seek(start))
+        return false;
+    bytes.resize(size_t(end - start));
+    return s->read(reinterpret_cast<uint8_t*>(bytes.data()), end - start) == end - start;
+}
+
 bool qelArchiveObject::flush()
 {
     if (!(m_flags & Writable) || !(m_flags & Dirty))

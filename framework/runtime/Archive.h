@@ -43,6 +43,11 @@ public:
     void add(const qelValue& value) override;
     void put(int32_t index, const qelValue& value) override;
     qelValue get(int32_t index) override;
+    // The stored bytes of an item, read in one piece into `bytes` (resized to fit), for a reader
+    // that wants part of a record without decoding all of it. They run from the item's offset to
+    // the next item's when that lies after it (items never overlap), else to the directory, so
+    // they may end in bytes past the item. False for an index out of range or a short read.
+    bool itemBytes(int32_t index, std::string& bytes);
     // Writes the header's directory offset and the directory when they are out of date; for an
     // archive written by name, then replaces the file. False when a write failed (reported).
     bool flush();
