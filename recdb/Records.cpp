@@ -177,8 +177,10 @@ int32_t Database::collectRecord(
     // own view, leaving the caller's.
     PageView walk = page;
     const uint8_t* e = page.entry(at.pos);
-    uint8_t first[256];
-    std::memcpy(first, e, static_cast<size_t>(entrySize(e)));
+    // The first piece, to tell the record's later pieces by; copied out only when the walk
+    // leaves its leaf, whose buffer the next fetch may reuse.
+    const uint8_t* first = e;
+    uint8_t firstCopy[256];
     int keyLen = entryKeyLength(e, keys);
     copied = 0;
     total = 0;
@@ -203,6 +205,10 @@ int32_t Database::collectRecord(
             ++at.pos;
             e += entrySize(e);
         } else {
+            if (first != firstCopy) {
+                std::memcpy(firstCopy, first, static_cast<size_t>(entrySize(first)));
+                first = firstCopy;
+            }
             int32_t status = stepForward(walk, at);
             if (status)
                 return status;
@@ -258,14 +264,12 @@ int32_t Database::next(int k, uint8_t* buffer, int32_t length)
         first.mode = SearchTarget::First;
         status = search(first, page, at);
     } else if (currentPosition(k, page, at) == 0) {
-        // Skip the rest of the current record.
-        uint8_t current[256];
-        std::memcpy(current, state.entry, sizeof current);
+        // Skip the rest of the current record (the state keeps its first piece until readAt).
         int guard = 0;
         do {
             status = stepForward(page, at);
-        } while (
-            status == 0 && at.leaf >= 0 && ++guard <= MaxPieces && sameRecord(page.entry(at.pos), current, keys));
+        } while (status == 0 && at.leaf >= 0 && ++guard <= MaxPieces
+            && sameRecord(page.entry(at.pos), state.entry, keys));
     } else {
         // The record moved or went: continue after its key and record number.
         uint8_t current[256];
