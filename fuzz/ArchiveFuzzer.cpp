@@ -23,7 +23,7 @@ namespace {
 // the same bytes.
 void checkInPlace(qelArchiveObject& archive, int32_t index, const qelValue& decoded)
 {
-    std::string bytes;
+    std::string_view bytes;
     std::vector<qelEncodedElement> elements;
     if (!archive.itemBytes(index, bytes)
         || !qelReadEncodedList(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), elements))

@@ -35,38 +35,45 @@ std::vector<int32_t> mergeUnion(const std::vector<int32_t>& a, const std::vector
 
 } // namespace
 
-bool SearchEntryTexts::lowerCasedHolds(std::string_view text, const std::string& phrase)
+LowerCasedPhrase::LowerCasedPhrase(std::string phrase)
+    : m_phrase(std::move(phrase))
 {
-    size_t n = phrase.size();
+    // Why: a phrase longer than a shift can say is shifted by at most 255, which only makes the
+    // search slower; texts are cut into phrases far shorter than that.
+    size_t n = m_phrase.size();
+    uint8_t longest = uint8_t(std::min<size_t>(n, 255));
+    uint8_t byLowerCase[256];
+    std::fill(std::begin(byLowerCase), std::end(byLowerCase), longest);
+    for (size_t i = 0; i + 1 < n; ++i)
+        byLowerCase[uint8_t(m_phrase[i])] = uint8_t(std::min<size_t>(n - 1 - i, longest));
+    for (int c = 0; c < 256; ++c)
+        m_shift[c] = byLowerCase[qelLowerCaseMap[uint8_t(c)]];
+}
+
+bool LowerCasedPhrase::in(std::string_view text) const
+{
+    size_t n = m_phrase.size();
     if (n == 0)
         return true;
-    if (text.size() < n)
-        return false;
-    // Every byte whose lower case is the phrase's first byte starts a candidate.
-    bool starts[256] = {};
-    for (int c = 0; c < 256; ++c)
-        starts[c] = qelLowerCaseMap[uint8_t(c)] == uint8_t(phrase[0]);
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    size_t last = text.size() - n;
-    for (size_t i = 0; i <= last; ++i) {
-        if (!starts[bytes[i]])
-            continue;
-        size_t j = 1;
-        while (j < n && qelLowerCaseMap[bytes[i + j]] == uint8_t(phrase[j]))
-            ++j;
-        if (j == n)
+    const auto* phrase = reinterpret_cast<const uint8_t*>(m_phrase.data());
+    for (size_t end = n - 1; end < text.size(); end += m_shift[bytes[end]]) {
+        size_t matched = 0;
+        while (matched < n && qelLowerCaseMap[bytes[end - matched]] == phrase[n - 1 - matched])
+            ++matched;
+        if (matched == n)
             return true;
     }
     return false;
 }
 
-bool SearchEntryTexts::holdsPhrase(int32_t listId, const std::string& phrase)
+bool SearchEntryTexts::holdsPhrase(int32_t listId, const LowerCasedPhrase& phrase)
 {
     std::string heading;
     std::string text;
     if (!entryTexts(listId, heading, text))
         return false;
-    return lowerCasedHolds(text, phrase) || lowerCasedHolds(heading, phrase);
+    return phrase.in(text) || phrase.in(heading);
 }
 
 SearchEngine::SearchEngine(SearchKeywords& keywords, SearchNames& names, SearchEntryTexts& entries,
@@ -293,7 +300,7 @@ std::string SearchEngine::phraseOf(const std::string& query)
 
 std::vector<int32_t> SearchEngine::filterByPhrase(const std::vector<int32_t>& ids, const std::string& query)
 {
-    std::string phrase = phraseOf(query);
+    LowerCasedPhrase phrase(phraseOf(query));
     std::vector<int32_t> kept;
     for (int32_t id : ids)
         if (m_entries.holdsPhrase(searchid::numberOf(id), phrase))

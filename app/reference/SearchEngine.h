@@ -39,6 +39,20 @@ public:
     virtual std::string nameOf(int32_t packedId) = 0;
 };
 
+// A phrase, lower-cased, found in texts as they are: a Horspool search whose comparisons and
+// shifts go by each text byte's lower case, so that no lower-cased copy of a text is made.
+class LowerCasedPhrase {
+public:
+    explicit LowerCasedPhrase(std::string phrase);
+    // True when the text, lower-cased, holds the phrase (always for the empty phrase).
+    bool in(std::string_view text) const;
+
+private:
+    std::string m_phrase;
+    // How far the phrase's end moves past a text byte that ends no match.
+    uint8_t m_shift[256];
+};
+
 class SearchEntryTexts {
 public:
     virtual ~SearchEntryTexts() = default;
@@ -47,9 +61,7 @@ public:
     // True when the entry's text or heading, lower-cased, holds the phrase (lower-cased); false
     // when there is no such entry. This form reads both through entryTexts; a source that can
     // look into its records in place answers the same without copying them.
-    virtual bool holdsPhrase(int32_t listId, const std::string& phrase);
-    // The test itself, on texts in place: the lower-cased text holds the lower-cased phrase.
-    static bool lowerCasedHolds(std::string_view text, const std::string& phrase);
+    virtual bool holdsPhrase(int32_t listId, const LowerCasedPhrase& phrase);
 };
 
 class SearchCancel {

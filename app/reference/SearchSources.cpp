@@ -50,19 +50,20 @@ bool EntryRecordTexts::entryTexts(int32_t listId, std::string& heading, std::str
     return true;
 }
 
-bool EntryRecordTexts::holdsPhrase(int32_t listId, const std::string& phrase)
+bool EntryRecordTexts::holdsPhrase(int32_t listId, const LowerCasedPhrase& phrase)
 {
     int32_t record = recordOf(listId);
     if (record < 0)
         return false;
     // A record that is no list of plain values, or too short to hold a text, is decoded, and
     // answers (and reports) as it always did.
-    if (qelArchiveOf(m_entries)->itemBytes(record, m_bytes)
-        && qelReadEncodedList(reinterpret_cast<const uint8_t*>(m_bytes.data()), m_bytes.size(), m_elements)
+    std::string_view bytes;
+    if (qelArchiveOf(m_entries)->itemBytes(record, bytes)
+        && qelReadEncodedList(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), m_elements)
         && m_elements.size() > size_t(std::max(entryrecord::textElement, entryrecord::headingElement))) {
         // An element that is not a string reads as an empty text, as in entryTexts.
-        return lowerCasedHolds(m_elements[entryrecord::textElement].text, phrase)
-            || lowerCasedHolds(m_elements[entryrecord::headingElement].text, phrase);
+        return phrase.in(m_elements[entryrecord::textElement].text)
+            || phrase.in(m_elements[entryrecord::headingElement].text);
     }
     return SearchEntryTexts::holdsPhrase(listId, phrase);
 }

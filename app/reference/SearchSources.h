@@ -36,9 +36,9 @@ public:
     {
     }
     bool entryTexts(int32_t listId, std::string& heading, std::string& text) override;
-    // Reads the record's stored bytes into one buffer that grows to fit and looks at its heading
-    // and text there; a record that does not read so is decoded as entryTexts does.
-    bool holdsPhrase(int32_t listId, const std::string& phrase) override;
+    // Looks at the heading and text in the record's stored bytes, in place; a record that does
+    // not read so is decoded as entryTexts does.
+    bool holdsPhrase(int32_t listId, const LowerCasedPhrase& phrase) override;
 
 private:
     // The entry's record number in the archive, or -1 when it has none.
@@ -47,6 +47,5 @@ private:
     Opener m_opener;
     qelValue m_listIds;
     qelValue m_entries;
-    std::string m_bytes;
     std::vector<qelEncodedElement> m_elements;
 };

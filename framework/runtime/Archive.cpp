@@ -154,7 +154,7 @@ qelValue qelArchiveObject::get(int32_t index)
     return qelDecode(m_stream);
 }
 
-bool qelArchiveObject::itemBytes(int32_t index, std::string& bytes)
+bool qelArchiveObject::itemBytes(int32_t index, std::string_view& bytes)
 {
     int32_t items = count();
     if (index < 0 || index >= items)
@@ -166,11 +166,20 @@ bool qelArchiveObject::itemBytes(int32_t index, std::string& bytes)
         if (next > start)
             end = next;
     }
-    qelStreamObject* s = qelStreamOf(m_stream);
-    if (!s || end <= start || !s->seek(start))
+    if (end <= start)
         return false;
-    bytes.resize(size_t(end - start));
-    return s->read(reinterpret_cast<uint8_t*>(bytes.data()), end - start) == end - start;
+    if (m_map.isMapped() && size_t(end) <= m_map.size()) {
+        bytes = std::string_view(reinterpret_cast<const char*>(m_map.data()) + start, size_t(end - start));
+        return true;
+    }
+    qelStreamObject* s = qelStreamOf(m_stream);
+    if (!s || !s->seek(start))
+        return false;
+    m_itemBuffer.resize(size_t(end - start));
+    if (s->read(reinterpret_cast<uint8_t*>(m_itemBuffer.data()), end - start) != end - start)
+        return false;
+    bytes = m_itemBuffer;
+    return true;
 }
 
 bool qelArchiveObject::flush()
@@ -285,8 +294,10 @@ qelValue qelOpenArchive(const qelValue& streamOrName, int32_t writable)
     qelValue file = qelOpenFileStream(streamOrName, writable ? 3 : 1, 0);
     if (file.isNil() || !archive->open(file))
         return qelNil;
-    if (!writable)
+    if (!writable) {
+        archive->m_map = platform::FileMap::readOnly(qelPlatformPath(streamOrName));
         return result;
+    }
     // Writable by name: work on a copy in memory; the open file keeps others out until replaced.
     qelStreamObject* s = qelStreamOf(file);
     int32_t size = s->size();

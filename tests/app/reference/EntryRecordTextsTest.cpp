@@ -1,6 +1,7 @@
 // The phrase test that reads the heading and text of an entry record in place answers what
 // decoding the whole record, lower-casing and searching its texts answers: on the almanac's
-// entries, and on records of the shapes a changed or damaged disk could hold.
+// entries, and on records of the shapes a changed or damaged disk could hold; and the phrase
+// search on texts as they are finds what searching their lower-cased copies finds.
 
 #include "app/reference/SearchSources.h"
 #include "app/reference/records/EntryRecords.h"
@@ -45,7 +46,7 @@ void expectSameAnswers(EntryRecordTexts& entries, const std::vector<int32_t>& li
     for (int32_t listId : listIds)
         for (const std::string& phrase : phrases) {
             errors.messages.clear();
-            bool inPlace = entries.holdsPhrase(listId, phrase);
+            bool inPlace = entries.holdsPhrase(listId, LowerCasedPhrase(phrase));
             std::vector<std::string> inPlaceErrors = errors.messages;
             errors.messages.clear();
             EXPECT_EQ(inPlace, decodedHolds(entries, listId, phrase)) << "entry " << listId << ", \"" << phrase << "\"";
@@ -151,8 +152,36 @@ TEST(EntryRecordTexts, RecordsOfEveryShapeAnswerAsTheirDecoding)
     EntryRecordTexts entries = openEntries(listIds, archivePath);
     expectSameAnswers(entries, { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 },
         { "rio de janeiro", "\xE9poca", "\xE0 beira", "de ja", "", "rio", "novo", "old", "heading", "zzz" });
-    EXPECT_TRUE(entries.holdsPhrase(1, "\xE9poca} do rio"));
-    EXPECT_TRUE(entries.holdsPhrase(2, "in rio de"));
-    EXPECT_TRUE(entries.holdsPhrase(9, "no rio"));
-    EXPECT_FALSE(entries.holdsPhrase(9, "old"));
+    EXPECT_TRUE(entries.holdsPhrase(1, LowerCasedPhrase("\xE9poca} do rio")));
+    EXPECT_TRUE(entries.holdsPhrase(2, LowerCasedPhrase("in rio de")));
+    EXPECT_TRUE(entries.holdsPhrase(9, LowerCasedPhrase("no rio")));
+    EXPECT_FALSE(entries.holdsPhrase(9, LowerCasedPhrase("old")));
+}
+
+TEST(LowerCasedPhrase, FindsWhatLowerCasingTheTextAndSearchingFinds)
+{
+    std::string longText(300, 'a');
+    longText += "B";
+    const std::pair<std::string, std::string> cases[] = {
+        { "", "" },
+        { "", "a" },
+        { "abc", "" },
+        { "ab", "abc" },
+        { "AAAB", "aab" },
+        { "abababac", "ababac" },
+        { "x RIO DE JANEIRO", "rio de janeiro" },
+        { "RIO DE JANEIR", "rio de janeiro" },
+        { "\xC9POCA \xC0 BEIRA", "\xE9poca \xE0 beira" },
+        { "\xC9POCA", "\xC9poca" }, // a capital in the phrase matches nothing lower-cased
+        { std::string("ri\0o", 4), std::string("i\0o", 3) },
+        { longText, std::string(299, 'a') + "b" },
+        { longText, std::string(301, 'a') },
+    };
+    for (const auto& [text, phrase] : cases) {
+        std::string lowered = text;
+        for (char& c : lowered)
+            c = char(qelLowerCaseMap[uint8_t(c)]);
+        EXPECT_EQ(LowerCasedPhrase(phrase).in(text), lowered.find(phrase) != std::string::npos)
+            << "\"" << text << "\", \"" << phrase << "\"";
+    }
 }
