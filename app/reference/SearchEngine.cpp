@@ -4,6 +4,7 @@
 #include "framework/runtime/CaseMap.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -35,19 +36,30 @@ std::vector<int32_t> mergeUnion(const std::vector<int32_t>& a, const std::vector
 
 } // namespace
 
+namespace {
+
+// How common a byte is in the texts, most common first: the space, then the letters in their
+// order of frequency in Portuguese; anything else counts as rare.
+int commonness(uint8_t c)
+{
+    static const char order[] = " aeosridnmutclpvghqbfzjxkwy";
+    const char* at = c ? std::strchr(order, c) : nullptr;
+    return at ? int(sizeof order - (at - order)) : 0;
+}
+
+} // namespace
+
 LowerCasedPhrase::LowerCasedPhrase(std::string phrase)
     : m_phrase(std::move(phrase))
 {
-    // Why: a phrase longer than a shift can say is shifted by at most 255, which only makes the
-    // search slower; texts are cut into phrases far shorter than that.
-    size_t n = m_phrase.size();
-    uint8_t longest = uint8_t(std::min<size_t>(n, 255));
-    uint8_t byLowerCase[256];
-    std::fill(std::begin(byLowerCase), std::end(byLowerCase), longest);
-    for (size_t i = 0; i + 1 < n; ++i)
-        byLowerCase[uint8_t(m_phrase[i])] = uint8_t(std::min<size_t>(n - 1 - i, longest));
+    for (size_t i = 1; i < m_phrase.size(); ++i)
+        if (commonness(uint8_t(m_phrase[i])) < commonness(uint8_t(m_phrase[m_anchor])))
+            m_anchor = i;
+    if (m_phrase.empty())
+        return;
     for (int c = 0; c < 256; ++c)
-        m_shift[c] = byLowerCase[qelLowerCaseMap[uint8_t(c)]];
+        if (qelLowerCaseMap[uint8_t(c)] == uint8_t(m_phrase[m_anchor]))
+            m_anchorBytes.push_back(uint8_t(c));
 }
 
 bool LowerCasedPhrase::in(std::string_view text) const
@@ -55,16 +67,40 @@ bool LowerCasedPhrase::in(std::string_view text) const
     size_t n = m_phrase.size();
     if (n == 0)
         return true;
+    if (text.size() < n)
+        return false;
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const auto* phrase = reinterpret_cast<const uint8_t*>(m_phrase.data());
-    for (size_t end = n - 1; end < text.size(); end += m_shift[bytes[end]]) {
+    // The anchor's places that leave room for the whole phrase around them.
+    const uint8_t* end = bytes + text.size() - (n - 1 - m_anchor);
+    auto next = [end](const uint8_t* from, uint8_t c) {
+        return static_cast<const uint8_t*>(std::memchr(from, c, size_t(end - from)));
+    };
+    // The next place of each byte that can stand for the anchor (a letter has two cases; the
+    // list on the stack holds more than any letter needs).
+    const uint8_t* onStack[8];
+    std::vector<const uint8_t*> onHeap;
+    size_t count = m_anchorBytes.size();
+    if (count > std::size(onStack))
+        onHeap.resize(count);
+    const uint8_t** places = count > std::size(onStack) ? onHeap.data() : onStack;
+    for (size_t i = 0; i < count; ++i)
+        places[i] = next(bytes + m_anchor, m_anchorBytes[i]);
+    for (;;) {
+        size_t first = count;
+        for (size_t i = 0; i < count; ++i)
+            if (places[i] && (first == count || places[i] < places[first]))
+                first = i;
+        if (first == count)
+            return false;
+        const uint8_t* start = places[first] - m_anchor;
         size_t matched = 0;
-        while (matched < n && qelLowerCaseMap[bytes[end - matched]] == phrase[n - 1 - matched])
+        while (matched < n && qelLowerCaseMap[start[matched]] == phrase[matched])
             ++matched;
         if (matched == n)
             return true;
+        places[first] = places[first] + 1 < end ? next(places[first] + 1, m_anchorBytes[first]) : nullptr;
     }
-    return false;
 }
 
 bool SearchEntryTexts::holdsPhrase(int32_t listId, const LowerCasedPhrase& phrase)

@@ -39,8 +39,8 @@ public:
     virtual std::string nameOf(int32_t packedId) = 0;
 };
 
-// A phrase, lower-cased, found in texts as they are: a Horspool search whose comparisons and
-// shifts go by each text byte's lower case, so that no lower-cased copy of a text is made.
+// A phrase, lower-cased, found in texts as they are, without a lower-cased copy: the text is
+// scanned (memchr) for the phrase's rarest letter in any case, and each place is compared whole.
 class LowerCasedPhrase {
 public:
     explicit LowerCasedPhrase(std::string phrase);
@@ -49,8 +49,8 @@ public:
 
 private:
     std::string m_phrase;
-    // How far the phrase's end moves past a text byte that ends no match.
-    uint8_t m_shift[256];
+    size_t m_anchor { 0 }; // the place in the phrase of the letter scanned for
+    std::vector<uint8_t> m_anchorBytes; // the bytes whose lower case is that letter
 };
 
 class SearchEntryTexts {

@@ -170,6 +170,12 @@ TEST(LowerCasedPhrase, FindsWhatLowerCasingTheTextAndSearchingFinds)
         { "AAAB", "aab" },
         { "abababac", "ababac" },
         { "x RIO DE JANEIRO", "rio de janeiro" },
+        // The rarest letter stands at the start, the end, more than once and in either case.
+        { "jx Jy JX", "jx" },
+        { "Rio jan JANEIRO jan", "janeiro jan" },
+        { "JJJJ", "jjj" },
+        { "aj", "j" },
+        { "ja", "aj" },
         { "RIO DE JANEIR", "rio de janeiro" },
         { "\xC9POCA \xC0 BEIRA", "\xE9poca \xE0 beira" },
         { "\xC9POCA", "\xC9poca" }, // a capital in the phrase matches nothing lower-cased
