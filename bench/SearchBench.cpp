@@ -233,14 +233,9 @@ struct Query {
     std::string fts; // the FTS5 statement
 };
 
-std::vector<int32_t> runOurs(OurSide& side, KeywordFiles& keywords, const std::string& query)
+std::vector<int32_t> runOurs(OurSide& side, KeywordFiles& keywords, EntryRecordTexts& entries, const std::string& query)
 {
     IndexNames names(side.names);
-    // The entry files open once per search, as the dialog opens them.
-    EntryRecordTexts entries([&side](qelValue& listIds, qelValue& records) {
-        listIds = qelOpenIndex(qelValue((side.folder + "/VDBLstID.IDX").c_str()), 0, 0);
-        records = qelOpenArchive(qelValue((side.folder + "/Verbetes.DAT").c_str()), 0);
-    });
     NoCancel cancel;
     SearchEngine engine(keywords, names, entries, cancel);
     int32_t mask = SearchEngine::allSections;
@@ -293,6 +288,11 @@ bool runSize(int32_t size, int runs)
     sqlite3* db = writeFts(corpus, folder + "/fts.db");
     KeywordFiles keywords(qelOpenIndex(qelValue((folder + "/KeyWord.idx").c_str()), 0, 0),
         qelOpenArchive(qelValue((folder + "/KeyWord.dat").c_str()), 0));
+    // The entry files open at the first phrase search and stay open, as the dialog keeps them.
+    EntryRecordTexts entries([&ours](qelValue& listIds, qelValue& records) {
+        listIds = qelOpenIndex(qelValue((ours.folder + "/VDBLstID.IDX").c_str()), 0, 0);
+        records = qelOpenArchive(qelValue((ours.folder + "/Verbetes.DAT").c_str()), 0);
+    });
     const std::string order = " ORDER BY name COLLATE SIGNED";
     const std::string common = corpus.vocabulary[2];
     const std::string rare = corpus.vocabulary[50000];
@@ -314,7 +314,7 @@ bool runSize(int32_t size, int runs)
     std::printf("\n%-16s %8s %12s %12s %12s %12s %8s\n", "query", "items", "ours med", "ours p95", "fts5 med",
         "fts5 p95", "ratio");
     for (const Query& query : queries) {
-        std::vector<int32_t> a = runOurs(ours, keywords, query.ours);
+        std::vector<int32_t> a = runOurs(ours, keywords, entries, query.ours);
         std::vector<int32_t> b = runFts(db, query.fts);
         std::vector<int32_t> sa(a), sb(b);
         std::sort(sa.begin(), sa.end());
@@ -324,7 +324,7 @@ bool runSize(int32_t size, int runs)
             std::printf("%-16s DIFFERENT SETS: ours %zu, fts5 %zu\n", query.label.c_str(), a.size(), b.size());
             continue;
         }
-        Timing t1 = timeRuns(runs, [&] { runOurs(ours, keywords, query.ours); });
+        Timing t1 = timeRuns(runs, [&] { runOurs(ours, keywords, entries, query.ours); });
         Timing t2 = timeRuns(runs, [&] { runFts(db, query.fts); });
         std::printf("%-16s %8zu %10.2fms %10.2fms %10.2fms %10.2fms %7.2fx\n", query.label.c_str(), a.size(),
             t1.median, t1.p95, t2.median, t2.p95, t1.median / t2.median);

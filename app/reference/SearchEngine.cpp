@@ -363,8 +363,11 @@ void SearchEngine::sortByName(std::vector<int32_t>& ids)
     size_t n = ids.size();
     std::vector<std::string> names;
     names.reserve(n);
-    for (int32_t id : ids)
-        names.push_back(lowered(m_names.nameOf(id)));
+    for (int32_t id : ids) {
+        names.push_back(m_names.nameOf(id));
+        for (char& c : names.back())
+            c = char(qelLowerCaseMap[uint8_t(c)]);
+    }
     // The Shell sort with gaps ..., 40, 13, 4, 1: names that compare equal keep the order this
     // sort gives them, which is part of what the list shows.
     size_t h = 1;
