@@ -96,6 +96,20 @@ const uint8_t* pageEntry(const Page& page, int pos)
     return entryAt(page, pos);
 }
 
+int Database::compareKey(const uint8_t* e, const SearchTarget& t, bool* unordered) const
+{
+    if (keys.type[t.index] == KeyString) {
+        // A stored key ends at its first NUL inside the entry (pages are checked for it) and the
+        // target at its only one, so the first difference within the shorter of the target and
+        // the entry orders them as comparing the measured keys does, without measuring.
+        int avail = entrySize(e) - 7;
+        int r = std::memcmp(entryKey(e), t.key, static_cast<size_t>(avail < t.keyLength ? avail : t.keyLength));
+        return (r > 0) - (r < 0);
+    }
+    return compareKeys(keys.type[t.index], entryKey(e), entryKeyLength(e, keys), t.key, t.keyLength,
+        keys.segments[t.index], unordered);
+}
+
 int Database::compareEntry(const uint8_t* e, const SearchTarget& t) const
 {
     int d = threeWay(entryIndex(e), t.index);
@@ -105,20 +119,10 @@ int Database::compareEntry(const uint8_t* e, const SearchTarget& t) const
         return 1;
     if (t.mode == SearchTarget::Last)
         return -1;
-    if (keys.type[t.index] == KeyString) {
-        // A stored key ends at its first NUL inside the entry (pages are checked for it) and the
-        // target at its only one, so the first difference within the shorter of the target and
-        // the entry orders them as comparing the measured keys does, without measuring.
-        int avail = entrySize(e) - 7;
-        int r = std::memcmp(entryKey(e), t.key, static_cast<size_t>(avail < t.keyLength ? avail : t.keyLength));
-        d = (r > 0) - (r < 0);
-    } else {
-        bool unordered = false;
-        d = compareKeys(keys.type[t.index], entryKey(e), entryKeyLength(e, keys), t.key, t.keyLength,
-            keys.segments[t.index], &unordered);
-        if (unordered)
-            handle->lastStatus = RDB_FAILED;
-    }
+    bool unordered = false;
+    d = compareKey(e, t, &unordered);
+    if (unordered)
+        handle->lastStatus = RDB_FAILED;
     if (d)
         return d;
     // Record numbers compare three-way: a wrapped difference is not an order.
@@ -135,8 +139,7 @@ int32_t Database::findStatus(const uint8_t* e, const SearchTarget& t) const
     if (t.mode != SearchTarget::Exact)
         return 0;
     bool unordered = false;
-    if (compareKeys(keys.type[t.index], entryKey(e), entryKeyLength(e, keys), t.key, t.keyLength,
-            keys.segments[t.index], &unordered))
+    if (compareKey(e, t, &unordered))
         return RDB_FOUND_FOLLOWING;
     return entryRecord(e) == t.record && entryPiece(e) == t.piece ? RDB_OK : RDB_FOUND_OTHER_RECORD;
 }

@@ -2,6 +2,7 @@
 
 #include "recdb/PageCache.h"
 
+#include <cstring>
 #include <vector>
 
 namespace recdb {
@@ -259,11 +260,9 @@ int callerKeyLength(int type, const void* key)
         return -1;
     if (type == KeyString || type == KeyStringNoCase) {
         // Why: the program's string may be of any length; stop looking past the longest key.
-        for (int i = 0; i <= MaxKeyLength; ++i) {
-            if (!k[i])
-                return i + 1;
-        }
-        return -1;
+        // (strnlen reads no further than the NUL or the bound.)
+        size_t length = strnlen(reinterpret_cast<const char*>(k), MaxKeyLength + 1);
+        return length <= MaxKeyLength ? static_cast<int>(length) + 1 : -1;
     }
     return keyLength(type, k, 256);
 }

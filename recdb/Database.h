@@ -133,6 +133,8 @@ public:
     int32_t removeOwnLockEntries();
 
     // The tree (BTree.cpp).
+    // The order of an entry's key against the target's (unordered set for a key type without one).
+    int compareKey(const uint8_t* entry, const SearchTarget& target, bool* unordered) const;
     int compareEntry(const uint8_t* entry, const SearchTarget& target) const;
     // The read path works on views of the cached or mapped pages; the forms on a Page copy the
     // page they end on, for the callers that change it or keep it past the next fetch.
