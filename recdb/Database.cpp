@@ -157,6 +157,7 @@ void Database::mapForReading()
     if (writable || shared || swap)
         return;
     map = platform::FileMap::readOnly(name);
+    mappedPages.reset(static_cast<int32_t>(map.size() / PageSize));
 }
 
 int32_t Database::fetchRef(int32_t page, const Page*& out)
@@ -177,6 +178,28 @@ int32_t Database::fetchView(int32_t page, PageView& out)
     // Why: pages at or past the page count were never handed out; a link there is damage.
     if (page >= header.pageCount)
         return RDB_DAMAGED;
+    int64_t offset = HeaderBlockSize + int64_t(PageSize) * page;
+    if (map.isMapped()) {
+        // Why: the map ends where the file ended when it was opened; a page past it is a short
+        // read, as it is for a read through the file.
+        if (offset + PageSize > static_cast<int64_t>(map.size()))
+            return RDB_SHORT_READ;
+        const auto* mapped = reinterpret_cast<const Page*>(map.data() + offset);
+        const uint16_t* offsets = mappedPages.find(page);
+        if (!offsets) {
+            ++pageReads;
+            // Why: a count above the most a page holds is damage; it sizes no room.
+            uint16_t* fresh = mappedPages.add(page, mapped->count());
+            int32_t status = fresh ? checkPage(*mapped, keys, fresh) : RDB_DAMAGED;
+            if (status) {
+                mappedPages.forget(page);
+                return status;
+            }
+            offsets = fresh;
+        }
+        out = { mapped, offsets };
+        return 0;
+    }
     PageCache& cache = PageCache::the();
     if (CachedPage* hit = cache.find(generation, page)) {
         out = { hit->view, hit->offsets };
@@ -187,27 +210,14 @@ int32_t Database::fetchView(int32_t page, PageView& out)
     if (status)
         return status;
     ++pageReads;
-    int64_t offset = HeaderBlockSize + int64_t(PageSize) * page;
-    if (map.isMapped()) {
-        // Why: the map ends where the file ended when it was opened; a page past it is a short
-        // read, as it is for a read through the file.
-        if (offset + PageSize > static_cast<int64_t>(map.size())) {
-            cache.release(*buffer);
-            return RDB_SHORT_READ;
-        }
-        const auto* mapped = reinterpret_cast<const Page*>(map.data() + offset);
-        status = checkPage(*mapped, keys, buffer->offsets);
-        buffer->view = mapped;
-    } else {
-        int64_t n = file.readAt(offset, buffer->image.bytes, PageSize);
-        if (n != PageSize) {
-            handle->errorDetail = static_cast<int32_t>(file.lastError());
-            cache.release(*buffer);
-            return RDB_SHORT_READ;
-        }
-        status = pageFromFile(buffer->image, swap, keys, buffer->offsets);
-        buffer->view = &buffer->image;
+    int64_t n = file.readAt(offset, buffer->image.bytes, PageSize);
+    if (n != PageSize) {
+        handle->errorDetail = static_cast<int32_t>(file.lastError());
+        cache.release(*buffer);
+        return RDB_SHORT_READ;
     }
+    status = pageFromFile(buffer->image, swap, keys, buffer->offsets);
+    buffer->view = &buffer->image;
     if (status) {
         cache.release(*buffer);
         return status;

@@ -6,6 +6,7 @@
 #include "platform/sys/File.h"
 #include "platform/sys/FileMap.h"
 #include "recdb/Format.h"
+#include "recdb/MappedPages.h"
 #include "recdb/RecDb.h"
 
 #include <cstdint>
@@ -60,6 +61,7 @@ public:
     // A file open read-only and exclusively, in this machine's byte order, is read in place from
     // its map: no writer can change it while it is open. Every other file goes through reads.
     platform::FileMap map;
+    MappedPages mappedPages; // the entry offsets of the mapped pages visited
     std::string name;
     uint64_t generation { 0 };
     int32_t firstCached { -1 }; // this file's first buffer in the page cache, -1 when none
