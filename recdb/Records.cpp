@@ -12,6 +12,17 @@ namespace recdb {
 
 namespace {
 
+    // Copies an entry of a page into a 256-byte buffer. While a whole 256 bytes lie inside the
+    // page they are copied (the bytes past the entry are not used): a copy of fixed length is a
+    // few vector moves, one of the entry's own length a slow string instruction.
+    void copyEntry(uint8_t (&to)[256], const uint8_t* e, const Page& page)
+    {
+        if (e + sizeof to <= page.bytes + PageSize)
+            std::memcpy(to, e, sizeof to);
+        else
+            std::memcpy(to, e, static_cast<size_t>(entrySize(e)));
+    }
+
     bool sameRecord(const uint8_t* a, const uint8_t* b, const KeyFormat& keys)
     {
         if (entryIndex(a) != entryIndex(b) || entryRecord(a) != entryRecord(b))
@@ -137,8 +148,9 @@ int32_t Database::readAt(int k, const PageView& page, Cursor at, uint8_t* buffer
     state.positioned = true;
     state.stale = false;
     state.cursor = at;
-    std::memcpy(state.entry, e, static_cast<size_t>(entrySize(e)));
-    std::memcpy(handle->currentKey, e, static_cast<size_t>(entrySize(e)));
+    copyEntry(state.entry, e, *page.page);
+    static_assert(sizeof handle->currentKey == sizeof state.entry, "the entry is copied whole");
+    std::memcpy(handle->currentKey, state.entry, sizeof state.entry);
     handle->keyPointer = handle->currentKey + 7;
     handle->recordNumber = entryRecord(e);
     return readRecord(k, page, at, buffer, length);
