@@ -152,8 +152,9 @@ int32_t Database::fetch(int32_t page, Page& out)
 void Database::mapForReading()
 {
     // Why: a shared file can change under its readers, and a writer changes its own pages in
-    // the cache; only a file no one writes while it is open may be read from a map. A file in the
-    // other byte order needs its pages turned, so it keeps its copies.
+    // the cache; only a file open read-only and exclusively (no other handle of this program may
+    // write it, and no writer of the library ever shortens a file a reader shares) is read from a
+    // map. A file in the other byte order needs its pages turned, so it keeps its copies.
     if (writable || shared || swap)
         return;
     map = platform::FileMap::readOnly(name);
@@ -202,7 +203,7 @@ int32_t Database::fetchView(int32_t page, PageView& out)
     }
     PageCache& cache = PageCache::the();
     if (CachedPage* hit = cache.find(generation, page)) {
-        out = { hit->view, hit->offsets };
+        out = { &hit->image, hit->offsets };
         return 0;
     }
     CachedPage* buffer;
@@ -217,13 +218,12 @@ int32_t Database::fetchView(int32_t page, PageView& out)
         return RDB_SHORT_READ;
     }
     status = pageFromFile(buffer->image, swap, keys, buffer->offsets);
-    buffer->view = &buffer->image;
     if (status) {
         cache.release(*buffer);
         return status;
     }
     buffer->changed = false;
-    out = { buffer->view, buffer->offsets };
+    out = { &buffer->image, buffer->offsets };
     return 0;
 }
 
@@ -248,7 +248,6 @@ int32_t Database::store(int32_t page, const Page& image)
             return status;
     }
     buffer->image = image;
-    buffer->view = &buffer->image;
     image.entryOffsets(buffer->offsets);
     bool leaf = image.level() == 0;
     bool now = writeMode() == 3 || (writeMode() == 2 && leaf);

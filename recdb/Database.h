@@ -59,7 +59,7 @@ public:
     rdbHandle* handle;
     platform::File file;
     // A file open read-only and exclusively, in this machine's byte order, is read in place from
-    // its map: no writer can change it while it is open. Every other file goes through reads.
+    // its map (see mapForReading); every other file goes through reads and the page cache.
     platform::FileMap map;
     MappedPages mappedPages; // the entry offsets of the mapped pages visited
     std::string name;

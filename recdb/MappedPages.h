@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace recdb {
@@ -18,20 +19,27 @@ public:
     // The offsets of the page's entries, or null when they are not here.
     const uint16_t* find(int32_t page) const
     {
-        int32_t at = size_t(page) < m_at.size() ? m_at[size_t(page)] : -1;
-        return at >= 0 ? m_pool.data() + at : nullptr;
+        size_t chunk = size_t(page) >> chunkBits;
+        if (chunk >= m_chunks.size() || !m_chunks[chunk])
+            return nullptr;
+        uint32_t at = m_chunks[chunk][size_t(page) & chunkMask];
+        return at ? m_pool.data() + (at - 1) : nullptr;
     }
     // Room for the offsets of a page of `count` entries (at most MaxEntries), which the caller
-    // fills; forget takes it back from a page that failed its check. Room handed out stays where
-    // it is until the pool is let go.
+    // fills; null when memory was refused. forget takes it back from a page that failed its
+    // check. Like the views it feeds, the room is good until the next add.
     uint16_t* add(int32_t page, int count);
     void forget(int32_t page);
 
 private:
-    std::vector<int32_t> m_at; // by page: where its offsets start in the pool, -1 for none
+    // By page, in chunks made as their pages are first visited (so that opening a large file
+    // for one lookup costs little): one more than where its offsets start in the pool, 0 for none.
+    static constexpr int chunkBits = 8;
+    static constexpr size_t chunkMask = (size_t(1) << chunkBits) - 1;
+    std::vector<std::unique_ptr<uint32_t[]>> m_chunks;
     std::vector<uint16_t> m_pool;
     std::vector<int32_t> m_pages; // the pages held, in the order they came
-    size_t m_capacity { 0 };
+    size_t m_pageCount { 0 };
 };
 
 } // namespace recdb

@@ -111,7 +111,6 @@ void PageCache::empty(int32_t n)
     b.generation = 0;
     b.page = -1;
     b.changed = false;
-    b.view = nullptr;
     b.nextInBucket = b.nextOfOwner = b.previousOfOwner = -1;
 }
 

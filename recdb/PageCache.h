@@ -25,9 +25,7 @@ struct CachedPage {
     int32_t page { -1 }; // -1: empty
     bool changed { false };
     Page image;
-    // The page the readers see: the image, or the page's bytes in the file's map when the file is
-    // mapped; and the start of each of its entries, found when the page was checked.
-    const Page* view { nullptr };
+    // The start of each of the image's entries, found when the page was read or stored.
     uint16_t offsets[MaxEntries] {};
 
     // Links, by buffer number (-1 ends a list); kept by the cache.

@@ -59,7 +59,7 @@ namespace {
         ++m_counter;
         // A page this file has in the cache may be newer than the file's copy.
         if (CachedPage* cached = PageCache::the().find(m_db.generation, n)) {
-            page = *cached->view;
+            page = cached->image;
             fromCache = true;
             return 0;
         }

@@ -8,6 +8,8 @@
 #include "framework/runtime/Stream.h"
 #include "framework/runtime/StringObject.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 namespace {
@@ -148,8 +150,20 @@ qelValue qelArchiveObject::get(int32_t index)
         indexError(index);
         return qelNil;
     }
+    int32_t offset = qelEncodingAccess::intAt(m_offsets, index);
+    if (m_map.isMapped() && size_t(offset) < m_map.size()) {
+        // The decoder reads the map in place; it never writes through the stream, and it may read
+        // to the end of the file, as it may through the file.
+        auto* bytes = const_cast<uint8_t*>(m_map.data()) + offset;
+        auto size = int32_t(std::min<size_t>(m_map.size() - size_t(offset), INT32_MAX));
+        if (m_mapReader.isNil())
+            m_mapReader = qelNewMemoryStream(bytes, size);
+        else
+            static_cast<qelMemoryStream*>(qelStreamOf(m_mapReader))->lend(bytes, size);
+        return qelDecode(m_mapReader);
+    }
     qelStreamObject* s = qelStreamOf(m_stream);
-    if (!s || !s->seek(qelEncodingAccess::intAt(m_offsets, index)))
+    if (!s || !s->seek(offset))
         return qelNil;
     return qelDecode(m_stream);
 }

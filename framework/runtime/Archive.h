@@ -82,6 +82,8 @@ private:
     // file in place (they replace it whole), so the mapped bytes stay as they were opened.
     platform::FileMap m_map;
     std::string m_itemBuffer;
+    // A memory stream lent the mapped bytes from an item on, through which get decodes.
+    qelValue m_mapReader;
 };
 
 // A new empty archive on a stream value, or on the named file (created or replaced when the
