@@ -2,6 +2,8 @@
 
 #include "recdb/PageCache.h"
 
+#include <algorithm>
+
 #include <cstring>
 #include <vector>
 
@@ -155,10 +157,25 @@ void Database::mapForReading()
     // the cache; only a file open read-only and exclusively (no other handle of this program may
     // write it, and no writer of the library ever shortens a file a reader shares) is read from a
     // map. A file in the other byte order needs its pages turned, so it keeps its copies.
-    if (writable || shared || swap)
-        return;
+    mayMap = !writable && !shared && !swap;
+}
+
+void Database::mapNow()
+{
+    mayMap = false;
     map = platform::FileMap::readOnly(name);
+    if (!map.isMapped())
+        return;
     mappedPages.reset(static_cast<int32_t>(map.size() / PageSize));
+    // The pages read so far are the file's bytes as the map has them (the file is in this
+    // machine's order): their checked offsets move over, and the cache lets them go.
+    PageCache& cache = PageCache::the();
+    cache.forEachOf(*this, [this](const CachedPage& buffer) {
+        int count = buffer.image.count();
+        if (uint16_t* room = mappedPages.add(buffer.page, count))
+            std::copy(buffer.offsets, buffer.offsets + count, room);
+    });
+    cache.drop(*this);
 }
 
 int32_t Database::fetchRef(int32_t page, const Page*& out)
@@ -179,6 +196,10 @@ int32_t Database::fetchView(int32_t page, PageView& out)
     // Why: pages at or past the page count were never handed out; a link there is damage.
     if (page >= header.pageCount)
         return RDB_DAMAGED;
+    // Why: mapping a file costs system calls and page faults that a lookup or two in a freshly
+    // opened file would not pay back; a file that goes on being read is mapped.
+    if (mayMap && pageReads >= MapAfterReads)
+        mapNow();
     int64_t offset = HeaderBlockSize + int64_t(PageSize) * page;
     if (map.isMapped()) {
         // Why: the map ends where the file ended when it was opened; a page past it is a short

@@ -59,7 +59,10 @@ public:
     rdbHandle* handle;
     platform::File file;
     // A file open read-only and exclusively, in this machine's byte order, is read in place from
-    // its map (see mapForReading); every other file goes through reads and the page cache.
+    // its map once it has been read enough for the map to pay (see mapForReading); every other
+    // file goes through reads and the page cache.
+    static constexpr int64_t MapAfterReads = 16;
+    bool mayMap { false };
     platform::FileMap map;
     MappedPages mappedPages; // the entry offsets of the mapped pages visited
     std::string name;
@@ -109,8 +112,10 @@ public:
     void setKeyTypes();
 
     // Pages (Database.cpp).
-    // Maps the file when it may be read in place (after the header is read).
+    // Lets the file be mapped when it may be read in place (after the header is read), and maps
+    // it, keeping the offsets of the pages read so far.
     void mapForReading();
+    void mapNow();
     int32_t fetch(int32_t page, Page& out);
     // The page in its cache buffer or the map, without a copy: valid until the next fetch,
     // store or drop.
