@@ -503,10 +503,10 @@ int main(int argc, char** argv)
                 return std::string(text);
             };
             std::string name = op;
-            std::string goal = name == "get_hit" ? "at most 1 against sqlite, 2 against lmdb"
+            std::string goal = name == "get_hit"              ? "at most 1 against sqlite, 2 against lmdb"
                 : name == "open_get_close" || name == "build" ? "at most 1 against sqlite"
-                : name == "full_scan"                        ? "at most 2 against sqlite"
-                                                             : "for information";
+                : name == "full_scan"                         ? "at most 2 against sqlite"
+                                                              : "for information";
             std::printf("%-28s %10s %16s %10s  %s\n", (std::string(op) + "/" + d.name).c_str(), ratio("sqlite").c_str(),
                 ratio("sqlite_cache10").c_str(), ratio("lmdb").c_str(), goal.c_str());
         }

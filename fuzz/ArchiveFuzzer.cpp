@@ -34,8 +34,7 @@ void checkInPlace(qelArchiveObject& archive, int32_t index, const qelValue& deco
         qelValue element = qelGet(decoded, int32_t(i));
         if (element.isString() != elements[i].isString)
             std::abort();
-        if (element.isString()
-            && std::string_view(qelCString(element), size_t(qelCount(element))) != elements[i].text)
+        if (element.isString() && std::string_view(qelCString(element), size_t(qelCount(element))) != elements[i].text)
             std::abort();
     }
 }

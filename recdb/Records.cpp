@@ -280,8 +280,8 @@ int32_t Database::next(int k, uint8_t* buffer, int32_t length)
         int guard = 0;
         do {
             status = stepForward(page, at);
-        } while (status == 0 && at.leaf >= 0 && ++guard <= MaxPieces
-            && sameRecord(page.entry(at.pos), state.entry, keys));
+        } while (
+            status == 0 && at.leaf >= 0 && ++guard <= MaxPieces && sameRecord(page.entry(at.pos), state.entry, keys));
     } else {
         // The record moved or went: continue after its key and record number.
         uint8_t current[256];

@@ -97,8 +97,8 @@ TEST(EntryRecordTexts, PhrasesReadInPlaceAnswerAsTheDecodedTextsOnTheAlmanac)
     EntryRecordTexts entries = openEntries((media / "VDBLstID.IDX").string(), archive);
     // Words, phrases across words and markup, control words, accented letters, the empty phrase
     // (every entry) and phrases no entry holds.
-    const std::vector<std::string> phrases = { "rio de janeiro", "s\xE3o paulo", "de", "e", "\\par", "{\\b",
-        "\\cf1 ", "bras", "\xE9", "1998", "de 1922", "veja tamb\xE9m", "", "zzz", "rio de janeiro zzz" };
+    const std::vector<std::string> phrases = { "rio de janeiro", "s\xE3o paulo", "de", "e", "\\par", "{\\b", "\\cf1 ",
+        "bras", "\xE9", "1998", "de 1922", "veja tamb\xE9m", "", "zzz", "rio de janeiro zzz" };
     int held = 0;
     expectSameAnswers(entries, listIds, phrases, &held);
     EXPECT_GT(held, int(listIds.size()) * 3);
