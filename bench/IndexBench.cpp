@@ -2,7 +2,8 @@
 // 200,000 keys of 5 to 40 bytes (some cp1252 letters) with small values, and 10,000 keys with
 // values of 2 to 10 KB. Operations: bulk build in ascending key order, point get (hit and miss,
 // random order), prefix scans of 1 to 3 characters, a full scan, and open + get + close (the
-// program's own pattern). Prints the time ratios against each peer at the end.
+// program's own pattern). A set of 1,000,000 small keys is built once and only scanned whole.
+// Prints the time ratios against each peer at the end.
 //
 // SQLite: a WITHOUT ROWID table with page_size=1024 (our page size), journal off, prepared
 // statements reused, lookups inside one transaction; point gets also with cache_size=10, the
@@ -45,6 +46,7 @@ struct DataSet {
     std::vector<std::string> misses;
     std::vector<std::string> prefixes;
     std::string folder;
+    bool scanOnly { false }; // built once, then only the full scan
 };
 
 const char* const syllables[] = { "ba", "ca", "da", "fe", "gu", "lha", "ma", "nho", "pe", "qui", "ra", "sa", "ta", "vi",
@@ -107,6 +109,8 @@ std::vector<DataSet>& sets()
         s.push_back(makeSet("10k", 10000, 2, 200, 1));
         s.push_back(makeSet("200k", 200000, 2, 200, 2));
         s.push_back(makeSet("10k_large", 10000, 2048, 10240, 3));
+        s.push_back(makeSet("1M", 1000000, 2, 200, 4));
+        s.back().scanOnly = true;
         return s;
     }();
     return all;
@@ -269,9 +273,50 @@ void ensureBuilt(const DataSet& d)
     built[d.name] = true;
 }
 
+void registerFullScans(const DataSet& d)
+{
+    const DataSet* p = &d;
+    benchmark::RegisterBenchmark(("full_scan/" + d.name + "/index").c_str(), [p](benchmark::State& s) {
+        ensureBuilt(*p);
+        OpenIndex index(*p);
+        for (auto _ : s)
+            benchmark::DoNotOptimize(index.object->valuesWithPrefix(qelStringValue(""), nullptr));
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("full_scan/" + d.name + "/sqlite").c_str(), [p](benchmark::State& s) {
+        ensureBuilt(*p);
+        sqlite3* db = openSqlite(*p, false);
+        sqlite3_stmt* select;
+        check(sqlite3_prepare_v2(db, "SELECT v FROM kv ORDER BY k", -1, &select, nullptr), db);
+        for (auto _ : s) {
+            while (sqlite3_step(select) == SQLITE_ROW)
+                benchmark::DoNotOptimize(sqlite3_column_blob(select, 0));
+            sqlite3_reset(select);
+        }
+        sqlite3_finalize(select);
+        sqlite3_close(db);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("full_scan/" + d.name + "/lmdb").c_str(), [p](benchmark::State& s) {
+        ensureBuilt(*p);
+        LmdbReader reader(*p);
+        MDB_cursor* cursor;
+        mdb_cursor_open(reader.txn, reader.dbi, &cursor);
+        for (auto _ : s) {
+            MDB_val k, v;
+            for (int rc = mdb_cursor_get(cursor, &k, &v, MDB_FIRST); rc == 0;
+                 rc = mdb_cursor_get(cursor, &k, &v, MDB_NEXT))
+                benchmark::DoNotOptimize(v.mv_data);
+        }
+        mdb_cursor_close(cursor);
+    })->Unit(benchmark::kMillisecond);
+}
+
 void registerSet(DataSet& d)
 {
     const DataSet* p = &d;
+    if (d.scanOnly) {
+        registerFullScans(d);
+        return;
+    }
     int buildRuns = d.keys.size() > 50000 ? 1 : 3;
     benchmark::RegisterBenchmark(("build/" + d.name + "/index").c_str(),
         [p](benchmark::State& s) {
@@ -392,38 +437,7 @@ void registerSet(DataSet& d)
         mdb_cursor_close(cursor);
     });
 
-    benchmark::RegisterBenchmark(("full_scan/" + d.name + "/index").c_str(), [p](benchmark::State& s) {
-        ensureBuilt(*p);
-        OpenIndex index(*p);
-        for (auto _ : s)
-            benchmark::DoNotOptimize(index.object->valuesWithPrefix(qelStringValue(""), nullptr));
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("full_scan/" + d.name + "/sqlite").c_str(), [p](benchmark::State& s) {
-        ensureBuilt(*p);
-        sqlite3* db = openSqlite(*p, false);
-        sqlite3_stmt* select;
-        check(sqlite3_prepare_v2(db, "SELECT v FROM kv ORDER BY k", -1, &select, nullptr), db);
-        for (auto _ : s) {
-            while (sqlite3_step(select) == SQLITE_ROW)
-                benchmark::DoNotOptimize(sqlite3_column_blob(select, 0));
-            sqlite3_reset(select);
-        }
-        sqlite3_finalize(select);
-        sqlite3_close(db);
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("full_scan/" + d.name + "/lmdb").c_str(), [p](benchmark::State& s) {
-        ensureBuilt(*p);
-        LmdbReader reader(*p);
-        MDB_cursor* cursor;
-        mdb_cursor_open(reader.txn, reader.dbi, &cursor);
-        for (auto _ : s) {
-            MDB_val k, v;
-            for (int rc = mdb_cursor_get(cursor, &k, &v, MDB_FIRST); rc == 0;
-                 rc = mdb_cursor_get(cursor, &k, &v, MDB_NEXT))
-                benchmark::DoNotOptimize(v.mv_data);
-        }
-        mdb_cursor_close(cursor);
-    })->Unit(benchmark::kMillisecond);
+    registerFullScans(d);
 
     benchmark::RegisterBenchmark(("open_get_close/" + d.name + "/index").c_str(), [p](benchmark::State& s) {
         ensureBuilt(*p);
@@ -488,10 +502,11 @@ int main(int argc, char** argv)
                     std::snprintf(text, sizeof text, "%.2f", t[base + "index"] / t[base + peer]);
                 return std::string(text);
             };
-            std::string goal
-                = op == std::string("get_hit") || op == std::string("open_get_close") || op == std::string("build")
-                ? "at most 1 against sqlite"
-                : "for information";
+            std::string name = op;
+            std::string goal = name == "get_hit"              ? "at most 1 against sqlite, 2 against lmdb"
+                : name == "open_get_close" || name == "build" ? "at most 1 against sqlite"
+                : name == "full_scan"                         ? "at most 2 against sqlite"
+                                                              : "for information";
             std::printf("%-28s %10s %16s %10s  %s\n", (std::string(op) + "/" + d.name).c_str(), ratio("sqlite").c_str(),
                 ratio("sqlite_cache10").c_str(), ratio("lmdb").c_str(), goal.c_str());
         }

@@ -1,7 +1,8 @@
 // The word search (keyword index, posting-list archive, general names, entry records) against
-// SQLite FTS5 on one synthetic corpus at the size of a full almanac: 12,000 entries with long
-// texts, 8,000 media items, 3,000 timeline events, 1,500 curiosities and 1,000 articles, over a
-// vocabulary of 60,000 words drawn with a Zipf distribution. The corpus goes through the
+// SQLite FTS5 on synthetic corpora around the size of a full almanac (25,500 items: 12,000
+// entries with long texts, 8,000 media items, 3,000 timeline events, 1,500 curiosities and 1,000
+// articles), scaled down to 1,000 and 10,000 items and up to 100,000, over a vocabulary of 60,000
+// words drawn with a Zipf distribution. The corpus goes through the
 // project's keyword writer into "KeyWord.idx"/"KeyWord.dat", with a general name list, an entry
 // list-id index and an entry archive, as the disk builder writes them; FTS5 gets the same rows
 // (the words as the writer reads them, the packed id, the section and the lower-cased name).
@@ -12,7 +13,8 @@
 // phrase query is "(rio janeiro)" (entries holding both words and then the phrase) against
 // FTS5's phrase "rio janeiro" over entries.
 //
-//   search_bench [runs]      runs per query (default 15)
+//   search_bench [runs] [items...]   runs per query (default 15); corpus sizes (default 1000
+//                                    10000 25500 100000)
 
 #include "app/reference/KeywordFiles.h"
 #include "app/reference/records/KeywordWriter.h"
@@ -86,7 +88,8 @@ std::vector<std::string> makeVocabulary(size_t count, std::mt19937& random)
     return words;
 }
 
-Corpus makeCorpus()
+// The corpus at a size: each section's share of the full almanac's 25,500 items.
+Corpus makeCorpus(int32_t size)
 {
     std::mt19937 random(1998);
     Corpus corpus;
@@ -110,7 +113,8 @@ Corpus makeCorpus()
     const Section sections[] = { { 64, "Verbetes", 12000, 300 }, { 16, "M\xED" "dias", 8000, 30 },
         { 8, "Linha do Tempo", 3000, 40 }, { 4, "Curiosidades", 1500, 60 }, { 32, "Retrospectiva", 1000, 120 } };
     for (const Section& section : sections) {
-        for (int32_t n = 1; n <= section.count; ++n) {
+        int32_t count = std::max<int32_t>(1, int32_t(int64_t(section.count) * size / 25500));
+        for (int32_t n = 1; n <= count; ++n) {
             Item item;
             item.id = section.bit << 16 | n;
             item.section = section.bit;
@@ -229,14 +233,9 @@ struct Query {
     std::string fts; // the FTS5 statement
 };
 
-std::vector<int32_t> runOurs(OurSide& side, KeywordFiles& keywords, const std::string& query)
+std::vector<int32_t> runOurs(OurSide& side, KeywordFiles& keywords, EntryRecordTexts& entries, const std::string& query)
 {
     IndexNames names(side.names);
-    // The entry files open once per search, as the dialog opens them.
-    EntryRecordTexts entries([&side](qelValue& listIds, qelValue& records) {
-        listIds = qelOpenIndex(qelValue((side.folder + "/VDBLstID.IDX").c_str()), 0, 0);
-        records = qelOpenArchive(qelValue((side.folder + "/Verbetes.DAT").c_str()), 0);
-    });
     NoCancel cancel;
     SearchEngine engine(keywords, names, entries, cancel);
     int32_t mask = SearchEngine::allSections;
@@ -275,22 +274,25 @@ Timing timeRuns(int runs, const std::function<void()>& run)
     return { ms[ms.size() / 2], ms[std::min(ms.size() - 1, size_t(std::ceil(0.95 * double(ms.size()))) - 1)] };
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Writes both sides for a corpus of that size, checks that they agree on every query and prints
+// the timings; false when a query's results differ.
+bool runSize(int32_t size, int runs)
 {
-    int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     std::string folder = (fs::temp_directory_path() / "qel_search_bench").string();
     fs::remove_all(folder);
     fs::create_directories(folder);
 
-    Corpus corpus = makeCorpus();
-    std::printf("corpus: %zu items, vocabulary %zu words\n", corpus.items.size(), corpus.vocabulary.size());
+    Corpus corpus = makeCorpus(size);
+    std::printf("\ncorpus: %zu items, vocabulary %zu words\n", corpus.items.size(), corpus.vocabulary.size());
     OurSide ours = writeOurFiles(corpus, folder);
     sqlite3* db = writeFts(corpus, folder + "/fts.db");
     KeywordFiles keywords(qelOpenIndex(qelValue((folder + "/KeyWord.idx").c_str()), 0, 0),
         qelOpenArchive(qelValue((folder + "/KeyWord.dat").c_str()), 0));
-
+    // The entry files open at the first phrase search and stay open, as the dialog keeps them.
+    EntryRecordTexts entries([&ours](qelValue& listIds, qelValue& records) {
+        listIds = qelOpenIndex(qelValue((ours.folder + "/VDBLstID.IDX").c_str()), 0, 0);
+        records = qelOpenArchive(qelValue((ours.folder + "/Verbetes.DAT").c_str()), 0);
+    });
     const std::string order = " ORDER BY name COLLATE SIGNED";
     const std::string common = corpus.vocabulary[2];
     const std::string rare = corpus.vocabulary[50000];
@@ -312,7 +314,7 @@ int main(int argc, char** argv)
     std::printf("\n%-16s %8s %12s %12s %12s %12s %8s\n", "query", "items", "ours med", "ours p95", "fts5 med",
         "fts5 p95", "ratio");
     for (const Query& query : queries) {
-        std::vector<int32_t> a = runOurs(ours, keywords, query.ours);
+        std::vector<int32_t> a = runOurs(ours, keywords, entries, query.ours);
         std::vector<int32_t> b = runFts(db, query.fts);
         std::vector<int32_t> sa(a), sb(b);
         std::sort(sa.begin(), sa.end());
@@ -322,12 +324,28 @@ int main(int argc, char** argv)
             std::printf("%-16s DIFFERENT SETS: ours %zu, fts5 %zu\n", query.label.c_str(), a.size(), b.size());
             continue;
         }
-        Timing t1 = timeRuns(runs, [&] { runOurs(ours, keywords, query.ours); });
+        Timing t1 = timeRuns(runs, [&] { runOurs(ours, keywords, entries, query.ours); });
         Timing t2 = timeRuns(runs, [&] { runFts(db, query.fts); });
         std::printf("%-16s %8zu %10.2fms %10.2fms %10.2fms %10.2fms %7.2fx\n", query.label.c_str(), a.size(),
             t1.median, t1.p95, t2.median, t2.p95, t1.median / t2.median);
     }
     sqlite3_close(db);
+    return same;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    std::vector<int32_t> sizes;
+    for (int i = 2; i < argc; ++i)
+        sizes.push_back(std::max(1, std::atoi(argv[i])));
+    if (sizes.empty())
+        sizes = { 1000, 10000, 25500, 100000 };
+    bool same = true;
+    for (int32_t size : sizes)
+        same = runSize(size, runs) && same;
     std::printf("\nresults %s\n", same ? "identical on both sides" : "DIFFER");
     return same ? 0 : 1;
 }

@@ -164,6 +164,7 @@ int32_t openDatabase(Database& db, const char* name, char sharing, const rdbInde
         }
     } else {
         h->writeMode = 3;
+        db.mapForReading();
     }
     return 0;
 }
@@ -326,15 +327,16 @@ template<typename Read> int32_t readEntry(rdbHandle* h, int32_t keyNumber, void*
 int32_t firstOrLast(Database& db, int keyNumber, uint8_t* buffer, int32_t length, bool last)
 {
     SearchTarget t { .index = keyNumber, .mode = last ? SearchTarget::Last : SearchTarget::First };
-    Page page;
     Cursor at;
     int32_t status;
     if (!last) {
-        status = db.search(t, page, at);
+        PageView view;
+        status = db.search(t, view, at);
         if (status < RDB_FAILED)
             return status;
-        return db.readAt(keyNumber, page, at, buffer, length);
+        return db.readAt(keyNumber, view, at, buffer, length);
     }
+    Page page;
     status = db.descend(t, page, at);
     if (status)
         return status;
@@ -367,7 +369,7 @@ int32_t readCurrent(Database& db, int k, uint8_t* buffer, int32_t length)
     IndexState& state = db.indexes[k];
     if (!state.positioned)
         return RDB_NO_CURRENT;
-    Page page;
+    PageView page;
     Cursor at;
     if (db.currentPosition(k, page, at) == 0)
         return db.readAt(k, page, at, buffer, length);
@@ -566,7 +568,7 @@ int32_t rdbFind(rdbHandle* h, int32_t keyNumber, const void* key, int32_t record
     Database& db = *h->database;
     return inRead(h, db, [&] {
         SearchTarget t { .index = keyNumber, .key = keyCopy, .keyLength = keyLen, .record = record };
-        Page page;
+        PageView page;
         Cursor at;
         int32_t found = db.search(t, page, at);
         if (found == RDB_FAILED) {

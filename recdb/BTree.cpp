@@ -96,6 +96,20 @@ const uint8_t* pageEntry(const Page& page, int pos)
     return entryAt(page, pos);
 }
 
+int Database::compareKey(const uint8_t* e, const SearchTarget& t, bool* unordered) const
+{
+    if (keys.type[t.index] == KeyString) {
+        // A stored key ends at its first NUL inside the entry (pages are checked for it) and the
+        // target at its only one, so the first difference within the shorter of the target and
+        // the entry orders them as comparing the measured keys does, without measuring.
+        int avail = entrySize(e) - 7;
+        int r = std::memcmp(entryKey(e), t.key, static_cast<size_t>(avail < t.keyLength ? avail : t.keyLength));
+        return (r > 0) - (r < 0);
+    }
+    return compareKeys(keys.type[t.index], entryKey(e), entryKeyLength(e, keys), t.key, t.keyLength,
+        keys.segments[t.index], unordered);
+}
+
 int Database::compareEntry(const uint8_t* e, const SearchTarget& t) const
 {
     int d = threeWay(entryIndex(e), t.index);
@@ -106,8 +120,7 @@ int Database::compareEntry(const uint8_t* e, const SearchTarget& t) const
     if (t.mode == SearchTarget::Last)
         return -1;
     bool unordered = false;
-    d = compareKeys(keys.type[t.index], entryKey(e), entryKeyLength(e, keys), t.key, t.keyLength,
-        keys.segments[t.index], &unordered);
+    d = compareKey(e, t, &unordered);
     if (unordered)
         handle->lastStatus = RDB_FAILED;
     if (d)
@@ -126,13 +139,12 @@ int32_t Database::findStatus(const uint8_t* e, const SearchTarget& t) const
     if (t.mode != SearchTarget::Exact)
         return 0;
     bool unordered = false;
-    if (compareKeys(keys.type[t.index], entryKey(e), entryKeyLength(e, keys), t.key, t.keyLength,
-            keys.segments[t.index], &unordered))
+    if (compareKey(e, t, &unordered))
         return RDB_FOUND_FOLLOWING;
     return entryRecord(e) == t.record && entryPiece(e) == t.piece ? RDB_OK : RDB_FOUND_OTHER_RECORD;
 }
 
-int32_t Database::descend(const SearchTarget& t, Page& page, Cursor& at)
+int32_t Database::descend(const SearchTarget& t, PageView& leaf, Cursor& at)
 {
     int tr = tree(t.index);
     int32_t height = tr < 0 ? 0 : header.heightOf(tr);
@@ -140,14 +152,12 @@ int32_t Database::descend(const SearchTarget& t, Page& page, Cursor& at)
     if (height < 1 || height > MaxHeight)
         return RDB_DAMAGED;
 
-    // The pages are read in place in their cache buffers; only the leaf is copied out.
-    const Page* node;
-    uint16_t offsets[MaxEntries];
-    int count;
+    // The pages are read in place, in their cache buffers or the file's map.
+    PageView node;
     auto lowerBound = [&](int lo, int hi) {
         while (lo < hi) {
             int mid = (lo + hi) / 2;
-            if (compareEntry(node->bytes + offsets[mid], t) < 0)
+            if (compareEntry(node.entry(mid), t) < 0)
                 lo = mid + 1;
             else
                 hi = mid;
@@ -160,17 +170,17 @@ int32_t Database::descend(const SearchTarget& t, Page& page, Cursor& at)
     // above its last: the separators above it are the last entry of its left neighbour and its
     // own last entry, so a descent would end in this leaf at the same place.
     if (pathValid && pathTree == tr && pathIndex == t.index) {
-        if (fetchRef(path[0], node) == 0 && !node->isFree() && node->level() == 0 && node->count() > 0) {
-            count = node->entryOffsets(offsets);
-            bool aboveLast = compareEntry(node->bytes + offsets[count - 1], t) < 0;
-            if (aboveLast && node->right() == -1 && t.mode != SearchTarget::First) {
-                page = *node;
+        if (fetchView(path[0], node) == 0 && !node.page->isFree() && node.page->level() == 0 && node.count() > 0) {
+            int count = node.count();
+            bool aboveLast = compareEntry(node.entry(count - 1), t) < 0;
+            if (aboveLast && node.page->right() == -1 && t.mode != SearchTarget::First) {
+                leaf = node;
                 at = { path[0], count };
                 return 0;
             }
-            if (!aboveLast && compareEntry(node->bytes + offsets[0], t) < 0) {
+            if (!aboveLast && compareEntry(node.entry(0), t) < 0) {
                 at = { path[0], lowerBound(1, count - 1) };
-                page = *node;
+                leaf = node;
                 return 0;
             }
         }
@@ -179,19 +189,18 @@ int32_t Database::descend(const SearchTarget& t, Page& page, Cursor& at)
     int32_t n = header.rootOf(tr);
     int level = height - 1;
     for (;;) {
-        int32_t status = fetchRef(n, node);
+        int32_t status = fetchView(n, node);
         if (status)
             return status;
         // Why: every page must lie exactly one level below its parent; anything else is a
         // damaged link, and following it could loop or overrun the path.
-        if (node->isFree() || node->level() != level)
+        if (node.page->isFree() || node.page->level() != level)
             return RDB_DAMAGED;
         assert(level >= 0 && level < MaxHeight); // the height was checked against the path above
         path[level] = n;
-        count = node->entryOffsets(offsets);
-        int lo = lowerBound(0, count);
+        int lo = lowerBound(0, node.count());
         if (level == 0) {
-            page = *node;
+            leaf = node;
             at = { n, lo };
             pathTree = tr;
             pathIndex = t.index;
@@ -199,16 +208,25 @@ int32_t Database::descend(const SearchTarget& t, Page& page, Cursor& at)
             return 0;
         }
         // The next fetch may reuse this page's buffer: take the child number first.
-        n = lo == 0 ? node->leftChild() : branchChild(node->bytes + offsets[lo - 1]);
+        n = lo == 0 ? node.page->leftChild() : branchChild(node.entry(lo - 1));
         --level;
     }
 }
 
-int32_t Database::settle(Page& page, Cursor& at)
+int32_t Database::descend(const SearchTarget& t, Page& page, Cursor& at)
+{
+    PageView leaf;
+    int32_t status = descend(t, leaf, at);
+    if (!status)
+        page = *leaf.page;
+    return status;
+}
+
+int32_t Database::settle(PageView& page, Cursor& at)
 {
     int steps = 0;
     while (at.leaf >= 0 && at.pos >= page.count()) {
-        int32_t right = page.right();
+        int32_t right = page.page->right();
         if (right == -1) {
             at = {};
             return 0;
@@ -217,18 +235,18 @@ int32_t Database::settle(Page& page, Cursor& at)
         if (++steps > header.pageCount)
             return RDB_DAMAGED;
         int32_t from = at.leaf;
-        int32_t status = fetch(right, page);
+        int32_t status = fetchView(right, page);
         if (status)
             return status;
         // Why: a right sibling must be a leaf that links back to where the walk came from.
-        if (page.isFree() || page.level() != 0 || page.left() != from)
+        if (page.page->isFree() || page.page->level() != 0 || page.page->left() != from)
             return RDB_DAMAGED;
         at = { right, 0 };
     }
     return 0;
 }
 
-int32_t Database::search(const SearchTarget& t, Page& page, Cursor& at)
+int32_t Database::search(const SearchTarget& t, PageView& page, Cursor& at)
 {
     int32_t status = descend(t, page, at);
     if (!status)
@@ -237,13 +255,36 @@ int32_t Database::search(const SearchTarget& t, Page& page, Cursor& at)
         return status;
     if (at.leaf < 0)
         return RDB_FAILED;
-    return findStatus(entryAt(page, at.pos), t);
+    return findStatus(page.entry(at.pos), t);
+}
+
+int32_t Database::search(const SearchTarget& t, Page& page, Cursor& at)
+{
+    PageView view;
+    int32_t status = search(t, view, at);
+    // The page where the search ended, also when no entry there answers it; after an error the
+    // caller reads no page.
+    if (view.page && status >= RDB_FAILED)
+        page = *view.page;
+    return status;
+}
+
+int32_t Database::stepForward(PageView& page, Cursor& at)
+{
+    ++at.pos;
+    return settle(page, at);
 }
 
 int32_t Database::stepForward(Page& page, Cursor& at)
 {
+    // The walk starts from the caller's copy (only its count and right link are read); the page
+    // it ends on is copied back.
+    PageView view { &page, nullptr };
     ++at.pos;
-    return settle(page, at);
+    int32_t status = settle(view, at);
+    if (!status && view.page != &page)
+        page = *view.page;
+    return status;
 }
 
 int32_t Database::stepBack(Page& page, Cursor& at)

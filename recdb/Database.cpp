@@ -2,6 +2,9 @@
 
 #include "recdb/PageCache.h"
 
+#include <algorithm>
+
+#include <cstring>
 #include <vector>
 
 namespace recdb {
@@ -148,7 +151,43 @@ int32_t Database::fetch(int32_t page, Page& out)
     return status;
 }
 
+void Database::mapForReading()
+{
+    // Why: a shared file can change under its readers, and a writer changes its own pages in
+    // the cache; only a file open read-only and exclusively (no other handle of this program may
+    // write it, and no writer of the library ever shortens a file a reader shares) is read from a
+    // map. A file in the other byte order needs its pages turned, so it keeps its copies.
+    mayMap = !writable && !shared && !swap;
+}
+
+void Database::mapNow()
+{
+    mayMap = false;
+    map = platform::FileMap::readOnly(name);
+    if (!map.isMapped())
+        return;
+    mappedPages.reset(static_cast<int32_t>(map.size() / PageSize));
+    // The pages read so far are the file's bytes as the map has them (the file is in this
+    // machine's order): their checked offsets move over, and the cache lets them go.
+    PageCache& cache = PageCache::the();
+    cache.forEachOf(*this, [this](const CachedPage& buffer) {
+        int count = buffer.image.count();
+        if (uint16_t* room = mappedPages.add(buffer.page, count))
+            std::copy(buffer.offsets, buffer.offsets + count, room);
+    });
+    cache.drop(*this);
+}
+
 int32_t Database::fetchRef(int32_t page, const Page*& out)
+{
+    PageView view;
+    int32_t status = fetchView(page, view);
+    if (!status)
+        out = view.page;
+    return status;
+}
+
+int32_t Database::fetchView(int32_t page, PageView& out)
 {
     if (page < 0)
         return RDB_NEGATIVE_PAGE;
@@ -157,9 +196,35 @@ int32_t Database::fetchRef(int32_t page, const Page*& out)
     // Why: pages at or past the page count were never handed out; a link there is damage.
     if (page >= header.pageCount)
         return RDB_DAMAGED;
+    // Why: mapping a file costs system calls and page faults that a lookup or two in a freshly
+    // opened file would not pay back; a file that goes on being read is mapped.
+    if (mayMap && pageReads >= MapAfterReads)
+        mapNow();
+    int64_t offset = HeaderBlockSize + int64_t(PageSize) * page;
+    if (map.isMapped()) {
+        // Why: the map ends where the file ended when it was opened; a page past it is a short
+        // read, as it is for a read through the file.
+        if (offset + PageSize > static_cast<int64_t>(map.size()))
+            return RDB_SHORT_READ;
+        const auto* mapped = reinterpret_cast<const Page*>(map.data() + offset);
+        const uint16_t* offsets = mappedPages.find(page);
+        if (!offsets) {
+            ++pageReads;
+            // Why: a count above the most a page holds is damage; it sizes no room.
+            uint16_t* fresh = mappedPages.add(page, mapped->count());
+            int32_t status = fresh ? checkPage(*mapped, keys, fresh) : RDB_DAMAGED;
+            if (status) {
+                mappedPages.forget(page);
+                return status;
+            }
+            offsets = fresh;
+        }
+        out = { mapped, offsets };
+        return 0;
+    }
     PageCache& cache = PageCache::the();
     if (CachedPage* hit = cache.find(generation, page)) {
-        out = &hit->image;
+        out = { &hit->image, hit->offsets };
         return 0;
     }
     CachedPage* buffer;
@@ -167,19 +232,19 @@ int32_t Database::fetchRef(int32_t page, const Page*& out)
     if (status)
         return status;
     ++pageReads;
-    int64_t n = file.readAt(HeaderBlockSize + int64_t(PageSize) * page, buffer->image.bytes, PageSize);
+    int64_t n = file.readAt(offset, buffer->image.bytes, PageSize);
     if (n != PageSize) {
         handle->errorDetail = static_cast<int32_t>(file.lastError());
         cache.release(*buffer);
         return RDB_SHORT_READ;
     }
-    status = pageFromFile(buffer->image, swap, keys);
+    status = pageFromFile(buffer->image, swap, keys, buffer->offsets);
     if (status) {
         cache.release(*buffer);
         return status;
     }
     buffer->changed = false;
-    out = &buffer->image;
+    out = { &buffer->image, buffer->offsets };
     return 0;
 }
 
@@ -204,6 +269,7 @@ int32_t Database::store(int32_t page, const Page& image)
             return status;
     }
     buffer->image = image;
+    image.entryOffsets(buffer->offsets);
     bool leaf = image.level() == 0;
     bool now = writeMode() == 3 || (writeMode() == 2 && leaf);
     if (now && !shared) {
@@ -224,11 +290,9 @@ int callerKeyLength(int type, const void* key)
         return -1;
     if (type == KeyString || type == KeyStringNoCase) {
         // Why: the program's string may be of any length; stop looking past the longest key.
-        for (int i = 0; i <= MaxKeyLength; ++i) {
-            if (!k[i])
-                return i + 1;
-        }
-        return -1;
+        // (strnlen reads no further than the NUL or the bound.)
+        size_t length = strnlen(reinterpret_cast<const char*>(k), MaxKeyLength + 1);
+        return length <= MaxKeyLength ? static_cast<int>(length) + 1 : -1;
     }
     return keyLength(type, k, 256);
 }

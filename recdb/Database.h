@@ -4,7 +4,9 @@
 // formats, the position of each index and the path of the last tree descent.
 
 #include "platform/sys/File.h"
+#include "platform/sys/FileMap.h"
 #include "recdb/Format.h"
+#include "recdb/MappedPages.h"
 #include "recdb/RecDb.h"
 
 #include <cstdint>
@@ -56,6 +58,13 @@ public:
 
     rdbHandle* handle;
     platform::File file;
+    // A file open read-only and exclusively, in this machine's byte order, is read in place from
+    // its map once it has been read enough for the map to pay (see mapForReading); every other
+    // file goes through reads and the page cache.
+    static constexpr int64_t MapAfterReads = 16;
+    bool mayMap { false };
+    platform::FileMap map;
+    MappedPages mappedPages; // the entry offsets of the mapped pages visited
     std::string name;
     uint64_t generation { 0 };
     int32_t firstCached { -1 }; // this file's first buffer in the page cache, -1 when none
@@ -103,9 +112,16 @@ public:
     void setKeyTypes();
 
     // Pages (Database.cpp).
+    // Lets the file be mapped when it may be read in place (after the header is read), and maps
+    // it, keeping the offsets of the pages read so far.
+    void mapForReading();
+    void mapNow();
     int32_t fetch(int32_t page, Page& out);
-    // The page in its cache buffer, without a copy: valid until the next fetch, store or drop.
+    // The page in its cache buffer or the map, without a copy: valid until the next fetch,
+    // store or drop.
     int32_t fetchRef(int32_t page, const Page*& out);
+    // The same with the page's entry offsets, parsed once while the page stays cached.
+    int32_t fetchView(int32_t page, PageView& out);
     int32_t store(int32_t page, const Page& image);
     int32_t writePageNow(int32_t page, const Page& image);
     // Writes count pages that follow each other in the file, from page first on, in one write.
@@ -124,10 +140,17 @@ public:
     int32_t removeOwnLockEntries();
 
     // The tree (BTree.cpp).
+    // The order of an entry's key against the target's (unordered set for a key type without one).
+    int compareKey(const uint8_t* entry, const SearchTarget& target, bool* unordered) const;
     int compareEntry(const uint8_t* entry, const SearchTarget& target) const;
+    // The read path works on views of the cached or mapped pages; the forms on a Page copy the
+    // page they end on, for the callers that change it or keep it past the next fetch.
+    int32_t descend(const SearchTarget& target, PageView& leaf, Cursor& at);
     int32_t descend(const SearchTarget& target, Page& leaf, Cursor& at);
+    int32_t search(const SearchTarget& target, PageView& page, Cursor& at);
     int32_t search(const SearchTarget& target, Page& page, Cursor& at);
-    int32_t settle(Page& page, Cursor& at);
+    int32_t settle(PageView& page, Cursor& at);
+    int32_t stepForward(PageView& page, Cursor& at);
     int32_t stepForward(Page& page, Cursor& at);
     int32_t stepBack(Page& page, Cursor& at);
     int32_t insertEntry(const uint8_t* entry, const SearchTarget& target);
@@ -146,14 +169,16 @@ public:
         int keyNumber, const uint8_t* key, int keyLength, int32_t record, const uint8_t* data, int32_t length);
     int32_t keepRecord(const Page& page, Cursor at, int capacity, std::unique_ptr<uint8_t[]>& copy, int32_t& length);
     int32_t deleteRecord(int keyNumber, const uint8_t* key, int keyLength, int32_t record);
-    int32_t readRecord(int keyNumber, Page& page, Cursor at, uint8_t* buffer, int32_t length);
+    int32_t readRecord(int keyNumber, const PageView& page, Cursor at, uint8_t* buffer, int32_t length);
     // Copies the pieces of the record at `at` (up to length bytes) and counts its full length.
     int32_t collectRecord(
-        const Page& page, Cursor at, uint8_t* buffer, int32_t length, int32_t& copied, int32_t& total);
+        const PageView& page, Cursor at, uint8_t* buffer, int32_t length, int32_t& copied, int32_t& total);
+    int32_t currentPosition(int keyNumber, PageView& page, Cursor& at);
     int32_t currentPosition(int keyNumber, Page& page, Cursor& at);
     int32_t next(int keyNumber, uint8_t* buffer, int32_t length);
     int32_t previous(int keyNumber, uint8_t* buffer, int32_t length);
-    int32_t readAt(int keyNumber, Page& page, Cursor at, uint8_t* buffer, int32_t length);
+    int32_t readAt(int keyNumber, const PageView& page, Cursor at, uint8_t* buffer, int32_t length);
+    int32_t readAt(int keyNumber, const Page& page, Cursor at, uint8_t* buffer, int32_t length);
     int32_t lockRecord(int keyNumber);
     int32_t unlockRecord(int keyNumber);
     int32_t testRecordLock(int keyNumber);

@@ -212,11 +212,9 @@ int Page::entryOffsets(uint16_t* offsets) const
     return n;
 }
 
-int32_t pageFromFile(Page& page, bool swap, const KeyFormat& keys)
+int32_t checkPage(const Page& page, const KeyFormat& keys, uint16_t* offsets)
 {
-    uint8_t* b = page.bytes;
-    if (swap)
-        page.swapHead();
+    const uint8_t* b = page.bytes;
     int count = page.count();
     // Why: a page holds at most 143 entries; more means the count field is damaged.
     if (count > MaxEntries)
@@ -242,13 +240,32 @@ int32_t pageFromFile(Page& page, bool swap, const KeyFormat& keys)
             return RDB_DAMAGED;
         if (branch && rest - 6 - keyLen < 4)
             return RDB_DAMAGED;
-        if (swap)
-            swapEntry(b + off, keyLen, branch, keys);
+        offsets[i] = static_cast<uint16_t>(off);
         off += 1 + rest;
     }
     // Why: the free-byte count sizes every later insertion; it must agree with the entries.
     if (page.freeBytes() != EntryStart + EntryArea - off)
         return RDB_DAMAGED;
+    return 0;
+}
+
+int32_t pageFromFile(Page& page, bool swap, const KeyFormat& keys, uint16_t* offsets)
+{
+    uint16_t local[MaxEntries];
+    if (!offsets)
+        offsets = local;
+    if (swap)
+        page.swapHead();
+    int32_t status = checkPage(page, keys, offsets);
+    // The checks read only the head fields, the lengths and the index numbers, which no byte
+    // order changes; the entries are turned once they are known to be sound.
+    if (status || !swap || page.isFree())
+        return status;
+    bool branch = page.level() > 0;
+    for (int i = 0; i < page.count(); ++i) {
+        uint8_t* e = page.bytes + offsets[i];
+        swapEntry(e, entryKeyLength(e, keys), branch, keys);
+    }
     return 0;
 }
 

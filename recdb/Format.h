@@ -268,6 +268,27 @@ struct Page {
     int entryOffsets(uint16_t* offsets) const;
 };
 
+// A checked page as the read path sees it, in a cache buffer or in the file's map, with the
+// start of each of its entries. Valid until the next fetch, store or drop of its file's pages.
+struct PageView {
+    const Page* page { nullptr };
+    const uint16_t* offsets { nullptr };
+
+    int count() const { return page->count(); }
+    const uint8_t* entry(int pos) const { return page->bytes + offsets[pos]; }
+};
+
+// The entry offsets of a page copy, for the callers that hold their own image.
+struct CopyView {
+    explicit CopyView(const Page& page)
+    {
+        page.entryOffsets(offsets);
+        view = { &page, offsets };
+    }
+    uint16_t offsets[MaxEntries];
+    PageView view;
+};
+
 // Entry field access inside a checked page or an entry buffer.
 inline int entrySize(const uint8_t* e)
 {
@@ -302,9 +323,12 @@ inline int32_t branchChild(const uint8_t* e)
     return load32(e + entrySize(e) - 4);
 }
 
-// Checks a page read from the file and turns it to this machine's byte order. Returns 0, or
-// -30 when the page is damaged (the image is then unusable).
-int32_t pageFromFile(Page& page, bool swap, const KeyFormat& keys);
+// Checks a page in this machine's byte order without changing it, and fills offsets (room for
+// MaxEntries) with the start of each entry. Returns 0, or -30 when the page is damaged.
+int32_t checkPage(const Page& page, const KeyFormat& keys, uint16_t* offsets);
+// Checks a page read from the file and turns it to this machine's byte order, filling offsets as
+// checkPage does when given. Returns 0, or -30 when the page is damaged (the image is then unusable).
+int32_t pageFromFile(Page& page, bool swap, const KeyFormat& keys, uint16_t* offsets = nullptr);
 // Turns a checked page to the file's byte order for writing.
 void pageToFile(Page& page, bool swap, const KeyFormat& keys);
 

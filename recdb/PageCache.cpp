@@ -242,6 +242,11 @@ int32_t PageCache::writeChanged(Database& owner)
     return result;
 }
 
+int32_t PageCache::firstCachedOf(const Database& owner)
+{
+    return owner.firstCached;
+}
+
 void PageCache::drop(Database& owner)
 {
     // Emptied buffers go to the back, to be taken before any buffer that still holds a page.

@@ -25,6 +25,8 @@ struct CachedPage {
     int32_t page { -1 }; // -1: empty
     bool changed { false };
     Page image;
+    // The start of each of the image's entries, found when the page was read or stored.
+    uint16_t offsets[MaxEntries] {};
 
     // Links, by buffer number (-1 ends a list); kept by the cache.
     int32_t newer { -1 };
@@ -52,6 +54,8 @@ public:
     int32_t writeChanged(Database& owner);
     // Empties this file's buffers without writing them.
     void drop(Database& owner);
+    // Calls visit with each buffer of this file.
+    template<typename Visit> void forEachOf(const Database& owner, Visit visit) const;
     // Rebuilds the cache with this many empty buffers; only while no file holds a buffer.
     bool resize(int buffers);
     int size() const { return m_count; }
@@ -60,6 +64,7 @@ private:
     PageCache();
     int32_t& bucketOf(uint64_t generation, int32_t page);
     CachedPage* peek(uint64_t generation, int32_t page); // without touching the use order
+    static int32_t firstCachedOf(const Database& owner);
     int32_t writeVictim(CachedPage& victim);
     void unlinkUse(int32_t n);
     void linkFront(int32_t n);
@@ -73,5 +78,11 @@ private:
     int32_t m_newest { -1 };
     int32_t m_oldest { -1 };
 };
+
+template<typename Visit> void PageCache::forEachOf(const Database& owner, Visit visit) const
+{
+    for (int32_t n = firstCachedOf(owner); n >= 0; n = m_buffers[n].nextOfOwner)
+        visit(m_buffers[n]);
+}
 
 } // namespace recdb

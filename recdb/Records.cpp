@@ -12,6 +12,17 @@ namespace recdb {
 
 namespace {
 
+    // Copies an entry of a page into a 256-byte buffer. While a whole 256 bytes lie inside the
+    // page they are copied (the bytes past the entry are not used): a copy of fixed length is a
+    // few vector moves, one of the entry's own length a slow string instruction.
+    void copyEntry(uint8_t (&to)[256], const uint8_t* e, const Page& page)
+    {
+        if (e + sizeof to <= page.bytes + PageSize)
+            std::memcpy(to, e, sizeof to);
+        else
+            std::memcpy(to, e, static_cast<size_t>(entrySize(e)));
+    }
+
     bool sameRecord(const uint8_t* a, const uint8_t* b, const KeyFormat& keys)
     {
         if (entryIndex(a) != entryIndex(b) || entryRecord(a) != entryRecord(b))
@@ -126,28 +137,35 @@ void Database::clearPosition(int k)
 }
 
 // Stands index k on the record whose piece 0 is at `at`, and reads it into the buffer.
-int32_t Database::readAt(int k, Page& page, Cursor at, uint8_t* buffer, int32_t length)
+int32_t Database::readAt(int k, const PageView& page, Cursor at, uint8_t* buffer, int32_t length)
 {
-    if (at.leaf < 0 || entryIndex(pageEntry(page, at.pos)) != k) {
+    if (at.leaf < 0 || entryIndex(page.entry(at.pos)) != k) {
         clearPosition(k);
         return RDB_FAILED;
     }
-    const uint8_t* e = pageEntry(page, at.pos);
+    const uint8_t* e = page.entry(at.pos);
     IndexState& state = indexes[k];
     state.positioned = true;
     state.stale = false;
     state.cursor = at;
-    std::memcpy(state.entry, e, static_cast<size_t>(entrySize(e)));
-    std::memcpy(handle->currentKey, e, static_cast<size_t>(entrySize(e)));
+    copyEntry(state.entry, e, *page.page);
+    static_assert(sizeof handle->currentKey == sizeof state.entry, "the entry is copied whole");
+    std::memcpy(handle->currentKey, state.entry, sizeof state.entry);
     handle->keyPointer = handle->currentKey + 7;
     handle->recordNumber = entryRecord(e);
     return readRecord(k, page, at, buffer, length);
 }
 
-int32_t Database::readRecord(int k, Page& page, Cursor at, uint8_t* buffer, int32_t length)
+int32_t Database::readAt(int k, const Page& page, Cursor at, uint8_t* buffer, int32_t length)
+{
+    CopyView copy(page);
+    return readAt(k, copy.view, at, buffer, length);
+}
+
+int32_t Database::readRecord(int k, const PageView& page, Cursor at, uint8_t* buffer, int32_t length)
 {
     handle->dataPointer = buffer;
-    const uint8_t* e = pageEntry(page, at.pos);
+    const uint8_t* e = page.entry(at.pos);
     int firstLength = entrySize(e) - 7 - entryKeyLength(e, keys);
     if (firstLength == 0 || length <= 0 || !buffer) {
         handle->fullLength = 0;
@@ -165,15 +183,16 @@ int32_t Database::readRecord(int k, Page& page, Cursor at, uint8_t* buffer, int3
 }
 
 int32_t Database::collectRecord(
-    const Page& page, Cursor at, uint8_t* buffer, int32_t length, int32_t& copied, int32_t& total)
+    const PageView& page, Cursor at, uint8_t* buffer, int32_t length, int32_t& copied, int32_t& total)
 {
-    // The record is read in place; the page is copied only when the record runs on into the
-    // next leaf.
-    const Page* current = &page;
-    Page walk;
-    const uint8_t* e = pageEntry(page, at.pos);
-    uint8_t first[256];
-    std::memcpy(first, e, static_cast<size_t>(entrySize(e)));
+    // The record is read in place; a record that runs on into the next leaf walks on with its
+    // own view, leaving the caller's.
+    PageView walk = page;
+    const uint8_t* e = page.entry(at.pos);
+    // The first piece, to tell the record's later pieces by; copied out only when the walk
+    // leaves its leaf, whose buffer the next fetch may reuse.
+    const uint8_t* first = e;
+    uint8_t firstCopy[256];
     int keyLen = entryKeyLength(e, keys);
     copied = 0;
     total = 0;
@@ -194,13 +213,13 @@ int32_t Database::collectRecord(
             break;
         }
         int previous = entryPiece(e);
-        if (at.pos + 1 < current->count()) {
+        if (at.pos + 1 < walk.count()) {
             ++at.pos;
             e += entrySize(e);
         } else {
-            if (current != &walk) {
-                walk = page;
-                current = &walk;
+            if (first != firstCopy) {
+                std::memcpy(firstCopy, first, static_cast<size_t>(entrySize(first)));
+                first = firstCopy;
             }
             int32_t status = stepForward(walk, at);
             if (status)
@@ -209,7 +228,7 @@ int32_t Database::collectRecord(
                 broken = true;
                 break;
             }
-            e = pageEntry(walk, at.pos);
+            e = walk.entry(at.pos);
         }
         if (!sameRecord(e, first, keys) || entryPiece(e) != previous + 1) {
             broken = true;
@@ -220,26 +239,35 @@ int32_t Database::collectRecord(
 }
 
 // The page and place of index k's current record, when it is still where it was read.
-int32_t Database::currentPosition(int k, Page& page, Cursor& at)
+int32_t Database::currentPosition(int k, PageView& page, Cursor& at)
 {
     IndexState& state = indexes[k];
     if (!state.positioned)
         return RDB_NO_CURRENT;
-    if (state.stale || fetch(state.cursor.leaf, page) != 0)
+    if (state.stale || fetchView(state.cursor.leaf, page) != 0)
         return RDB_FAILED;
-    if (page.isFree() || page.level() != 0 || state.cursor.pos >= page.count())
+    if (page.page->isFree() || page.page->level() != 0 || state.cursor.pos >= page.count())
         return RDB_FAILED;
-    const uint8_t* e = pageEntry(page, state.cursor.pos);
+    const uint8_t* e = page.entry(state.cursor.pos);
     if (!sameRecord(e, state.entry, keys) || entryPiece(e) != 0)
         return RDB_FAILED;
     at = state.cursor;
     return 0;
 }
 
+int32_t Database::currentPosition(int k, Page& page, Cursor& at)
+{
+    PageView view;
+    int32_t status = currentPosition(k, view, at);
+    if (!status)
+        page = *view.page;
+    return status;
+}
+
 int32_t Database::next(int k, uint8_t* buffer, int32_t length)
 {
     IndexState& state = indexes[k];
-    Page page;
+    PageView page;
     Cursor at;
     int32_t status;
     if (!state.positioned) {
@@ -248,14 +276,12 @@ int32_t Database::next(int k, uint8_t* buffer, int32_t length)
         first.mode = SearchTarget::First;
         status = search(first, page, at);
     } else if (currentPosition(k, page, at) == 0) {
-        // Skip the rest of the current record.
-        uint8_t current[256];
-        std::memcpy(current, state.entry, sizeof current);
+        // Skip the rest of the current record (the state keeps its first piece until readAt).
         int guard = 0;
         do {
             status = stepForward(page, at);
         } while (
-            status == 0 && at.leaf >= 0 && ++guard <= MaxPieces && sameRecord(pageEntry(page, at.pos), current, keys));
+            status == 0 && at.leaf >= 0 && ++guard <= MaxPieces && sameRecord(page.entry(at.pos), state.entry, keys));
     } else {
         // The record moved or went: continue after its key and record number.
         uint8_t current[256];
@@ -448,7 +474,8 @@ int32_t Database::keepRecord(
         return RDB_NO_MEMORY;
     int32_t copied = 0;
     int32_t total = 0;
-    int32_t status = collectRecord(page, at, copy.get(), room, copied, total);
+    CopyView view(page);
+    int32_t status = collectRecord(view.view, at, copy.get(), room, copied, total);
     if (status == RDB_BROKEN_RECORD)
         return 0;
     if (status)

@@ -145,6 +145,10 @@ void BuscaDialog::showCount(int32_t n)
 void BuscaDialog::open(const qelValue& data)
 {
     m_keywords = std::make_unique<KeywordFiles>(KeywordFiles::openLocated());
+    m_entries = std::make_unique<EntryRecordTexts>([](qelValue& listIds, qelValue& records) {
+        listIds = DBLists::instance().index("VDB_LISTID");
+        records = qelOpenArchive(qelLocateFile("Verbetes", "DAT"), 0);
+    });
     m_result = qelNil;
     m_selectedId = qelNil;
     qelMediaDialogObject::open(data);
@@ -185,14 +189,10 @@ void BuscaDialog::runQuery()
     std::string query = textOf(send("What2Find", "getText"));
     DBLists& lists = DBLists::instance();
     ListNames names(lists);
-    // The list-id index and the entries archive open once for the whole search, not per entry.
-    EntryRecordTexts entries([&lists](qelValue& listIds, qelValue& records) {
-        listIds = lists.index("VDB_LISTID");
-        records = qelOpenArchive(qelLocateFile("Verbetes", "DAT"), 0);
-    });
     QueuedKey cancel;
     KeywordFiles none(qelNil, qelNil);
-    SearchEngine engine(m_keywords ? *m_keywords : none, names, entries, cancel);
+    EntryRecordTexts noEntries(nullptr);
+    SearchEngine engine(m_keywords ? *m_keywords : none, names, m_entries ? *m_entries : noEntries, cancel);
     // The entries alone that the last phrase brought were not the user's choice: this search
     // starts from every section, and a phrase narrows it to the entries again.
     if (m_phraseFilter) {
@@ -385,5 +385,6 @@ void BuscaDialog::close()
     setDisabled(advancedBackground, true, false);
     qelMediaDialogObject::close();
     m_keywords.reset();
+    m_entries.reset();
     qelSetCursor(qelArrowCursor());
 }

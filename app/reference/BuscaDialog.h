@@ -16,6 +16,7 @@
 // id's place in it) and "SearchedText".
 
 #include "app/reference/KeywordFiles.h"
+#include "app/reference/SearchSources.h"
 #include "app/shell/ShellClass.h"
 #include "framework/ui/MediaDialogObject.h"
 
@@ -69,4 +70,7 @@ private:
     bool m_phraseFilter { false };
     qelValue m_result;
     std::unique_ptr<KeywordFiles> m_keywords;
+    // The entries' list ids and records for the phrase filter: opened at the first phrase search
+    // and kept, like the keyword files, while the dialog is open.
+    std::unique_ptr<EntryRecordTexts> m_entries;
 };

@@ -4,6 +4,7 @@
 #include "framework/runtime/CaseMap.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -34,6 +35,82 @@ std::vector<int32_t> mergeUnion(const std::vector<int32_t>& a, const std::vector
 }
 
 } // namespace
+
+namespace {
+
+// How common a byte is in the texts, most common first: the space, then the letters in their
+// order of frequency in Portuguese; anything else counts as rare.
+int commonness(uint8_t c)
+{
+    static const char order[] = " aeosridnmutclpvghqbfzjxkwy";
+    const char* at = c ? std::strchr(order, c) : nullptr;
+    return at ? int(sizeof order - (at - order)) : 0;
+}
+
+} // namespace
+
+LowerCasedPhrase::LowerCasedPhrase(std::string phrase)
+    : m_phrase(std::move(phrase))
+{
+    for (size_t i = 1; i < m_phrase.size(); ++i)
+        if (commonness(uint8_t(m_phrase[i])) < commonness(uint8_t(m_phrase[m_anchor])))
+            m_anchor = i;
+    if (m_phrase.empty())
+        return;
+    for (int c = 0; c < 256; ++c)
+        if (qelLowerCaseMap[uint8_t(c)] == uint8_t(m_phrase[m_anchor]))
+            m_anchorBytes.push_back(uint8_t(c));
+}
+
+bool LowerCasedPhrase::in(std::string_view text) const
+{
+    size_t n = m_phrase.size();
+    if (n == 0)
+        return true;
+    if (text.size() < n)
+        return false;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto* phrase = reinterpret_cast<const uint8_t*>(m_phrase.data());
+    // The anchor's places that leave room for the whole phrase around them.
+    const uint8_t* end = bytes + text.size() - (n - 1 - m_anchor);
+    auto next = [end](const uint8_t* from, uint8_t c) {
+        return static_cast<const uint8_t*>(std::memchr(from, c, size_t(end - from)));
+    };
+    // The next place of each byte that can stand for the anchor (a letter has two cases; the
+    // list on the stack holds more than any letter needs).
+    const uint8_t* onStack[8];
+    std::vector<const uint8_t*> onHeap;
+    size_t count = m_anchorBytes.size();
+    if (count > std::size(onStack))
+        onHeap.resize(count);
+    const uint8_t** places = count > std::size(onStack) ? onHeap.data() : onStack;
+    for (size_t i = 0; i < count; ++i)
+        places[i] = next(bytes + m_anchor, m_anchorBytes[i]);
+    for (;;) {
+        size_t first = count;
+        for (size_t i = 0; i < count; ++i)
+            if (places[i] && (first == count || places[i] < places[first]))
+                first = i;
+        if (first == count)
+            return false;
+        const uint8_t* start = places[first] - m_anchor;
+        size_t matched = 0;
+        while (matched < n && qelLowerCaseMap[start[matched]] == phrase[matched])
+            ++matched;
+        if (matched == n)
+            return true;
+        places[first] = places[first] + 1 < end ? next(places[first] + 1, m_anchorBytes[first]) : nullptr;
+    }
+}
+
+bool SearchEntryTexts::holdsPhrase(int32_t listId, const LowerCasedPhrase& phrase)
+{
+    std::string heading;
+    std::string text;
+    if (!entryTexts(listId, heading, text))
+        return false;
+    return phrase.in(text) || phrase.in(heading);
+}
 
 SearchEngine::SearchEngine(SearchKeywords& keywords, SearchNames& names, SearchEntryTexts& entries,
     SearchCancel& cancel)
@@ -259,16 +336,11 @@ std::string SearchEngine::phraseOf(const std::string& query)
 
 std::vector<int32_t> SearchEngine::filterByPhrase(const std::vector<int32_t>& ids, const std::string& query)
 {
-    std::string phrase = phraseOf(query);
+    LowerCasedPhrase phrase(phraseOf(query));
     std::vector<int32_t> kept;
-    std::string heading;
-    std::string text;
-    for (int32_t id : ids) {
-        if (!m_entries.entryTexts(searchid::numberOf(id), heading, text))
-            continue;
-        if (lowered(text).find(phrase) != std::string::npos || lowered(heading).find(phrase) != std::string::npos)
+    for (int32_t id : ids)
+        if (m_entries.holdsPhrase(searchid::numberOf(id), phrase))
             kept.push_back(id);
-    }
     return kept;
 }
 
@@ -291,8 +363,11 @@ void SearchEngine::sortByName(std::vector<int32_t>& ids)
     size_t n = ids.size();
     std::vector<std::string> names;
     names.reserve(n);
-    for (int32_t id : ids)
-        names.push_back(lowered(m_names.nameOf(id)));
+    for (int32_t id : ids) {
+        names.push_back(m_names.nameOf(id));
+        for (char& c : names.back())
+            c = char(qelLowerCaseMap[uint8_t(c)]);
+    }
     // The Shell sort with gaps ..., 40, 13, 4, 1: names that compare equal keep the order this
     // sort gives them, which is part of what the list shows.
     size_t h = 1;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class SearchKeywords {
@@ -38,11 +39,29 @@ public:
     virtual std::string nameOf(int32_t packedId) = 0;
 };
 
+// A phrase, lower-cased, found in texts as they are, without a lower-cased copy: the text is
+// scanned (memchr) for the phrase's rarest letter in any case, and each place is compared whole.
+class LowerCasedPhrase {
+public:
+    explicit LowerCasedPhrase(std::string phrase);
+    // True when the text, lower-cased, holds the phrase (always for the empty phrase).
+    bool in(std::string_view text) const;
+
+private:
+    std::string m_phrase;
+    size_t m_anchor { 0 }; // the place in the phrase of the letter scanned for
+    std::vector<uint8_t> m_anchorBytes; // the bytes whose lower case is that letter
+};
+
 class SearchEntryTexts {
 public:
     virtual ~SearchEntryTexts() = default;
     // The heading and the text of the entry with that list id; false when there is no such entry.
     virtual bool entryTexts(int32_t listId, std::string& heading, std::string& text) = 0;
+    // True when the entry's text or heading, lower-cased, holds the phrase (lower-cased); false
+    // when there is no such entry. This form reads both through entryTexts; a source that can
+    // look into its records in place answers the same without copying them.
+    virtual bool holdsPhrase(int32_t listId, const LowerCasedPhrase& phrase);
 };
 
 class SearchCancel {

@@ -6,6 +6,8 @@
 #include "framework/runtime/StringObject.h"
 #include "recdb/index/IndexObject.h"
 
+#include <algorithm>
+
 namespace {
 
 std::string textOf(const qelValue& value)
@@ -21,7 +23,7 @@ std::string IndexNames::nameOf(int32_t packedId)
     return index ? textOf(index->get(qelValue(packedId))) : std::string();
 }
 
-bool EntryRecordTexts::entryTexts(int32_t listId, std::string& heading, std::string& text)
+int32_t EntryRecordTexts::recordOf(int32_t listId)
 {
     if (m_opener) {
         m_opener(m_listIds, m_entries);
@@ -30,12 +32,38 @@ bool EntryRecordTexts::entryTexts(int32_t listId, std::string& heading, std::str
     qelIndexObject* index = qelIndexObjectOf(m_listIds);
     qelArchiveObject* archive = qelArchiveOf(m_entries);
     if (!index || !archive)
-        return false;
+        return -1;
     qelValue record = index->get(qelValue(listId));
     if (record.type() != QEL_INT_TYPE || record.payload() < 0 || record.payload() >= archive->count())
+        return -1;
+    return record.payload();
+}
+
+bool EntryRecordTexts::entryTexts(int32_t listId, std::string& heading, std::string& text)
+{
+    int32_t record = recordOf(listId);
+    if (record < 0)
         return false;
-    qelValue entry = archive->get(record.payload());
+    qelValue entry = qelArchiveOf(m_entries)->get(record);
     heading = textOf(qelGet(entry, entryrecord::headingElement));
     text = textOf(qelGet(entry, entryrecord::textElement));
     return true;
+}
+
+bool EntryRecordTexts::holdsPhrase(int32_t listId, const LowerCasedPhrase& phrase)
+{
+    int32_t record = recordOf(listId);
+    if (record < 0)
+        return false;
+    // A record that is no list of plain values, or too short to hold a text, is decoded, and
+    // answers (and reports) as it always did.
+    std::string_view bytes;
+    if (qelArchiveOf(m_entries)->itemBytes(record, bytes)
+        && qelReadEncodedList(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), m_elements)
+        && m_elements.size() > size_t(std::max(entryrecord::textElement, entryrecord::headingElement))) {
+        // An element that is not a string reads as an empty text, as in entryTexts.
+        return phrase.in(m_elements[entryrecord::textElement].text)
+            || phrase.in(m_elements[entryrecord::headingElement].text);
+    }
+    return SearchEntryTexts::holdsPhrase(listId, phrase);
 }

@@ -6,9 +6,12 @@
 // the database lists; these serve where there are none (the benchmark).
 
 #include "app/reference/SearchEngine.h"
+#include "framework/runtime/EncodedList.h"
 #include "framework/runtime/Value.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class IndexNames final : public SearchNames {
 public:
@@ -33,9 +36,16 @@ public:
     {
     }
     bool entryTexts(int32_t listId, std::string& heading, std::string& text) override;
+    // Looks at the heading and text in the record's stored bytes, in place; a record that does
+    // not read so is decoded as entryTexts does.
+    bool holdsPhrase(int32_t listId, const LowerCasedPhrase& phrase) override;
 
 private:
+    // The entry's record number in the archive, or -1 when it has none.
+    int32_t recordOf(int32_t listId);
+
     Opener m_opener;
     qelValue m_listIds;
     qelValue m_entries;
+    std::vector<qelEncodedElement> m_elements;
 };

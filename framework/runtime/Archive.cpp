@@ -8,6 +8,8 @@
 #include "framework/runtime/Stream.h"
 #include "framework/runtime/StringObject.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 namespace {
@@ -148,10 +150,50 @@ qelValue qelArchiveObject::get(int32_t index)
         indexError(index);
         return qelNil;
     }
+    int32_t offset = qelEncodingAccess::intAt(m_offsets, index);
+    if (m_map.isMapped() && size_t(offset) < m_map.size()) {
+        // The decoder reads the map in place; it never writes through the stream, and it may read
+        // to the end of the file, as it may through the file.
+        auto* bytes = const_cast<uint8_t*>(m_map.data()) + offset;
+        auto size = int32_t(std::min<size_t>(m_map.size() - size_t(offset), INT32_MAX));
+        if (m_mapReader.isNil())
+            m_mapReader = qelNewMemoryStream(bytes, size);
+        else
+            static_cast<qelMemoryStream*>(qelStreamOf(m_mapReader))->lend(bytes, size);
+        return qelDecode(m_mapReader);
+    }
     qelStreamObject* s = qelStreamOf(m_stream);
-    if (!s || !s->seek(qelEncodingAccess::intAt(m_offsets, index)))
+    if (!s || !s->seek(offset))
         return qelNil;
     return qelDecode(m_stream);
+}
+
+bool qelArchiveObject::itemBytes(int32_t index, std::string_view& bytes)
+{
+    int32_t items = count();
+    if (index < 0 || index >= items)
+        return false;
+    int32_t start = qelEncodingAccess::intAt(m_offsets, index);
+    int32_t end = m_directoryOffset;
+    if (index + 1 < items) {
+        int32_t next = qelEncodingAccess::intAt(m_offsets, index + 1);
+        if (next > start)
+            end = next;
+    }
+    if (end <= start)
+        return false;
+    if (m_map.isMapped() && size_t(end) <= m_map.size()) {
+        bytes = std::string_view(reinterpret_cast<const char*>(m_map.data()) + start, size_t(end - start));
+        return true;
+    }
+    qelStreamObject* s = qelStreamOf(m_stream);
+    if (!s || !s->seek(start))
+        return false;
+    m_itemBuffer.resize(size_t(end - start));
+    if (s->read(reinterpret_cast<uint8_t*>(m_itemBuffer.data()), end - start) != end - start)
+        return false;
+    bytes = m_itemBuffer;
+    return true;
 }
 
 bool qelArchiveObject::flush()
@@ -266,8 +308,10 @@ qelValue qelOpenArchive(const qelValue& streamOrName, int32_t writable)
     qelValue file = qelOpenFileStream(streamOrName, writable ? 3 : 1, 0);
     if (file.isNil() || !archive->open(file))
         return qelNil;
-    if (!writable)
+    if (!writable) {
+        archive->m_map = platform::FileMap::readOnly(qelPlatformPath(streamOrName));
         return result;
+    }
     // Writable by name: work on a copy in memory; the open file keeps others out until replaced.
     qelStreamObject* s = qelStreamOf(file);
     int32_t size = s->size();

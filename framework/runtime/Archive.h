@@ -25,8 +25,10 @@
 #include "framework/runtime/ObjectProtocols.h"
 #include "framework/runtime/Value.h"
 #include "platform/sys/File.h"
+#include "platform/sys/FileMap.h"
 
 #include <string>
+#include <string_view>
 
 class qelArchiveObject final : public qelObject, public qelArchiveProtocol {
 public:
@@ -43,6 +45,13 @@ public:
     void add(const qelValue& value) override;
     void put(int32_t index, const qelValue& value) override;
     qelValue get(int32_t index) override;
+    // The stored bytes of an item, for a reader that wants part of a record without decoding all
+    // of it: in place in the file's map for an archive opened read-only by name, else read in one
+    // piece into a buffer of the archive's; valid until the next call. They run from the item's
+    // offset to the next item's when that lies after it (items never overlap), else to the
+    // directory, so they may end in bytes past the item. False for an index out of range or a
+    // short read.
+    bool itemBytes(int32_t index, std::string_view& bytes);
     // Writes the header's directory offset and the directory when they are out of date; for an
     // archive written by name, then replaces the file. False when a write failed (reported).
     bool flush();
@@ -69,6 +78,12 @@ private:
     int32_t m_end { 0 };
     qelValue m_lockStream;
     platform::File m_lockFile;
+    // An archive opened read-only by name: its file, mapped. Writers never change an archive's
+    // file in place (they replace it whole), so the mapped bytes stay as they were opened.
+    platform::FileMap m_map;
+    std::string m_itemBuffer;
+    // A memory stream lent the mapped bytes from an item on, through which get decodes.
+    qelValue m_mapReader;
 };
 
 // A new empty archive on a stream value, or on the named file (created or replaced when the

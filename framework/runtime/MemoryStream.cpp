@@ -13,9 +13,7 @@ constexpr int32_t minimumOwnedBlock = 512;
 qelMemoryStream::qelMemoryStream(uint8_t* block, int32_t size)
 {
     if (block) {
-        // Why: a negative size would let reads and writes run before the block.
-        m_block = block;
-        m_capacity = std::max(size, 0);
+        lend(block, size);
         return;
     }
     m_capacity = std::max(minimumOwnedBlock, size);
@@ -96,6 +94,17 @@ int32_t qelMemoryStream::write(const uint8_t* bytes, int32_t count)
     std::memcpy(m_block + m_position, bytes, size_t(count));
     m_position += count;
     return count;
+}
+
+bool qelMemoryStream::lend(uint8_t* block, int32_t size)
+{
+    if (m_owner || !block)
+        return false;
+    m_block = block;
+    // Why: a negative size would let reads and writes run before the block.
+    m_capacity = std::max(size, 0);
+    m_position = 0;
+    return true;
 }
 
 qelValue qelNewMemoryStream(uint8_t* block, int32_t size)

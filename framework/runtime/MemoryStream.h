@@ -26,6 +26,11 @@ public:
     int32_t write(const uint8_t* bytes, int32_t count) override;
     int32_t flush() override { return 1; }
 
+    // Turns a stream over a lent block to another lent block, at its start: a reader that decodes
+    // many blocks in turn keeps one stream. False (nothing changed) for a stream that owns its
+    // block.
+    bool lend(uint8_t* block, int32_t size);
+
     // The block itself, valid until the next write that grows it.
     const uint8_t* data() const { return m_block; }
     bool ownsBlock() const { return m_owner != 0; }

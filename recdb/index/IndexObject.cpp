@@ -136,8 +136,11 @@ qelValue qelIndexObject::decodeBuffer()
     if (m_handle.dataLength <= 0)
         return qelNil;
     int32_t length = m_handle.dataLength < m_bufferSize ? m_handle.dataLength : m_bufferSize;
-    qelValue stream = qelNewMemoryStream(m_buffer, length);
-    return qelDecode(stream);
+    if (m_reader.isNil())
+        m_reader = qelNewMemoryStream(m_buffer, length);
+    else
+        static_cast<qelMemoryStream*>(qelStreamOf(m_reader))->lend(m_buffer, length);
+    return qelDecode(m_reader);
 }
 
 qelValue qelIndexObject::get(const qelValue& key)

@@ -59,6 +59,8 @@ private:
     int32_t m_readOnly { 1 };
     int32_t m_bufferSize { bufferSize };
     uint8_t* m_buffer { nullptr };
+    // One stream lent each record in turn, so that reading a value makes no stream of its own.
+    qelValue m_reader;
     int32_t m_count { 0 };
 };
 

@@ -233,10 +233,22 @@ protected:
         ASSERT_EQ(rdbClose(&h), 0);
         checkFile();
         ASSERT_EQ(rdbSetCacheSize(pick(5) == 0 ? 1 + pick(3) : 8 + pick(9)), 0); // sometimes tiny: constant eviction
+        ASSERT_NO_FATAL_FAILURE(readOnlyStretch());
         ASSERT_EQ(rdbOpen(&h, name.c_str(), 'E', 2, table), 0);
         ASSERT_EQ(rdbSetAccessMode(&h, pick(5)), 0);
         for (auto& c : current)
             c.reset();
+    }
+
+    // Finds and walks through a read-only open, which reads the file's pages in place.
+    void readOnlyStretch()
+    {
+        ASSERT_EQ(rdbOpen(&h, name.c_str(), 'E', 1, table), 0);
+        for (auto& c : current)
+            c.reset();
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_NO_FATAL_FAILURE(step(7 + pick(5))) << "read-only, read " << i;
+        ASSERT_EQ(rdbClose(&h), 0);
     }
 
     void checkFile()

@@ -1,0 +1,39 @@
+#pragma once
+
+// A read-only view of a whole file in memory, for readers that visit a file's bytes many times
+// and want them without a system call each time. The view is the file's size at the time it was
+// made; the caller keeps every read inside size(). A file another program shortens while it is
+// mapped cannot be read safely, so only files that no writer can change are mapped.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+class FileMap {
+public:
+    FileMap() = default;
+    ~FileMap();
+    FileMap(FileMap&& other) noexcept;
+    FileMap& operator=(FileMap&& other) noexcept;
+    FileMap(const FileMap&) = delete;
+    FileMap& operator=(const FileMap&) = delete;
+
+    // Maps the named file, which the caller holds open so that no writer changes it; an empty
+    // map (no data) when the file is empty or the system refuses, in which case the caller reads
+    // through its handle as before.
+    static FileMap readOnly(const std::string& path);
+
+    const uint8_t* data() const { return m_data; }
+    size_t size() const { return m_size; }
+    bool isMapped() const { return m_data != nullptr; }
+
+private:
+    void release();
+
+    const uint8_t* m_data { nullptr };
+    size_t m_size { 0 };
+};
+
+} // namespace platform
