@@ -189,9 +189,13 @@ int32_t Database::descend(const SearchTarget& t, PageView& leaf, Cursor& at)
     int32_t n = header.rootOf(tr);
     int level = height - 1;
     for (;;) {
+        // The page's lines are asked for together, while its entry offsets are looked up, so
+        // that the binary search below waits for memory once rather than once per probe.
+        prefetch(n);
         int32_t status = fetchView(n, node);
         if (status)
             return status;
+        __builtin_prefetch(node.offsets);
         // Why: every page must lie exactly one level below its parent; anything else is a
         // damaged link, and following it could loop or overrun the path.
         if (node.page->isFree() || node.page->level() != level)

@@ -187,6 +187,18 @@ int32_t Database::fetchRef(int32_t page, const Page*& out)
     return status;
 }
 
+void Database::prefetch(int32_t page) const
+{
+    // Why: the page number comes from a link not yet checked; only a page inside the map is
+    // asked for, as fetchView would read it.
+    if (!map.isMapped() || page < 0 || page >= header.pageCount)
+        return;
+    int64_t offset = HeaderBlockSize + int64_t(PageSize) * page;
+    if (offset + PageSize > static_cast<int64_t>(map.size()))
+        return;
+    prefetchPage(reinterpret_cast<const Page*>(map.data() + offset));
+}
+
 int32_t Database::fetchView(int32_t page, PageView& out)
 {
     if (page < 0)

@@ -122,6 +122,10 @@ public:
     int32_t fetchRef(int32_t page, const Page*& out);
     // The same with the page's entry offsets, parsed once while the page stays cached.
     int32_t fetchView(int32_t page, PageView& out);
+    // Asks the processor to bring a mapped page into its caches ahead of its fetch, so that the
+    // reads of the pages a walk is about to visit overlap; does nothing for a page outside the
+    // map or a file read through the page cache.
+    void prefetch(int32_t page) const;
     int32_t store(int32_t page, const Page& image);
     int32_t writePageNow(int32_t page, const Page& image);
     // Writes count pages that follow each other in the file, from page first on, in one write.

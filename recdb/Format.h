@@ -278,6 +278,15 @@ struct PageView {
     const uint8_t* entry(int pos) const { return page->bytes + offsets[pos]; }
 };
 
+// Asks the processor to bring the page's bytes into its caches at once: a binary search or a
+// copy then waits for one round of memory reads rather than one per line.
+inline void prefetchPage(const Page* page)
+{
+    constexpr int line = 64; // the cache line of the processors this runs on
+    for (int at = 0; at < PageSize; at += line)
+        __builtin_prefetch(page->bytes + at);
+}
+
 // The entry offsets of a page copy, for the callers that hold their own image.
 struct CopyView {
     explicit CopyView(const Page& page)

@@ -197,6 +197,10 @@ int32_t Database::collectRecord(
     copied = 0;
     total = 0;
     bool broken = entryPiece(e) != 0;
+    // A record of several pieces may run on into the right neighbours: each is asked for while
+    // the leaf before it is copied.
+    if (!entryIsLast(e))
+        prefetch(walk.page->right());
     for (int pieces = 1;; ++pieces) {
         int n = entrySize(e) - 7 - keyLen;
         if (copied < length) {
@@ -229,6 +233,7 @@ int32_t Database::collectRecord(
                 break;
             }
             e = walk.entry(at.pos);
+            prefetch(walk.page->right());
         }
         if (!sameRecord(e, first, keys) || entryPiece(e) != previous + 1) {
             broken = true;
