@@ -40,12 +40,14 @@ fi
 # A tree built step by step keeps the files of steps its sources no longer have (a country that
 # left the list leaves its map): they are not what its sources build, so they are named and left
 # out. Every file the second build makes must be in the tree with the same bytes.
-awk '{ print $2 }' "$work/copy.sums" | sort >"$work/copy.names"
-awk 'NR == FNR { built[$1] = 1; next } !($2 in built) { print $2 }' "$work/copy.names" "$work/tree.sums" >"$work/stale.names"
+# (The names are read in BEGIN: an empty list must still be a list, not the file that follows.)
+awk -v names="$work/copy.sums" 'BEGIN { while ((getline line < names) > 0) { split(line, f, "  "); built[f[2]] = 1 } }
+    !($2 in built) { print $2 }' "$work/tree.sums" >"$work/stale.names"
 if [ -s "$work/stale.names" ]; then
     echo "left out, files no step of the sources writes any more: $(tr '\n' ' ' <"$work/stale.names")"
 fi
-awk 'NR == FNR { stale[$1] = 1; next } !($2 in stale)' "$work/stale.names" "$work/tree.sums" >"$work/tree.built.sums"
+awk -v names="$work/stale.names" 'BEGIN { while ((getline line < names) > 0) stale[line] = 1 }
+    !($2 in stale)' "$work/tree.sums" >"$work/tree.built.sums"
 if ! diff "$work/tree.built.sums" "$work/copy.sums"; then
     echo "the files above differ between the tree's disks and a second build"
     exit 1
