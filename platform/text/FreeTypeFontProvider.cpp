@@ -250,9 +250,9 @@ ResolvedFace FreeTypeFontProvider::matchFace(const std::string& family, bool bol
 
 std::shared_ptr<const gfx::Font> FreeTypeFontProvider::createFont(const FontSpec& request)
 {
-    std::tuple<std::string, int, int, bool, bool, bool> spec { request.face, request.height, request.weight,
+    std::tuple<std::string, int, int, bool, bool, bool> key { request.face, request.height, request.weight,
         request.italic, request.underline, request.strikeOut };
-    auto kept = std::find_if(m_fonts.begin(), m_fonts.end(), [&](const KeptFont& k) { return k.spec == spec; });
+    auto kept = std::find_if(m_fonts.begin(), m_fonts.end(), [&](const KeptFont& k) { return k.key == key; });
     if (kept != m_fonts.end()) {
         KeptFont found = *kept;
         m_fonts.erase(kept);
@@ -263,7 +263,7 @@ std::shared_ptr<const gfx::Font> FreeTypeFontProvider::createFont(const FontSpec
         = std::make_shared<FreeTypeFont>(m_library, resolveFace(request.face, request.weight, request.italic), request);
     if (m_fonts.size() >= keptFonts)
         m_fonts.pop_back();
-    m_fonts.insert(m_fonts.begin(), KeptFont { spec, font });
+    m_fonts.insert(m_fonts.begin(), KeptFont { key, font });
     return font;
 }
 

@@ -57,7 +57,7 @@ private:
     mutable std::map<std::tuple<std::string, bool, bool>, ResolvedFace> m_matched;
     // The fonts made, most recently asked for first.
     struct KeptFont {
-        std::tuple<std::string, int, int, bool, bool, bool> spec;
+        std::tuple<std::string, int, int, bool, bool, bool> key;
         std::shared_ptr<const gfx::Font> font;
     };
     std::vector<KeptFont> m_fonts;

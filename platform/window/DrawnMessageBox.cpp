@@ -70,11 +70,11 @@ const char* labelOf(uint32_t type, int answer)
 std::shared_ptr<const gfx::Font> lookFont(int pixels, bool bold)
 {
     static std::shared_ptr<text::FontProvider> provider = text::makeSystemFontProvider();
-    text::FontSpec spec;
-    spec.face = "Arial";
-    spec.height = -pixels;
-    spec.weight = bold ? gfx::fontWeightBold : gfx::fontWeightNormal;
-    return provider->createFont(spec);
+    text::FontSpec request;
+    request.face = "Arial";
+    request.height = -pixels;
+    request.weight = bold ? gfx::fontWeightBold : gfx::fontWeightNormal;
+    return provider->createFont(request);
 }
 
 void frame(gfx::Dc& dc, const gfx::Rect& r, gfx::ColorRef fill, gfx::ColorRef edge)

@@ -43,9 +43,9 @@ TEST(FreeTypeFonts, ContentFacesResolveToTheirSubstitutes)
 TEST(FreeTypeFonts, TheLastFontsMadeAreKept)
 {
     FreeTypeFontProvider provider;
-    FontSpec spec { .face = "Arial", .height = -13, .weight = gfx::fontWeightNormal };
-    auto first = provider.createFont(spec);
-    EXPECT_EQ(provider.createFont(spec), first);
+    FontSpec request { .face = "Arial", .height = -13, .weight = gfx::fontWeightNormal };
+    auto first = provider.createFont(request);
+    EXPECT_EQ(provider.createFont(request), first);
     for (FontSpec other : { FontSpec { .face = "Times New Roman", .height = -13 }, FontSpec { .face = "Arial", .height = -14 },
              FontSpec { .face = "Arial", .height = -13, .weight = gfx::fontWeightBold },
              FontSpec { .face = "Arial", .height = -13, .italic = true },
@@ -55,7 +55,7 @@ TEST(FreeTypeFonts, TheLastFontsMadeAreKept)
     EXPECT_TRUE(provider.createFont({ .face = "Arial", .height = -13, .underline = true })->metrics().underline);
     for (int height = 1; height <= int(FreeTypeFontProvider::keptFonts); ++height)
         provider.createFont({ .face = "Arial", .height = 100 + height });
-    EXPECT_NE(provider.createFont(spec), first);
+    EXPECT_NE(provider.createFont(request), first);
 }
 
 TEST(FreeTypeFonts, MetricsFollowTheHeightConvention)
