@@ -1,5 +1,6 @@
 #include "app/shell/PlainDecoder.h"
 
+#include "framework/runtime/Encoding.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
@@ -40,9 +41,9 @@ public:
         switch (type) {
         case 0x00:
             return qelNil;
-        case 0x1E:
+        case qelTagTrue:
             return qelTrue;
-        case 0x1F:
+        case qelTagFalse:
             return qelFalse;
         case QEL_BOOLEAN_TYPE: {
             int32_t n;
@@ -52,11 +53,11 @@ public:
             int32_t n;
             return int32(n) ? qelMakeInt(n) : qelNil;
         }
-        case 0x20: {
+        case qelTagSmallInt: {
             uint8_t b;
             return byte(b) ? qelMakeInt(int8_t(b)) : qelNil;
         }
-        case 0x21: {
+        case qelTagMediumInt: {
             uint8_t low, high;
             if (!byte(low) || !byte(high))
                 return qelNil;
@@ -70,7 +71,7 @@ public:
             int32_t length;
             return int32(length) ? string(length) : qelNil;
         }
-        case 0x22: {
+        case qelTagShortString: {
             uint8_t length;
             return byte(length) ? string(length) : qelNil;
         }
@@ -81,7 +82,7 @@ public:
                 return qelNil;
             return list(count, kind, depth, true);
         }
-        case 0x23: {
+        case qelTagShortList: {
             uint8_t count;
             return byte(count) ? list(count, QEL_GENERAL_LIST, depth, false) : qelNil;
         }

@@ -36,15 +36,15 @@ constexpr int64_t elementsPerInputByte = 1;
 int32_t typeOfByte(int32_t byte)
 {
     switch (byte) {
-    case 0x1E:
-    case 0x1F:
+    case qelTagTrue:
+    case qelTagFalse:
         return QEL_BOOLEAN_TYPE;
-    case 0x20:
-    case 0x21:
+    case qelTagSmallInt:
+    case qelTagMediumInt:
         return QEL_INT_TYPE;
-    case 0x22:
+    case qelTagShortString:
         return QEL_STRING_TYPE;
-    case 0x23:
+    case qelTagShortList:
         return QEL_LIST_TYPE;
     default:
         return byte;
@@ -247,7 +247,7 @@ inline void Decoder::valueInto(qelValue& out)
         const uint8_t* p = m_data + m_position;
         int64_t left = m_end - m_position;
         switch (p[0]) {
-        case 0x22: {
+        case qelTagShortString: {
             int32_t length = p[1];
             if (length <= left - 2) {
                 m_position += 2 + length;
@@ -257,11 +257,11 @@ inline void Decoder::valueInto(qelValue& out)
             }
             break;
         }
-        case 0x20:
+        case qelTagSmallInt:
             m_position += 2;
             new (&out) qelValue(qelMakeInt(int8_t(p[1])));
             return;
-        case 0x21:
+        case qelTagMediumInt:
             if (left >= 3) {
                 m_position += 3;
                 new (&out) qelValue(qelMakeInt(int16_t(uint16_t(p[1] | p[2] << 8))));
@@ -277,15 +277,15 @@ inline void Decoder::valueInto(qelValue& out)
                 return;
             }
             break;
-        case 0x1E:
-        case 0x1F:
+        case qelTagTrue:
+        case qelTagFalse:
             ++m_position;
-            new (&out) qelValue(qelMakeBoolean(p[0] == 0x1E));
+            new (&out) qelValue(qelMakeBoolean(p[0] == qelTagTrue));
             return;
         case 0:
             ++m_position;
             return;
-        case 0x23:
+        case qelTagShortList:
         case QEL_TABLE_TYPE:
             // Nested lists and tables, once the outermost value has set the budgets.
             if (m_slotBudget >= 0) {
@@ -303,7 +303,7 @@ inline void Decoder::valueInto(qelValue& out)
 void Decoder::containerInto(qelValue& out, uint8_t type, uint8_t shortCount)
 {
     ++m_depth;
-    if (type == 0x23) {
+    if (type == qelTagShortList) {
         m_position += 2;
         new (&out) qelValue(list(shortCount, 5));
     } else {
@@ -347,7 +347,7 @@ qelValue Decoder::generalValue()
 qelValue* Decoder::cellForKey(qelTableObject* table, ShapeKey& record)
 {
     record.string = nullptr;
-    if (m_fastEnd - m_position < 2 || m_data[m_position] != 0x22)
+    if (m_fastEnd - m_position < 2 || m_data[m_position] != qelTagShortString)
         return table->cellForKey(value());
     const uint8_t* text = m_data + m_position + 2;
     int32_t length = text[-1];
@@ -396,7 +396,7 @@ qelValue* Decoder::cellForKey(qelTableObject* table, ShapeKey& record)
 qelValue* Decoder::cellForShapeKey(qelTableObject* table, const ShapeKey& expected)
 {
     // The same checks as the shared-key cache's: a short string whose text is all there.
-    if (m_fastEnd - m_position < 2 || m_data[m_position] != 0x22 || m_data[m_position + 1] != expected.length)
+    if (m_fastEnd - m_position < 2 || m_data[m_position] != qelTagShortString || m_data[m_position + 1] != expected.length)
         return nullptr;
     const uint8_t* text = m_data + m_position + 2;
     int32_t length = expected.length;
@@ -642,16 +642,16 @@ qelValue Decoder::body(int32_t type)
     switch (type) {
     case 0:
         return qelNil;
-    case 0x1E:
+    case qelTagTrue:
         return qelTrue;
-    case 0x1F:
+    case qelTagFalse:
         return qelFalse;
-    case 0x20: {
+    case qelTagSmallInt: {
         if (!byte(n))
             return qelNil;
         return qelMakeInt(int8_t(uint8_t(n)));
     }
-    case 0x21: {
+    case qelTagMediumInt: {
         uint8_t b[2];
         if (!bytes(b, 2, shortInt))
             return qelNil;
@@ -665,7 +665,7 @@ qelValue Decoder::body(int32_t type)
         return int32(n, shortFloat) ? qelMakeFloat(std::bit_cast<float>(n)) : qelNil;
     case QEL_STRING_TYPE:
         return int32(n) ? string(n) : qelNil;
-    case 0x22:
+    case qelTagShortString:
         return byte(n) ? string(n) : qelNil;
     case QEL_BUFFER_TYPE:
         return buffer();
@@ -673,7 +673,7 @@ qelValue Decoder::body(int32_t type)
         if (!int32(n) || !byte(m))
             return qelNil;
         return list(n, m);
-    case 0x23:
+    case qelTagShortList:
         return byte(n) ? list(n, 5) : qelNil;
     case QEL_TABLE_TYPE:
         return table();

@@ -1,5 +1,6 @@
 #include "framework/runtime/EncodedList.h"
 
+#include "framework/runtime/Encoding.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/Value.h"
 
@@ -66,7 +67,7 @@ private:
         int32_t type;
         if (!byte(type))
             return false;
-        if (type == 0x23) {
+        if (type == qelTagShortList) {
             kind = QEL_GENERAL_LIST;
             return byte(count);
         }
@@ -93,25 +94,25 @@ private:
             return false;
         switch (type) {
         case 0x00:
-        case 0x1E:
-        case 0x1F:
+        case qelTagTrue:
+        case qelTagFalse:
             return true;
-        case 0x02:
+        case QEL_BOOLEAN_TYPE:
         case QEL_INT_TYPE:
         case QEL_FLOAT_TYPE:
             return skip(4);
-        case 0x20:
+        case qelTagSmallInt:
             return skip(1);
-        case 0x21:
+        case qelTagMediumInt:
             return skip(2);
         case QEL_STRING_TYPE:
             return int32(n) && text(n, element);
-        case 0x22:
+        case qelTagShortString:
             return byte(n) && text(n, element);
         case QEL_BUFFER_TYPE:
             return int32(n) && n >= 0 && skip(n);
         case QEL_LIST_TYPE:
-        case 0x23: {
+        case qelTagShortList: {
             if (depth + 1 >= maximumDepth)
                 return false;
             --m_position;

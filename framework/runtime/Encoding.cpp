@@ -53,10 +53,10 @@ private:
 void Encoder::integer(int32_t n)
 {
     if (n >= -127 && n <= 127) {
-        byte(0x20);
+        byte(qelTagSmallInt);
         byte(n);
     } else if (n >= -32767 && n <= 32767) {
-        byte(0x21);
+        byte(qelTagMediumInt);
         int16(n);
     } else {
         byte(QEL_INT_TYPE);
@@ -69,7 +69,7 @@ void Encoder::string(const qelValue& v)
     qelStringObject* s = qelStringOf(v);
     int32_t length = s ? s->length() : 0;
     if (length < 256) {
-        byte(0x22);
+        byte(qelTagShortString);
         byte(length);
     } else {
         byte(QEL_STRING_TYPE);
@@ -84,7 +84,7 @@ void Encoder::list(const qelValue& v)
     int32_t kind = qelEncodingAccess::listKind(v);
     int32_t count = qelEncodingAccess::listCount(v);
     if (kind == 5 && qelEncodingAccess::listCapacity(v) < 256) {
-        byte(0x23);
+        byte(qelTagShortList);
         byte(count);
     } else {
         byte(QEL_LIST_TYPE);
@@ -174,7 +174,7 @@ void Encoder::value(const qelValue& v)
         byte(0);
         return;
     case QEL_BOOLEAN_TYPE:
-        byte(v.payload() ? 0x1E : 0x1F);
+        byte(v.payload() ? qelTagTrue : qelTagFalse);
         return;
     case QEL_INT_TYPE:
         integer(v.payload());

@@ -61,5 +61,13 @@ int32_t qelReadShort(const qelValue& stream);
 int32_t qelReadByte(const qelValue& stream);
 float qelReadFloat(const qelValue& stream);
 
+// The short forms' type bytes of the table above, named once for the writer and every reader.
+constexpr uint8_t qelTagTrue = 0x1E;
+constexpr uint8_t qelTagFalse = 0x1F;
+constexpr uint8_t qelTagSmallInt = 0x20;
+constexpr uint8_t qelTagMediumInt = 0x21;
+constexpr uint8_t qelTagShortString = 0x22;
+constexpr uint8_t qelTagShortList = 0x23;
+
 // The deepest nesting of lists, tables and objects that the encoder writes and the decoder reads.
 constexpr int32_t qelMaximumEncodingDepth = 200;
