@@ -23,6 +23,16 @@ namespace {
             std::memcpy(to, e, static_cast<size_t>(entrySize(e)));
     }
 
+    // True when entry e carries the same index, record number and key as the record's first piece,
+    // whose key is keyLength bytes long. The key's own bytes end it (a NUL, a fixed width or a
+    // length byte), so equal first keyLength bytes are an equal key; one compare covers the
+    // record number and the key, which lie side by side.
+    bool continuesRecord(const uint8_t* e, const uint8_t* first, int keyLength)
+    {
+        return entryIndex(e) == entryIndex(first) && entrySize(e) >= 7 + keyLength
+            && std::memcmp(e + 3, first + 3, static_cast<size_t>(4 + keyLength)) == 0;
+    }
+
     bool sameRecord(const uint8_t* a, const uint8_t* b, const KeyFormat& keys)
     {
         if (entryIndex(a) != entryIndex(b) || entryRecord(a) != entryRecord(b))
@@ -235,7 +245,7 @@ int32_t Database::collectRecord(
             e = walk.entry(at.pos);
             prefetch(walk.page->right());
         }
-        if (!sameRecord(e, first, keys) || entryPiece(e) != previous + 1) {
+        if (!continuesRecord(e, first, keyLen) || entryPiece(e) != previous + 1) {
             broken = true;
             break;
         }
