@@ -57,7 +57,7 @@ qelValue newRow(const qelValue& name, const qelValue& sort)
 
 // The value list's width under the rows' selected cell: to the end of the next cell (the
 // criterion's neighbour is the row's shown flag). Why past the cell: the list's scroll bar takes
-// its width out of the list's rows, so a value the cell shows whole ("Am\xE9rica do Norte") would
+// its width out of the list's rows, so a value the cell shows whole ("América do Norte") would
 // be cut in a list of the cell's width.
 int32_t valueListWidth(const qelValue& rows, const qelValue& cell)
 {
