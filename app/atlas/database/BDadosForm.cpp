@@ -36,7 +36,7 @@ bool isEmptyText(const qelValue& text)
 
 // The right edge of a data column of that width after a column ending at previousRight: each
 // starts one pixel right of the previous one. The table and its sideways scroller share this
-// rule, with a column shown when this edge is at most tableRight.
+// rule; a column is shown whole when this edge is at most tableRight.
 int32_t nextColumnRight(int32_t previousRight, int32_t width)
 {
     return previousRight + 1 + width;
@@ -182,18 +182,14 @@ void BDadosForm::layoutColumns(int32_t topRow)
     int32_t position = m_firstColumn;
     qelValue notes = notesTable();
     int32_t slots = std::min(m_fieldCount, columnSlots);
-    // The fields from the first column on, up to the last field: a column that would run under
-    // the vertical scroller waits for the sideways scroll, as the ones after it do. Only the
-    // first data column is cut at the scroller when it is wider than the room, so that every
-    // field can be shown.
-    for (int32_t i = 0; i < slots && position > 0 && position < m_fieldCount; ++i, ++position) {
+    // The fields from the first column on, up to the last field or the vertical scroller, where
+    // the last column shown is cut.
+    for (int32_t i = 0; i < slots && previousRight < tableRight && position > 0 && position < m_fieldCount;
+         ++i, ++position) {
         DBTableLayout& layout = m_columnLayouts[i];
         placeHeading(layout, position, notes);
-        int32_t right = nextColumnRight(previousRight, layout.scaledWidth(75));
-        if (right > tableRight && i > 0)
-            break;
-        right = std::min(right, tableRight);
         int32_t left = previousRight + 1;
+        int32_t right = std::min(nextColumnRight(previousRight, layout.scaledWidth(75)), tableRight);
         layout.setRect(qelRectValue(left, tableTop, right - left, tableHeight));
         layout.setFirstRow(topRow);
         m_columnField[i] = qelIntAt(m_fields, position);

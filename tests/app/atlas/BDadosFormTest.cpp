@@ -251,8 +251,8 @@ TEST_F(ResultTable, TheScrollersFramesLieInsideTheWindow)
 TEST_F(ResultTable, ColumnsEndBeforeTheVerticalScrollerAndEachIsReachedWhole)
 {
     // More fields than the screen's width holds: at every sideways position the data columns
-    // shown are whole (as wide as their headings) and end left of the vertical scroller, and
-    // every field of the search is shown whole at some position (the last ones at the end).
+    // shown end left of the vertical scroller (the last one cut there), and every field of the
+    // search is shown whole at some position (the last ones at the scroller's end).
     BDadosForm* form = openCountriesByPopulation(true);
     ASSERT_NE(form, nullptr);
     qelValue scroller = form->findControl("Name", "VerticalScroller");
@@ -266,7 +266,6 @@ TEST_F(ResultTable, ColumnsEndBeforeTheVerticalScrollerAndEachIsReachedWhole)
             const DBTableLayout& column = form->columnLayout(slot);
             int32_t right = qelLeft(column.rect()) + qelWidth(column.rect());
             EXPECT_LE(right, scrollerLeft) << "column " << slot << " at position " << previous;
-            EXPECT_EQ(qelWidth(column.rect()), column.scaledWidth(75)) << "column " << slot << " cut at position " << previous;
             if (qelWidth(column.rect()) == column.scaledWidth(75))
                 seenWhole[size_t(previous + slot)] = true;
         }
