@@ -334,9 +334,12 @@ void writePictures(const std::string& path, const Look& look, const std::vector<
         " (\"Border\" " + rgb(look.band) + ")" + shapes({ polygon(look.band, { 3, 10, 11, 10, 7, 4 }) }));
     d.picture("agsc_down.bmp", 14, 14, look.panel,
         " (\"Border\" " + rgb(look.band) + ")" + shapes({ polygon(look.band, { 3, 4, 11, 4, 7, 10 }) }));
-    // The bar over the menu bar while the agenda runs alone.
+    // The bar over the menu bar while the agenda runs alone: the title and, under it, the note.
+    // Why these rows: the title's line (22 points) is 34 pixels high with its descent, so from row
+    // 2 it ends at row 36, where the note's line (12 points, 18 high) begins and ends at 54,
+    // within the bar's 56.
     d.picture("agsozinha.bmp", 576, 56, look.band,
-        texts({ textItem("Agenda do Velarim 98", 16, 8, 22, 2, look.bandInk),
+        texts({ textItem("Agenda do Velarim 98", 16, 2, 22, 2, look.bandInk),
             textItem("Para ver o almanaque, siga um link com o CD-ROM no drive.", 18, 36, 12, 0, look.bandInk) }));
     // The views' backgrounds.
     std::vector<std::string> weekdayHeads;

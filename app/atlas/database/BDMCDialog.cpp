@@ -55,6 +55,20 @@ qelValue newRow(const qelValue& name, const qelValue& sort)
     return qelListOf({ name, sort, qelValue(""), qelMakeInt(1) });
 }
 
+// The value list's width under the rows' selected cell: to the end of the next cell (the
+// criterion's neighbour is the row's shown flag). Why past the cell: the list's scroll bar takes
+// its width out of the list's rows, so a value the cell shows whole ("América do Norte") would
+// be cut in a list of the cell's width.
+int32_t valueListWidth(const qelValue& rows, const qelValue& cell)
+{
+    int32_t column = qelIntValue(qelPerformAction(rows, "getSelectedCell"));
+    // Columns of "getCellRect" count from 1: the selected cell's neighbour is column + 2.
+    qelValue next = qelPerform(rows, "getCellRect", qelMakeInt(column + 2));
+    if (next.type() != QEL_REGION_TYPE)
+        return qelWidth(cell);
+    return std::max(qelWidth(cell), qelLeft(next) + qelWidth(next) - qelLeft(cell));
+}
+
 } // namespace
 
 qelValue BDMCDialog::control(const char* name)
@@ -421,7 +435,7 @@ void BDMCDialog::openEditor(const qelValue& row, const qelValue& descriptor)
         int32_t top = qelTop(r) + qelHeight(r) + 1;
         if (top + height > m_listBottom)
             top = qelTop(r) - height;
-        rect = qelRectValue(qelLeft(r), top, qelWidth(r), height);
+        rect = qelRectValue(qelLeft(r), top, valueListWidth(list, r), height);
         m_valueChoices = fieldValues(qelIntValue(qelGet(descriptor, 2)));
         if (m_valueChoices.type() != QEL_LIST_TYPE)
             m_valueChoices = qelListOf({ qelValue("Todos") });

@@ -23,10 +23,8 @@ namespace {
 constexpr int32_t tableTop = 60;
 constexpr int32_t tableHeight = 403;
 constexpr int32_t keyLeft = 1;
-// Columns end at this x (the vertical scroller is to the right of it); the sideways fit counts
-// one pixel less.
+// Columns end at this x: the vertical scroller's left side is there.
 constexpr int32_t tableRight = 625;
-constexpr int32_t fitRight = 624;
 // The text lines a row may have: 22 lines fill the table's height.
 constexpr int32_t maxLinesPerRow = 22;
 constexpr int32_t defaultStripeColor = 0x808080;
@@ -34,6 +32,14 @@ constexpr int32_t defaultStripeColor = 0x808080;
 bool isEmptyText(const qelValue& text)
 {
     return !text.isString() || qelCount(text) == 0;
+}
+
+// The right edge of a data column of that width after a column ending at previousRight: each
+// starts one pixel right of the previous one. The table and its sideways scroller share this
+// rule; a column is shown whole when this edge is at most tableRight.
+int32_t nextColumnRight(int32_t previousRight, int32_t width)
+{
+    return previousRight + 1 + width;
 }
 
 } // namespace
@@ -171,31 +177,24 @@ void BDadosForm::placeHeading(DBTableLayout& layout, int32_t position, const qel
 
 void BDadosForm::layoutColumns(int32_t topRow)
 {
-    qelValue previous = qelRectValue(keyLeft, tableTop, m_headerLayout.scaledWidth(75), tableHeight);
+    m_columnField.fill(0);
+    int32_t previousRight = keyLeft + m_headerLayout.scaledWidth(75);
     int32_t position = m_firstColumn;
     qelValue notes = notesTable();
     int32_t slots = std::min(m_fieldCount, columnSlots);
-    for (int32_t i = 0; i < slots; ++i) {
-        int32_t previousRight = qelLeft(previous) + qelWidth(previous);
-        if (previousRight >= tableRight || position <= 0 || position >= m_fieldCount) {
-            m_columnField[i] = 0;
-            continue;
-        }
+    // The fields from the first column on, up to the last field or the vertical scroller, where
+    // the last column shown is cut.
+    for (int32_t i = 0; i < slots && previousRight < tableRight && position > 0 && position < m_fieldCount;
+         ++i, ++position) {
         DBTableLayout& layout = m_columnLayouts[i];
         placeHeading(layout, position, notes);
         int32_t left = previousRight + 1;
-        int32_t right = std::min(left + layout.scaledWidth(75), tableRight);
-        qelValue rect = qelRectValue(left, tableTop, right - left, tableHeight);
-        layout.setRect(rect);
+        int32_t right = std::min(nextColumnRight(previousRight, layout.scaledWidth(75)), tableRight);
+        layout.setRect(qelRectValue(left, tableTop, right - left, tableHeight));
         layout.setFirstRow(topRow);
         m_columnField[i] = qelIntAt(m_fields, position);
-        previous = rect;
-        ++position;
-        if (position >= m_fieldCount)
-            position = 0;
+        previousRight = right;
     }
-    for (int32_t i = slots; i < columnSlots; ++i)
-        m_columnField[i] = 0;
 }
 
 void BDadosForm::setupScrollers()
@@ -204,13 +203,16 @@ void BDadosForm::setupScrollers()
     scratch.setup(m_records, m_databaseKind, 1, defaultStripeColor, 0);
     qelValue horizontal = scroller("HorizontalScroller");
     if (!horizontal.isNil()) {
-        int32_t width = m_headerLayout.scaledWidth(75);
+        // The last fields that the table shows whole (by its own rule, in its column slots): the
+        // scroller's last position shows them, its page moves by as many.
+        int32_t right = keyLeft + m_headerLayout.scaledWidth(75);
         int32_t fit = 0;
-        for (int32_t k = m_fieldCount - 1; k >= 1 && width < fitRight; --k) {
+        for (int32_t k = m_fieldCount - 1; k >= 1 && fit < columnSlots; --k) {
             scratch.setHeading(qelIntAt(m_fields, k), qelValue("None"), qelNil);
-            width += scratch.scaledWidth(75);
-            if (width < fitRight)
-                ++fit;
+            right = nextColumnRight(right, scratch.scaledWidth(75));
+            if (right > tableRight)
+                break;
+            ++fit;
         }
         fit = std::max(fit, 1);
         int32_t maximum = m_fieldCount - (fit + 1);

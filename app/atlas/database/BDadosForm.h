@@ -2,7 +2,8 @@
 
 // The result table of a database search: a fixed key column on the left (the search's first
 // field), up to eight data columns to its right, one row per record, each column as wide as its
-// heading picture and the last one cut at x 625. The horizontal scroller moves through the
+// heading picture and the last one cut at x 625, the vertical scroller's left side; at its
+// last position the horizontal scroller shows the last fields whole. It moves through the
 // fields, the vertical one through the records (the arrow keys, Page Up/Down, Home and End do
 // the same; with Shift, Home, End and the page keys move sideways). "Info" and "Fontes" show the
 // notes or sources panel of the database, "Imprimir" prints the whole table in bands of columns

@@ -26,6 +26,7 @@ public:
     void setHeading(int32_t field, const qelValue& order, const qelValue& headingText);
     void setFirstRow(int32_t row) { m_firstRow = row; }
     void setRect(const qelValue& frame) { m_frame = frame; }
+    const qelValue& rect() const { return m_frame; }
     // A table from the value of the record's keyField to a note appended to the cells; nil for
     // none.
     void setNote(const qelValue& noteTable, int32_t keyField);

@@ -7,11 +7,14 @@
 #include "app/atlas/database/BDMCDialog.h"
 #include "app/atlas/database/SavedSearches.h"
 #include "app/shell/Registrations.h"
+#include "framework/display/DrawingInterface.h"
+#include "framework/display/Font.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 #include "framework/ui/DialogObject.h"
+#include "platform/gfx/Png.h"
 #include "platform/sys/Folders.h"
 #include "tests/framework/ui/UiFixture.h"
 
@@ -116,7 +119,9 @@ protected:
     qelValue run(const char* dialog, const std::function<qelValue()>& makeData, const char* script = "wait 10\n")
     {
         ui.reset();
-        ui = std::make_unique<UiFixture>(script);
+        ui = std::make_unique<UiFixture>(script, screens.empty() ? std::string(".") : screens.string());
+        if (systemFonts)
+            qelSetFontProvider(nullptr);
         ui->environment->setSetting("SourceDisk", (std::string(QEL_DISK_ROOT) + "/disk").c_str());
         ui->environment->setSetting("MediaPath", "Media");
         velarimRegisterClassPrototypes();
@@ -129,6 +134,10 @@ protected:
     std::unique_ptr<UiFixture> ui;
     std::vector<std::string> errors;
     fs::path user;
+    // Where the runs' shots go, and whether they draw in the program's own fonts instead of the
+    // test font.
+    fs::path screens;
+    bool systemFonts = false;
 };
 
 TEST_F(DatabaseDialogs, ASavedSearchOpenedAsSavedRunsAtOnce)
@@ -362,3 +371,37 @@ TEST_F(DatabaseDialogs, TheChooserAnswersItsDefaultTheLastPickOrNothing)
 }
 
 } // namespace
+
+TEST_F(DatabaseDialogs, TheValueListShowsItsLongestContinentWhole)
+{
+    // In the program's own fonts, the continents' value list under row 1's criterion cell (at
+    // 490, 180; the list from y 191, five rows of about 17 pixels) shows "América do Norte", the
+    // widest of its rows, whole: its ink spans the text's full width, neither cut at the scroll
+    // bar nor shortened with "...".
+    screens = user / "shots";
+    fs::create_directories(screens);
+    systemFonts = true;
+    run("BDMCDialog", [] {
+        qelValue data = savedSearch("Pa\xEDses", { { row("Pa\xEDs", "Ascen", "", 1), 0 }, { row("Continente", "", "", 1), 2 } },
+            0, "Ascen");
+        qelPut(data, "Abrir", qelMakeBoolean(0));
+        return data;
+    }, "click 490 180\nwait 100\nshot valores\nkey Escape\nclick 520 420\n");
+    EXPECT_TRUE(errors.empty());
+    auto shot = platform::gfx::readPng((screens / "valores.png").string());
+    ASSERT_TRUE(shot);
+    int32_t fullWidth = 0, height = 0;
+    qelMeasureString("Am\xE9rica do Norte", qelFontValue("Arial", 11, 0), &fullWidth, &height);
+    ASSERT_GT(fullWidth, 0);
+    // The rows' black ink (the chosen "Todos" is drawn in white on the selection).
+    int left = shot->width(), right = -1;
+    for (int y = 191; y < 191 + 5 * 17; ++y)
+        for (int x = 400; x < 590; ++x)
+            if ((shot->pixel(x, y) & 0xFFFFFF) == 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, left) << "no row drawn";
+    // Why 3 pixels less: the glyphs' side bearings leave the ink a little short of the advance.
+    EXPECT_GE(right - left + 1, fullWidth - 3) << "the longest value is cut";
+}

@@ -248,6 +248,34 @@ TEST_F(ResultTable, TheScrollersFramesLieInsideTheWindow)
     }
 }
 
+TEST_F(ResultTable, ColumnsEndBeforeTheVerticalScrollerAndEachIsReachedWhole)
+{
+    // More fields than the screen's width holds: at every sideways position the data columns
+    // shown end left of the vertical scroller (the last one cut there), and every field of the
+    // search is shown whole at some position (the last ones at the scroller's end).
+    BDadosForm* form = openCountriesByPopulation(true);
+    ASSERT_NE(form, nullptr);
+    qelValue scroller = form->findControl("Name", "VerticalScroller");
+    ASSERT_EQ(qelGet(scroller, "Hot Spot").type(), QEL_REGION_TYPE);
+    const int32_t scrollerLeft = qelLeft(qelGet(scroller, "Hot Spot"));
+    int32_t fields = qelCount(qelGet(form->historyText(), "FieldsUsed"));
+    std::vector<bool> seenWhole(size_t(fields), false);
+    for (int32_t previous = 0; form->firstColumn() != previous;) {
+        previous = form->firstColumn();
+        for (int32_t slot = 0; slot < BDadosForm::columnSlots && form->columnField(slot) != 0; ++slot) {
+            const DBTableLayout& column = form->columnLayout(slot);
+            int32_t right = qelLeft(column.rect()) + qelWidth(column.rect());
+            EXPECT_LE(right, scrollerLeft) << "column " << slot << " at position " << previous;
+            if (qelWidth(column.rect()) == column.scaledWidth(75))
+                seenWhole[size_t(previous + slot)] = true;
+        }
+        form->key(QEL_KEY_RIGHT, 0);
+    }
+    for (int32_t field = 1; field < fields; ++field)
+        EXPECT_TRUE(seenWhole[size_t(field)]) << "field " << field << " never shown whole";
+    EXPECT_TRUE(recordedErrors().empty());
+}
+
 TEST_F(ResultTable, TheHomeScreenOpensASavedSearchOrStaysWhenTheChoiceIsCancelled)
 {
     // The user's folder holds one saved search of the states: those of the South, by name.

@@ -311,3 +311,33 @@ TEST_F(AgendaViews, ALinkLeavesTheAgendaAloneOnceTheDiscIsThereOrStaysWhenRefuse
     EXPECT_EQ(qelCString(qelGet(entry->opened, "Text")), std::string("brasil")) << "the entry the link names";
     velarimShellHooks().leaveStandAloneAgenda = nullptr;
 }
+
+TEST_F(AgendaViews, TheStandAloneBarsNoteSitsClearOfItsTitle)
+{
+    // Alone, the agenda's bar (576 x 56, over the menu bar) holds its title and, under it, the
+    // note on how to reach the almanac, both in the band's light ink: two runs of inked rows with
+    // clear rows between them, the note's run ending on the bar.
+    start();
+    qelValue alone = qelTable(4, 100, 75);
+    qelPut(alone, "StandAlone", qelTrue);
+    qelOpenTargetForm("AgenMesForm", alone);
+    ASSERT_NE(active<AgenMesForm>(), nullptr);
+    constexpr uint32_t bandInk = 0xF0FFF8;
+    constexpr int barWidth = 576, barHeight = 56;
+    std::vector<std::pair<int, int>> runs; // first and last row of each run of inked rows
+    for (int y = 0; y < barHeight; ++y) {
+        bool inked = false;
+        for (int x = 0; x < barWidth && !inked; ++x)
+            inked = (ui->pixel(x, y) & 0xFFFFFF) == bandInk;
+        if (!inked)
+            continue;
+        if (!runs.empty() && runs.back().second == y - 1)
+            runs.back().second = y;
+        else
+            runs.push_back({ y, y });
+    }
+    ASSERT_EQ(runs.size(), 2u) << "the title and the note apart";
+    EXPECT_GE(runs[1].first - runs[0].second, 3) << "clear rows between the title and the note";
+    EXPECT_LT(runs[1].second, barHeight - 1) << "the note ends on the bar";
+    EXPECT_TRUE(recordedErrors().empty());
+}
