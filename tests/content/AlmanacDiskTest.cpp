@@ -1,8 +1,8 @@
 // The almanac's sample disk as the build wrote it: every name the program registers has its
 // screen resource, which decodes and names the class of its registration; the globals the shell
-// reads; the settings file; the start picture; the scroll bar of every list; the maps of Brazil
-// and the states' outlines they are drawn from; the spoken help of the screens a first-time
-// reader meets.
+// reads; the settings file; the start picture; the scroll bar of every list and of every text
+// that scrolls; the maps of Brazil and the states' outlines they are drawn from; the spoken help
+// of the screens a first-time reader meets.
 //
 // The registrations are the program's own table (app/shell/Registrations.h), which its test
 // checks against the rules by which the names are made, so a slip in content/almanac/screens.txt
@@ -14,6 +14,7 @@
 #include "app/shell/Registrations.h"
 
 #include "framework/display/DisplayMakers.h"
+#include "framework/display/Geometry.h"
 #include "framework/display/SoundHeader.h"
 #include "framework/richtext/RtfParser.h"
 #include "framework/richtext/TextLayout.h"
@@ -36,6 +37,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <regex>
@@ -306,8 +308,52 @@ qelValue controlTable(const qelValue& value)
     return holder->fields().values[0];
 }
 
-// Every list of every screen (and of the gallery, which shows them all) can hold more rows than
-// it shows: each names its scroll bar's pictures, and they are on the disk.
+// Visits the property table of every control of one of CLASSES on every screen of the disk (and
+// of the gallery, which shows them all), tracing the screen and the control's name; answers how
+// many were visited.
+int forEachControl(
+    const std::set<std::string>& classes, const std::function<void(qelTableObject& control)>& visit)
+{
+    std::vector<fs::path> screens;
+    for (const auto& [name, path] : mediaFiles()) {
+        if (name.ends_with(".etn"))
+            screens.push_back(path);
+    }
+    screens.push_back(fs::path(QEL_DISK_ROOT) / "galeria" / "MainForm.etn");
+    int visited = 0;
+    for (const fs::path& screen : screens) {
+        qelValue table = decodeFile(screen);
+        qelTableObject* entries = qelTableOf(table);
+        if (!entries)
+            continue;
+        for (int32_t slot = 0; slot < entries->capacity; ++slot) {
+            qelValue properties = controlTable(entries->valueAt(slot));
+            qelTableObject* control = qelTableOf(properties);
+            if (!control || !classes.count(stringEntry(properties, "Class")))
+                continue;
+            SCOPED_TRACE(screen.filename().string() + ": " + stringEntry(properties, "Name"));
+            visit(*control);
+            ++visited;
+        }
+    }
+    return visited;
+}
+
+// Expects TABLE's KEY to name a picture of the disk's media folder; answers the picture's file,
+// empty when it names none.
+fs::path namedPicture(qelTableObject& table, const char* key, const std::map<std::string, fs::path>& files)
+{
+    qelValue picture = table.get(key);
+    EXPECT_TRUE(picture.isString()) << key;
+    if (!picture.isString())
+        return {};
+    auto found = files.find(lower(qelCString(picture)));
+    EXPECT_NE(found, files.end()) << key << " " << qelCString(picture);
+    return found == files.end() ? fs::path() : found->second;
+}
+
+// Every list of every screen can hold more rows than it shows: each names its scroll bar's
+// pictures, and they are on the disk.
 TEST_F(AlmanacDisk, EveryListNamesItsScrollBar)
 {
     const std::set<std::string> lists { "ListBox", "MultiListBox", "VLListBox", "TabbedListBox", "MultiTypeListBox",
@@ -315,36 +361,49 @@ TEST_F(AlmanacDisk, EveryListNamesItsScrollBar)
     const char* const parts[] = { "UpArrowImage", "DownArrowImage", "ThumbImage", "ThumbHighlight", "UpArrowHighlight",
         "DownArrowHighlight" };
     std::map<std::string, fs::path> files = mediaFiles();
-    std::vector<fs::path> screens;
-    for (const auto& [name, path] : files) {
-        if (name.ends_with(".etn"))
-            screens.push_back(path);
-    }
-    screens.push_back(fs::path(QEL_DISK_ROOT) / "galeria" / "MainForm.etn");
-    int checked = 0;
-    for (const fs::path& screen : screens) {
-        qelValue table = decodeFile(screen);
-        qelTableObject* entries = qelTableOf(table);
-        if (!entries)
-            continue;
-        for (int32_t slot = 0; slot < entries->capacity; ++slot) {
-            qelTableObject* control = qelTableOf(controlTable(entries->valueAt(slot)));
-            if (!control || !lists.count(stringEntry(controlTable(entries->valueAt(slot)), "Class")))
-                continue;
-            SCOPED_TRACE(screen.filename().string() + ": " + stringEntry(controlTable(entries->valueAt(slot)), "Name"));
-            auto named = [&](const char* key) {
-                qelValue picture = control->get(key);
-                EXPECT_TRUE(picture.isString()) << key;
-                if (picture.isString())
-                    EXPECT_TRUE(files.count(lower(qelCString(picture)))) << key << " " << qelCString(picture);
-            };
-            for (const char* part : parts)
-                named(part);
-            named(control->get("ScrollBarImage").isNil() ? "ScrollBit" : "ScrollBarImage");
-            ++checked;
-        }
-    }
+    int checked = forEachControl(lists, [&](qelTableObject& control) {
+        for (const char* part : parts)
+            namedPicture(control, part, files);
+        namedPicture(control, control.get("ScrollBarImage").isNil() ? "ScrollBit" : "ScrollBarImage", files);
+    });
     EXPECT_GT(checked, 0) << "no lists on the disk";
+    EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
+}
+
+// Every text that scrolls draws its scroll bar from the same pictures as the lists (a "Scroll"
+// table without them shows the screen under the bar, as if there were none): its "Scroll" table
+// names them, they are on the disk, as wide as the bar, the arrows as high as its "ButtonHeight"
+// and the thumb as its "ThumbHeight".
+TEST_F(AlmanacDisk, EveryScrollingTextNamesItsScrollBar)
+{
+    struct Part {
+        const char* key;
+        const char* height; // the "Scroll" table's key of its height, or none for the track's tile
+    };
+    const Part parts[] = { { "ScrollBit", nullptr }, { "UpImage", "ButtonHeight" }, { "UpHighlight", "ButtonHeight" },
+        { "DownImage", "ButtonHeight" }, { "DownHighlight", "ButtonHeight" }, { "ThumbImage", "ThumbHeight" },
+        { "ThumbHighlight", "ThumbHeight" } };
+    std::map<std::string, fs::path> files = mediaFiles();
+    int scrolling = 0;
+    forEachControl({ "TextView" }, [&](qelTableObject& control) {
+        qelTableObject* scroll = qelTableOf(control.get("Scroll"));
+        if (!scroll)
+            return;
+        ++scrolling;
+        EXPECT_FALSE(qelIsTrue(scroll->get("DefaultDraw")));
+        qelValue bar = scroll->get("ScrollRegion");
+        ASSERT_EQ(bar.type(), QEL_REGION_TYPE);
+        for (const Part& part : parts) {
+            fs::path file = namedPicture(*scroll, part.key, files);
+            if (file.empty())
+                continue;
+            platform::gfx::Dib picture = decodePicture(file);
+            EXPECT_EQ(picture.width(), qelWidth(bar)) << part.key;
+            int32_t height = part.height ? qelIntValue(scroll->get(part.height)) : picture.height();
+            EXPECT_EQ(picture.height(), height) << part.key;
+        }
+    });
+    EXPECT_GT(scrolling, 0) << "no text that scrolls on the disk";
     EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
 }
 

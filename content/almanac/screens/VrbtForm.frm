@@ -46,7 +46,9 @@
       ("Hot Spot" (rect 40 122 556 230))
       ("Font" (font "Times New Roman" 16 0))
       ("BackgroundColor" -1)
-      ("Scroll" (table ("ScrollRegion" (rect 600 122 14 230)) ("ButtonHeight" 14) ("ThumbHeight" 20)))
+      ("Scroll" (table ("ScrollRegion" (rect 600 122 14 230)) ("ButtonHeight" 14) ("ThumbHeight" 20)
+        ("ScrollBit" "sbfaixa.bmp") ("UpImage" "sbcima.bmp") ("UpHighlight" "sbcima_on.bmp") ("DownImage" "sbbaixo.bmp")
+        ("DownHighlight" "sbbaixo_on.bmp") ("ThumbImage" "sbcursor.bmp") ("ThumbHighlight" "sbcursor_on.bmp")))
       ("Text" "")))
   ("VejaTambém"
     (control
