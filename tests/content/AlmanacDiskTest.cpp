@@ -1,8 +1,8 @@
 // The almanac's sample disk as the build wrote it: every name the program registers has its
 // screen resource, which decodes and names the class of its registration; the globals the shell
 // reads; the settings file; the start picture; the scroll bar of every list and of every text
-// that scrolls; the maps of Brazil and the states' outlines they are drawn from; the spoken help
-// of the screens a first-time reader meets.
+// that scrolls; the first line of every text box; the maps of Brazil and the states' outlines
+// they are drawn from; the spoken help of the screens a first-time reader meets.
 //
 // The registrations are the program's own table (app/shell/Registrations.h), which its test
 // checks against the rules by which the names are made, so a slip in content/almanac/screens.txt
@@ -404,6 +404,32 @@ TEST_F(AlmanacDisk, EveryScrollingTextNamesItsScrollBar)
         }
     });
     EXPECT_GT(scrolling, 0) << "no text that scrolls on the disk";
+    EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
+}
+
+// The disk's texts are written to begin at the top of their box: every text box lays a text out
+// from its first line, as its screen has it (its place, its font, "StrippedRTF"). A box without
+// room for a letter is given its place by its screen's program.
+TEST_F(AlmanacDisk, EveryTextBoxLaysItsTextOutFromItsFirstLine)
+{
+    int boxes = forEachControl({ "TextView" }, [&](qelTableObject& control) {
+        qelValue region = control.get("TextRegion");
+        if (region.type() != QEL_REGION_TYPE)
+            region = control.get("Hot Spot");
+        ASSERT_EQ(region.type(), QEL_REGION_TYPE);
+        if (qelWidth(region) < 10 || qelHeight(region) < 10)
+            return;
+        qelValue request = qelTable(4, 100, 75);
+        qelPut(request, qelValue("Type"), qelValue("RTF"));
+        qelPut(request, qelValue("Buffer"), qelRtfTextBuffer(qelValue("x"), qelIsTrue(control.get("StrippedRTF"))));
+        qelPut(request, qelValue("Font"), control.get("Font"));
+        qelValue laidOut = qelLayoutText(qelParseRTF(request), region);
+        qelValue runs = qelGet(qelGet(qelGet(laidOut, qelValue("Pages")), 0), 0);
+        ASSERT_GT(qelCount(runs), 0);
+        // A layout's first line is one pixel below the region's top.
+        EXPECT_EQ(qelIntValue(qelGet(qelGet(runs, 0), 1)), qelTop(region) + 1);
+    });
+    EXPECT_GT(boxes, 0) << "no text boxes on the disk";
     EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
 }
 

@@ -77,6 +77,16 @@ TEST(AlmanacVerbetes, TheTextsScrollBarShowsItsPicturesAndMovesTheText)
     EXPECT_FALSE(run.differs("arrastado", "fim", { 40, 122, 574, 230 }));
 }
 
+// The entry's text and its "see also" line begin on the first line of their boxes: the heading
+// "Brasil" in the text's, the line in the see-also box (VrbtForm.frm: 40, 358, 556 x 38).
+TEST(AlmanacVerbetes, TheTextAndTheSeeAlsoLineBeginAtTheTopOfTheirBoxes)
+{
+    scenario::Run run("almanac_verbete_barra.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    EXPECT_FALSE(run.isPlain("brasil", { 40, 123, 300, 18 })) << "the text's first line";
+    EXPECT_FALSE(run.isPlain("brasil", { 40, 359, 556, 12 })) << "the see-also line";
+}
+
 TEST(AlmanacVerbetes, AnEntryMarkedAndUnmarkedFromTheMarksMenu)
 {
     fs::path kept = fs::temp_directory_path() / ("velarim-marcas-" + std::to_string(std::random_device {}()));

@@ -57,7 +57,7 @@
   ("Localizador" (control ("Class" "Bitmap") ("Name" "Localizador") ("X" 24) ("Y" 328) ("Image" "at_loc.bmp")))
   ("MapaAdjust" (control ("Class" "HotSpot") ("Name" "MapaAdjust") ("Hot Spot" (rect 240 64 392 296)) ("Disabled" true)))
   ("Mapa" (control ("Class" "Bitmap") ("Name" "Mapa") ("X" 244) ("Y" 68) ("Save Background" true)))
-  ("Texto" (control ("Class" "TextView") ("Name" "Texto") ("Hot Spot" (rect 248 72 360 280)) ("Hidden" true)
+  ("Texto" (control ("Class" "TextView") ("Name" "Texto") ("StrippedRTF" true) ("Hot Spot" (rect 248 72 360 280)) ("Hidden" true)
     ("Font" (font "Arial" 13 0)) ("BackgroundColor" 15793398) ("Text" " ")
     ("Scroll" (table ("ScrollRegion" (rect 612 72 14 280)) ("ButtonHeight" 14) ("ThumbHeight" 20)
       ("ScrollBit" "sbfaixa.bmp") ("UpImage" "sbcima.bmp") ("UpHighlight" "sbcima_on.bmp") ("DownImage" "sbbaixo.bmp")

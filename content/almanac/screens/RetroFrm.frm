@@ -90,6 +90,7 @@
     (control
       ("Class" "TextView")
       ("Name" "Texto")
+      ("StrippedRTF" true)
       ("Hot Spot" (rect 32 104 564 308))
       ("Font" (font "Times New Roman" 16 0))
       ("BackgroundColor" -1)

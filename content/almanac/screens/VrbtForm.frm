@@ -42,6 +42,7 @@
     (control
       ("Class" "TextView")
       ("Name" "Texto")
+      ("StrippedRTF" true)
       ("HyperLink" true)
       ("Hot Spot" (rect 40 122 556 230))
       ("Font" (font "Times New Roman" 16 0))
@@ -54,6 +55,7 @@
     (control
       ("Class" "TextView")
       ("Name" "VejaTambém")
+      ("StrippedRTF" true)
       ("HyperLink" true)
       ("Hot Spot" (rect 40 358 556 38))
       ("Font" (font "Arial" 12 0))
