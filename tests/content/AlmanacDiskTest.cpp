@@ -1,8 +1,9 @@
 // The almanac's sample disk as the build wrote it: every name the program registers has its
 // screen resource, which decodes and names the class of its registration; the globals the shell
 // reads; the settings file; the start picture; the scroll bar of every list and of every text
-// that scrolls; the first line of every text box; the maps of Brazil and the states' outlines
-// they are drawn from; the spoken help of the screens a first-time reader meets.
+// that scrolls; the first line of every text box; the media items' related entries, one a row;
+// the maps of Brazil and the states' outlines they are drawn from; the spoken help of the
+// screens a first-time reader meets.
 //
 // The registrations are the program's own table (app/shell/Registrations.h), which its test
 // checks against the rules by which the names are made, so a slip in content/almanac/screens.txt
@@ -11,6 +12,7 @@
 #include "ErrorRecorder.h"
 
 #include "app/atlas/records/AtlasRecords.h"
+#include "app/shell/records/MediaRecords.h"
 #include "app/shell/Registrations.h"
 
 #include "framework/display/DisplayMakers.h"
@@ -352,6 +354,20 @@ fs::path namedPicture(qelTableObject& table, const char* key, const std::map<std
     return found == files.end() ? fs::path() : found->second;
 }
 
+// A text laid out as a text box (the property table of a TextView) lays it out on the screen: in
+// its text region, else its Hot Spot, in its font, wrapped unless it says "StrippedRTF".
+qelValue layOutInBox(qelTableObject& box, const qelValue& text)
+{
+    qelValue region = box.get("TextRegion");
+    if (region.type() != QEL_REGION_TYPE)
+        region = box.get("Hot Spot");
+    qelValue request = qelTable(4, 100, 75);
+    qelPut(request, qelValue("Type"), qelValue("RTF"));
+    qelPut(request, qelValue("Buffer"), qelRtfTextBuffer(text, qelIsTrue(box.get("StrippedRTF"))));
+    qelPut(request, qelValue("Font"), box.get("Font"));
+    return qelLayoutText(qelParseRTF(request), region);
+}
+
 // Every list of every screen can hold more rows than it shows: each names its scroll bar's
 // pictures, and they are on the disk.
 TEST_F(AlmanacDisk, EveryListNamesItsScrollBar)
@@ -419,12 +435,7 @@ TEST_F(AlmanacDisk, EveryTextBoxLaysItsTextOutFromItsFirstLine)
         ASSERT_EQ(region.type(), QEL_REGION_TYPE);
         if (qelWidth(region) < 10 || qelHeight(region) < 10)
             return;
-        qelValue request = qelTable(4, 100, 75);
-        qelPut(request, qelValue("Type"), qelValue("RTF"));
-        qelPut(request, qelValue("Buffer"), qelRtfTextBuffer(qelValue("x"), qelIsTrue(control.get("StrippedRTF"))));
-        qelPut(request, qelValue("Font"), control.get("Font"));
-        qelValue laidOut = qelLayoutText(qelParseRTF(request), region);
-        qelValue runs = qelGet(qelGet(qelGet(laidOut, qelValue("Pages")), 0), 0);
+        qelValue runs = qelGet(qelGet(qelGet(layOutInBox(control, qelValue("x")), qelValue("Pages")), 0), 0);
         ASSERT_GT(qelCount(runs), 0);
         // A layout's first line is one pixel below the region's top.
         EXPECT_EQ(qelIntValue(qelGet(qelGet(runs, 0), 1)), qelTop(region) + 1);
@@ -586,8 +597,6 @@ TEST_F(AlmanacDisk, EveryCountrysDataFitTheAtlasPagesBox)
     ASSERT_TRUE(qelTableOf(screen));
     qelValue box = controlTable(qelTableOf(screen)->get("CountryDataText"));
     ASSERT_TRUE(qelTableOf(box));
-    qelValue region = qelTableOf(box)->get("Hot Spot");
-    bool stripped = qelIsTrue(qelTableOf(box)->get("StrippedRTF"));
     qelValue atlas = qelOpenArchive(qelStringValue((diskFolder() / "Media" / "Atlas.DAT").string().c_str()), 0);
     ASSERT_GT(qelCount(atlas), 0);
     for (int32_t r = 0; r < qelCount(atlas); ++r) {
@@ -595,14 +604,54 @@ TEST_F(AlmanacDisk, EveryCountrysDataFitTheAtlasPagesBox)
         qelValue text = qelGet(page, atlasrecord::textElement);
         if (!text.isString() || qelCount(text) == 0)
             continue;
-        qelValue request = qelTable(4, 100, 75);
-        qelPut(request, qelValue("Type"), qelValue("RTF"));
-        qelPut(request, qelValue("Buffer"), qelRtfTextBuffer(text, stripped));
-        qelPut(request, qelValue("Font"), qelTableOf(box)->get("Font"));
-        qelValue laidOut = qelLayoutText(qelParseRTF(request), region);
+        qelValue laidOut = layOutInBox(*qelTableOf(box), text);
         EXPECT_EQ(qelCount(qelGet(laidOut, qelValue("Pages"))), 1)
             << qelCString(qelGet(page, atlasrecord::nameElement));
     }
+    EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
+}
+
+// A media item's related entries show one a row, all of them, in both boxes that show them: the
+// item dialog's (under its picture) and the media page's link box.
+TEST_F(AlmanacDisk, EveryMediaItemsRelatedEntriesShowOneARowInTheirBoxes)
+{
+    struct Box {
+        const char* screen;
+        const char* name;
+    };
+    const Box places[] = { { "MidDlgHF.etn", "Verbetes" }, { "VerbLink.etn", "Lista" } };
+    qelValue media = qelOpenArchive(qelStringValue((diskFolder() / "Media" / "Midias.DAT").string().c_str()), 0);
+    ASSERT_GT(qelCount(media), 0);
+    int withSeveral = 0;
+    for (const Box& place : places) {
+        qelValue screen = decodeFile(diskFolder() / "Media" / place.screen);
+        ASSERT_TRUE(qelTableOf(screen)) << place.screen;
+        qelValue properties = controlTable(qelTableOf(screen)->get(place.name));
+        qelTableObject* box = qelTableOf(properties);
+        ASSERT_TRUE(box) << place.screen;
+        for (int32_t r = 0; r < qelCount(media); ++r) {
+            qelValue item = qelGet(media, r);
+            qelValue related = qelGet(item, mediarecord::relatedElement);
+            if (!related.isString() || qelCount(related) == 0)
+                continue;
+            SCOPED_TRACE(std::string(place.screen) + ": " + qelCString(qelGet(item, mediarecord::nameElement)));
+            std::string text = qelCString(related);
+            int links = 0;
+            for (size_t at = text.find("}!"); at != std::string::npos; at = text.find("}!", at + 2))
+                ++links;
+            withSeveral += links > 1;
+            qelValue pages = qelGet(layOutInBox(*box, related), qelValue("Pages"));
+            EXPECT_EQ(qelCount(pages), 1) << "entries beyond the box";
+            // One hot area a link, each on a row of its own.
+            qelValue hotAreas = qelGet(qelGet(pages, 0), 1);
+            std::set<int32_t> rows;
+            for (int32_t h = 0; h < qelCount(hotAreas); ++h)
+                rows.insert(qelTop(qelGet(qelGet(hotAreas, h), 0)));
+            EXPECT_EQ(qelCount(hotAreas), links);
+            EXPECT_EQ(int(rows.size()), links);
+        }
+    }
+    EXPECT_GT(withSeveral, 0) << "no item with several related entries";
     EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
 }
 
