@@ -16,6 +16,7 @@
 #include "app/shell/Registrations.h"
 
 #include "framework/display/DisplayMakers.h"
+#include "framework/display/Font.h"
 #include "framework/display/Geometry.h"
 #include "framework/display/SoundHeader.h"
 #include "framework/richtext/RtfParser.h"
@@ -355,16 +356,18 @@ fs::path namedPicture(qelTableObject& table, const char* key, const std::map<std
 }
 
 // A text laid out as a text box (the property table of a TextView) lays it out on the screen: in
-// its text region, else its Hot Spot, in its font, wrapped unless it says "StrippedRTF".
+// its text region, else its Hot Spot, in its font (Arial 9 points without one), wrapped unless
+// it says "StrippedRTF".
 qelValue layOutInBox(qelTableObject& box, const qelValue& text)
 {
     qelValue region = box.get("TextRegion");
     if (region.type() != QEL_REGION_TYPE)
         region = box.get("Hot Spot");
+    qelValue font = box.get("Font");
     qelValue request = qelTable(4, 100, 75);
     qelPut(request, qelValue("Type"), qelValue("RTF"));
     qelPut(request, qelValue("Buffer"), qelRtfTextBuffer(text, qelIsTrue(box.get("StrippedRTF"))));
-    qelPut(request, qelValue("Font"), box.get("Font"));
+    qelPut(request, qelValue("Font"), font.isNil() ? qelFontValue(qelValue("Arial"), 9, 0) : font);
     return qelLayoutText(qelParseRTF(request), region);
 }
 

@@ -1,8 +1,9 @@
 ; The entry page (VerbeteForm): the entry's name and its category path, its text with
 ; pictures and links, the "see also" line, "Anterior" and "Próximo" through the list the entry
 ; was chosen from, "Copiar" and "Imprimir", and the menu bar. The build adds the category names
-; ("MCategs", "Cat<n>") from data/verbetes.tbl. The keys Home, End, Page Up, Page Down and the
-; arrows scroll the text.
+; ("MCategs", "Cat<n>") from data/verbetes.tbl. The text's scroll bar, in the look of the lists'
+; (style/scrollbar.tbl), the wheel and the keys Home, End, Page Up, Page Down and the arrows
+; scroll the text.
 (table
   ("Class" "VerbeteForm")
   ("VerbeteFormAudioHelp" "Narracao/verbete")
