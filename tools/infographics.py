@@ -1441,7 +1441,7 @@ def screen(p):
 
 def item(p):
     return ('      (table ("Nome" "%s") ("Tipo" 6) ("Arquivo" "%s")\n        ("Legenda" "%s")\n        ("Verbetes" "%s"))\n'
-            % (p.title, p.name, p.caption, "; ".join(p.entries)))
+            % (p.title, p.name, p.caption, "\\\\par ".join(p.entries)))
 
 
 def main(content):

@@ -1,8 +1,9 @@
 // The almanac's sample disk as the build wrote it: every name the program registers has its
 // screen resource, which decodes and names the class of its registration; the globals the shell
-// reads; the settings file; the start picture; the scroll bar of every list; the maps of Brazil
-// and the states' outlines they are drawn from; the spoken help of the screens a first-time
-// reader meets.
+// reads; the settings file; the start picture; the scroll bar of every list and of every text
+// that scrolls; the first line of every text box; the media items' related entries, one a row;
+// the maps of Brazil and the states' outlines they are drawn from; the spoken help of the
+// screens a first-time reader meets.
 //
 // The registrations are the program's own table (app/shell/Registrations.h), which its test
 // checks against the rules by which the names are made, so a slip in content/almanac/screens.txt
@@ -11,9 +12,12 @@
 #include "ErrorRecorder.h"
 
 #include "app/atlas/records/AtlasRecords.h"
+#include "app/shell/records/MediaRecords.h"
 #include "app/shell/Registrations.h"
 
 #include "framework/display/DisplayMakers.h"
+#include "framework/display/Font.h"
+#include "framework/display/Geometry.h"
 #include "framework/display/SoundHeader.h"
 #include "framework/richtext/RtfParser.h"
 #include "framework/richtext/TextLayout.h"
@@ -36,6 +40,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <regex>
@@ -306,8 +311,68 @@ qelValue controlTable(const qelValue& value)
     return holder->fields().values[0];
 }
 
-// Every list of every screen (and of the gallery, which shows them all) can hold more rows than
-// it shows: each names its scroll bar's pictures, and they are on the disk.
+// Visits the property table of every control of one of CLASSES on every screen of the disk (and
+// of the gallery, which shows them all), tracing the screen and the control's name; answers how
+// many were visited.
+int forEachControl(
+    const std::set<std::string>& classes, const std::function<void(qelTableObject& control)>& visit)
+{
+    std::vector<fs::path> screens;
+    for (const auto& [name, path] : mediaFiles()) {
+        if (name.ends_with(".etn"))
+            screens.push_back(path);
+    }
+    screens.push_back(fs::path(QEL_DISK_ROOT) / "galeria" / "MainForm.etn");
+    int visited = 0;
+    for (const fs::path& screen : screens) {
+        qelValue table = decodeFile(screen);
+        qelTableObject* entries = qelTableOf(table);
+        if (!entries)
+            continue;
+        for (int32_t slot = 0; slot < entries->capacity; ++slot) {
+            qelValue properties = controlTable(entries->valueAt(slot));
+            qelTableObject* control = qelTableOf(properties);
+            if (!control || !classes.count(stringEntry(properties, "Class")))
+                continue;
+            SCOPED_TRACE(screen.filename().string() + ": " + stringEntry(properties, "Name"));
+            visit(*control);
+            ++visited;
+        }
+    }
+    return visited;
+}
+
+// Expects TABLE's KEY to name a picture of the disk's media folder; answers the picture's file,
+// empty when it names none.
+fs::path namedPicture(qelTableObject& table, const char* key, const std::map<std::string, fs::path>& files)
+{
+    qelValue picture = table.get(key);
+    EXPECT_TRUE(picture.isString()) << key;
+    if (!picture.isString())
+        return {};
+    auto found = files.find(lower(qelCString(picture)));
+    EXPECT_NE(found, files.end()) << key << " " << qelCString(picture);
+    return found == files.end() ? fs::path() : found->second;
+}
+
+// A text laid out as a text box (the property table of a TextView) lays it out on the screen: in
+// its text region, else its Hot Spot, in its font (Arial 9 points without one), wrapped unless
+// it says "StrippedRTF".
+qelValue layOutInBox(qelTableObject& box, const qelValue& text)
+{
+    qelValue region = box.get("TextRegion");
+    if (region.type() != QEL_REGION_TYPE)
+        region = box.get("Hot Spot");
+    qelValue font = box.get("Font");
+    qelValue request = qelTable(4, 100, 75);
+    qelPut(request, qelValue("Type"), qelValue("RTF"));
+    qelPut(request, qelValue("Buffer"), qelRtfTextBuffer(text, qelIsTrue(box.get("StrippedRTF"))));
+    qelPut(request, qelValue("Font"), font.isNil() ? qelFontValue(qelValue("Arial"), 9, 0) : font);
+    return qelLayoutText(qelParseRTF(request), region);
+}
+
+// Every list of every screen can hold more rows than it shows: each names its scroll bar's
+// pictures, and they are on the disk.
 TEST_F(AlmanacDisk, EveryListNamesItsScrollBar)
 {
     const std::set<std::string> lists { "ListBox", "MultiListBox", "VLListBox", "TabbedListBox", "MultiTypeListBox",
@@ -315,36 +380,70 @@ TEST_F(AlmanacDisk, EveryListNamesItsScrollBar)
     const char* const parts[] = { "UpArrowImage", "DownArrowImage", "ThumbImage", "ThumbHighlight", "UpArrowHighlight",
         "DownArrowHighlight" };
     std::map<std::string, fs::path> files = mediaFiles();
-    std::vector<fs::path> screens;
-    for (const auto& [name, path] : files) {
-        if (name.ends_with(".etn"))
-            screens.push_back(path);
-    }
-    screens.push_back(fs::path(QEL_DISK_ROOT) / "galeria" / "MainForm.etn");
-    int checked = 0;
-    for (const fs::path& screen : screens) {
-        qelValue table = decodeFile(screen);
-        qelTableObject* entries = qelTableOf(table);
-        if (!entries)
-            continue;
-        for (int32_t slot = 0; slot < entries->capacity; ++slot) {
-            qelTableObject* control = qelTableOf(controlTable(entries->valueAt(slot)));
-            if (!control || !lists.count(stringEntry(controlTable(entries->valueAt(slot)), "Class")))
-                continue;
-            SCOPED_TRACE(screen.filename().string() + ": " + stringEntry(controlTable(entries->valueAt(slot)), "Name"));
-            auto named = [&](const char* key) {
-                qelValue picture = control->get(key);
-                EXPECT_TRUE(picture.isString()) << key;
-                if (picture.isString())
-                    EXPECT_TRUE(files.count(lower(qelCString(picture)))) << key << " " << qelCString(picture);
-            };
-            for (const char* part : parts)
-                named(part);
-            named(control->get("ScrollBarImage").isNil() ? "ScrollBit" : "ScrollBarImage");
-            ++checked;
-        }
-    }
+    int checked = forEachControl(lists, [&](qelTableObject& control) {
+        for (const char* part : parts)
+            namedPicture(control, part, files);
+        namedPicture(control, control.get("ScrollBarImage").isNil() ? "ScrollBit" : "ScrollBarImage", files);
+    });
     EXPECT_GT(checked, 0) << "no lists on the disk";
+    EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
+}
+
+// Every text that scrolls draws its scroll bar from the same pictures as the lists (a "Scroll"
+// table without them shows the screen under the bar, as if there were none): its "Scroll" table
+// names them, they are on the disk, as wide as the bar, the arrows as high as its "ButtonHeight"
+// and the thumb as its "ThumbHeight".
+TEST_F(AlmanacDisk, EveryScrollingTextNamesItsScrollBar)
+{
+    struct Part {
+        const char* key;
+        const char* height; // the "Scroll" table's key of its height, or none for the track's tile
+    };
+    const Part parts[] = { { "ScrollBit", nullptr }, { "UpImage", "ButtonHeight" }, { "UpHighlight", "ButtonHeight" },
+        { "DownImage", "ButtonHeight" }, { "DownHighlight", "ButtonHeight" }, { "ThumbImage", "ThumbHeight" },
+        { "ThumbHighlight", "ThumbHeight" } };
+    std::map<std::string, fs::path> files = mediaFiles();
+    int scrolling = 0;
+    forEachControl({ "TextView" }, [&](qelTableObject& control) {
+        qelTableObject* scroll = qelTableOf(control.get("Scroll"));
+        if (!scroll)
+            return;
+        ++scrolling;
+        EXPECT_FALSE(qelIsTrue(scroll->get("DefaultDraw")));
+        qelValue bar = scroll->get("ScrollRegion");
+        ASSERT_EQ(bar.type(), QEL_REGION_TYPE);
+        for (const Part& part : parts) {
+            fs::path file = namedPicture(*scroll, part.key, files);
+            if (file.empty())
+                continue;
+            platform::gfx::Dib picture = decodePicture(file);
+            EXPECT_EQ(picture.width(), qelWidth(bar)) << part.key;
+            int32_t height = part.height ? qelIntValue(scroll->get(part.height)) : picture.height();
+            EXPECT_EQ(picture.height(), height) << part.key;
+        }
+    });
+    EXPECT_GT(scrolling, 0) << "no text that scrolls on the disk";
+    EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
+}
+
+// The disk's texts are written to begin at the top of their box: every text box lays a text out
+// from its first line, as its screen has it (its place, its font, "StrippedRTF"). A box without
+// room for a letter is given its place by its screen's program.
+TEST_F(AlmanacDisk, EveryTextBoxLaysItsTextOutFromItsFirstLine)
+{
+    int boxes = forEachControl({ "TextView" }, [&](qelTableObject& control) {
+        qelValue region = control.get("TextRegion");
+        if (region.type() != QEL_REGION_TYPE)
+            region = control.get("Hot Spot");
+        ASSERT_EQ(region.type(), QEL_REGION_TYPE);
+        if (qelWidth(region) < 10 || qelHeight(region) < 10)
+            return;
+        qelValue runs = qelGet(qelGet(qelGet(layOutInBox(control, qelValue("x")), qelValue("Pages")), 0), 0);
+        ASSERT_GT(qelCount(runs), 0);
+        // A layout's first line is one pixel below the region's top.
+        EXPECT_EQ(qelIntValue(qelGet(qelGet(runs, 0), 1)), qelTop(region) + 1);
+    });
+    EXPECT_GT(boxes, 0) << "no text boxes on the disk";
     EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
 }
 
@@ -501,8 +600,6 @@ TEST_F(AlmanacDisk, EveryCountrysDataFitTheAtlasPagesBox)
     ASSERT_TRUE(qelTableOf(screen));
     qelValue box = controlTable(qelTableOf(screen)->get("CountryDataText"));
     ASSERT_TRUE(qelTableOf(box));
-    qelValue region = qelTableOf(box)->get("Hot Spot");
-    bool stripped = qelIsTrue(qelTableOf(box)->get("StrippedRTF"));
     qelValue atlas = qelOpenArchive(qelStringValue((diskFolder() / "Media" / "Atlas.DAT").string().c_str()), 0);
     ASSERT_GT(qelCount(atlas), 0);
     for (int32_t r = 0; r < qelCount(atlas); ++r) {
@@ -510,14 +607,54 @@ TEST_F(AlmanacDisk, EveryCountrysDataFitTheAtlasPagesBox)
         qelValue text = qelGet(page, atlasrecord::textElement);
         if (!text.isString() || qelCount(text) == 0)
             continue;
-        qelValue request = qelTable(4, 100, 75);
-        qelPut(request, qelValue("Type"), qelValue("RTF"));
-        qelPut(request, qelValue("Buffer"), qelRtfTextBuffer(text, stripped));
-        qelPut(request, qelValue("Font"), qelTableOf(box)->get("Font"));
-        qelValue laidOut = qelLayoutText(qelParseRTF(request), region);
+        qelValue laidOut = layOutInBox(*qelTableOf(box), text);
         EXPECT_EQ(qelCount(qelGet(laidOut, qelValue("Pages"))), 1)
             << qelCString(qelGet(page, atlasrecord::nameElement));
     }
+    EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
+}
+
+// A media item's related entries show one a row, all of them, in both boxes that show them: the
+// item dialog's (under its picture) and the media page's link box.
+TEST_F(AlmanacDisk, EveryMediaItemsRelatedEntriesShowOneARowInTheirBoxes)
+{
+    struct Box {
+        const char* screen;
+        const char* name;
+    };
+    const Box places[] = { { "MidDlgHF.etn", "Verbetes" }, { "VerbLink.etn", "Lista" } };
+    qelValue media = qelOpenArchive(qelStringValue((diskFolder() / "Media" / "Midias.DAT").string().c_str()), 0);
+    ASSERT_GT(qelCount(media), 0);
+    int withSeveral = 0;
+    for (const Box& place : places) {
+        qelValue screen = decodeFile(diskFolder() / "Media" / place.screen);
+        ASSERT_TRUE(qelTableOf(screen)) << place.screen;
+        qelValue properties = controlTable(qelTableOf(screen)->get(place.name));
+        qelTableObject* box = qelTableOf(properties);
+        ASSERT_TRUE(box) << place.screen;
+        for (int32_t r = 0; r < qelCount(media); ++r) {
+            qelValue item = qelGet(media, r);
+            qelValue related = qelGet(item, mediarecord::relatedElement);
+            if (!related.isString() || qelCount(related) == 0)
+                continue;
+            SCOPED_TRACE(std::string(place.screen) + ": " + qelCString(qelGet(item, mediarecord::nameElement)));
+            std::string text = qelCString(related);
+            int links = 0;
+            for (size_t at = text.find("}!"); at != std::string::npos; at = text.find("}!", at + 2))
+                ++links;
+            withSeveral += links > 1;
+            qelValue pages = qelGet(layOutInBox(*box, related), qelValue("Pages"));
+            EXPECT_EQ(qelCount(pages), 1) << "entries beyond the box";
+            // One hot area a link, each on a row of its own.
+            qelValue hotAreas = qelGet(qelGet(pages, 0), 1);
+            std::set<int32_t> rows;
+            for (int32_t h = 0; h < qelCount(hotAreas); ++h)
+                rows.insert(qelTop(qelGet(qelGet(hotAreas, h), 0)));
+            EXPECT_EQ(qelCount(hotAreas), links);
+            EXPECT_EQ(int(rows.size()), links);
+        }
+    }
+    EXPECT_GT(withSeveral, 0) << "no item with several related entries";
     EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
 }
 

@@ -37,7 +37,7 @@ TEST(AlmanacBusca, AQueryFromTheMenuBarIsCountedFilteredAndOpensTheEntryChosen)
         // heading of the text.
         { "verbete",
             { { 300, 10, 0x701818, "the entries' band" }, { 300, 390, 0xFFFCF0, "the entry's page" },
-                { 48, 81, 0x701818, "the entry's name" }, { 46, 153, ink, "the text's heading" } } },
+                { 48, 81, 0x701818, "the entry's name" }, { 46, 129, ink, "the text's heading" } } },
     });
     EXPECT_TRUE(run.differs("todas", "verbetes", resultList)) << "the filter left the rows as they were";
 }

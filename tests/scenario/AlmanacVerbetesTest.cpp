@@ -1,6 +1,7 @@
 // The entry page run headless on the almanac's disk: an entry opened from the word search, three
-// links followed and the way back through the history; an entry marked and, in a later run,
-// unmarked from the marks menu, with the user's MARKLIST.DTT byte for byte.
+// links followed and the way back through the history; the text moved by its scroll bar; an
+// entry marked and, in a later run, unmarked from the marks menu, with the user's MARKLIST.DTT
+// byte for byte.
 
 #include "Scenario.h"
 
@@ -16,6 +17,13 @@ namespace {
 constexpr scenario::Area nameArea { 40, 74, 556, 28 };
 constexpr scenario::Area pathArea { 40, 102, 556, 16 };
 constexpr scenario::Area textArea { 40, 122, 556, 230 };
+
+// Pixels of the scroll bar's pictures (content/style/scrollbar.tbl): the arrows' and thumb's
+// face and frame, the thumb held, the track.
+constexpr uint32_t barFace = 0xD4D0C8;
+constexpr uint32_t barFrame = 0x282830;
+constexpr uint32_t barThumbHeld = 0xF4E4AA;
+constexpr uint32_t barTrack = 0xE4E0D8;
 
 std::vector<char> fileBytes(const fs::path& path)
 {
@@ -48,6 +56,35 @@ TEST(AlmanacVerbetes, ThreeLinksFollowedAndTheWayBackThroughTheHistory)
         EXPECT_FALSE(run.differs(shot, shown, textArea)) << shot;
         EXPECT_FALSE(run.differs(shot, shown, pathArea)) << shot;
     }
+}
+
+// The text's scroll bar (VrbtForm.frm: at 600, 122, 14 wide, 230 high, arrows 14 and thumb 20
+// high) is drawn from the almanac's scroll bar pictures, and moves the text as the keys do.
+TEST(AlmanacVerbetes, TheTextsScrollBarShowsItsPicturesAndMovesTheText)
+{
+    scenario::Run run("almanac_verbete_barra.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    run.expectProbes({ { "brasil",
+                           { { 600, 122, barFrame, "the up arrow's frame" }, { 602, 124, barFace, "the up arrow" },
+                               { 602, 140, barFace, "the thumb at the top" }, { 603, 250, barTrack, "the track" },
+                               { 602, 340, barFace, "the down arrow" } } },
+        { "arrasto", { { 603, 140, barTrack, "the thumb gone from the top" }, { 602, 320, barThumbHeld, "the thumb held at the bottom" } } } });
+    // The down arrow: one line, as the key Down.
+    EXPECT_TRUE(run.differs("brasil", "seta", textArea));
+    EXPECT_FALSE(run.differs("seta", "tecla", textArea));
+    // The thumb dragged to the bottom: the end of the text, as the key End, and the thumb there.
+    EXPECT_TRUE(run.differs("brasil", "arrastado", textArea));
+    EXPECT_FALSE(run.differs("arrastado", "fim", { 40, 122, 574, 230 }));
+}
+
+// The entry's text and its "see also" line begin on the first line of their boxes: the heading
+// "Brasil" in the text's, the line in the see-also box (VrbtForm.frm: 40, 358, 556 x 38).
+TEST(AlmanacVerbetes, TheTextAndTheSeeAlsoLineBeginAtTheTopOfTheirBoxes)
+{
+    scenario::Run run("almanac_verbete_barra.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    EXPECT_FALSE(run.isPlain("brasil", { 40, 123, 300, 18 })) << "the text's first line";
+    EXPECT_FALSE(run.isPlain("brasil", { 40, 359, 556, 12 })) << "the see-also line";
 }
 
 TEST(AlmanacVerbetes, AnEntryMarkedAndUnmarkedFromTheMarksMenu)

@@ -144,7 +144,7 @@
   ("Imprimir" (control ("Class" "Button") ("Name" "Imprimir") ("Hot Spot" (rect 498 436 120 32))
     ("UpImage" "btimprimir_up.bmp") ("DownImage" "btimprimir_down.bmp") ("DisabledImage" "btimprimir_off.bmp")
     ("RolloverImage" "btimprimir_over.bmp")))
-  ("Texto" (control ("Class" "TextView") ("Name" "Texto") ("Hot Spot" (rect 0 0 10 10)) ("Hidden" true) ("Text" "")))
+  ("Texto" (control ("Class" "TextView") ("Name" "Texto") ("StrippedRTF" true) ("Hot Spot" (rect 0 0 10 10)) ("Hidden" true) ("Text" "")))
   ; Tab goes from list to list; the first takes the keys when the screen opens.
   ("TabStopList" (list (reference "Compromissos") (reference "Lembretes")))
   ("Control List" (list (reference "MainHome") (reference "Velarim") (reference "Busca") (reference "Marcador") (reference "Historico")

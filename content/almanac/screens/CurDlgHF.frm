@@ -22,7 +22,7 @@
   ("SideBarL" (control ("Class" "Bitmap") ("Name" "SideBarL") ("X" 6) ("Y" 92) ("Save Background" true) ("Disabled" true)))
   ("Titulo" (control ("Class" "StaticText") ("Name" "Titulo") ("TextRegion" (rect 24 50 512 28)) ("Text" " ")
     ("Font" (font "Arial" 17 2)) ("Foreground Color" 10328) ("VAlign" "Center") ("Save Background" true)))
-  ("Texto" (control ("Class" "TextView") ("Name" "Texto") ("HyperLink" true) ("Hot Spot" (rect 156 92 388 228))
+  ("Texto" (control ("Class" "TextView") ("Name" "Texto") ("StrippedRTF" true) ("HyperLink" true) ("Hot Spot" (rect 156 92 388 228))
     ("TextRegion" (rect 156 92 388 228)) ("Font" (font "Times New Roman" 15 0)) ("BackgroundColor" -1)))
   ("Previous" (control ("Class" "Button") ("Name" "Previous") ("Hot Spot" (rect 16 336 72 32))
     ("UpImage" "cuant_up.bmp") ("DownImage" "cuant_down.bmp") ("RolloverImage" "cuant_over.bmp")))

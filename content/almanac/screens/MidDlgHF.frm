@@ -1,8 +1,8 @@
 ; The media library's item dialog: the category's items on the left (a click shows the item, a
 ; double click opens it), the selected item's picture with its caption on the right (a click on
-; the picture opens the item), its related entries below; Fechar or a click outside the dialog
-; closes it. "Dica" above the caption says how the item chosen opens. "ImageTreatInfo" gives the
-; picture's box beside a caption and without one.
+; the picture opens the item), its related entries below, one a row (three fit); Fechar or a
+; click outside the dialog closes it. "Dica" above the caption says how the item chosen opens.
+; "ImageTreatInfo" gives the picture's box beside a caption and without one.
 (table
   ("Class" "MidiaHFDialog")
   ("Origin X" 40)
@@ -14,11 +14,11 @@
     ("UpArrowHighlight" "sbcima_on.bmp") ("DownArrowHighlight" "sbbaixo_on.bmp") ("ThumbImage" "sbcursor.bmp") ("ThumbHighlight" "sbcursor_on.bmp")
     ("dbID" 1) ("Font" (font "Arial" 12 0)) ("DrawBorder" true) ("SingleClickNotify" true)
     ("BackgroundColor" 16777215) ("TextColor" 0) ("SelectionColor" 6309912) ("SelectionTextColor" 16777215)))
-  ("Legenda" (control ("Class" "TextView") ("Name" "Legenda") ("HyperLink" true) ("Hot Spot" (rect 262 66 280 164))
+  ("Legenda" (control ("Class" "TextView") ("Name" "Legenda") ("StrippedRTF" true) ("HyperLink" true) ("Hot Spot" (rect 262 66 280 164))
     ("Font" (font "Arial" 12 0)) ("BackgroundColor" -1) ("Text" "")))
   ("Dica" (control ("Class" "StaticText") ("Name" "Dica") ("TextRegion" (rect 260 40 286 18)) ("Text" " ")
     ("Font" (font "Arial" 13 2)) ("Foreground Color" 4206608) ("Background Color" -1) ("Save Background" true)))
-  ("Verbetes" (control ("Class" "TextView") ("Name" "Verbetes") ("HyperLink" true) ("Hot Spot" (rect 262 254 280 42))
+  ("Verbetes" (control ("Class" "TextView") ("Name" "Verbetes") ("StrippedRTF" true) ("HyperLink" true) ("Hot Spot" (rect 262 254 280 52))
     ("Font" (font "Arial" 11 0)) ("BackgroundColor" -1) ("Text" "")))
   ("Fechar" (control ("Class" "Button") ("Name" "Fechar") ("Action" "close") ("Hot Spot" (rect 424 314 120 32))
     ("UpImage" "btfechar_up.bmp") ("DownImage" "btfechar_down.bmp") ("RolloverImage" "btfechar_over.bmp")))

@@ -5,6 +5,6 @@
   ("Origin X" 360)
   ("Origin Y" 120)
   ("Background Image" "verblink.bmp")
-  ("Lista" (control ("Class" "TextView") ("Name" "Lista") ("HyperLink" true) ("Hot Spot" (rect 8 32 244 160))
+  ("Lista" (control ("Class" "TextView") ("Name" "Lista") ("StrippedRTF" true) ("HyperLink" true) ("Hot Spot" (rect 8 32 244 160))
     ("Font" (font "Arial" 13 0)) ("Text" "")))
   ("Control List" (list (reference "Lista"))))

@@ -1,8 +1,9 @@
 ; The entry page (VerbeteForm): the entry's name and its category path, its text with
 ; pictures and links, the "see also" line, "Anterior" and "Próximo" through the list the entry
 ; was chosen from, "Copiar" and "Imprimir", and the menu bar. The build adds the category names
-; ("MCategs", "Cat<n>") from data/verbetes.tbl. The keys Home, End, Page Up, Page Down and the
-; arrows scroll the text.
+; ("MCategs", "Cat<n>") from data/verbetes.tbl. The text's scroll bar, in the look of the lists'
+; (style/scrollbar.tbl), the wheel and the keys Home, End, Page Up, Page Down and the arrows
+; scroll the text.
 (table
   ("Class" "VerbeteForm")
   ("VerbeteFormAudioHelp" "Narracao/verbete")
@@ -42,16 +43,20 @@
     (control
       ("Class" "TextView")
       ("Name" "Texto")
+      ("StrippedRTF" true)
       ("HyperLink" true)
       ("Hot Spot" (rect 40 122 556 230))
       ("Font" (font "Times New Roman" 16 0))
       ("BackgroundColor" -1)
-      ("Scroll" (table ("ScrollRegion" (rect 600 122 14 230)) ("ButtonHeight" 14) ("ThumbHeight" 20)))
+      ("Scroll" (table ("ScrollRegion" (rect 600 122 14 230)) ("ButtonHeight" 14) ("ThumbHeight" 20)
+        ("ScrollBit" "sbfaixa.bmp") ("UpImage" "sbcima.bmp") ("UpHighlight" "sbcima_on.bmp") ("DownImage" "sbbaixo.bmp")
+        ("DownHighlight" "sbbaixo_on.bmp") ("ThumbImage" "sbcursor.bmp") ("ThumbHighlight" "sbcursor_on.bmp")))
       ("Text" "")))
   ("VejaTambém"
     (control
       ("Class" "TextView")
       ("Name" "VejaTambém")
+      ("StrippedRTF" true)
       ("HyperLink" true)
       ("Hot Spot" (rect 40 358 556 38))
       ("Font" (font "Arial" 12 0))

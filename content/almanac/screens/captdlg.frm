@@ -7,6 +7,6 @@
   ("Width" 300)
   ("Height" 90)
   ("Background Image" "legenda.bmp")
-  ("Texto" (control ("Class" "TextView") ("Name" "Texto") ("HyperLink" true)
+  ("Texto" (control ("Class" "TextView") ("Name" "Texto") ("StrippedRTF" true) ("HyperLink" true)
     ("Hot Spot" (rect 8 6 284 78)) ("Font" (font "Arial" 12 0)) ("Text" "")))
   ("Control List" (list (reference "Texto"))))
