@@ -150,7 +150,7 @@ void MultiTypeListBox::drawItem(
             qelValue font = getProperty(columnField(c, 2) == 0 ? "Font" : "2aryFont");
             qelValue previousFont = qelSetFont(font);
             int32_t top = textTop(text, font, h);
-            qelDrawTextInRect(text, left, y + top, cw - 4, h + 1 - top, 0, 0);
+            drawRowText(text, left, y + top, cw - 4, cw - 4, h + 1 - top);
             qelSetFont(previousFont);
         } else {
             qelValue check = cellInt(cell) != 0 ? m_checkSelectedImage : m_checkImage;

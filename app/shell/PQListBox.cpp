@@ -14,7 +14,7 @@ void drawSelectedRow(const qelValue& text, int32_t x, int32_t y, int32_t w, int3
     qelSetBackColor(fill);
     qelRectangle(x - 1, y, w + 1, h + 2, fill);
     qelSetColor(ink);
-    qelDrawTextInRect(text, x, y, 0, 0, 0, 0);
+    ListBox::drawRowText(text, x, y, w);
 }
 
 } // namespace
@@ -59,10 +59,10 @@ void PQListBox::drawItem(
         qelSetBackColor(backColor);
     } else if (marked) {
         qelSetColor(m_secondaryTextColor);
-        qelDrawTextInRect(text, x, y, 0, 0, 0, 0);
+        drawRowText(text, x, y, w);
         qelSetColor(textColor);
     } else {
-        qelDrawTextInRect(text, x, y, 0, 0, 0, 0);
+        drawRowText(text, x, y, w);
     }
 }
 
@@ -82,7 +82,7 @@ void PQMultiListBox::drawItem(
     if (highlighted)
         drawSelectedRow(text, x, y, w, h, selectionColor, selectionTextColor);
     else
-        qelDrawTextInRect(text, x, y, 0, 0, 0, 0);
+        drawRowText(text, x, y, w);
     qelSetColor(textColor);
     qelSetBackColor(backColor);
 }

@@ -74,9 +74,8 @@ void VLListBox::drawItem(
         qelSetColor(selectionTextColor);
     }
     // A key without a name (or a kind without a name list) leaves its row blank.
-    // A row wider than the list is cut at a word and ended with "...", not in mid-word at the edge.
     if (name.isString())
-        qelDrawTextInRect(qelFitTextToWidth(name, qelNil, w), x, y, 0, 0, 0, 1);
+        drawRowText(name, x, y, w, 0, 0, 1);
     qelSetColor(textColor);
     qelSetBackColor(backColor);
 }

@@ -101,8 +101,13 @@ void ListBox::drawItem(
         qelRectangle(x - 1, y - 1, w + 1, h + 2, selectionColor);
         qelSetColor(selectionTextColor);
     }
-    // A row wider than the list is cut at a word and ended with "...", not in mid-word at the edge.
-    qelDrawTextInRect(qelFitTextToWidth(qelValueToString(qelGet(items, index)), qelNil, w), x, y, 0, 0, 0, 0);
+    drawRowText(qelValueToString(qelGet(items, index)), x, y, w);
     qelSetColor(textColor);
     qelSetBackColor(backColor);
+}
+
+void ListBox::drawRowText(
+    const qelValue& text, int32_t x, int32_t y, int32_t rowWidth, int32_t boxWidth, int32_t boxHeight, int32_t wrap)
+{
+    qelDrawTextInRect(qelFitTextToWidth(text, qelNil, rowWidth), x, y, boxWidth, boxHeight, 0, wrap);
 }

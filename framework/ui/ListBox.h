@@ -20,6 +20,12 @@ public:
     void drawItem(
         const qelValue& items, int32_t index, int32_t x, int32_t y, int32_t w, int32_t h, int32_t highlighted) override;
 
+    // Draws a row's text at x, y in the port's font (qelDrawTextInRect's width, height and wrap
+    // as given): a text wider than the row's width is cut after a whole word and ended with
+    // "...", so that a reader sees where it stops, never a letter halved at the row's edge.
+    static void drawRowText(const qelValue& text, int32_t x, int32_t y, int32_t rowWidth, int32_t boxWidth = 0,
+        int32_t boxHeight = 0, int32_t wrap = 0);
+
     int32_t notSelectable = 0;
 
 private:

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -87,6 +88,14 @@ qelValue savedSearch(const char* tipo, std::initializer_list<std::pair<qelValue,
     return table;
 }
 
+// A saved search of countries sorted by the name, opened to be changed in the dialog.
+qelValue changedSearch(std::initializer_list<std::pair<qelValue, int>> rows)
+{
+    qelValue data = savedSearch("Pa\xEDses", rows, 0, "Ascen");
+    qelPut(data, "Abrir", qelMakeBoolean(0));
+    return data;
+}
+
 std::vector<std::string> column(const qelValue& records, int field)
 {
     std::vector<std::string> out;
@@ -129,6 +138,19 @@ protected:
         qelValue answer = qelRunDialog(dialog, makeData());
         errors = recordedErrors();
         return answer;
+    }
+
+    // Runs the criteria dialog in the program's own fonts over the search the maker builds, with
+    // the script, which takes the shot of that name; the shot, read back.
+    std::optional<platform::gfx::Surface> shotOfCriteria(
+        const std::function<qelValue()>& makeData, const char* script, const char* shot)
+    {
+        screens = user / "shots";
+        fs::create_directories(screens);
+        systemFonts = true;
+        run("BDMCDialog", makeData, script);
+        EXPECT_TRUE(errors.empty());
+        return platform::gfx::readPng((screens / (std::string(shot) + ".png")).string());
     }
 
     std::unique_ptr<UiFixture> ui;
@@ -370,6 +392,57 @@ TEST_F(DatabaseDialogs, TheChooserAnswersItsDefaultTheLastPickOrNothing)
     EXPECT_EQ(text(run("BDRegDialog", none, (option(120, 1) + "key Escape\n").c_str())), "nil");
 }
 
+// The ink of one row of a shot, between left and right (exclusive) and top and bottom
+// (exclusive): the columns whose pixels differ from the row's paper, as runs of touching
+// columns, each with the lines its ink spans.
+struct InkRun {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+};
+
+std::vector<InkRun> inkRuns(
+    const platform::gfx::Surface& shot, int left, int right, int top, int bottom, uint32_t paper)
+{
+    std::vector<InkRun> runs;
+    for (int x = left; x < right; ++x) {
+        int inkTop = bottom, inkBottom = top - 1;
+        for (int y = top; y < bottom; ++y) {
+            if ((shot.pixel(x, y) & 0xFFFFFF) != paper) {
+                inkTop = std::min(inkTop, y);
+                inkBottom = std::max(inkBottom, y);
+            }
+        }
+        if (inkBottom < inkTop)
+            continue;
+        if (!runs.empty() && runs.back().right == x - 1) {
+            InkRun& run = runs.back();
+            run.right = x;
+            run.top = std::min(run.top, inkTop);
+            run.bottom = std::max(run.bottom, inkBottom);
+        } else {
+            runs.push_back({ x, x, inkTop, inkBottom });
+        }
+    }
+    return runs;
+}
+
+// Whether a row's ink ends in "...": after some text, three marks on one line, each at most two
+// pixels square (the dots of the disk's Arial at 11 and 12 pixels), where a letter cut at the
+// edge would leave a taller stroke.
+bool endsWithEllipsis(const std::vector<InkRun>& runs)
+{
+    if (runs.size() < 4)
+        return false;
+    for (size_t i = runs.size() - 3; i < runs.size(); ++i) {
+        const InkRun& dot = runs[i];
+        if (dot.right - dot.left > 1 || dot.bottom - dot.top > 1 || dot.bottom != runs.back().bottom)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TEST_F(DatabaseDialogs, TheValueListShowsItsLongestContinentWhole)
@@ -404,4 +477,70 @@ TEST_F(DatabaseDialogs, TheValueListShowsItsLongestContinentWhole)
     ASSERT_GE(right, left) << "no row drawn";
     // Why 3 pixels less: the glyphs' side bearings leave the ink a little short of the advance.
     EXPECT_GE(right - left + 1, fullWidth - 3) << "the longest value is cut";
+}
+
+TEST_F(DatabaseDialogs, TheValueListCutsALongValueAtAWordWithAnEllipsis)
+{
+    // The capitals' value list under row 1's criterion cell (the list from x 435 and y 190, five
+    // rows of 17 pixels, its rows' text from x 437 short of the current row's outline at 559,
+    // left of the scroll bar), moved by the keys to "Bandar Seri Begawan": that row reads
+    // "Bandar Seri..." inside the list instead of a word halved at the scroll bar; the shorter
+    // capitals around it are whole.
+    auto shot = shotOfCriteria(
+        [] {
+            return changedSearch({ { row("Pa\xEDs", "Ascen", "", 1), 0 }, { row("Capital", "", "", 1), 5 } });
+        },
+        "click 490 180\nwait 100\ntext \"b\"\nkey Down\nkey Down\nkey Down\nwait 100\nshot capitais\n"
+        "key Escape\nclick 520 420\n",
+        "capitais");
+    ASSERT_TRUE(shot);
+    int cut = 0;
+    for (int top = 190; top < 190 + 5 * 17; top += 17) {
+        // Inside the current row's outline, which runs along the row's first and last lines.
+        std::vector<InkRun> ink = inkRuns(*shot, 436, 559, top + 1, top + 16, shot->pixel(436, top + 8) & 0xFFFFFF);
+        ASSERT_FALSE(ink.empty()) << "row at " << top;
+        cut += endsWithEllipsis(ink);
+    }
+    EXPECT_EQ(cut, 1) << "the one long capital ends in \"...\"";
+}
+
+TEST_F(DatabaseDialogs, LongFieldNamesEndInAnEllipsisInsideTheirColumns)
+{
+    // The rows of "Sem saída para o mar" and "Densidade demográfica" (rows 1 and 2 of the chosen
+    // fields: rows of 20 pixels from y 150, the "Campo" column's text from x 248, 128 pixels,
+    // clipped at 379) end in "..." inside the column, as does "Densidade demográfica" in the field
+    // list (its row 10: rows of 17 pixels from y 150, text from x 56 up to the scroll bar at 220).
+    // "Sem saída para o mar" has room there: it shows whole.
+    static const std::string landlocked = std::string("Sem sa\xED") + "da para o mar";
+    static const std::string density = std::string("Densidade demogr\xE1") + "fica";
+    auto shot = shotOfCriteria(
+        [] {
+            return changedSearch({ { row("Pa\xEDs", "Ascen", "", 1), 0 }, { row(landlocked.c_str(), "", "", 1), 6 },
+                { row(density.c_str(), "", "", 1), 10 } });
+        },
+        "wait 100\nshot campos\nclick 520 420\n", "campos");
+    ASSERT_TRUE(shot);
+    // A row's ink from its text's left to the end of its room; its paper is the pixel left of
+    // its text, where a selected row's fill starts.
+    auto rowInk = [&](int textLeft, int end, int top, int height) {
+        return inkRuns(*shot, textLeft, end, top, top + height, shot->pixel(textLeft - 1, top + height / 2) & 0xFFFFFF);
+    };
+    for (int row = 1; row <= 2; ++row) {
+        SCOPED_TRACE(row);
+        std::vector<InkRun> ink = rowInk(248, 379, 150 + 20 * row, 19);
+        ASSERT_FALSE(ink.empty());
+        EXPECT_TRUE(endsWithEllipsis(ink));
+        EXPECT_LT(ink.back().right, 248 + 128) << "past the column's text";
+    }
+    std::vector<InkRun> densityRow = rowInk(56, 220, 150 + 17 * 10, 17);
+    ASSERT_FALSE(densityRow.empty());
+    EXPECT_TRUE(endsWithEllipsis(densityRow));
+
+    std::vector<InkRun> landlockedRow = rowInk(56, 220, 150 + 17 * 6, 17);
+    ASSERT_FALSE(landlockedRow.empty());
+    EXPECT_FALSE(endsWithEllipsis(landlockedRow));
+    int32_t fullWidth = 0, height = 0;
+    qelMeasureString(qelValue(("  " + landlocked).c_str()), qelFontValue("Arial", 12, 0), &fullWidth, &height);
+    // Why 3 pixels less: the glyphs' side bearings leave the ink a little short of the advance.
+    EXPECT_GE(landlockedRow.back().right - 56 + 1, fullWidth - 3) << "the name is cut";
 }

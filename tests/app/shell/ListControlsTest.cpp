@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -96,6 +97,16 @@ protected:
 
     std::unique_ptr<UiFixture> ui;
 };
+
+// A row of the test font's boxes read back from x along the line y: 'x' for each character cell
+// in the ink's colour, ' ' for any other (the font's spaces draw nothing).
+std::string rowCells(UiFixture& ui, int x, int y, int cells, uint32_t ink)
+{
+    std::string out;
+    for (int i = 0; i < cells; ++i)
+        out += colourAt(ui, x + i * 6 + 2, y) == ink ? 'x' : ' ';
+    return out;
+}
 
 } // namespace
 
@@ -486,4 +497,39 @@ TEST(MultiTypeListBox, ARowsTextKeepsItsTailsInsideTheRow)
         qelSetFont(previous);
         EXPECT_EQ(inRow, inkIn(300, 300, 640, 480));
     }
+}
+
+TEST(ListRows, ARowWiderThanItsListEndsAtAWordWithAnEllipsis)
+{
+    // Each list that draws its own rows, its row selected or not: in the box (10, 10, 100, 50)
+    // a row has 98 pixels from x 12, where "aaa bbb ccc ddd eee" (six-pixel characters) shows
+    // as "aaa bbb ccc...": the dots are boxes where "ddd" began, and nothing follows them, where a
+    // row cut at the edge would show "aaa bbb ccc ddd e".
+    UiFixture ui;
+    const std::string rows = "(\"List\" (list (list \"aaa bbb ccc ddd eee\")))";
+    // The multi-type list: one text column as wide as the row and the cell's four pixels of margin.
+    const std::string cells = "(\"TextColor\" 0) (\"CellInfo\" (list (list 102 0 0))) " + rows;
+    struct Case {
+        const char* name;
+        std::function<ListBox*(qelValue&)> make;
+    } cases[] = {
+        { "PQListBox", [&](qelValue& h) { return make<PQListBox>(h, listData(rows.c_str())); } },
+        { "PQMultiListBox", [&](qelValue& h) { return make<PQMultiListBox>(h, listData(rows.c_str())); } },
+        { "MultiTypeListBox", [&](qelValue& h) { return make<MultiTypeListBox>(h, listData(cells.c_str())); } },
+    };
+    for (const Case& c : cases) {
+        for (bool selected : { false, true }) {
+            SCOPED_TRACE(std::string(c.name) + (selected ? ", selected" : ""));
+            ui.port->drawImage(solidImage(640, 480, 0x00FF00), 0, 0, 0, 0, 0, 0);
+            qelValue holder;
+            ListBox* box = c.make(holder);
+            box->rebuild();
+            if (selected)
+                box->setSelection(0, 1, 0, 0);
+            box->draw();
+            uint32_t ink = uint32_t(selected ? box->selectionTextColor : box->textColor);
+            EXPECT_EQ(rowCells(ui, 12, 14, 16, ink), "xxx xxx xxxxxx  ");
+        }
+    }
+    EXPECT_TRUE(recordedErrors().empty());
 }
