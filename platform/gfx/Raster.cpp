@@ -135,11 +135,32 @@ namespace {
         case 8:
             decode8(r + x0, x1 - x0, colors.lut(), out);
             return;
-        case 24:
-            for (int x = x0; x < x1; ++x)
+        case 24: {
+            // A pixel's bytes (blue, green, red) and the next byte, read as one little-endian word,
+            // are 0x??RRGGBB: one load and a mask per pixel, where three byte loads and shifts
+            // made the decoding of a full-screen background cost more than its drawing. The
+            // row's last pixel is read by its bytes: its word would reach past the last row.
+            int x = x0;
+            if constexpr (std::endian::native == std::endian::little) {
+                for (; x + 1 < x1; ++x) {
+                    uint32_t word;
+                    std::memcpy(&word, r + 3 * x, sizeof word);
+                    *out++ = word & 0xFFFFFFu;
+                }
+            }
+            for (; x < x1; ++x)
                 *out++ = xrgb(r[3 * x + 2], r[3 * x + 1], r[3 * x]);
             return;
+        }
         case 32:
+            if constexpr (std::endian::native == std::endian::little) {
+                for (int x = x0; x < x1; ++x) {
+                    uint32_t word;
+                    std::memcpy(&word, r + 4 * x, sizeof word);
+                    *out++ = word & 0xFFFFFFu;
+                }
+                return;
+            }
             for (int x = x0; x < x1; ++x)
                 *out++ = xrgb(r[4 * x + 2], r[4 * x + 1], r[4 * x]);
             return;

@@ -195,16 +195,19 @@ TEST(Raster, DibBlitCountsSourceRowsFromTheBottomOfABottomUpBitmap)
 
 TEST(Raster, DibBlitDecodesEveryDepth)
 {
-    // Indexed: index (x + y) % colours into black, red, white; direct: a colour per pixel.
+    // Indexed: index (x + y) % colours into black, red, white; direct: a colour per pixel, the
+    // fourth byte of a 32-bit pixel set (it is not colour). Rows of 9 pixels end in padding; rows
+    // of 4 pixels of 24 bits have none, so the picture's last byte is its last pixel's red.
     const std::vector<RgbQuad> table = { { 0, 0, 0, 0 }, { 0, 0, 255, 0 }, { 255, 255, 255, 0 } };
-    for (int bits : { 1, 4, 8, 24, 32 }) {
+    for (auto [bits, width] : std::vector<std::pair<int, int>> { { 1, 9 }, { 4, 9 }, { 8, 9 }, { 24, 9 }, { 24, 4 },
+             { 32, 9 } }) {
         int colours = bits == 1 ? 2 : bits <= 8 ? 3 : 0;
-        Dib dib = Dib::create(9, 2, bits, colours);
+        Dib dib = Dib::create(width, 2, bits, colours);
         ASSERT_TRUE(dib.isValid()) << bits;
-        Surface want(9, 2);
+        Surface want(width, 2);
         for (int y = 0; y < 2; ++y) {
             uint8_t* r = dib.row(y);
-            for (int x = 0; x < 9; ++x) {
+            for (int x = 0; x < width; ++x) {
                 if (bits <= 8) {
                     unsigned index = unsigned(x + y) % unsigned(colours);
                     dib.colors[index] = table[index];
@@ -222,14 +225,16 @@ TEST(Raster, DibBlitDecodesEveryDepth)
                     r[n * x] = uint8_t(p);
                     r[n * x + 1] = uint8_t(p >> 8);
                     r[n * x + 2] = uint8_t(p >> 16);
+                    if (n == 4)
+                        r[n * x + 3] = 0xAA;
                 }
             }
         }
-        Surface s(9, 2, 0x123456);
+        Surface s(width, 2, 0x123456);
         MemoryDc dc(s);
-        EXPECT_EQ(dc.stretchDIBits(0, 0, 9, 2, 0, 0, 9, 2, dib, RasterOp::SrcCopy), 2) << bits;
+        EXPECT_EQ(dc.stretchDIBits(0, 0, width, 2, 0, 0, width, 2, dib, RasterOp::SrcCopy), 2) << bits;
         EXPECT_EQ(s, want) << bits;
-        for (int x = 0; x < 9; ++x)
+        for (int x = 0; x < width; ++x)
             EXPECT_EQ(dib.pixel(x, 1), want.pixel(x, 1)) << bits;
     }
 }
