@@ -151,21 +151,16 @@ public:
     void present(const platform::gfx::Surface& front, const platform::gfx::Rect& dirty) override
     {
         m_inner->present(front, dirty);
-        Clock::time_point at = Clock::now();
-        if (!m_timings.firstFrame)
-            m_timings.firstFrame = millisecondsBetween(m_start, at);
-        if (!m_measuring)
-            return;
-        uint32_t virtualNow = m_inner->now();
-        // Why 100 ms: the fade frames come every 15 ms, and the work between the two fades
-        // takes no virtual time; a longer pause ends what the click caused.
-        if (virtualNow - m_lastVirtual > 100) {
-            finishClick();
-            return;
-        }
-        m_lastPresent = at;
-        m_lastCpu = threadCpuMs();
-        m_lastVirtual = virtualNow;
+        presented();
+    }
+    std::optional<platform::gfx::SurfaceView> shownImage(const platform::gfx::Surface& front) override
+    {
+        return m_inner->shownImage(front);
+    }
+    void presentComposed(const platform::gfx::Rect& dirty) override
+    {
+        m_inner->presentComposed(dirty);
+        presented();
     }
     void setCaret(const platform::gfx::Rect& rect, bool visible) override { m_inner->setCaret(rect, visible); }
     void setCursor(uint32_t standardId, const platform::CursorImage* image) override
@@ -187,6 +182,26 @@ public:
     bool hasAudioOutput() const override { return m_inner->hasAudioOutput(); }
 
 private:
+    // Stamps a presentation: the first frame, and the last one a measured click caused.
+    void presented()
+    {
+        Clock::time_point at = Clock::now();
+        if (!m_timings.firstFrame)
+            m_timings.firstFrame = millisecondsBetween(m_start, at);
+        if (!m_measuring)
+            return;
+        uint32_t virtualNow = m_inner->now();
+        // Why 100 ms: the fade frames come every 15 ms, and the work between the two fades
+        // takes no virtual time; a longer pause ends what the click caused.
+        if (virtualNow - m_lastVirtual > 100) {
+            finishClick();
+            return;
+        }
+        m_lastPresent = at;
+        m_lastCpu = threadCpuMs();
+        m_lastVirtual = virtualNow;
+    }
+
     void finishClick()
     {
         if (m_measuring && m_lastPresent)

@@ -26,15 +26,11 @@ constexpr int fadeLayerRank = 1000;
 class FadeLayer final : public platform::PresentationLayer {
 public:
     bool active() const override { return m_active; }
-    void compose(platform::gfx::Surface& shown, Rect& dirty) override { composeFrom(shown, shown, dirty); }
+    void compose(platform::gfx::SurfaceView shown, Rect& dirty) override { blend(shown, shown, dirty); }
     Rect replaces() const override { return m_area; }
-    void composeFrom(const platform::gfx::Surface& front, platform::gfx::Surface& shown, Rect& dirty) override
+    void composeFrom(const platform::gfx::Surface& front, platform::gfx::SurfaceView shown, Rect& dirty) override
     {
-        Rect area = m_area.intersected(shown.bounds());
-        qelFadeBlend(front, shown, area, m_pixel, m_weight);
-        dirty = dirty.isEmpty() ? area
-                                : Rect { std::min(dirty.left, area.left), std::min(dirty.top, area.top),
-                                      std::max(dirty.right, area.right), std::max(dirty.bottom, area.bottom) };
+        blend(front.view(), shown, dirty);
     }
 
     void start(const Rect& area, int32_t color)
@@ -52,6 +48,13 @@ public:
     }
 
 private:
+    void blend(platform::gfx::ConstSurfaceView from, platform::gfx::SurfaceView shown, Rect& dirty) const
+    {
+        Rect area = m_area.intersected(shown.bounds());
+        qelFadeBlend(from, shown, area, m_pixel, m_weight);
+        dirty = dirty.united(area);
+    }
+
     Rect m_area;
     uint32_t m_pixel = 0;
     int m_weight = 0;
@@ -156,7 +159,7 @@ void fillFront(platform::Window* window, const Rect& area, int32_t color)
 // A fade blends the whole media area about 20 times a screen change: where the processor has
 // AVX2 the loop runs eight pixels at a time (one version is chosen when the program loads).
 __attribute__((target_clones("avx2", "default"))) void qelFadeBlend(
-    const platform::gfx::Surface& from, platform::gfx::Surface& into, const Rect& rect, uint32_t pixel, int weight)
+    platform::gfx::ConstSurfaceView from, platform::gfx::SurfaceView into, const Rect& rect, uint32_t pixel, int weight)
 {
     Rect area = rect.intersected(into.bounds()).intersected(from.bounds());
     // Red and blue share one multiply, green has its own: each channel's product is at most

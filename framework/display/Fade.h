@@ -38,8 +38,8 @@ int32_t qelCanFadeDisplay();
 // same place blended as (pixel x (128 - w) + colour x w) >> 7 per channel, w the weight (0..128)
 // toward the colour (a pixel, 0x00RRGGBB); the unused top byte becomes 0. The two may be one
 // surface.
-void qelFadeBlend(const platform::gfx::Surface& from, platform::gfx::Surface& into, const platform::gfx::Rect& rect,
-    uint32_t colour, int weight);
+void qelFadeBlend(platform::gfx::ConstSurfaceView from, platform::gfx::SurfaceView into,
+    const platform::gfx::Rect& rect, uint32_t colour, int weight);
 
 // Waits, pumping platform messages, until the platform clock reaches the deadline (returns at
 // once without a window layer).

@@ -8,9 +8,40 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace platform::gfx {
+
+// Rows of 32-bit XRGB pixels in memory the view does not own: a surface's, or the image a
+// window back end shows. Good while that memory is. A view of writable pixels is also a view of
+// readable ones.
+template<typename Pixel> struct BasicSurfaceView {
+    Pixel* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    size_t stride = 0; // pixels from the start of one row to the next
+
+    BasicSurfaceView() = default;
+    BasicSurfaceView(Pixel* p, int w, int h, size_t s)
+        : pixels(p)
+        , width(w)
+        , height(h)
+        , stride(s)
+    {
+    }
+    template<typename Other>
+    BasicSurfaceView(const BasicSurfaceView<Other>& other)
+        requires(std::is_same_v<Pixel, const Other>)
+        : BasicSurfaceView(other.pixels, other.width, other.height, other.stride)
+    {
+    }
+
+    Pixel* row(int y) const { return pixels + size_t(y) * stride; }
+    Rect bounds() const { return { 0, 0, width, height }; }
+};
+using SurfaceView = BasicSurfaceView<uint32_t>;
+using ConstSurfaceView = BasicSurfaceView<const uint32_t>;
 
 class Surface {
 public:
@@ -27,6 +58,8 @@ public:
     bool isEmpty() const { return m_width == 0 || m_height == 0; }
     Rect bounds() const { return { 0, 0, m_width, m_height }; }
 
+    SurfaceView view() { return { m_pixels.data(), m_width, m_height, size_t(m_width) }; }
+    ConstSurfaceView view() const { return { m_pixels.data(), m_width, m_height, size_t(m_width) }; }
     uint32_t* data() { return m_pixels.data(); }
     const uint32_t* data() const { return m_pixels.data(); }
     uint32_t* row(int y) { return m_pixels.data() + size_t(y) * size_t(m_width); }

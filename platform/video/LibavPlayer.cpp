@@ -247,7 +247,7 @@ uint32_t LibavPlayer::drawFrame(uint32_t device, gfx::Surface& target, const gfx
         return ErrorInvalidDevice;
     if (!decodePosition(*m))
         return ErrorCannotDecode;
-    drawScaled(m->picture, target, rect);
+    drawScaled(m->picture, target.view(), rect);
     return PlayerOk;
 }
 
@@ -306,7 +306,7 @@ bool LibavPlayer::active() const
     });
 }
 
-void LibavPlayer::compose(gfx::Surface& shown, gfx::Rect& dirty)
+void LibavPlayer::compose(gfx::SurfaceView shown, gfx::Rect& dirty)
 {
     for (auto& [id, entry] : m_movies) {
         Movie& m = *entry;

@@ -73,7 +73,7 @@ private:
     void sound(const std::vector<int16_t>& samples);
     std::optional<uint32_t> advance(uint32_t now);
     bool active() const override;
-    void compose(gfx::Surface& shown, gfx::Rect& dirty) override;
+    void compose(gfx::SurfaceView shown, gfx::Rect& dirty) override;
 
     WindowSystem& m_system;
     MovieSourceMaker m_maker;

@@ -22,7 +22,7 @@ std::string playerErrorText(uint32_t code)
     }
 }
 
-void drawScaled(const gfx::Surface& picture, gfx::Surface& target, const gfx::Rect& rect)
+void drawScaled(const gfx::Surface& picture, gfx::SurfaceView target, const gfx::Rect& rect)
 {
     if (picture.isEmpty() || rect.isEmpty())
         return;

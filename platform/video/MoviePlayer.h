@@ -85,6 +85,6 @@ std::unique_ptr<MoviePlayer> makeMoviePlayer(WindowSystem& system, MovieSoundOut
 std::string playerErrorText(uint32_t code);
 
 // Copies `picture` into `target` scaled to `rect` (nearest pixel), clipped to the target.
-void drawScaled(const gfx::Surface& picture, gfx::Surface& target, const gfx::Rect& rect);
+void drawScaled(const gfx::Surface& picture, gfx::SurfaceView target, const gfx::Rect& rect);
 
 } // namespace platform::video

@@ -91,6 +91,12 @@ public:
 
     // Shows the `dirty` part of the window's front buffer.
     virtual void present(const gfx::Surface& front, const gfx::Rect& dirty) = 0;
+    // The image the back end shows, when it keeps one of the front buffer's size and pixel
+    // layout that a presentation with layers over the front buffer may be composed straight
+    // into (each frame of a fade then skips a copy of the whole picture); nothing otherwise.
+    // presentComposed then shows its `dirty` part.
+    virtual std::optional<gfx::SurfaceView> shownImage(const gfx::Surface& front) { return std::nullopt; }
+    virtual void presentComposed(const gfx::Rect& dirty) { }
     // The caret: an inverted rectangle over the shown image, blinking while visible.
     virtual void setCaret(const gfx::Rect& rect, bool visible) = 0;
 

@@ -290,6 +290,19 @@ void HeadlessBackend::present(const gfx::Surface& front, const gfx::Rect& dirty)
     m_presentations.push_back(dirty);
 }
 
+std::optional<gfx::SurfaceView> HeadlessBackend::shownImage(const gfx::Surface& front)
+{
+    // The first presentation sizes the shown image.
+    if (m_shown.width() != front.width() || m_shown.height() != front.height())
+        return std::nullopt;
+    return m_shown.view();
+}
+
+void HeadlessBackend::presentComposed(const gfx::Rect& dirty)
+{
+    m_presentations.push_back(dirty);
+}
+
 void HeadlessBackend::setCaret(const gfx::Rect& rect, bool visible)
 {
     m_caretRect = rect;

@@ -97,6 +97,8 @@ public:
     bool pollInput(InputEvent& event, bool idle) override;
     void waitInput(int32_t timeoutMs) override;
     void present(const gfx::Surface& front, const gfx::Rect& dirty) override;
+    std::optional<gfx::SurfaceView> shownImage(const gfx::Surface& front) override;
+    void presentComposed(const gfx::Rect& dirty) override;
     void setCaret(const gfx::Rect& rect, bool visible) override;
     void setCursor(uint32_t standardId, const CursorImage* image) override;
     void setCapture(bool captured) override { m_captured = captured; }

@@ -39,18 +39,28 @@ void removePresentationLayer(PresentationLayer* layer)
     std::erase_if(layers(), [&](const Entry& e) { return e.layer == layer; });
 }
 
-const gfx::Surface& composePresentation(const gfx::Surface& front, gfx::Rect& dirty)
+namespace {
+
+    std::vector<Entry>::iterator firstActive()
+    {
+        auto& entries = layers();
+        return std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.layer->active(); });
+    }
+
+} // namespace
+
+bool presentationLayersActive()
+{
+    return firstActive() != layers().end();
+}
+
+void composePresentationInto(const gfx::Surface& front, gfx::SurfaceView shown, gfx::Rect& dirty)
 {
     auto& entries = layers();
-    auto first = std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.layer->active(); });
-    if (first == entries.end())
-        return front;
-    gfx::Surface& shown = scratch();
-    if (shown.width() != front.width() || shown.height() != front.height())
-        shown = gfx::Surface(front.width(), front.height());
+    auto first = firstActive();
     // The lowest active layer may make its area from the front buffer itself: the copy leaves
     // that area out (a fade would otherwise copy the whole picture only to overwrite it).
-    gfx::Rect replaced = first->layer->replaces().intersected(front.bounds());
+    gfx::Rect replaced = first == entries.end() ? gfx::Rect {} : first->layer->replaces().intersected(front.bounds());
     for (int y = 0; y < front.height(); ++y) {
         const uint32_t* from = front.row(y);
         uint32_t* into = shown.row(y);
@@ -70,6 +80,16 @@ const gfx::Surface& composePresentation(const gfx::Surface& front, gfx::Rect& di
             e->layer->compose(shown, dirty);
     }
     dirty = dirty.intersected(shown.bounds());
+}
+
+const gfx::Surface& composePresentation(const gfx::Surface& front, gfx::Rect& dirty)
+{
+    if (!presentationLayersActive())
+        return front;
+    gfx::Surface& shown = scratch();
+    if (shown.width() != front.width() || shown.height() != front.height())
+        shown = gfx::Surface(front.width(), front.height());
+    composePresentationInto(front, shown.view(), dirty);
     return shown;
 }
 

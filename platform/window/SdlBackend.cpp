@@ -422,9 +422,7 @@ void SdlBackend::upload(const gfx::Rect& area, bool invertCaret)
         target, d->surface->pitch);
     if (SDL_MUSTLOCK(d->surface))
         SDL_UnlockSurface(d->surface);
-    d->pending = d->pending.isEmpty() ? r
-                                      : gfx::Rect { std::min(d->pending.left, r.left), std::min(d->pending.top, r.top),
-                                            std::max(d->pending.right, r.right), std::max(d->pending.bottom, r.bottom) };
+    d->pending = d->pending.united(r);
 }
 
 void SdlBackend::render()
@@ -447,6 +445,32 @@ void SdlBackend::present(const gfx::Surface& front, const gfx::Rect& dirty)
 {
     d->front = &front;
     upload(dirty, false);
+    if (d->caretVisible && d->caretOn && !dirty.intersected(d->caret).isEmpty())
+        upload(d->caret, true);
+    render();
+}
+
+std::optional<gfx::SurfaceView> SdlBackend::shownImage(const gfx::Surface& front)
+{
+    // The window's own surface in the front buffer's layout (0x00RRGGBB in four bytes) and size
+    // takes a composition straight; another layout, or the scaled texture, goes through present.
+    SDL_Surface* shown = d->surface;
+    if (!shown || shown->format->format != SDL_PIXELFORMAT_RGB888 || shown->w != front.width()
+        || shown->h != front.height() || shown->pitch % 4 != 0)
+        return std::nullopt;
+    if (SDL_MUSTLOCK(shown) && SDL_LockSurface(shown) != 0)
+        return std::nullopt;
+    d->front = &front;
+    return gfx::SurfaceView { static_cast<uint32_t*>(shown->pixels), shown->w, shown->h, size_t(shown->pitch) / 4 };
+}
+
+void SdlBackend::presentComposed(const gfx::Rect& dirty)
+{
+    if (!d->surface)
+        return;
+    if (SDL_MUSTLOCK(d->surface))
+        SDL_UnlockSurface(d->surface);
+    d->pending = d->pending.united(dirty.intersected(gfx::Rect { 0, 0, d->surface->w, d->surface->h }));
     if (d->caretVisible && d->caretOn && !dirty.intersected(d->caret).isEmpty())
         upload(d->caret, true);
     render();

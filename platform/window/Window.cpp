@@ -100,8 +100,14 @@ void Window::flush()
         return;
     gfx::Rect dirty = m_dirty;
     m_dirty = {};
-    const gfx::Surface& shown = composePresentation(m_front, dirty);
-    m_backend.present(shown, dirty);
+    if (presentationLayersActive()) {
+        if (std::optional<gfx::SurfaceView> shown = m_backend.shownImage(m_front)) {
+            composePresentationInto(m_front, *shown, dirty);
+            m_backend.presentComposed(dirty);
+            return;
+        }
+    }
+    m_backend.present(composePresentation(m_front, dirty), dirty);
 }
 
 void Window::invalidate(const gfx::Rect* rect, bool erase)

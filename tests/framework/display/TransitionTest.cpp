@@ -46,6 +46,11 @@ public:
         HeadlessBackend::present(front, dirty);
         frames.push_back({ now(), shown() });
     }
+    void presentComposed(const Rect& dirty) override
+    {
+        HeadlessBackend::presentComposed(dirty);
+        frames.push_back({ now(), shown() });
+    }
     std::vector<Frame> frames;
 };
 
@@ -200,18 +205,18 @@ TEST(Fade, BlendIsThePaletteFormulaForEveryWeightAndChannel)
     for (uint32_t colour : { 0x000000u, 0xFFFFFFu, 0x102030u, 0xFF00FFu, 0x00FF00u, 0x010101u }) {
         for (int w = 0; w <= 128; ++w) {
             Surface shown = source;
-            qelFadeBlend(shown, shown, Rect { 0, 0, 300, 8 }, colour, w);
+            qelFadeBlend(shown.view(), shown.view(), Rect { 0, 0, 300, 8 }, colour, w);
             ASSERT_EQ(mismatches(shown, Rect { 0, 0, 256, 8 },
                           [&](int x, int y) { return blend(source.pixel(x, y), colour, w); }),
                 0)
                 << std::hex << colour << std::dec << " at weight " << w;
             Surface other(256, 8, 0x123456);
-            qelFadeBlend(source, other, Rect { 0, 0, 256, 8 }, colour, w);
+            qelFadeBlend(source.view(), other.view(), Rect { 0, 0, 256, 8 }, colour, w);
             ASSERT_EQ(other, shown);
         }
     }
     Surface shown = source;
-    qelFadeBlend(shown, shown, Rect { 10, 2, 20, 4 }, 0xFFFFFF, 128);
+    qelFadeBlend(shown.view(), shown.view(), Rect { 10, 2, 20, 4 }, 0xFFFFFF, 128);
     EXPECT_EQ(mismatches(shown, Rect { 0, 0, 256, 8 },
                   [&](int x, int y) {
                       return x >= 10 && x < 20 && y >= 2 && y < 4 ? 0xFFFFFFu : source.pixel(x, y);

@@ -19,25 +19,29 @@ public:
     {
     }
     bool active() const override { return true; }
-    void compose(Surface& shown, Rect& dirty) override
+    void compose(gfx::SurfaceView shown, Rect& dirty) override
     {
         ++composed;
-        composeFrom(shown, shown, dirty);
-        --composedFrom;
+        invert(shown, shown, dirty);
     }
     Rect replaces() const override { return m_area; }
-    void composeFrom(const Surface& front, Surface& shown, Rect& dirty) override
+    void composeFrom(const Surface& front, gfx::SurfaceView shown, Rect& dirty) override
     {
         ++composedFrom;
-        for (int y = m_area.top; y < m_area.bottom; ++y)
-            for (int x = m_area.left; x < m_area.right; ++x)
-                shown.setPixel(x, y, ~front.pixel(x, y) & 0xFFFFFF);
-        dirty = dirty.united(m_area);
+        invert(front.view(), shown, dirty);
     }
     int composed = 0;
     int composedFrom = 0;
 
 private:
+    void invert(gfx::ConstSurfaceView from, gfx::SurfaceView shown, Rect& dirty) const
+    {
+        for (int y = m_area.top; y < m_area.bottom; ++y)
+            for (int x = m_area.left; x < m_area.right; ++x)
+                shown.row(y)[x] = ~from.row(y)[x] & 0xFFFFFF;
+        dirty = dirty.united(m_area);
+    }
+
     Rect m_area;
 };
 
@@ -45,9 +49,10 @@ private:
 class FillingLayer final : public PresentationLayer {
 public:
     bool active() const override { return true; }
-    void compose(Surface& shown, Rect& dirty) override
+    void compose(gfx::SurfaceView shown, Rect& dirty) override
     {
-        shown.fill(Rect { 0, 0, 4, 4 }, 0x00FF00);
+        for (int y = 0; y < 4; ++y)
+            std::fill(shown.row(y), shown.row(y) + 4, 0x00FF00u);
         dirty = dirty.united(Rect { 0, 0, 4, 4 });
     }
 };
