@@ -379,33 +379,27 @@ void registerSet(DataSet& d)
                 sqlite3_close(db);
             });
         }
-        benchmark::RegisterBenchmark((op + d.name + "/lmdb").c_str(), [p, keyAt](benchmark::State& s) {
-            ensureBuilt(*p);
-            LmdbReader reader(*p);
-            size_t i = 0;
-            for (auto _ : s) {
-                const std::string& key = keyAt(i++);
-                MDB_val k { key.size(), const_cast<char*>(key.data()) };
-                MDB_val v;
-                benchmark::DoNotOptimize(mdb_get(reader.txn, reader.dbi, &k, &v));
-            }
-        });
         // LMDB hands out a pointer into its map without reading the value; a caller that keeps
-        // the value (as ours hands out a value of its own) copies it out.
-        benchmark::RegisterBenchmark((op + d.name + "/lmdb_copy").c_str(), [p, keyAt](benchmark::State& s) {
-            ensureBuilt(*p);
-            LmdbReader reader(*p);
-            size_t i = 0;
-            for (auto _ : s) {
-                const std::string& key = keyAt(i++);
-                MDB_val k { key.size(), const_cast<char*>(key.data()) };
-                MDB_val v;
-                if (mdb_get(reader.txn, reader.dbi, &k, &v) == 0) {
-                    std::string value(static_cast<const char*>(v.mv_data), v.mv_size);
-                    benchmark::DoNotOptimize(value);
+        // the value (as ours hands out a value of its own) copies it out: lmdb_copy.
+        for (bool copy : { false, true }) {
+            std::string peer = copy ? "/lmdb_copy" : "/lmdb";
+            benchmark::RegisterBenchmark((op + d.name + peer).c_str(), [p, keyAt, copy](benchmark::State& s) {
+                ensureBuilt(*p);
+                LmdbReader reader(*p);
+                size_t i = 0;
+                for (auto _ : s) {
+                    const std::string& key = keyAt(i++);
+                    MDB_val k { key.size(), const_cast<char*>(key.data()) };
+                    MDB_val v;
+                    int found = mdb_get(reader.txn, reader.dbi, &k, &v);
+                    benchmark::DoNotOptimize(found);
+                    if (copy && found == 0) {
+                        std::string value(static_cast<const char*>(v.mv_data), v.mv_size);
+                        benchmark::DoNotOptimize(value);
+                    }
                 }
-            }
-        });
+            });
+        }
     }
 
     benchmark::RegisterBenchmark(("prefix/" + d.name + "/index").c_str(), [p](benchmark::State& s) {
