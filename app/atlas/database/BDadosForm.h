@@ -75,6 +75,11 @@ public:
 private:
     void openPanel(const char* countriesPanel, const char* statesPanel);
     void closePanel(const qelValue& button);
+    // The database's notes or sources panel on the screen besides the open one, or nil.
+    qelValue panelUnder();
+    // The panels shown and their close button, over the table.
+    void drawPanels();
+    static bool isShown(const qelValue& control);
     void setHidden(const qelValue& control, bool hidden);
     qelValue scroller(const char* name);
     qelValue notesTable();
