@@ -552,3 +552,15 @@ TEST_F(ResultTable, APanelStaysOverTheTableUntilItIsClosed)
     EXPECT_EQ(form->panelOpen(), 0);
     EXPECT_TRUE(recordedErrors().empty());
 }
+
+TEST(DatabaseDialogPictures, TheCriteriaDialogCoversTheHomeScreensText)
+{
+    // The criteria dialog (BDMCDlg.frm: its corner at y 60, its panel 390 high) ends at y 450;
+    // no letter of the home screen's text shows under it.
+    platform::gfx::Dib home = diskPicture("bdhome.bmp");
+    platform::gfx::Dib panel = diskPicture("bdcriterios.bmp");
+    ASSERT_EQ(panel.height(), 390);
+    constexpr uint32_t textInk = 0x201840;
+    EXPECT_GT(countColour(home, 0, 380, 640, 70, textInk), 0) << "the text";
+    EXPECT_EQ(countColour(home, 0, 60 + panel.height(), 640, 480, textInk), 0);
+}
