@@ -30,7 +30,11 @@ public:
     void draw() override;
     void handleControl(const qelValue& control) override;
     void open(const qelValue& data) override;
+    // Builds the table from the data.
     virtual void refill(const qelValue& data);
+    // The navigation to this form while it is current (a search changed with "Modificar"):
+    // the table is built anew from the new data.
+    void reenter(const qelValue& data) override { refill(data); }
     qelValue historyText() override { return m_data; }
     void key(int32_t code, int32_t modifiers) override;
     // The wheel over the table scrolls its rows as the Up and Down keys do (with Shift, its

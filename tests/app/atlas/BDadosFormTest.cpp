@@ -564,3 +564,29 @@ TEST(DatabaseDialogPictures, TheCriteriaDialogCoversTheHomeScreensText)
     EXPECT_GT(countColour(home, 0, 380, 640, 70, textInk), 0) << "the text";
     EXPECT_EQ(countColour(home, 0, 60 + panel.height(), 640, 480, textInk), 0);
 }
+
+TEST_F(ResultTable, AChangedSearchIsShownOnTheSameScreen)
+{
+    // "Modificar" goes to the result table, the screen already shown, with the changed search:
+    // its name, its columns and its rows replace the old ones; the old one is a step back.
+    BDadosForm* form = openCountriesByPopulation();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->columnField(3), 0);
+    qelValue changed = qelNil;
+    {
+        // The wider search under another name, as the criteria dialog answers it.
+        start("wait 10\n");
+        BDadosForm* other = openCountriesByPopulation(true, "Outra");
+        ASSERT_NE(other, nullptr);
+        changed = other->historyText();
+    }
+    start("wait 10\n");
+    form = openCountriesByPopulation();
+    ASSERT_NE(form, nullptr);
+    form->goToForm("BDadosForm", changed);
+    EXPECT_EQ(qelFormOf(qelActiveForm()), form) << "the same screen";
+    EXPECT_EQ(text(form->title()), "Outra");
+    EXPECT_EQ(text(qelGet(form->findControl("Name", "PesqName"), "Text")), "Outra");
+    EXPECT_NE(form->columnField(3), 0) << "the wider search's fourth column";
+    EXPECT_TRUE(recordedErrors().empty());
+}
