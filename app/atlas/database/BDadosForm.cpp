@@ -246,8 +246,12 @@ qelValue BDadosForm::shownTitle(const qelValue& label) const
 
 void BDadosForm::draw()
 {
-    qelFormObject::draw();
     qelValue name = findControl("Name", "PesqName");
+    // Why: the label keeps no background of its own; with the title of an earlier search still
+    // its text, the controls' drawing would put that title under the new one.
+    if (qelControlOf(name))
+        qelPut(name, "Text", shownTitle(name));
+    qelFormObject::draw();
     if (qelControlOf(name))
         qelPerform(name, "SetText", shownTitle(name));
     m_headerLayout.drawColumn();

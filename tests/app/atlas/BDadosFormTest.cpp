@@ -572,13 +572,23 @@ TEST_F(ResultTable, AChangedSearchIsShownOnTheSameScreen)
     BDadosForm* form = openCountriesByPopulation();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->columnField(3), 0);
+    // The title's band (PesqName: 12, 6, 320 x 24) as the screen shows it.
+    auto titleBand = [&] {
+        std::vector<uint32_t> pixels;
+        for (int y = 6; y < 30; ++y)
+            for (int x = 12; x < 332; ++x)
+                pixels.push_back(ui->pixel(x, y) & 0xFFFFFF);
+        return pixels;
+    };
     qelValue changed = qelNil;
+    std::vector<uint32_t> otherTitle;
     {
         // The wider search under another name, as the criteria dialog answers it.
         start("wait 10\n");
         BDadosForm* other = openCountriesByPopulation(true, "Outra");
         ASSERT_NE(other, nullptr);
         changed = other->historyText();
+        otherTitle = titleBand();
     }
     start("wait 10\n");
     form = openCountriesByPopulation();
@@ -587,6 +597,7 @@ TEST_F(ResultTable, AChangedSearchIsShownOnTheSameScreen)
     EXPECT_EQ(qelFormOf(qelActiveForm()), form) << "the same screen";
     EXPECT_EQ(text(form->title()), "Outra");
     EXPECT_EQ(text(qelGet(form->findControl("Name", "PesqName"), "Text")), "Outra");
+    EXPECT_TRUE(titleBand() == otherTitle) << "the new title alone, not over the old one";
     EXPECT_NE(form->columnField(3), 0) << "the wider search's fourth column";
     EXPECT_TRUE(recordedErrors().empty());
 }
