@@ -500,6 +500,7 @@ TEST_F(ResultTable, TheStatesFiguresAreThoseOf1998And2000InTheUnitsTheTableNames
     EXPECT_NE(headingOf(descriptions, "EHeading4.bmp").find("(mil hab.)"), std::string::npos);
     EXPECT_EQ(headingOf(descriptions, "EHeading2.bmp").find("mil"), std::string::npos);
     EXPECT_EQ(headingOf(descriptions, "PHeading4.bmp").find("mil"), std::string::npos) << "the countries' is whole";
+    EXPECT_NE(headingOf(descriptions, "PHeading10.bmp").find("digo)"), std::string::npos) << "the currencies' codes";
     EXPECT_TRUE(recordedErrors().empty());
 }
 
