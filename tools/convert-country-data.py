@@ -72,7 +72,7 @@ territories_1998 = {"TL"}
 # not summed) and its name, capital and the fields that differ from the first part's.
 MERGED = {
     "YU": (["RS", "ME", "XK"], {"Nome": "Iugoslávia", "Capital": "Belgrado", "Moeda": "YUM", "Domínio": ".yu",
-                                "DDI": 381, "Região": "Europa Meridional", "Sem saída para o mar": "Não",
+                                "DDI": "381", "Região": "Europa Meridional", "Sem saída para o mar": "Não",
                                 # The source gives Serbia a mean elevation of 2,826 m, higher than
                                 # its highest peak: left out.
                                 "Altitude média": None}),
@@ -80,8 +80,12 @@ MERGED = {
 }
 # Fields the source gives wrong or leaves out for a country of 1998: the United Kingdom's
 # domain in use (".gb" was registered, never used), the region of Zaire (now the Democratic
-# Republic of the Congo), which the source leaves out.
-CORRECTIONS = {"GB": {"Domínio": ".uk"}, "CD": {"Região": "África Central"}}
+# Republic of the Congo), which the source leaves out, and the calling codes of 1998 where the
+# source gives a later one: the Dominican Republic's 1 809 (849 came in 2009), Liechtenstein's
+# through Switzerland (its own 423 from 1999) and the Vatican's through Italy (379 is assigned,
+# never used).
+CORRECTIONS = {"GB": {"Domínio": ".uk"}, "CD": {"Região": "África Central"}, "DO": {"DDI": "1 809"},
+               "LI": {"DDI": "41"}, "VA": {"DDI": "39"}}
 # Land area in km² where the source gives none: Montenegro's, part of Yugoslavia's.
 AREAS = {"ME": 13812}
 # China's population of 1998 counts Hong Kong, Chinese since 1 July 1997.
@@ -200,6 +204,14 @@ blocs = {
 }
 
 
+def calling_code(code):
+    """The code as it is dialled, in text: a code of the North American plan is 1 followed by the
+    country's area code ("1 268", Antigua), which the table would otherwise write as the number
+    1,268. Texts all, so that the codes sort as the plan orders them (1, 1 242, ..., 20, 211)."""
+    digits = str(int(code))
+    return "1 " + digits[1:] if len(digits) == 4 and digits.startswith("1") else digits
+
+
 def quote(text):
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
@@ -243,7 +255,7 @@ def source_record(country, code):
     if landlocked.get(country) in ("0", "1"):
         record["Sem saída para o mar"] = "Sim" if landlocked[country] == "1" else "Não"
     if calling.get(country):
-        record["DDI"] = int(calling[country])
+        record["DDI"] = calling_code(calling[country])
     if elevation.get(country) is not None:
         record["Altitude média"] = int(elevation[country])
     if temperature.get(country) is not None:

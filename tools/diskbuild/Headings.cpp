@@ -67,20 +67,24 @@ std::string mark(const std::string& file, bool up)
 }
 
 bool family(const qelValue& layout, const qelValue& columns, const char* fieldsKey, const char* widthsKey,
-    const char* nameKey, const char* prefix, std::string& out, std::string& error)
+    const char* nameKey, const char* titlesKey, const char* prefix, std::string& out, std::string& error)
 {
     qelValue fields = qelGet(layout, fieldsKey);
     qelValue widths = qelGet(columns, widthsKey);
     qelValue keyName = qelGet(qelGet(columns, "Nomes"), nameKey);
-    if (fields.type() != QEL_LIST_TYPE || !qelTableOf(widths) || !keyName.isString()) {
-        error = std::string("bdados.tbl or bdcolunas.tbl lacks \"") + fieldsKey + "\", \"" + widthsKey + "\" or \"" + nameKey
-            + "\"";
+    qelValue titles = qelGet(columns, titlesKey);
+    if (fields.type() != QEL_LIST_TYPE || !qelTableOf(widths) || !keyName.isString() || !qelTableOf(titles)) {
+        error = std::string("bdados.tbl or bdcolunas.tbl lacks \"") + fieldsKey + "\", \"" + widthsKey + "\", \"" + nameKey
+            + "\" or \"" + titlesKey + "\"";
         return false;
     }
     for (int32_t i = 0; i < qelCount(fields); ++i) {
         qelValue name = qelGet(fields, i);
         int width = qelContainsKey(widths, name) ? qelIntValue(qelGet(widths, name)) : defaultWidth;
-        std::string shown = i == 0 ? qelCString(keyName) : qelCString(name);
+        // The key column is named for the records; a field whose figures need their unit has
+        // its own title.
+        qelValue title = qelContainsKey(titles, name) ? qelGet(titles, name) : name;
+        std::string shown = i == 0 ? qelCString(keyName) : qelCString(title);
         out += heading(prefix + std::to_string(i + 1) + ".bmp", shown, width);
     }
     return true;
@@ -97,8 +101,10 @@ bool writeHeadingPictures(const std::string& dataFolder, const std::string& outp
     if (!error.empty())
         return false;
     std::string text = "; Written by diskbuild headings from content/almanac/data/bdados.tbl and bdcolunas.tbl.\n(table\n";
-    if (!family(layout, columns, "Campos Paises", "Larguras Paises", "Nome Paises", "PHeading", text, error)
-        || !family(layout, columns, "Campos Estados", "Larguras Estados", "Nome Estados", "EHeading", text, error))
+    if (!family(layout, columns, "Campos Paises", "Larguras Paises", "Nome Paises", "T\xEDtulos Paises", "PHeading", text,
+            error)
+        || !family(layout, columns, "Campos Estados", "Larguras Estados", "Nome Estados", "T\xEDtulos Estados", "EHeading",
+            text, error))
         return false;
     text += mark("Ascen.bmp", true);
     text += mark("Desc.bmp", false);

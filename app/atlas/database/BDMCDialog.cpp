@@ -31,7 +31,7 @@ bool criteriaButtonsDisabled = true;
 int32_t allValuesChosen = 0;
 int32_t editorFocusGuard = 0;
 
-const char* const nullSearchMessage = "O crit\xE9rio atribuido resultar\xE1 em uma pesquisa NULA.";
+const char* const nullSearchMessage = "O crit\xE9rio atribu\xED" "do resultar\xE1 em uma pesquisa NULA.";
 
 bool isEmptyText(const qelValue& text)
 {

@@ -246,8 +246,12 @@ qelValue BDadosForm::shownTitle(const qelValue& label) const
 
 void BDadosForm::draw()
 {
-    qelFormObject::draw();
     qelValue name = findControl("Name", "PesqName");
+    // Why: the label keeps no background of its own; with the title of an earlier search still
+    // its text, the controls' drawing would put that title under the new one.
+    if (qelControlOf(name))
+        qelPut(name, "Text", shownTitle(name));
+    qelFormObject::draw();
     if (qelControlOf(name))
         qelPerform(name, "SetText", shownTitle(name));
     m_headerLayout.drawColumn();
@@ -255,6 +259,9 @@ void BDadosForm::draw()
     for (int32_t i = 0; i < slots; ++i)
         if (m_columnField[i] != 0)
             m_columnLayouts[i].drawColumn();
+    // Why: the table is drawn after the controls; a panel open over it (while the keys scroll
+    // the rows, or after the panel above it was closed) stays on top.
+    drawPanels();
 }
 
 void BDadosForm::scrollHorizontal()
@@ -297,17 +304,49 @@ void BDadosForm::openPanel(const char* countriesPanel, const char* statesPanel)
     qelPerformAction(close, "Draw");
 }
 
+bool BDadosForm::isShown(const qelValue& control)
+{
+    qelControlObject* object = qelControlOf(control);
+    return object && !object->getBool("Hidden", 0);
+}
+
+qelValue BDadosForm::panelUnder()
+{
+    for (const char* name : { "Notas Paises", "Fontes Paises", "Notas Estado", "Fontes Estado" }) {
+        qelValue panel = getProperty(name);
+        if (isShown(panel) && !(qelControlOf(panel) == qelControlOf(m_openPanel)))
+            return panel;
+    }
+    return qelNil;
+}
+
 void BDadosForm::closePanel(const qelValue& button)
 {
-    m_panelOpen = 0;
     setHidden(m_openPanel, true);
     if (qelControlOf(m_openPanel))
         qelPerformAction(m_openPanel, "Draw");
-    setHidden(button, true);
-    if (qelControlOf(button))
-        qelPerformAction(button, "Draw");
+    // Why: the sources may have been opened over the notes; the panel left on the screen keeps
+    // the close button, or the reader would have no way to put it away.
+    m_openPanel = panelUnder();
+    m_panelOpen = m_openPanel.isNil() ? 0 : 1;
+    if (!m_panelOpen) {
+        setHidden(button, true);
+        if (qelControlOf(button))
+            qelPerformAction(button, "Draw");
+    }
     // What the panel covered comes back.
     draw();
+}
+
+void BDadosForm::drawPanels()
+{
+    if (!m_panelOpen)
+        return;
+    // The one under first, then the one opened last, then its close button on top.
+    qelValue under = panelUnder();
+    for (const qelValue& control : { under, m_openPanel, getProperty("CloseNF") })
+        if (isShown(control))
+            qelPerformAction(control, "Draw");
 }
 
 void BDadosForm::handleControl(const qelValue& control)

@@ -30,7 +30,11 @@ public:
     void draw() override;
     void handleControl(const qelValue& control) override;
     void open(const qelValue& data) override;
+    // Builds the table from the data.
     virtual void refill(const qelValue& data);
+    // The navigation to this form while it is current (a search changed with "Modificar"):
+    // the table is built anew from the new data.
+    void reenter(const qelValue& data) override { refill(data); }
     qelValue historyText() override { return m_data; }
     void key(int32_t code, int32_t modifiers) override;
     // The wheel over the table scrolls its rows as the Up and Down keys do (with Shift, its
@@ -75,6 +79,11 @@ public:
 private:
     void openPanel(const char* countriesPanel, const char* statesPanel);
     void closePanel(const qelValue& button);
+    // The database's notes or sources panel on the screen besides the open one, or nil.
+    qelValue panelUnder();
+    // The panels shown and their close button, over the table.
+    void drawPanels();
+    static bool isShown(const qelValue& control);
     void setHidden(const qelValue& control, bool hidden);
     qelValue scroller(const char* name);
     qelValue notesTable();

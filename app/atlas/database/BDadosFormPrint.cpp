@@ -127,9 +127,10 @@ void BDadosForm::printPages()
     layout.setup(m_records, m_databaseKind, m_rowHeight, printStripeColor, 1);
     layout.setHeading(m_keyField, qelValue("None"), qelNil);
     int32_t recordCount = m_records.type() == QEL_LIST_TYPE ? qelCount(m_records) : 0;
-    // At least one row a page, however tall the rows; the pages are the ones the rows fill (an
-    // exact fill prints no empty page after it).
-    int32_t rowsPerPrintedPage = std::max(1, (height - layout.scaledHeight(dpiY)) / std::max(1, layout.rowHeight()));
+    // The whole rows under the printed heading, at least one a page however tall the rows; the
+    // pages are the ones the rows fill (an exact fill prints no empty page after it).
+    layout.scaledHeight(dpiY);
+    int32_t rowsPerPrintedPage = layout.rowsInFrame(height);
     int32_t rowPages = rowPageCount(recordCount, rowsPerPrintedPage);
     qelValue notes = notesTable();
     qelClipRect(left, top, qelPrinterWidth(), qelPrinterHeight());

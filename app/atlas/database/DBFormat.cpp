@@ -71,6 +71,20 @@ std::string printed(int width, int precision, double x)
     return text;
 }
 
+// The decimal number a stored float was written as: the shortest one that reads back as that
+// float. Why: a 32-bit float holds 567295.3 as 567295.3125, which two decimals would show as
+// 567,295.31, a figure nobody wrote.
+double writtenDecimal(float stored)
+{
+    // Why: the shortest form of a float has at most 9 significant digits and an exponent of two.
+    char buffer[32];
+    auto [end, failed] = std::to_chars(buffer, buffer + sizeof buffer, stored);
+    double x = stored;
+    if (failed == std::errc())
+        std::from_chars(buffer, end, x);
+    return x;
+}
+
 } // namespace
 
 qelValue formatDBNumber(const qelValue& value, int32_t decimals, float divisor)
@@ -78,9 +92,8 @@ qelValue formatDBNumber(const qelValue& value, int32_t decimals, float divisor)
     if (value.isString())
         return value;
     // Why double: a stored whole number (a population of 209,469,333) has more digits than a
-    // single-precision float keeps, and would be written as 209,469,328; a stored float is
-    // widened exactly, so its text is the same as before.
-    double x = qelFloatValue(value);
+    // single-precision float keeps, and would be written as 209,469,328.
+    double x = value.type() == QEL_FLOAT_TYPE ? writtenDecimal(float(qelFloatValue(value))) : qelFloatValue(value);
     if (x == double(dbMissingSentinel))
         return qelValue("n.d.");
     x = x / double(divisor);

@@ -5,8 +5,9 @@
 // database how its cell is written and aligned.
 //
 // formatDBNumber(value, n, divisor): a string passes through unchanged ("n.d." stays "n.d.");
-// otherwise x = the value as a double, so a stored int keeps every digit and a stored float its
-// own value (records hold ints and 32-bit floats); the missing-value sentinel -9999999 gives
+// otherwise x = the value as a double, so a stored int keeps every digit and a stored float is
+// the decimal it was written as (records hold ints and 32-bit floats: 567295.3 is shown so, not
+// as the float's 567295.3125); the missing-value sentinel -9999999 gives
 // "n.d." (tested before dividing, so a thousands column shows it too); x / divisor equal to 0
 // gives "-". n above 9 counts as 0. Without decimals the whole part is written (truncated, not
 // rounded); with n decimals the number is rounded to n decimals once and then split into groups,

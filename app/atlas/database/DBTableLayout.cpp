@@ -20,6 +20,8 @@ constexpr int32_t cellTextColor = 1;
 constexpr int32_t noBackground = -1;
 // The heading band before a heading image gives its height.
 constexpr int32_t defaultHeadingHeight = 53;
+// The cells begin this far inside the frame, below the heading band and from the left edge.
+constexpr int32_t cellInset = 2;
 
 bool isEmptyText(const qelValue& text)
 {
@@ -116,6 +118,13 @@ void DBTableLayout::drawCell(const qelValue& text, const qelValue& cell, int32_t
         alignment);
 }
 
+int32_t DBTableLayout::rowsInFrame(int32_t frameHeight) const
+{
+    // Why: a row height of 0 (a font without metrics) counts as one pixel.
+    int32_t step = m_rowHeight > 0 ? m_rowHeight : 1;
+    return std::max(1, (frameHeight - m_headingHeight - cellInset) / step);
+}
+
 void DBTableLayout::drawColumn()
 {
     if (m_frame.isNil())
@@ -127,16 +136,20 @@ void DBTableLayout::drawColumn()
     int32_t bottom = top + height;
     int32_t count = m_recordsIsList ? qelCount(m_records) : 0;
     int32_t row = m_firstRow < 0 ? 0 : m_firstRow;
-    int32_t cellTop = top + m_headingHeight + 2;
+    int32_t cellTop = top + m_headingHeight + cellInset;
     // Why: a row height of 0 (a font without metrics) would never reach the frame's bottom.
     int32_t step = m_rowHeight > 0 ? m_rowHeight : 1;
+    // Why: paper is not clipped; a row cut by the frame's bottom would run into the footer, and
+    // the next page of rows prints it again.
+    if (m_printMode)
+        count = std::min(count, row + rowsInFrame(height));
     while (cellTop < bottom && row < count) {
         if (!m_printMode)
-            qelClipRect(left + 2, cellTop, width - 4, std::min(m_rowHeight, bottom - cellTop));
-        qelValue cell = qelRectValue(left + 2, cellTop, width - 4, m_rowHeight);
+            qelClipRect(left + cellInset, cellTop, width - 2 * cellInset, std::min(m_rowHeight, bottom - cellTop));
+        qelValue cell = qelRectValue(left + cellInset, cellTop, width - 2 * cellInset, m_rowHeight);
         qelValue record = qelGet(m_records, row);
         if (row % 2 == 1)
-            qelRectangle(left + 2, cellTop, width - 4, m_rowHeight, m_stripeColor);
+            qelRectangle(left + cellInset, cellTop, width - 2 * cellInset, m_rowHeight, m_stripeColor);
         if (!m_noteTable.isNil()) {
             qelValue key = m_noteKeyField < qelCount(record) ? qelGet(record, m_noteKeyField) : qelNil;
             m_note = qelContainsKey(m_noteTable, key) ? qelGet(m_noteTable, key) : qelValue(" ");

@@ -40,6 +40,11 @@ public:
     // One cell: an empty text reads "n.d."; a note replaces a "-" and is appended to any other.
     void drawCell(const qelValue& text, const qelValue& cell, int32_t alignment);
 
+    // The whole rows a frame of that height holds under the heading band, at least one. A
+    // printed column draws no more (the next page of rows begins with the next one); the screen
+    // shows a part of the row after them, cut at the frame.
+    int32_t rowsInFrame(int32_t frameHeight) const;
+
     int32_t rowHeight() const { return m_rowHeight; }
     int32_t headingHeight() const { return m_headingHeight; }
     int32_t firstRow() const { return m_firstRow; }

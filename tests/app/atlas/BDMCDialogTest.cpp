@@ -544,3 +544,19 @@ TEST_F(DatabaseDialogs, LongFieldNamesEndInAnEllipsisInsideTheirColumns)
     // Why 3 pixels less: the glyphs' side bearings leave the ink a little short of the advance.
     EXPECT_GE(landlockedRow.back().right - 56 + 1, fullWidth - 3) << "the name is cut";
 }
+
+TEST_F(DatabaseDialogs, ACriterionThatFindsNothingIsToldInPortuguese)
+{
+    // A population below one (the row's criterion cell at 490, 180), taken with Enter: the
+    // message says so, spelt as Portuguese is; the criterion stays.
+    qelValue answer = run("BDMCDialog", [] {
+        qelValue data = savedSearch("Pa\xEDses",
+            { { row("Pa\xEDs", "Ascen", "", 1), 0 }, { row("Popula\xE7\xE3o", "", "", 1), 8 } }, 0, "Ascen");
+        qelPut(data, "Abrir", qelMakeBoolean(0));
+        return data;
+    }, "click 490 180\ntext \"< 1\"\nkey Enter\nanswer 1\nkey Escape\n");
+    EXPECT_TRUE(answer.isNil());
+    const auto& boxes = ui->headless->messageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "O crit\xE9rio atribu\xED" "do resultar\xE1 em uma pesquisa NULA.");
+}

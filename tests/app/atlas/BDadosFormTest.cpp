@@ -11,6 +11,7 @@
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
+#include "framework/ui/ControlObject.h"
 #include "framework/ui/DialogObject.h"
 #include "framework/ui/ListScrolling.h"
 #include "framework/ui/Navigation.h"
@@ -27,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -407,4 +409,196 @@ TEST_F(ResultTable, ALongSearchNameStaysOnTheTitlesLine)
     std::string shown = text(qelGet(form->findControl("Name", "PesqName"), "Text"));
     EXPECT_TRUE(shown.ends_with("...")) << shown;
     EXPECT_EQ(text(form->title()), longName);
+}
+
+namespace {
+
+// The heading pictures' descriptions that the disk's build wrote (tools/diskbuild/Headings.cpp).
+std::string headingDescriptions()
+{
+    std::ifstream in(fs::path(QEL_DISK_ROOT) / "almanac-stamps" / "heading-pictures.tbl", std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), {} };
+}
+
+// The description of one heading picture: from its name to the next picture's.
+std::string headingOf(const std::string& descriptions, const std::string& file)
+{
+    size_t at = descriptions.find("(\"" + file + "\"");
+    if (at == std::string::npos)
+        return "";
+    return descriptions.substr(at, descriptions.find("\n  (\"", at + 1) - at);
+}
+
+} // namespace
+
+TEST_F(ResultTable, TheStatesFiguresAreThoseOf1998And2000InTheUnitsTheTableNames)
+{
+    // Every state with its population, area, density and municipalities, as a saved search of
+    // the states is opened (positions in BDMCDlg.frm's "Estados").
+    qelValue search = qelTable(4, 100, 75);
+    qelValue positions = qelTable(8, 100, 75);
+    qelValue rows = qelMakeList(8, 100, QEL_GENERAL_LIST);
+    const std::pair<const char*, int> shown[] = { { "Estado", 0 }, { "Popula\xE7\xE3o", 6 }, { "\xC1rea", 7 },
+        { "Densidade demogr\xE1" "fica", 8 }, { "Munic\xEDpios", 9 } };
+    for (auto [name, position] : shown) {
+        qelPut(positions, name, qelMakeInt(position));
+        qelAddItem(rows, criterionRow(name, position == 0 ? "Ascen" : "", "", 1));
+    }
+    qelPut(search, "Name", "Estados");
+    qelPut(search, "Tipo", "Estados");
+    qelPut(search, "Criteria Table", positions);
+    qelPut(search, "Criteria List", rows);
+    qelPut(search, "Ordered Field", qelMakeInt(0));
+    qelPut(search, "Order", "Ascen");
+    qelPut(search, "Abrir", qelMakeBoolean(1));
+    qelValue result = qelRunDialog("BDMCDialog", search);
+    ASSERT_EQ(result.type(), QEL_TABLE_TYPE);
+    qelOpenTargetForm("BDadosForm", result);
+    auto* form = dynamic_cast<BDadosForm*>(qelFormOf(qelActiveForm()));
+    ASSERT_NE(form, nullptr);
+    qelValue records = qelGet(form->historyText(), "DataRecs");
+    ASSERT_EQ(qelCount(records), 27);
+
+    // The census of 2000 in thousands (truncated), the IBGE's areas of 1998 to the tenth, the
+    // municipalities of 1998; the density is the one over the other.
+    struct Expected {
+        const char* state;
+        const char* population;
+        const char* area;
+        const char* density;
+        const char* municipalities;
+    };
+    const Expected expected[] = {
+        { "S\xE3o Paulo", "37,032", "248,808.80", "148.8", "645" },
+        { "Roraima", "324", "225,116.10", "  1.4", "15" },
+        { "Amazonas", "2,812", "1,577,820.20", "  1.8", "62" },
+        { "Bahia", "13,070", "567,295.30", " 23.0", "415" },
+    };
+    int found = 0;
+    int municipalities = 0;
+    for (int32_t row = 0; row < qelCount(records); ++row) {
+        qelValue record = qelGet(records, row);
+        auto cellOf = [&](int32_t field) { return text(dbCellText(record, 1, field).text); };
+        municipalities += qelIntValue(qelGet(record, 8));
+        for (const Expected& e : expected) {
+            if (cellOf(1) != e.state)
+                continue;
+            ++found;
+            EXPECT_EQ(cellOf(4), e.population) << e.state;
+            EXPECT_EQ(cellOf(2), e.area) << e.state;
+            EXPECT_EQ(cellOf(3), e.density) << e.state;
+            EXPECT_EQ(cellOf(8), e.municipalities) << e.state;
+        }
+    }
+    EXPECT_EQ(found, 4);
+    EXPECT_EQ(municipalities, 5507) << "the municipalities installed in 1997";
+
+    // The population's column is in thousands, and its heading says so; the area's heading is
+    // the field's name.
+    std::string descriptions = headingDescriptions();
+    ASSERT_FALSE(descriptions.empty());
+    EXPECT_NE(headingOf(descriptions, "EHeading4.bmp").find("(mil hab.)"), std::string::npos);
+    EXPECT_EQ(headingOf(descriptions, "EHeading2.bmp").find("mil"), std::string::npos);
+    EXPECT_EQ(headingOf(descriptions, "PHeading4.bmp").find("mil"), std::string::npos) << "the countries' is whole";
+    EXPECT_NE(headingOf(descriptions, "PHeading10.bmp").find("digo)"), std::string::npos) << "the currencies' codes";
+    EXPECT_TRUE(recordedErrors().empty());
+}
+
+TEST_F(ResultTable, CallingCodesReadAsCodesNotAsThousands)
+{
+    BDadosForm* form = openCountriesByPopulation(true);
+    ASSERT_NE(form, nullptr);
+    constexpr int32_t ddi = 16;
+    qelValue records = qelGet(form->historyText(), "DataRecs");
+    std::map<std::string, std::string> codes;
+    for (int32_t row = 0; row < qelCount(records); ++row) {
+        std::string code = cell(form, row, ddi);
+        EXPECT_EQ(code.find(','), std::string::npos) << cell(form, row, 1) << ": " << code;
+        codes[cell(form, row, 1)] = code;
+    }
+    // A code of the North American plan, its country's and area's parts apart; the codes of 1998.
+    const std::pair<const char*, const char*> expected[] = { { "Ant\xEDgua e Barbuda", "1 268" }, { "Brasil", "55" },
+        { "Estados Unidos", "1" }, { "Rep\xFA" "blica Dominicana", "1 809" }, { "Liechtenstein", "41" },
+        { "Vaticano", "39" } };
+    for (auto [country, code] : expected)
+        EXPECT_EQ(codes[country], code) << country;
+}
+
+TEST_F(ResultTable, APanelStaysOverTheTableUntilItIsClosed)
+{
+    // The sources opened over the notes; the rows scrolled under them; each "Fechar" puts away
+    // the panel on top, the one under it keeping the button.
+    BDadosForm* form = openCountriesByPopulation(true);
+    ASSERT_NE(form, nullptr);
+    constexpr uint32_t band = 0x403070;
+    // A point of the panels' title band (both at 110, 120, 420 wide), over the table's rows.
+    auto bandShown = [&] { return (ui->pixel(480, 130) & 0xFFFFFF) == band; };
+    qelValue close = form->findControl("Name", "CloseNF");
+    auto closeShown = [&] { return !qelControlOf(close)->getBool("Hidden", 0); };
+    ASSERT_FALSE(bandShown());
+    form->handleControl(form->findControl("Name", "Info"));
+    form->handleControl(form->findControl("Name", "Fontes"));
+    form->key(QEL_KEY_PAGE_DOWN, 0);
+    EXPECT_EQ(form->topRow(), 11);
+    EXPECT_TRUE(bandShown()) << "the rows scrolled over the panel";
+    form->handleControl(close);
+    EXPECT_TRUE(bandShown()) << "the notes under the sources";
+    EXPECT_TRUE(closeShown());
+    EXPECT_EQ(form->panelOpen(), 1);
+    form->key(QEL_KEY_DOWN, 0);
+    EXPECT_TRUE(bandShown());
+    form->handleControl(close);
+    EXPECT_FALSE(bandShown());
+    EXPECT_FALSE(closeShown());
+    EXPECT_EQ(form->panelOpen(), 0);
+    EXPECT_TRUE(recordedErrors().empty());
+}
+
+TEST(DatabaseDialogPictures, TheCriteriaDialogCoversTheHomeScreensText)
+{
+    // The criteria dialog (BDMCDlg.frm: its corner at y 60, its panel 390 high) ends at y 450;
+    // no letter of the home screen's text shows under it.
+    platform::gfx::Dib home = diskPicture("bdhome.bmp");
+    platform::gfx::Dib panel = diskPicture("bdcriterios.bmp");
+    ASSERT_EQ(panel.height(), 390);
+    constexpr uint32_t textInk = 0x201840;
+    EXPECT_GT(countColour(home, 0, 380, 640, 70, textInk), 0) << "the text";
+    EXPECT_EQ(countColour(home, 0, 60 + panel.height(), 640, 480, textInk), 0);
+}
+
+TEST_F(ResultTable, AChangedSearchIsShownOnTheSameScreen)
+{
+    // "Modificar" goes to the result table, the screen already shown, with the changed search:
+    // its name, its columns and its rows replace the old ones; the old one is a step back.
+    BDadosForm* form = openCountriesByPopulation();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->columnField(3), 0);
+    // The title's band (PesqName: 12, 6, 320 x 24) as the screen shows it.
+    auto titleBand = [&] {
+        std::vector<uint32_t> pixels;
+        for (int y = 6; y < 30; ++y)
+            for (int x = 12; x < 332; ++x)
+                pixels.push_back(ui->pixel(x, y) & 0xFFFFFF);
+        return pixels;
+    };
+    qelValue changed = qelNil;
+    std::vector<uint32_t> otherTitle;
+    {
+        // The wider search under another name, as the criteria dialog answers it.
+        start("wait 10\n");
+        BDadosForm* other = openCountriesByPopulation(true, "Outra");
+        ASSERT_NE(other, nullptr);
+        changed = other->historyText();
+        otherTitle = titleBand();
+    }
+    start("wait 10\n");
+    form = openCountriesByPopulation();
+    ASSERT_NE(form, nullptr);
+    form->goToForm("BDadosForm", changed);
+    EXPECT_EQ(qelFormOf(qelActiveForm()), form) << "the same screen";
+    EXPECT_EQ(text(form->title()), "Outra");
+    EXPECT_EQ(text(qelGet(form->findControl("Name", "PesqName"), "Text")), "Outra");
+    EXPECT_TRUE(titleBand() == otherTitle) << "the new title alone, not over the old one";
+    EXPECT_NE(form->columnField(3), 0) << "the wider search's fourth column";
+    EXPECT_TRUE(recordedErrors().empty());
 }

@@ -30,7 +30,8 @@ TEST(FormatDBNumber, GroupsDecimalsAndMissingValues)
         float divisor;
         const char* expected;
     };
-    // Inputs are exact as 32-bit floats, the precision the values are read in.
+    // A stored float is the decimal it was written as (the shortest that reads back as that
+    // 32-bit float), not the float's binary value.
     const Case cases[] = {
         { qelMakeInt(0), 2, 1.0f, "-" },
         { qelMakeFloat(0.0f), 0, 1.0f, "-" },
@@ -50,7 +51,12 @@ TEST(FormatDBNumber, GroupsDecimalsAndMissingValues)
         { qelMakeFloat(12.5f), 0, 1.0f, "12" },               // truncated, not rounded
         { qelMakeFloat(999.9f), 0, 1.0f, "999" },
         { qelMakeFloat(5.5f), 2, 1.0f, "  5.50" },
-        { qelMakeFloat(1234567.875f), 2, 1.0f, "1,234,567.88" },
+        { qelMakeFloat(1234567.891f), 2, 1.0f, "1,234,567.90" },
+        // Areas known to a tenth of a km², which as floats lie a few hundredths off.
+        { qelMakeFloat(567295.3f), 2, 1.0f, "567,295.30" },
+        { qelMakeFloat(1577820.2f), 2, 1.0f, "1,577,820.20" },
+        { qelMakeFloat(153149.9f), 2, 1.0f, "153,149.90" },
+        { qelMakeFloat(906806.9f), 1, 1.0f, "906,806.9" },
         { qelMakeFloat(1234.5f), 2, 1.0f, "1,234.50" },
         { qelMakeFloat(1000.25f), 1, 1.0f, "1,000.2" },
         { qelMakeInt(4), 3, 1.0f, "  4.000" },
@@ -65,7 +71,7 @@ TEST(FormatDBNumber, GroupsDecimalsAndMissingValues)
         { qelMakeFloat(1999.996f), 2, 1.0f, "2,000.00" },
         { qelMakeFloat(999.996f), 2, 1.0f, "1,000.00" },
         { qelMakeFloat(9999.96f), 1, 1.0f, "10,000.0" },
-        { qelMakeFloat(3.0e12f), 0, 1.0f, "3,000,000,053,248" },
+        { qelMakeFloat(3.0e12f), 0, 1.0f, "3,000,000,000,000" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(text(formatDBNumber(c.value, c.decimals, c.divisor)), c.expected)

@@ -74,6 +74,36 @@ TEST(DBTableLayout, RowsStopAtTheLastRecordAndPrintModeDrawsNoHeading)
     EXPECT_EQ(ui.pixel(frameX + 3, top + 2 * h + 1) & 0xFFFFFF, 0xFFFFFFu) << "no third record";
 }
 
+TEST(DBTableLayout, APrintedColumnDrawsOnlyTheRowsItHoldsWhole)
+{
+    // A frame holding three rows and a half under the heading: paper is not clipped, so the
+    // half row is left for the next page of rows; on the screen it shows, cut at the frame.
+    UiFixture ui;
+    for (int32_t printMode : { 1, 0 }) {
+        DBTableLayout layout;
+        layout.setup(states(40), 1, 1, stripe, printMode);
+        layout.setHeading(4, "None", qelNil);
+        int h = layout.rowHeight();
+        ASSERT_GT(h, 3);
+        int height = 53 + 2 + 3 * h + h / 2;
+        EXPECT_EQ(layout.rowsInFrame(height), 3);
+        layout.setRect(qelRectValue(frameX, frameY, frameW, height));
+        // The fourth row shown is an odd record: striped where it is drawn.
+        layout.setFirstRow(0);
+        qelRectangle(0, 0, 200, 300, 0xFFFFFF);
+        layout.drawColumn();
+        int top = frameY + 53 + 2;
+        EXPECT_EQ(ui.pixel(frameX + 3, top + h + 1) & 0xFFFFFF, 0x00FF00u) << "the second row";
+        EXPECT_EQ(ui.pixel(frameX + 3, top + 3 * h + 1) & 0xFFFFFF, printMode ? 0xFFFFFFu : 0x00FF00u)
+            << (printMode ? "no part of a fourth row on paper" : "the fourth row's part on the screen");
+        EXPECT_EQ(ui.pixel(frameX + 3, top + 4 * h + 1) & 0xFFFFFF, 0xFFFFFFu) << "nothing past the frame";
+    }
+    // Rows taller than the frame still print one a page.
+    DBTableLayout tall;
+    tall.setup(states(3), 1, 22, stripe, 1);
+    EXPECT_EQ(tall.rowsInFrame(120), 1);
+}
+
 TEST(DBTableLayout, TheCurrentFieldKeepsItsHeadingAndAFieldPastTheDatabaseLoadsNone)
 {
     UiFixture ui;
