@@ -9,7 +9,7 @@ namespace {
 // content/style: the item chooser's selected row, and the entries' band.
 constexpr uint32_t selectedRow = 0x184860, entriesBand = 0x701818;
 // The chooser's picture with its caption, and its related entries (window coordinates).
-constexpr scenario::Area preview { 302, 126, 280, 164 }, related { 302, 314, 280, 42 };
+constexpr scenario::Area preview { 302, 126, 280, 156 }, related { 302, 306, 280, 52 };
 
 } // namespace
 
@@ -21,6 +21,13 @@ TEST(AlmanacMidias, ASingleClickInTheChooserShowsThatItem)
         { "segundo", { { 200, 146, selectedRow, "the second row chosen" } } } });
     EXPECT_TRUE(run.differs("primeiro", "segundo", preview)) << "the picture and caption follow the click";
     EXPECT_TRUE(run.differs("primeiro", "segundo", related)) << "the related entries follow the click";
+    // The related entries' box ends where the item list beside it ends (its frame's last row at
+    // y 357): white on that row, the dialog's ground under it.
+    constexpr uint32_t dialogGround = 0xECF4F8;
+    run.expectProbes({ { "primeiro",
+        { { 580, 357, 0xFFFFFF, "the entries' box beside the list's foot" },
+            { 580, 360, dialogGround, "the ground under the entries' box" },
+            { 580, 303, dialogGround, "the ground between the picture's box and the entries' box" } } } });
 }
 
 TEST(AlmanacMidias, TheChooserSaysHowItsItemsOpen)
