@@ -793,7 +793,7 @@ def carbon_cycle():
 def nitrogen_cycle():
     p = Page("in0021", "O Ciclo do Nitrogênio", "O nitrogênio do ar chega às plantas com a ajuda de bactérias e de raios.",
              "Como o nitrogênio do ar passa ao solo, às plantas, aos animais e volta ao ar.",
-             foot="Desenho esquemático, fora de escala. As bactérias só se veem ao microscópio.")
+             foot="Desenho esquemático, fora de escala. As bactérias só se vêem ao microscópio.")
     p.drawing = (12, 88, 616, 220)
     p.rect(12, 88, 616, 126, SKY)
     p.rect(12, 214, 616, 92, (150, 112, 76))
@@ -1357,7 +1357,7 @@ def internet():
 @page
 def airplane():
     p = Page("in0035", "Como Voa o Avião", "A asa desvia o ar para baixo e é empurrada para cima: é a sustentação.",
-             "As quatro forças do voo: sustentação, peso, tração e arrasto.",
+             "As quatro forças do vôo: sustentação, peso, tração e arrasto.",
              [entry("Avião"), entry("Santos-Dumont")],
              foot="Desenho esquemático: o perfil de uma asa cortada e as forças sobre o avião.")
     p.scene((12, 88, 616, 220), SKY)

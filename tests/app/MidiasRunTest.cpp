@@ -102,7 +102,7 @@ private:
 };
 
 // One item of each kind, in kind order, as the viewer's current list.
-const char* const oneOfEachKind[] = { "voo do 14-bis", "bandeira da cruz vermelha", "capitais brasileiras, 1549-1960",
+const char* const oneOfEachKind[] = { "v\xF4o do 14-bis", "bandeira da cruz vermelha", "capitais brasileiras, 1549-1960",
     "tucano-toco", "batucada", "dom casmurro", "estrada real, minas gerais", "planetas do sistema solar",
     "carnaval no rio" };
 
