@@ -1391,7 +1391,7 @@ def airplane():
 @page
 def chagas():
     p = Page("in0036", "A Doença de Chagas", "O barbeiro transmite o parasita que Carlos Chagas descobriu em 1909.",
-             "Como o barbeiro transmite a doença de Chagas, e a casa de pau a pique onde ele se esconde.",
+             "Como o barbeiro transmite a doença de Chagas, e a casa de pau-a-pique onde ele se esconde.",
              [entry("Carlos Chagas")],
              foot="Desenho esquemático; o parasita só se vê ao microscópio.")
     p.scene((12, 88, 400, 318), (240, 232, 214))
@@ -1414,7 +1414,7 @@ def chagas():
     p.arrow(INK, (330, 160), (336, 240), 3)
     p.arrow(INK, (340, 300), (340, 318), 3)
     p.tags([
-        ("Barbeiro", 300, 92, 9), ("Casa de pau a pique", 60, 350, 9),
+        ("Barbeiro", 300, 92, 9), ("Casa de pau-a-pique", 60, 350, 9),
         ("O inseto se esconde nas frestas", 40, 190, 9), ("Pica à noite", 250, 200, 9),
         ("O parasita entra no sangue", 230, 372, 9)])
     p.notes([

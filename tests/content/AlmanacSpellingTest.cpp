@@ -1,8 +1,8 @@
 // The texts a reader meets in the entries, the media library, the curiosities, the quiz and the
 // agenda, as the build wrote them to the disk, are spelled as Brazil wrote in 1998: none of the
 // forms that came in with the later spelling agreement (no accent on "idéia" and "vôo", no
-// diaeresis on "pingüim"). The infographics' labels are drawn into their pictures, so their
-// descriptions are read instead.
+// diaeresis on "pingüim", no hyphens in "pôr-do-sol"). The infographics' labels are drawn into
+// their pictures, so their descriptions are read instead.
 
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -39,6 +40,11 @@ const std::set<std::string> laterForms = { "ideia", "ideias", "plateia", "platei
     "ngue",
     "aguentar" };
 
+// Compounds that 1998 wrote with hyphens, lower-case in cp1252, as the later agreement writes
+// them.
+const char* const laterCompounds[] = { "p\xF4r do sol", "pau a pique", "dia a dia", "fim de semana", "p\xE9 de moleque",
+    "m\xE3o de obra" };
+
 // A cp1252 letter: ASCII letters and the accented ones from 0xC0 on (but the signs at 0xD7 and
 // 0xF7).
 bool isLetter(unsigned char c)
@@ -53,7 +59,8 @@ unsigned char lowerLetter(unsigned char c)
     return c >= 0xC0 && c <= 0xDE && c != 0xD7 ? static_cast<unsigned char>(c + 0x20) : c;
 }
 
-// The later forms among the words of a text.
+// The later forms among the words of a text, and the compounds written as the later agreement
+// writes them.
 std::set<std::string> laterFormsIn(const std::string& text)
 {
     std::set<std::string> found;
@@ -67,6 +74,18 @@ std::set<std::string> laterFormsIn(const std::string& text)
         if (laterForms.count(word))
             found.insert(word);
         word.clear();
+    }
+    std::string lowered;
+    for (char c : text)
+        lowered += char(lowerLetter(static_cast<unsigned char>(c)));
+    for (const char* compound : laterCompounds) {
+        size_t length = std::strlen(compound);
+        for (size_t at = lowered.find(compound); at != std::string::npos; at = lowered.find(compound, at + 1)) {
+            bool startsWord = at == 0 || !isLetter(static_cast<unsigned char>(lowered[at - 1]));
+            bool endsWord = at + length == lowered.size() || !isLetter(static_cast<unsigned char>(lowered[at + length]));
+            if (startsWord && endsWord)
+                found.insert(compound);
+        }
     }
     return found;
 }
