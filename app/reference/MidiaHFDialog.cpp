@@ -197,6 +197,10 @@ void MidiaHFDialog::handleControl(const qelValue& c)
         }
     } else if (name == "Legenda") {
         qelValue context = qelPerform(c, "GetContext", qelNil);
+        // A sound's caption names it by its "Ouvir" link, which the hint above tells the reader
+        // to click: it plays here as it does in the viewer's caption.
+        if (context.isString() && playLinkedSound(context))
+            return;
         if (!(context == "open") || m_record.type() != QEL_LIST_TYPE)
             return;
         qelValue selection = qelPerform(control("MidiaList"), "getSelection", qelNil);
@@ -209,6 +213,17 @@ void MidiaHFDialog::handleControl(const qelValue& c)
     } else {
         qelMediaDialogObject::handleControl(c);
     }
+}
+
+bool MidiaHFDialog::playLinkedSound(const qelValue& context)
+{
+    textpage::Link link = textpage::splitLink(context);
+    if (!(link.type == "audio"))
+        return false;
+    qelValue path = textpage::linkSoundPath(link.target);
+    if (!path.isNil())
+        playSound(path, 0);
+    return true;
 }
 
 void MidiaHFDialog::followLink(const qelValue& context)

@@ -1,8 +1,13 @@
 // The media library on the almanac's disk, run headless: what a click in the item chooser shows,
-// where a link of a media page's related entries leads, the "see also" line of the entry it
-// opens, and the list chooser's width.
+// what the "Ouvir" link of a sound's caption in the chooser does, where a link of a media page's
+// related entries leads, the "see also" line of the entry it opens, and the list chooser's
+// width.
 
 #include "Scenario.h"
+
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -45,6 +50,16 @@ TEST(AlmanacMidias, TheChooserSaysHowItsItemsOpen)
         run.expectProbes({ { shot, { { 584, 101, ground, "the chooser's ground beside the hint" } } } });
     // Nothing drawn where the hint's place would be on the screen rather than in the chooser.
     EXPECT_FALSE(run.differs("home", "sons", { 260, 40, 140, 18 }));
+}
+
+TEST(AlmanacMidias, TheOuvirLinkInTheChooserPlaysTheSound)
+{
+    scenario::Run run("almanac_midias_sons.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    std::ifstream in(run.shots() / "sounds.txt");
+    std::string heard((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(heard.find("batucada.wav"), std::string::npos) << heard;
+    run.expectProbes({ { "ouvido", { { 200, 129, selectedRow, "the chooser still open on its first row" } } } });
 }
 
 TEST(AlmanacMidias, ARelatedEntryOfAMediaPageOpensTheEntry)
