@@ -107,7 +107,9 @@ void MidiaHFDialog::showRecord(int32_t redraw)
         return;
     qelValue related = control("Verbetes");
     qelValue links = qelGet(m_record, kRelated);
-    if (!links.isNil()) {
+    // An item without related entries clears the box: an empty text would draw nothing over the
+    // entries of the item shown before.
+    if (links.isString() && qelCount(links) > 0) {
         qelPerform(related, "SetText", links);
         if (redraw)
             qelPerformAction(related, "Draw");

@@ -1,7 +1,7 @@
-// The media library on the almanac's disk, run headless: what a click in the item chooser shows,
-// what the "Ouvir" link of a sound's caption in the chooser does, where a link of a media page's
-// related entries leads, the "see also" line of the entry it opens, and the list chooser's
-// width.
+// The media library on the almanac's disk, run headless: what a click in the item chooser shows
+// (for an item without related entries, an empty box), what the "Ouvir" link of a sound's caption
+// in the chooser does, where a link of a media page's related entries leads, the "see also" line
+// of the entry it opens, and the list chooser's width.
 
 #include "Scenario.h"
 
@@ -33,6 +33,16 @@ TEST(AlmanacMidias, ASingleClickInTheChooserShowsThatItem)
         { { 580, 357, 0xFFFFFF, "the entries' box beside the list's foot" },
             { 580, 360, dialogGround, "the ground under the entries' box" },
             { 580, 303, dialogGround, "the ground between the picture's box and the entries' box" } } } });
+}
+
+TEST(AlmanacMidias, AnItemWithoutRelatedEntriesLeavesTheirBoxEmpty)
+{
+    scenario::Run run("almanac_midias_sem_verbetes.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    // The box's inside, clear of its edges.
+    const scenario::Area inside { 304, 308, 276, 46 };
+    EXPECT_FALSE(run.isPlain("chagas", inside)) << "Carlos Chagas, the entry of the first item";
+    EXPECT_TRUE(run.isPlain("maquina", inside)) << "the first item's entry left in the box";
 }
 
 TEST(AlmanacMidias, TheChooserSaysHowItsItemsOpen)
