@@ -10,7 +10,6 @@
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/EventQueue.h"
 #include "framework/runtime/FileLocator.h"
-#include "framework/runtime/KeyCodes.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/StringObject.h"
@@ -204,17 +203,6 @@ void CurioHFDialog::handleControl(const qelValue& control)
         }
     }
     qelMediaDialogObject::handleControl(control);
-}
-
-void CurioHFDialog::key(int32_t code, int32_t modifiers)
-{
-    const char* button = code == QEL_KEY_LEFT ? "Previous" : code == QEL_KEY_RIGHT ? "Next" : nullptr;
-    qelValue step = button && modifiers == 0 ? control(button) : qelNil;
-    if (qelControlOf(step)) {
-        handleControl(step);
-        return;
-    }
-    qelMediaDialogObject::key(code, modifiers);
 }
 
 void CurioHFDialog::draw()

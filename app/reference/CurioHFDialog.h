@@ -32,8 +32,6 @@ public:
     void handleControl(const qelValue& control) override;
     // A press outside the dialog's rectangle ends the run; the press then goes on as usual.
     void mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clicks) override;
-    // The Left and Right arrow keys step back and on as the arrow buttons do.
-    void key(int32_t code, int32_t modifiers) override;
     qelValue result() override;
 
     // Chooses the curiosity to show: record n, or with -1 one drawn at random from those of the

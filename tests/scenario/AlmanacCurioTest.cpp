@@ -1,6 +1,6 @@
 // The curiosities and the infographics run headless on the almanac's disk: a category's viewer
-// draws a curiosity, the right arrow (or the Right key) another and the left arrow (or the Left
-// key) the first again, and the screens come back; the word search opens a curiosity whose link leads to the Solar System's
+// draws a curiosity, the right arrow another and the left arrow the first again, and the screens
+// come back; the word search opens a curiosity whose link leads to the Solar System's
 // infographic, whose mark shows a pop-up until a press outside it, and "Voltar" comes back to
 // the curiosity.
 
@@ -31,8 +31,6 @@ TEST(AlmanacCurio, TheViewerDrawsStepsBackAndTheScreensComeBack)
     });
     EXPECT_TRUE(run.differs("primeira", "seguinte", viewerText)) << "the right arrow showed the same curiosity";
     EXPECT_FALSE(run.differs("primeira", "anterior", viewerText)) << "the left arrow did not go back to the first";
-    EXPECT_FALSE(run.differs("seguinte", "tecla_seguinte", viewerText)) << "the Right key did not step on";
-    EXPECT_FALSE(run.differs("primeira", "tecla_anterior", viewerText)) << "the Left key did not step back";
 }
 
 TEST(AlmanacCurio, AFoundCuriosityLeadsToAnInfographicWhosePopUpComesAndGoes)
