@@ -793,7 +793,7 @@ def carbon_cycle():
 def nitrogen_cycle():
     p = Page("in0021", "O Ciclo do Nitrogênio", "O nitrogênio do ar chega às plantas com a ajuda de bactérias e de raios.",
              "Como o nitrogênio do ar passa ao solo, às plantas, aos animais e volta ao ar.",
-             foot="Desenho esquemático, fora de escala. As bactérias só se veem ao microscópio.")
+             foot="Desenho esquemático, fora de escala. As bactérias só se vêem ao microscópio.")
     p.drawing = (12, 88, 616, 220)
     p.rect(12, 88, 616, 126, SKY)
     p.rect(12, 214, 616, 92, (150, 112, 76))
@@ -1357,7 +1357,7 @@ def internet():
 @page
 def airplane():
     p = Page("in0035", "Como Voa o Avião", "A asa desvia o ar para baixo e é empurrada para cima: é a sustentação.",
-             "As quatro forças do voo: sustentação, peso, tração e arrasto.",
+             "As quatro forças do vôo: sustentação, peso, tração e arrasto.",
              [entry("Avião"), entry("Santos-Dumont")],
              foot="Desenho esquemático: o perfil de uma asa cortada e as forças sobre o avião.")
     p.scene((12, 88, 616, 220), SKY)
@@ -1391,7 +1391,7 @@ def airplane():
 @page
 def chagas():
     p = Page("in0036", "A Doença de Chagas", "O barbeiro transmite o parasita que Carlos Chagas descobriu em 1909.",
-             "Como o barbeiro transmite a doença de Chagas, e a casa de pau a pique onde ele se esconde.",
+             "Como o barbeiro transmite a doença de Chagas, e a casa de pau-a-pique onde ele se esconde.",
              [entry("Carlos Chagas")],
              foot="Desenho esquemático; o parasita só se vê ao microscópio.")
     p.scene((12, 88, 400, 318), (240, 232, 214))
@@ -1414,7 +1414,7 @@ def chagas():
     p.arrow(INK, (330, 160), (336, 240), 3)
     p.arrow(INK, (340, 300), (340, 318), 3)
     p.tags([
-        ("Barbeiro", 300, 92, 9), ("Casa de pau a pique", 60, 350, 9),
+        ("Barbeiro", 300, 92, 9), ("Casa de pau-a-pique", 60, 350, 9),
         ("O inseto se esconde nas frestas", 40, 190, 9), ("Pica à noite", 250, 200, 9),
         ("O parasita entra no sangue", 230, 372, 9)])
     p.notes([

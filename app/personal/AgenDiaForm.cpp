@@ -179,8 +179,11 @@ void AgenDiaForm::commitEdit()
             if (index == qelCount(reminders) - 1)
                 qelAddItem(reminders, qelStringValue("    "));
             m_modified = 1;
-            // The box learns of the new entry through its list being set again.
+            // The box learns of the new entry through its list being set again, which turns it
+            // back to its first row: the reminder just typed is selected again, so that it stays
+            // in view.
             qelPerform(box, "setList", reminders);
+            qelPerform(box, "setSelection", qelMakeInt(index));
         }
         qelPerformAction(box, "Draw");
     } else {

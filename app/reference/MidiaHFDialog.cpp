@@ -107,7 +107,9 @@ void MidiaHFDialog::showRecord(int32_t redraw)
         return;
     qelValue related = control("Verbetes");
     qelValue links = qelGet(m_record, kRelated);
-    if (!links.isNil()) {
+    // An item without related entries clears the box: an empty text would draw nothing over the
+    // entries of the item shown before.
+    if (links.isString() && qelCount(links) > 0) {
         qelPerform(related, "SetText", links);
         if (redraw)
             qelPerformAction(related, "Draw");
@@ -197,6 +199,10 @@ void MidiaHFDialog::handleControl(const qelValue& c)
         }
     } else if (name == "Legenda") {
         qelValue context = qelPerform(c, "GetContext", qelNil);
+        // A sound's caption names it by its "Ouvir" link, which the hint above tells the reader
+        // to click: it plays here as it does in the viewer's caption.
+        if (context.isString() && playLinkedSound(context))
+            return;
         if (!(context == "open") || m_record.type() != QEL_LIST_TYPE)
             return;
         qelValue selection = qelPerform(control("MidiaList"), "getSelection", qelNil);
@@ -209,6 +215,17 @@ void MidiaHFDialog::handleControl(const qelValue& c)
     } else {
         qelMediaDialogObject::handleControl(c);
     }
+}
+
+bool MidiaHFDialog::playLinkedSound(const qelValue& context)
+{
+    textpage::Link link = textpage::splitLink(context);
+    if (!(link.type == "audio"))
+        return false;
+    qelValue path = textpage::linkSoundPath(link.target);
+    if (!path.isNil())
+        playSound(path, 0);
+    return true;
 }
 
 void MidiaHFDialog::followLink(const qelValue& context)

@@ -34,6 +34,8 @@ private:
     bool selectItem(int32_t index);
     qelValue choice(int32_t index) const;
     void followLink(const qelValue& context);
+    // Plays the sound of an "audio:" link; false for a link of another type.
+    bool playLinkedSound(const qelValue& context);
     // Says in "Dica" how the current item opens: by its picture, its sound's link or its row.
     void showHint(bool picture, int32_t redraw);
 

@@ -40,6 +40,7 @@
 #include <fstream>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -101,7 +102,7 @@ private:
 };
 
 // One item of each kind, in kind order, as the viewer's current list.
-const char* const oneOfEachKind[] = { "voo do 14-bis", "bandeira da cruz vermelha", "capitais brasileiras, 1549-1960",
+const char* const oneOfEachKind[] = { "v\xF4o do 14-bis", "bandeira da cruz vermelha", "capitais brasileiras, 1549-1960",
     "tucano-toco", "batucada", "dom casmurro", "estrada real, minas gerais", "planetas do sistema solar",
     "carnaval no rio" };
 
@@ -141,6 +142,11 @@ struct Front {
     std::string captionShown;
     std::vector<std::vector<uint8_t>> clipboardPictures;
     int pictureWidth = 0, pictureHeight = 0;
+    // A table's heading: the pages and the tops of the lines it is laid out in; the top of the
+    // first row of the table under it.
+    int headerPages = -1;
+    std::set<int> headerLines;
+    int firstRowTop = -1;
 };
 
 std::string textOf(const qelValue& v)
@@ -156,6 +162,21 @@ std::string shownText(TextView* view)
     for (int32_t i = 0; runs.type() == QEL_LIST_TYPE && i < qelCount(runs); ++i)
         shown += textOf(qelGet(qelGet(runs, i), 2));
     return shown;
+}
+
+// The tops of the lines a text view lays its first page out in.
+std::set<int> lineTops(TextView* view)
+{
+    std::set<int> tops;
+    qelValue runs = view && qelTextMapPageCount(view->text) > 0 ? qelTextMapPageRuns(view->text, 0) : qelNil;
+    for (int32_t i = 0; runs.type() == QEL_LIST_TYPE && i < qelCount(runs); ++i)
+        tops.insert(qelIntValue(qelGet(qelGet(runs, i), 1)));
+    return tops;
+}
+
+TextView* viewOf(qelFormObject* form, const char* name)
+{
+    return dynamic_cast<TextView*>(qelControlOf(qelResolve(form->getProperty(name))));
 }
 
 Front readFront()
@@ -180,6 +201,13 @@ Front readFront()
         front.historyFullList = qelIsTrue(qelGet(history, "FullList"));
         front.historyIndex = qelIntValue(qelGet(history, "Index"));
         front.historyText = textOf(qelGet(history, "History Text"));
+        if (front.kind == mediarecord::tableKind) {
+            TextView* header = viewOf(viewer, "Header");
+            front.headerPages = header ? qelTextMapPageCount(header->text) : -1;
+            front.headerLines = lineTops(header);
+            std::set<int> rows = lineTops(viewOf(viewer, "Tabela"));
+            front.firstRowTop = rows.empty() ? -1 : *rows.begin();
+        }
     }
     if (auto* caption = dynamic_cast<CaptionDialog*>(form))
         front.captionShown
@@ -431,4 +459,24 @@ TEST(MidiasRun, AnInfographicItemOpensItsPage)
     viewerIndex = -1;
     ASSERT_EQ(run.play("wait 2000\nclose\nwait 100\nkey Enter\n", createViewer), 0);
     EXPECT_EQ(front.screen, "in0007");
+}
+
+TEST(MidiasRun, ATablesHeadingIsOneRowRightAboveItsRows)
+{
+    const char* const tables[] = { "copas do mundo do brasil", "maiores cidades do brasil, 1996",
+        "maiores rios do mundo", "planetas do sistema solar" };
+    for (const char* table : tables) {
+        SCOPED_TRACE(table);
+        HeadlessRun run;
+        viewerName = table;
+        viewerIndex = -1;
+        ASSERT_EQ(run.play("wait 2000\nclose\nwait 100\nkey Enter\n", createViewer), 0);
+        ASSERT_EQ(front.kind, mediarecord::tableKind);
+        // The whole heading on one line, and the rows from the next line on: no empty row between.
+        EXPECT_EQ(front.headerPages, 1);
+        ASSERT_EQ(front.headerLines.size(), 1u);
+        int top = *front.headerLines.begin();
+        EXPECT_GT(front.firstRowTop, top);
+        EXPECT_LE(front.firstRowTop - top, 24) << "the first row a line below the heading";
+    }
 }

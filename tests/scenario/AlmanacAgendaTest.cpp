@@ -1,11 +1,13 @@
 // The agenda run alone on fixed dates (the scripts set the clock): the month view with its
 // stand-alone bar, marked month, selected day and holidays; appointments typed in the day view
-// kept through the day steps and Agenda.DTT; the week view at the year's ends; the calendar.
+// kept through the day steps and Agenda.DTT; a reminder typed under the last one, in view; the
+// week view at the year's ends; the calendar.
 
 #include "Scenario.h"
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace fs = scenario::fs;
 using scenario::Area;
@@ -61,6 +63,17 @@ TEST(AlmanacAgenda, AppointmentsAreKeptThroughTheDaysAndTheFile)
         bytesOf(fs::path(QEL_TEST_DATA) / "agenda" / "one-day.DTT"));
     // "Imprimir" gives the day's page.
     EXPECT_TRUE(fs::exists(run.shots() / "user" / "agenda.pdf"));
+}
+
+TEST(AlmanacAgenda, AReminderJustTypedStaysInView)
+{
+    scenario::Run run("agenda_lembretes.script", "disk", "Agenda");
+    ASSERT_TRUE(run.exitedNormally());
+    // The box's lower row holds the third reminder, selected: its ground is the selection's, not
+    // the box's white.
+    std::optional<platform::gfx::Surface> shot = run.shot("terceiro");
+    ASSERT_TRUE(shot);
+    EXPECT_NE(shot->pixel(560, 418) & 0xFFFFFF, 0xFFFFFFu) << "the list turned back to its first rows";
 }
 
 TEST(AlmanacAgenda, TheWeekViewAtTheYearsEnds)

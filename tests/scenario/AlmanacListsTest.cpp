@@ -70,10 +70,10 @@ TEST(AlmanacLists, TheEntriesIndexReachesItsLastEntryByBarKeysAndWheel)
 
     // The bar shows beside the rows: the arrows at its ends, the thumb at the top, then at the end.
     run.expectProbes({ { "indice",
-                           { { 491, 121, barFrame, "the up arrow's frame" }, { 480, 121, barFace, "the up arrow" },
-                               { 480, 328, barFace, "the down arrow" }, { 480, 140, barFace, "the thumb at the top" },
-                               { 480, 250, barTrack, "the track" } } },
-        { "indice_seta", { { 480, 140, barTrack, "the thumb gone from the top" }, { 480, 300, barFace, "the thumb at the end" } } } });
+                           { { 519, 121, barFrame, "the up arrow's frame" }, { 508, 121, barFace, "the up arrow" },
+                               { 508, 328, barFace, "the down arrow" }, { 508, 140, barFace, "the thumb at the top" },
+                               { 508, 250, barTrack, "the track" } } },
+        { "indice_seta", { { 508, 140, barTrack, "the thumb gone from the top" }, { 508, 300, barFace, "the thumb at the end" } } } });
     keepShots(run, "indice", { "indice", "indice_seta", "indice_topo", "indice_fim", "indice_letra", "indice_roda" });
 }
 

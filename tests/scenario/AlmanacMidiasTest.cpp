@@ -1,15 +1,20 @@
-// The media library on the almanac's disk, run headless: what a click in the item chooser shows,
-// where a link of a media page's related entries leads, the "see also" line of the entry it
-// opens, and the list chooser's width.
+// The media library on the almanac's disk, run headless: what a click in the item chooser shows
+// (for an item without related entries, an empty box), what the "Ouvir" link of a sound's caption
+// in the chooser does, where a link of a media page's related entries leads, the "see also" line
+// of the entry it opens, and the list chooser's width.
 
 #include "Scenario.h"
+
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
 // content/style: the item chooser's selected row, and the entries' band.
 constexpr uint32_t selectedRow = 0x184860, entriesBand = 0x701818;
 // The chooser's picture with its caption, and its related entries (window coordinates).
-constexpr scenario::Area preview { 302, 126, 280, 164 }, related { 302, 314, 280, 42 };
+constexpr scenario::Area preview { 302, 126, 280, 156 }, related { 302, 306, 280, 52 };
 
 } // namespace
 
@@ -21,6 +26,23 @@ TEST(AlmanacMidias, ASingleClickInTheChooserShowsThatItem)
         { "segundo", { { 200, 146, selectedRow, "the second row chosen" } } } });
     EXPECT_TRUE(run.differs("primeiro", "segundo", preview)) << "the picture and caption follow the click";
     EXPECT_TRUE(run.differs("primeiro", "segundo", related)) << "the related entries follow the click";
+    // The related entries' box ends where the item list beside it ends (its frame's last row at
+    // y 357): white on that row, the dialog's ground under it.
+    constexpr uint32_t dialogGround = 0xECF4F8;
+    run.expectProbes({ { "primeiro",
+        { { 580, 357, 0xFFFFFF, "the entries' box beside the list's foot" },
+            { 580, 360, dialogGround, "the ground under the entries' box" },
+            { 580, 303, dialogGround, "the ground between the picture's box and the entries' box" } } } });
+}
+
+TEST(AlmanacMidias, AnItemWithoutRelatedEntriesLeavesTheirBoxEmpty)
+{
+    scenario::Run run("almanac_midias_sem_verbetes.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    // The box's inside, clear of its edges.
+    const scenario::Area inside { 304, 308, 276, 46 };
+    EXPECT_FALSE(run.isPlain("chagas", inside)) << "Carlos Chagas, the entry of the first item";
+    EXPECT_TRUE(run.isPlain("maquina", inside)) << "the first item's entry left in the box";
 }
 
 TEST(AlmanacMidias, TheChooserSaysHowItsItemsOpen)
@@ -38,6 +60,16 @@ TEST(AlmanacMidias, TheChooserSaysHowItsItemsOpen)
         run.expectProbes({ { shot, { { 584, 101, ground, "the chooser's ground beside the hint" } } } });
     // Nothing drawn where the hint's place would be on the screen rather than in the chooser.
     EXPECT_FALSE(run.differs("home", "sons", { 260, 40, 140, 18 }));
+}
+
+TEST(AlmanacMidias, TheOuvirLinkInTheChooserPlaysTheSound)
+{
+    scenario::Run run("almanac_midias_sons.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    std::ifstream in(run.shots() / "sounds.txt");
+    std::string heard((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(heard.find("batucada.wav"), std::string::npos) << heard;
+    run.expectProbes({ { "ouvido", { { 200, 129, selectedRow, "the chooser still open on its first row" } } } });
 }
 
 TEST(AlmanacMidias, ARelatedEntryOfAMediaPageOpensTheEntry)

@@ -1,10 +1,13 @@
 // The entries section run headless on the almanac's disk: its home screen, a category's pop-up
-// menu and the list beside it down to an entry; and a tour saved from the word search in one
-// run, then read in the next from the home's tour browser.
+// menu and the list beside it down to an entry, the list's longest names; and a tour saved from
+// the word search in one run, then read in the next from the home's tour browser.
 
 #include "Scenario.h"
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -28,6 +31,35 @@ TEST(AlmanacVerbHome, TheHomeOpensACategoryListBesideItsMenuAndAnEntryFromIt)
     });
     EXPECT_TRUE(run.differs("home", "menu")) << "no menu opened";
     EXPECT_TRUE(run.differs("lista", "verbete")) << "the entry page did not open";
+}
+
+TEST(AlmanacVerbHome, TheCategoryListShowsTheLongestNamesWhole)
+{
+    scenario::Run run("almanac_verbetes_lista_nomes.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    std::optional<platform::gfx::Surface> shot = run.shot("rio");
+    ASSERT_TRUE(shot);
+    // The right ends of the rows' texts (dark ink) in the list's first 167 pixels, where no frame or
+    // scroll bar is: rows are told apart by the blank pixel rows between them.
+    std::vector<int> rightEnds;
+    bool inRow = false;
+    for (int y = 188; y < 398; ++y) {
+        int right = -1;
+        for (int x = 418; x < 585; ++x) {
+            uint32_t p = shot->pixel(x, y);
+            if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 300)
+                right = x;
+        }
+        if (right >= 0 && !inRow)
+            rightEnds.push_back(right);
+        else if (right >= 0)
+            rightEnds.back() = std::max(rightEnds.back(), right);
+        inRow = right >= 0;
+    }
+    // Pernambuco, Piauí, Rio de Janeiro, Rio de Janeiro (estado): the state's row runs on past the
+    // city's by " (estado)", not by the three dots of a cut name.
+    ASSERT_GE(rightEnds.size(), 4u);
+    EXPECT_GT(rightEnds[3] - rightEnds[2], 40);
 }
 
 TEST(AlmanacVerbHome, TheButtonsLookAsBeforeOnceTheirMenuOrListCloses)

@@ -301,7 +301,10 @@ std::map<std::string, Media> buildMedia(const std::string& dataFolder, const std
         fields[mediarecord::thumbnailElement] = thumbnail;
         fields[mediarecord::contentElement] = content;
         fields[mediarecord::headerElement] = header.isString() ? header : qelNil;
-        fields[mediarecord::relatedElement] = text(item, "Verbetes", at).c_str();
+        // No related entries is nil, as for the other optional fields: the item dialog clears
+        // its box for nil and shows any text it is given.
+        std::string related = text(item, "Verbetes", at);
+        fields[mediarecord::relatedElement] = related.empty() ? qelNil : qelValue(related.c_str());
         records.push_back(recordList(fields));
         listIds.put(id, int32_t(record), at);
         nameList.put(id, name.c_str(), at);

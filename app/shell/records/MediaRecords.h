@@ -19,7 +19,7 @@
 //                       still before it plays; else nil
 //   overlayElement      nil, kept for the record's length
 //   headerElement       a table's header (rich text), or nil
-//   relatedElement      the related entries (rich text links)
+//   relatedElement      the related entries (rich text links), or nil
 //
 // "IDMidLst.DTT" item 0 lists every media id, item kindItem(k) those of kind k (name order).
 

@@ -31,7 +31,7 @@
   ("AnimClipX" 160) ("AnimClipY" 120) ("VideoClipX" 160) ("VideoClipY" 120)
   ("OriCronoRect" (rect 40 148 546 228)) ("OriCronoSRect" (rect 586 148 14 228))
   ("OriBookRect" (rect 40 148 546 228)) ("OriBookSRect" (rect 586 148 14 228))
-  ("OriRect" (rect 40 192 546 184)) ("OriSRect" (rect 586 192 14 184))
+  ("OriRect" (rect 40 170 546 206)) ("OriSRect" (rect 586 170 14 206))
   ("PrintAttributes" (table ("Header" "Velarim 98 - Mídias") ("Footer" "Velarim 98")))
   ; Text items print through the page's text, the table of the layout.
   ("Texto" (reference "Tabela"))
@@ -59,7 +59,7 @@
     ("Font" (font "Times New Roman" 14 0)) ("BackgroundColor" -1) ("Disabled" true) ("Text" "")))
   ("Title" (control ("Class" "TextView") ("Name" "Title") ("StrippedRTF" true) ("Hot Spot" (rect 40 100 560 48)) ("TextRegion" (rect 40 100 560 48))
     ("Font" (font "Times New Roman" 16 0)) ("BackgroundColor" -1) ("Disabled" true) ("Text" "")))
-  ("Header" (control ("Class" "TextView") ("Name" "Header") ("StrippedRTF" true) ("Hot Spot" (rect 40 148 560 44)) ("TextRegion" (rect 40 148 560 44))
+  ("Header" (control ("Class" "TextView") ("Name" "Header") ("StrippedRTF" true) ("Hot Spot" (rect 40 148 560 22)) ("TextRegion" (rect 40 148 560 22))
     ("Font" (font "Arial" 13 0)) ("BackgroundColor" -1) ("Disabled" true) ("Text" "")))
   ("Tabela" (control ("Class" "TextView") ("Name" "Tabela") ("StrippedRTF" true) ("Hot Spot" (rect 40 170 546 200)) ("TextRegion" (rect 40 170 546 200))
     ("Font" (font "Arial" 13 0)) ("BackgroundColor" -1) ("Disabled" true) ("Text" "")

@@ -1,0 +1,136 @@
+// The texts a reader meets in the entries, the media library, the curiosities, the quiz and the
+// agenda, as the build wrote them to the disk, are spelled as Brazil wrote in 1998: none of the
+// forms that came in with the later spelling agreement (no accent on "idéia" and "vôo", no
+// diaeresis on "pingüim", no hyphens in "pôr-do-sol"). The infographics' labels are drawn into
+// their pictures, so their descriptions are read instead.
+
+#include "framework/runtime/Archive.h"
+#include "framework/runtime/Builtins.h"
+#include "framework/runtime/List.h"
+#include "framework/runtime/StringObject.h"
+#include "framework/runtime/Table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Later forms, lower-case in cp1252, each where 1998 wrote an accent or a diaeresis.
+const std::set<std::string> laterForms = { "ideia", "ideias", "plateia", "plateias", "assembleia", "europeia",
+    "europeias", "coreia", "estreia", "estreias", "geleia", "colmeia", "jiboia", "boia", "heroico", "heroica",
+    "paranoia", "asteroide", "asteroides", "voo", "voos", "enjoo", "veem", "leem", "creem", "deem", "pinguim",
+    "pinguins", "frequente", "frequentes", "frequ\xEA"
+                                           "ncia",
+    "cinquenta", "sequ\xEA"
+                 "ncia",
+    "consequ\xEA"
+    "ncia",
+    "tranquilo", "tranquila", "lingui\xE7"
+                              "a",
+    "bil\xED"
+    "ngue",
+    "aguentar" };
+
+// Compounds that 1998 wrote with hyphens, lower-case in cp1252, as the later agreement writes
+// them.
+const char* const laterCompounds[] = { "p\xF4r do sol", "pau a pique", "dia a dia", "fim de semana", "p\xE9 de moleque",
+    "m\xE3o de obra" };
+
+// A cp1252 letter: ASCII letters and the accented ones from 0xC0 on (but the signs at 0xD7 and
+// 0xF7).
+bool isLetter(unsigned char c)
+{
+    return std::isalpha(c) || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+}
+
+unsigned char lowerLetter(unsigned char c)
+{
+    if (c < 0x80)
+        return static_cast<unsigned char>(std::tolower(c));
+    return c >= 0xC0 && c <= 0xDE && c != 0xD7 ? static_cast<unsigned char>(c + 0x20) : c;
+}
+
+// The later forms among the words of a text, and the compounds written as the later agreement
+// writes them.
+std::set<std::string> laterFormsIn(const std::string& text)
+{
+    std::set<std::string> found;
+    std::string word;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        unsigned char c = i < text.size() ? static_cast<unsigned char>(text[i]) : ' ';
+        if (isLetter(c)) {
+            word += char(lowerLetter(c));
+            continue;
+        }
+        if (laterForms.count(word))
+            found.insert(word);
+        word.clear();
+    }
+    std::string lowered;
+    for (char c : text)
+        lowered += char(lowerLetter(static_cast<unsigned char>(c)));
+    for (const char* compound : laterCompounds) {
+        size_t length = std::strlen(compound);
+        for (size_t at = lowered.find(compound); at != std::string::npos; at = lowered.find(compound, at + 1)) {
+            bool startsWord = at == 0 || !isLetter(static_cast<unsigned char>(lowered[at - 1]));
+            bool endsWord = at + length == lowered.size() || !isLetter(static_cast<unsigned char>(lowered[at + length]));
+            if (startsWord && endsWord)
+                found.insert(compound);
+        }
+    }
+    return found;
+}
+
+// Every string of a value, through its lists and tables.
+void eachString(const qelValue& value, const std::function<void(const std::string&)>& visit)
+{
+    if (value.isString()) {
+        visit(std::string(qelCString(value), size_t(qelCount(value))));
+    } else if (value.type() == QEL_LIST_TYPE) {
+        for (int32_t i = 0; i < qelCount(value); ++i)
+            eachString(qelGet(value, i), visit);
+    } else if (qelTableObject* table = qelTableOf(value)) {
+        for (int32_t slot = table->nextIndex(-1); slot >= 0; slot = table->nextIndex(slot))
+            eachString(table->valueAt(slot), visit);
+    }
+}
+
+} // namespace
+
+TEST(AlmanacSpelling, TheReadersTextsKeepTheSpellingOf1998)
+{
+    const char* const archives[] = { "Verbetes.DAT", "Midias.DAT", "DBCurio.dat", "Jogo.DAT", "Agenda.dat" };
+    for (const char* name : archives) {
+        SCOPED_TRACE(name);
+        qelValue archive = qelOpenArchive(qelStringValue((fs::path(QEL_DISK_ROOT) / "disk" / "Media" / name).c_str()), 0);
+        ASSERT_GT(qelCount(archive), 0);
+        int strings = 0;
+        for (int32_t r = 0; r < qelCount(archive); ++r)
+            eachString(qelGet(archive, r), [&](const std::string& text) {
+                ++strings;
+                for (const std::string& word : laterFormsIn(text))
+                    ADD_FAILURE() << "\"" << word << "\" in: " << text.substr(0, 160);
+            });
+        EXPECT_GT(strings, 0);
+    }
+}
+
+TEST(AlmanacSpelling, TheInfographicsLabelsKeepTheSpellingOf1998)
+{
+    // The pictures' descriptions are UTF-8: the later forms written in ASCII are found as they
+    // are, and an accented letter's two bytes never read as one of the forms above.
+    std::ifstream in(fs::path(QEL_CONTENT_ROOT) / "almanac" / "pictures-infographics.tbl");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(text.empty());
+    for (const std::string& word : laterFormsIn(text))
+        ADD_FAILURE() << "\"" << word << "\" in the infographics' labels";
+}
