@@ -500,3 +500,36 @@ TEST(AtlasThemes, TheThemeNamesAreExact)
     EXPECT_TRUE(atlasTheme(qelValue("Climas e Correntes")).untilStopped);
     EXPECT_FALSE(atlasTheme(qelValue("Sistema")).untilStopped);
 }
+
+TEST(AtlasThemes, AChoiceStandsForItsItemsThemeOnlyWhenItIsThatItem)
+{
+    // The home's "Mundo" menu in small: an item that stands for a theme and one that opens the
+    // continent chooser, whose answer carries the row of its own list.
+    qelValue items = qelMakeList(2, 100, QEL_GENERAL_LIST);
+    qelValue politico = qelMakeList(4, 100, QEL_GENERAL_LIST);
+    for (qelValue v : { qelValue("Pol\xEDtico"), qelMakeInt(0), qelMakeInt(0), qelValue("MPol\xEDtico") })
+        qelListObjectOf(politico)->append(v);
+    qelValue continentes = qelMakeList(3, 100, QEL_GENERAL_LIST);
+    for (qelValue v : { qelValue("Continentes"), qelMakeInt(2), qelMakeInt(0) })
+        qelListObjectOf(continentes)->append(v);
+    qelListObjectOf(items)->append(politico);
+    qelListObjectOf(items)->append(continentes);
+    qelValue menu = qelTable(4, 100, 75);
+    qelPut(menu, "Items", items);
+    struct Case {
+        const char* text;
+        int index;
+        const char* name;
+    } cases[] = {
+        { "Pol\xEDtico", 0, "MPol\xEDtico" },
+        { "Europa", 0, "Europa" }, // the chooser's first row
+        { "Oceania", 5, "Oceania" },
+        { "Continentes", 2, "Continentes" },
+    };
+    for (const Case& c : cases) {
+        qelValue choice = qelTable(4, 100, 75);
+        qelPut(choice, "Text", qelValue(c.text));
+        qelPut(choice, "Index", qelMakeInt(c.index));
+        EXPECT_EQ(text(atlasMenuChoiceName(menu, choice)), c.name) << c.text;
+    }
+}
