@@ -14,6 +14,11 @@
 #include "app/shell/Registrations.h"
 #include "app/shell/TextPage.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/display/Image.h"
+#include "framework/display/Geometry.h"
+#include "framework/runtime/FileStream.h"
+#include "framework/runtime/Encoding.h"
+#include "framework/runtime/Archive.h"
 #include "framework/runtime/Environment.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/Resource.h"
@@ -411,6 +416,28 @@ TEST_F(AtlasPage, TheFlagAndTheMapKeepToTheirPlaces)
             inside(map, mapBox);
     }
     EXPECT_TRUE(recordedErrors().empty()) << (recordedErrors().empty() ? "" : recordedErrors().front());
+}
+
+TEST_F(AtlasPage, TheMapListShowsEveryMapsNameWhole)
+{
+    // The disk's faces; the chooser's list as its screen has it (screens/AtlasLst.frm): a row
+    // runs from 2 pixels inside the list to its scroll bar, as wide as the bar's thumb.
+    qelSetFontProvider(std::make_shared<platform::text::FreeTypeFontProvider>());
+    std::string screen = std::string(QEL_DISK_ROOT) + "/disk/Media/AtlasLst.etn";
+    qelValue dialog = qelDecode(qelOpenFileStream(qelValue(screen.c_str()), 1, 1));
+    ASSERT_EQ(dialog.type(), QEL_TABLE_TYPE);
+    qelValue list = qelGet(dialog, "Lista");
+    qelValue thumb = qelLoadImageResource(qelGet(list, "ThumbImage"));
+    ASSERT_EQ(thumb.type(), QEL_IMAGE_TYPE);
+    int32_t row = qelWidth(qelGet(list, "Hot Spot")) - qelWidth(thumb) - 2;
+    qelValue font = qelGet(list, "Font");
+    std::string archive = std::string(QEL_DISK_ROOT) + "/disk/Media/Atlas.DAT";
+    qelValue maps = qelOpenArchive(qelValue(archive.c_str()), 0);
+    ASSERT_GT(qelCount(maps), 190);
+    for (int32_t id = 0; id < qelCount(maps); ++id) {
+        qelValue name = qelGet(qelGet(maps, id), atlasrecord::nameElement);
+        EXPECT_EQ(text(qelFitTextToWidth(name, font, row)), text(name));
+    }
 }
 
 TEST_F(AtlasPage, TheBottomBarsButtonsAreEvenlySpaced)
