@@ -250,6 +250,28 @@ TEST_F(AtlasPage, TheAnthemButtonIsOnOnlyWhereTheRecordNamesAnAnthem)
     EXPECT_TRUE(disabled(form, "HinoButton")) << "an empty name is no anthem";
 }
 
+TEST_F(AtlasPage, MoreDataIsOnOnlyWhereTheMapHasFurtherData)
+{
+    struct Case {
+        const char* map;
+        bool on;
+    } cases[] = { { "Portugal", true }, { "Europa", false }, { "Federa\xE7\xE3o Russa, parte ocidental", false },
+        { "Brasil", true } };
+    AtlasForm* form = nullptr;
+    for (const Case& c : cases) {
+        form = open(qelValue(c.map));
+        ASSERT_NE(form, nullptr) << c.map;
+        EXPECT_EQ(disabled(form, "MoreCountryData"), !c.on) << c.map;
+    }
+    // The panel opened on a map with further data closes again on the next map without any.
+    form = open(qelValue("Portugal"));
+    press(form, "MoreCountryData");
+    EXPECT_TRUE(form->countryPanelShown());
+    form = open(qelValue("Europa"));
+    EXPECT_TRUE(disabled(form, "MoreCountryData"));
+    EXPECT_TRUE(qelIsTrue(qelGet(form->findControl("Name", "Texto"), "Hidden"))) << "no panel without data";
+}
+
 TEST_F(AtlasPage, EveryCountrysDataFitTheirPlace)
 {
     // The disk's faces at their sizes: the data's last line ("Continente: ...") must not fall
