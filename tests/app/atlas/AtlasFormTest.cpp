@@ -499,6 +499,12 @@ TEST_F(AtlasPage, EveryThemeOfTheMenuLeadsToAPageOrAMovieOnTheDisk)
         shown.push_back(text(qelGet(item, 0)));
         EXPECT_NE(shown.back(), "MPol\xEDtico") << "the menu shows texts, not the themes' internal names";
         AtlasTheme theme = atlasTheme(name);
+        // A page of Brazil's or of the world's says whose it is: on another country's map a
+        // plain "Político" reads as that country's.
+        if (theme.infoPage) {
+            std::string whose = theme.infoPage[1] == 'b' ? "Brasil: " : "Mundo: ";
+            EXPECT_EQ(shown.back().rfind(whose, 0), 0u) << shown.back() << " opens " << theme.infoPage;
+        }
         if (theme.infoPage) {
             EXPECT_GE(qelIndexOf(qelLoadResource("ValidInfos"), qelValue(theme.infoPage)), 0) << theme.infoPage;
             EXPECT_TRUE(textpage::isKnownForm(qelValue(theme.infoPage))) << theme.infoPage;
