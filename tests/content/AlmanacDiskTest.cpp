@@ -518,8 +518,13 @@ TEST_F(AlmanacDisk, TheAtlasPagesTextsStayInsideTheirFramesAndApart)
         // The ground's margins at the left and the right, and between the map and the panel.
         EXPECT_EQ(countColor(dib, 0, 66, 12, 340, ground), 12 * 340) << "left of the map";
         EXPECT_EQ(countColor(dib, 628, 66, 12, 340, ground), 12 * 340) << "right of the panel";
-        if (std::string(page) != "mdmundi" && std::string(page) != "mdecolo")
-            EXPECT_EQ(countColor(dib, 392, 66, 8, 340, ground), 8 * 340) << "between the map and the panel";
+        if (std::string(page) == "mdmundi" || std::string(page) == "mdecolo")
+            continue;
+        EXPECT_EQ(countColor(dib, 392, 66, 8, 340, ground), 8 * 340) << "between the map and the panel";
+        // The panel's text keeps off its frame's bottom (at row 405).
+        std::vector<std::pair<int, int>> panel = inkBands(dib, 401, 67, 226, 338, ink);
+        ASSERT_FALSE(panel.empty());
+        EXPECT_LE(panel.back().second, 402) << "the panel's text runs to its bottom";
     }
     // The 26 states and the Federal District, a line each.
     std::vector<std::pair<int, int>> lines = inkBands(decodePicture(files["mbpolit.bmp"]), 401, 67, 226, 338, ink);
