@@ -213,6 +213,8 @@ def line(points, project, color, width=2):
 BRAZIL_FRAME = (12, 66, 380, 340)
 BRAZIL_BOX = (-74.5, -34.2, -34.0, 5.8)
 PANEL_FRAME = (400, 66, 228, 340)
+# The pitch of the states' list (9-point lines): the 27 units fit the panel, no line touching the next.
+LISTING_STEP = 12
 # The world's map spans the page; the text runs under it.
 WORLD_FRAME = (12, 66, 616, 256)
 WORLD_TEXT = (12, 326, 616, 82)
@@ -254,6 +256,8 @@ def paragraph(paragraphs, x, y, width, step=16):
     line between two."""
     texts = []
     for words in paragraphs:
+        # A figure keeps its unit on its line ("6.960 m"): a no-break space joins them.
+        words = re.sub(r"(\d) (m|km|km²)\b", "\\1\u00a0\\2", words)
         for line_text in textwrap.wrap(words, width):
             texts.append(text(line_text, x, y, 12, INK, 0))
             y += step
@@ -411,19 +415,22 @@ def brazil_page(shapes, states, title, subtitle, heading, legend_entries, lines,
     body += more_shapes
     texts += more_texts
     px, py, pw, ph = PANEL_FRAME
-    texts.append(text(heading, px + 10, py + 8, 14, INK, 2))
-    y = py + 34
+    if heading:
+        texts.append(text(heading, px + 10, py + 8, 14, INK, 2))
+    y = py + 34 if heading else py + 6
     if legend_entries:
         b, t, y = legend(legend_entries, px + 10, y)
         boxes += b
         texts += t
         y += 8
     if listing:
-        # One short line each, close together: the 27 units fill the panel; an abbreviation
-        # (the letters before the first blank) in bold in a column of its own.
+        # One short line each, close together: the 27 units fill the panel's height, so the
+        # list has no heading; an abbreviation (the letters before the first blank) in bold in a
+        # column of its own. LISTING_STEP keeps a line's descenders off the next line's accents.
         for i, line_text in enumerate(lines):
             code, rest = line_text.split(" ", 1)
-            texts += [text(code, px + 4, y - 4 + 11 * i, 9, INK, 2), text(rest, px + 27, y - 4 + 11 * i, 9, INK, 0)]
+            line_y = y + LISTING_STEP * i
+            texts += [text(code, px + 4, line_y, 8, INK, 2), text(rest, px + 25, line_y, 8, INK, 0)]
     else:
         texts += paragraph(lines, px + 10, y, 28)
     if note:
@@ -500,7 +507,11 @@ def world_page(shapes, title, subtitle, paint, entries, lines):
     b, t, _ = legend(entries, x + 10, y + 8)
     boxes += b
     texts += t
-    texts += paragraph(lines, x + 190, y + 6, 56, 14)
+    text_lines = paragraph(lines, x + 190, y + 6, 56)
+    # Four 12-point lines a text's step apart fill the box under the map; a fifth would run out.
+    if len(text_lines) > 4:
+        sys.exit("%s: the text under the map takes %d lines, the box holds 4" % (title, len(text_lines)))
+    texts += text_lines
     return boxes, body, texts
 
 
@@ -513,7 +524,7 @@ def pages(shapes, states):
 
     out["mbpolit"] = ("Brasil Político", "Atlas: Brasil político", brazil_page(
         shapes, states, "Brasil Político", "Os 26 estados e o Distrito Federal, onde fica Brasília, a capital do país",
-        "Estados e capitais", [],
+        None, [],
         ["%s %s: %s" % (code, name, capital) if name != capital else "%s %s" % (code, name)
          for code, name, capital, _ in BR.STATES],
         colors.get, extra=state_labels, note=None, listing=True))
@@ -599,8 +610,8 @@ def pages(shapes, states):
     out["mdecolo"] = ("As Zonas da Terra", "Atlas: As zonas da Terra", world_page(
         shapes, "As Zonas da Terra", "Zonas térmicas e grandes paisagens", belts,
         [(ZONE_TROPICAL, "Zona tropical"), (ZONE_TEMPERATE, "Zonas temperadas"), (ZONE_POLAR, "Zona polar")],
-        ["Os trópicos (23°27') e os círculos polares (66°33') dividem a Terra em zonas. Entre os trópicos ficam "
-         "florestas e savanas quentes; nas temperadas, campos e florestas de quatro estações; nas polares, tundra e gelo."]))
+        ["Os trópicos (23°27') e os círculos polares (66°33') dividem a Terra em zonas: entre os trópicos, "
+         "florestas e savanas quentes; nas temperadas, campos e florestas; nas polares, tundra e gelo."]))
     return out
 
 
@@ -748,7 +759,7 @@ CONTINENTS = [
               ("Elbrus", 42.44, 43.35, -16, 6),
               ("Volga", [(32.9, 57.25), (35.9, 56.86), (39.9, 57.6), (44.0, 56.3), (49.1, 55.8), (50.1, 53.2), (46.0, 51.5),
                          (44.5, 48.7), (48.0, 46.35), (49.0, 45.8)], 6, -6),
-              ["Área: cerca de 10 milhões de km², com a parte europeia da Rússia.",
+              ["Área: cerca de 10 milhões de km², com a parte européia da Rússia.",
                "Países: %d, com a Rússia; a conta varia com os que ficam entre a Europa e a Ásia." % len(EUROPE.split()),
                "Ponto mais alto: o Elbrus, no Cáucaso russo, 5.642 m.",
                "Rio mais longo: o Volga, cerca de 3.530 km.",
@@ -778,7 +789,7 @@ CONTINENTS = [
               labels=(("Groenlândia", -42, 74, -30, -6),)),
     Continent("mmamcen", "Mmamcen", "América Central", "O canal do Panamá, aberto em 1914, liga o Atlântico ao Pacífico.",
               CENTRAL_AMERICA, (-93, 6, -59, 27), 17,
-              ("Tajumulco", -91.9, 15.04, -24, 8),
+              ("Tajumulco", -91.9, 15.04, -10, 8),
               ("Coco", [(-86.6, 13.6), (-86.0, 14.0), (-85.0, 14.7), (-84.0, 14.8), (-83.15, 15.0)], -10, 4),
               ["Área: cerca de 750 mil km², no istmo e nas ilhas.",
                "Países: %d, sete no istmo e treze no Caribe." % len(CENTRAL_AMERICA.split()),
@@ -812,10 +823,10 @@ CONTINENTS = [
               ("Maciço Vinson", -85.6, -78.53, -40, 6), None,
               ["Área: cerca de 14 milhões de km², quase toda sob o gelo.",
                "Países: nenhum; sete países reivindicam partes dela.",
-               "Ponto mais alto: o maciço Vinson, 4.892 m.",
+               "Ponto mais alto: o maciço Vinson, 4.897 m.",
                "Rios: nenhum permanente; o gelo guarda a maior parte da água doce da Terra.",
                "População: nenhuma fixa; alguns milhares de cientistas nas bases (aproximada)."],
-              labels=(("Polo Sul", 0, -90, 6, -6),), polar_edge=-52),
+              labels=(("Pólo Sul", 0, -90, 6, -6),), polar_edge=-52),
 ]
 
 

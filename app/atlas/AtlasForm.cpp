@@ -256,6 +256,9 @@ void AtlasForm::draw()
 
     qelValue more = m_map.more();
     qelValue panelButton = control("MoreCountryData");
+    // "Mais dados" opens the further data: a map without any (a continent, a regional map) has
+    // nothing to open, as "Hino" and "Verbete" then have not.
+    setControlProperty("MoreCountryData", "Disabled", qelMakeBoolean(isEmptyText(more) ? 1 : 0));
     if (m_countryPanelShown && !isEmptyText(more)) {
         qelPerform(texto, "SetText", more);
         setControlProperty("Texto", "Hidden", qelFalse);

@@ -98,7 +98,8 @@ qelValue atlasMenuChoiceName(const qelValue& menu, const qelValue& choice)
     for (int32_t i = 0; i < qelCount(items); ++i) {
         qelValue item = qelGet(items, i);
         if (item.type() == QEL_LIST_TYPE && qelCount(item) > 3 && qelGet(item, 1).type() == QEL_INT_TYPE
-            && qelIntValue(qelGet(item, 1)) == qelIntValue(index) && qelGet(item, 3).isString())
+            && qelIntValue(qelGet(item, 1)) == qelIntValue(index) && qelGet(item, 0) == text
+            && qelGet(item, 3).isString())
             return qelGet(item, 3);
     }
     return text;

@@ -31,7 +31,9 @@ AtlasTheme atlasTheme(const qelValue& text);
 
 // The name a menu choice stands for: the chosen item's fourth element when it has one (an item
 // shows "Mundo político" and stands for "MPolítico"), else the choice's "Text". The item is the
-// one of the menu's "Items" whose second element is the choice's "Index".
+// one of the menu's "Items" whose second element is the choice's "Index" and whose text is the
+// choice's: a sub-menu's answer (the continent chooser's "Europa", its row 0) carries an index of
+// its own list, which names no item of this menu.
 qelValue atlasMenuChoiceName(const qelValue& menu, const qelValue& choice);
 
 // Opens the info page when "ValidInfos" lists its lower-case name (and the page is a registered

@@ -7,6 +7,7 @@
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/FileLocator.h"
+#include "framework/runtime/KeyCodes.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/StringObject.h"
@@ -314,6 +315,36 @@ void LinhaTempoForm::handleControl(const qelValue& controlValue)
     } else {
         VLTextForm::handleControl(controlValue);
     }
+}
+
+void LinhaTempoForm::key(int32_t code, int32_t modifiers)
+{
+    qelValue self = qelFormValue(this);
+    // The lines a key moves the list view by (0: a key that does not page).
+    const int32_t lines = code == QEL_KEY_UP ? -1
+        : code == QEL_KEY_DOWN              ? 1
+        : code == QEL_KEY_PAGE_UP           ? -lineCount
+        : code == QEL_KEY_PAGE_DOWN         ? lineCount
+                                            : 0;
+    if (m_topLine >= 0 && lines != 0) {
+        move(lines);
+        return;
+    }
+    qelControlObject* active = qelControlOf(activeControl);
+    if (code == QEL_KEY_ENTER && active && qelResolve(active->getProperty("Name")) == "What2Find") {
+        searchYear();
+        return;
+    }
+    VLTextForm::key(code, modifiers);
+}
+
+int32_t LinhaTempoForm::wheelRows(int32_t x, int32_t y, int32_t rows, int32_t modifiers)
+{
+    if (m_topLine >= 0 && !m_viewerBounds.isNil() && qelContainsPoint(m_viewerBounds, x, y)) {
+        move(rows);
+        return 1;
+    }
+    return VLTextForm::wheelRows(x, y, rows, modifiers);
 }
 
 void LinhaTempoForm::mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clicks)

@@ -9,9 +9,10 @@
 // and last item). An era button shows the list view: the era's picture ("<era name>Img") in
 // "CompBackground", the lines from the era's first event and the paging buttons ("PreviousPage",
 // "PreviousLine", "NextLine", "NextPage", each moving by its "Move") that cross into the
-// neighbouring era at either end. "IrPara" jumps to the first event of the year typed in
-// "What2Find", after Christ ("DC") or before ("AC"). A press outside "ViewerBounds" goes back
-// to the era picture. The history keeps the era and the first line shown.
+// neighbouring era at either end, as the keys and the wheel do too. "IrPara" (or Enter in the
+// field) jumps to the first event of the year typed in "What2Find", after Christ ("DC") or
+// before ("AC"). A press outside "ViewerBounds" goes back to the era picture. The history keeps
+// the era and the first line shown.
 
 #include "app/reference/records/TimelineRecords.h"
 #include "app/shell/VLTextForm.h"
@@ -33,6 +34,11 @@ public:
     void draw() override;
     void handleControl(const qelValue& control) override;
     void mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clicks) override;
+    // In the list view the arrow keys move a line and the page keys a page, as the paging
+    // buttons do; Enter in the year field searches, as "IrPara" does.
+    void key(int32_t code, int32_t modifiers) override;
+    // The wheel over the list view moves its lines, crossing into the neighbouring eras.
+    int32_t wheelRows(int32_t x, int32_t y, int32_t rows, int32_t modifiers) override;
     qelValue historyText() override;
     int32_t helpContext() override { return -1; }
 

@@ -276,8 +276,9 @@ void ListasDlg::showRegion(int32_t region)
 }
 
 // The review's articles of the region. A region without an article says so in the list (a
-// heading, which opens nothing). The button of the region shown is disabled, and so is the
-// other when its region has no article either.
+// heading, which opens nothing). The button of the region shown is disabled (its picture is the
+// shown region's); the other's is hidden when its region has no article either, so that the two
+// never both look shown.
 void ListasDlg::setRegion(int32_t region, bool draw)
 {
     bool brazil = region == review::brazilRegion;
@@ -302,6 +303,7 @@ void ListasDlg::setRegion(int32_t region, bool draw)
         if (qelControlObject* object = qelControlOf(control)) {
             bool off = button == shown || !otherHasArticles;
             object->setProperty("Disabled", off ? qelTrue : qelFalse);
+            object->setProperty("Hidden", button != shown && !otherHasArticles ? qelTrue : qelFalse);
             if (draw)
                 qelPerformAction(control, "Draw");
         }

@@ -11,6 +11,7 @@
 #include "framework/display/DisplayMakers.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/Collation.h"
 #include "framework/runtime/Encoding.h"
 #include "framework/runtime/FileStream.h"
 #include "framework/runtime/Table.h"
@@ -345,6 +346,26 @@ TEST_F(AlmanacData, AtlasIndexesAgreeWithTheAtlasRecords)
         qelValue flag = qelGet(place, 3);
         if (!(flag == "noflag"))
             EXPECT_GE(qelIntValue(lookUp("MDBNList.IDX", flag)), 0) << "flag";
+    }
+    EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
+}
+
+// The atlas's index and its categories list the maps in a reader's order, by the names they
+// show: the world and the continents first, then every map by name, "Federação Russa" among the
+// F's however the country database names it.
+TEST_F(AlmanacData, TheAtlasListsItsMapsByName)
+{
+    auto nameOf = [&](const qelValue& id) { return std::string(qelCString(qelGet(record("Atlas.DAT", qelIntValue(id)), 1))); };
+    for (int32_t list = 0; list < count("ATCatLst.DTT"); ++list) {
+        qelValue ids = record("ATCatLst.DTT", list);
+        SCOPED_TRACE(list);
+        // Item 0 and category 1 begin with the world's and the continents' maps, in their order.
+        int32_t from = list <= 1 ? 7 : 0;
+        if (list <= 1)
+            EXPECT_EQ(nameOf(qelGet(ids, 0)), "Mundo");
+        for (int32_t i = from + 1; i < qelCount(ids); ++i)
+            EXPECT_LT(qelCollateForReading(nameOf(qelGet(ids, i - 1)).c_str(), nameOf(qelGet(ids, i)).c_str()), 0)
+                << nameOf(qelGet(ids, i - 1)) << " before " << nameOf(qelGet(ids, i));
     }
     EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
 }

@@ -484,6 +484,60 @@ TEST_F(AlmanacDisk, BrazilsPagesShowTheirStatesAndZonesInsideTheCoast)
     EXPECT_GT(countColor(hydro, frameX, frameY, frameW, frameH, river), 2000) << "the rivers' courses";
 }
 
+// The rows of (x, y, w, h) that hold the colour, in bands of rows next to each other: one band
+// a line of text, when no line touches the next.
+std::vector<std::pair<int, int>> inkBands(const platform::gfx::Dib& dib, int x, int y, int w, int h, uint32_t ink)
+{
+    std::vector<std::pair<int, int>> bands;
+    for (int row = y; row < y + h; ++row) {
+        if (countColor(dib, x, row, w, 1, ink) == 0)
+            continue;
+        if (!bands.empty() && bands.back().second == row - 1)
+            bands.back().second = row;
+        else
+            bands.push_back({ row, row });
+    }
+    return bands;
+}
+
+// The atlas's thematic and continent pages (tools/atlas-infos.py): the map's frame at the left
+// (12, 66, 380, 340) and the panel at the right (400, 66, 228, 340), or the world's map over the
+// box of its text (12, 326, 616, 82). Their texts stay inside them: the ground round them shows
+// no ink; the states' list shows its 27 lines apart from each other; the text under the world's
+// map keeps off its box's bottom.
+TEST_F(AlmanacDisk, TheAtlasPagesTextsStayInsideTheirFramesAndApart)
+{
+    const uint32_t ink = 0x103820, ground = 0xD6EAD6;
+    std::map<std::string, fs::path> files = mediaFiles();
+    for (const char* page : { "mbpolit", "mbregio", "mbrelev", "mbclima", "mbhidro", "mbveget2", "mmantar", "mmeurop",
+             "mmamnor", "mmamcen", "mmamsul", "mmafric", "mmocean", "mmasia", "mdmundi", "mdecolo" }) {
+        SCOPED_TRACE(page);
+        const std::string picture = std::string(page) + ".bmp";
+        ASSERT_TRUE(files.count(picture));
+        platform::gfx::Dib dib = decodePicture(files[picture]);
+        // The ground's margins at the left and the right, and between the map and the panel.
+        EXPECT_EQ(countColor(dib, 0, 66, 12, 340, ground), 12 * 340) << "left of the map";
+        EXPECT_EQ(countColor(dib, 628, 66, 12, 340, ground), 12 * 340) << "right of the panel";
+        if (std::string(page) == "mdmundi" || std::string(page) == "mdecolo")
+            continue;
+        EXPECT_EQ(countColor(dib, 392, 66, 8, 340, ground), 8 * 340) << "between the map and the panel";
+        // The panel's text keeps off its frame's bottom (at row 405).
+        std::vector<std::pair<int, int>> panel = inkBands(dib, 401, 67, 226, 338, ink);
+        ASSERT_FALSE(panel.empty());
+        EXPECT_LE(panel.back().second, 402) << "the panel's text runs to its bottom";
+    }
+    // The 26 states and the Federal District, a line each.
+    std::vector<std::pair<int, int>> lines = inkBands(decodePicture(files["mbpolit.bmp"]), 401, 67, 226, 338, ink);
+    EXPECT_EQ(lines.size(), 27u);
+    for (const auto& [top, bottom] : lines)
+        EXPECT_LE(bottom - top + 1, 12) << "a line from row " << top << " runs into the next";
+    for (const char* page : { "mdmundi.bmp", "mdecolo.bmp" }) {
+        std::vector<std::pair<int, int>> text = inkBands(decodePicture(files[page]), 200, 327, 427, 80, ink);
+        ASSERT_FALSE(text.empty()) << page;
+        EXPECT_LE(text.back().second, 402) << page << ": the text runs to its box's bottom";
+    }
+}
+
 // Brazil's page of the atlas shows its map as every country's page does (the same size, the
 // country among its neighbours) with the states' borders inside it.
 TEST_F(AlmanacDisk, BrazilsAtlasMapShowsItsStatesLikeEveryCountrysMap)

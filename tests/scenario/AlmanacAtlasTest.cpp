@@ -100,7 +100,10 @@ TEST(AlmanacAtlas, TheContinentChooserOpensBesideTheWorldMenu)
     // The "Mundo" menu sits low at the right: the chooser opens to the left of its item, its
     // bottom 4 pixels below the item's, at (169, 162).
     run.expectProbes({ { "chooser", { { 172, 200, 0xF6FCF0, "the chooser's ground" }, { 169, 200, 0x103820, "its left edge" } } },
-        { "europa", { { 330, 50, 0x105030, "the continents' band" } } } });
+        { "europa",
+            { { 330, 50, 0x105030, "the continents' band" },
+                // The map page's left panel, where the world's political page has its sea.
+                { 30, 240, panelGround, "the map page's panel" } } } });
     EXPECT_TRUE(run.differs("chooser", "europa", mapArea)) << "the continent's map";
 }
 

@@ -143,10 +143,10 @@ TEST(AlmanacLists, TheAtlasIndexReachesItsLastMapByBarKeysAndWheel)
     EXPECT_TRUE(run.differs("mapa_barra", "atlas"));
 
     run.expectProbes({ { "atlas",
-                           { { 331, 163, barFrame, "the up arrow's frame" }, { 320, 163, barFace, "the up arrow" },
-                               { 320, 365, barFace, "the down arrow" }, { 320, 175, barFace, "the thumb at the top" },
-                               { 320, 300, barTrack, "the track" } } },
-        { "atlas_cursor", { { 320, 175, barTrack, "the thumb gone from the top" }, { 320, 350, barFace, "the thumb at the end" } } } });
+                           { { 411, 163, barFrame, "the up arrow's frame" }, { 400, 163, barFace, "the up arrow" },
+                               { 400, 365, barFace, "the down arrow" }, { 400, 175, barFace, "the thumb at the top" },
+                               { 400, 300, barTrack, "the track" } } },
+        { "atlas_cursor", { { 400, 175, barTrack, "the thumb gone from the top" }, { 400, 350, barFace, "the thumb at the end" } } } });
     keepShots(run, "atlas", { "atlas", "atlas_cursor", "atlas_fim", "atlas_letra", "atlas_roda", "mapa_barra" });
 }
 

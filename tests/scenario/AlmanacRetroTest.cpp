@@ -69,7 +69,7 @@ TEST(AlmanacRetro, AWordOfAnArticleFindsItInTheSearchAndOpensItsPageWithItsPictu
     run.expectProbes({
         { "artigo",
             { { 300, 4, band, "the review's band" }, { 4, 30, accent, "the category's title band" },
-                { 30, 200, panel, "the text panel" }, { 200, 170, dollySky, "the picture's sky" },
+                { 30, 200, panel, "the text panel" }, { 320, 200, dollySky, "the picture's sky" },
                 { 332, 300, dollyGrass, "the picture's grass" } } },
     });
 }

@@ -343,6 +343,7 @@ void buildAtlas(const std::string& dataFolder, const std::string& media, const s
     std::vector<qelValue> records;
     std::map<int32_t, std::vector<int32_t>> categories;
     std::vector<int32_t> all;
+    std::vector<std::string> names;
     int32_t lastCategory = 0;
     for (int32_t id = 0; id < qelCount(places); ++id) {
         qelValue place = qelGet(places, id);
@@ -375,8 +376,27 @@ void buildAtlas(const std::string& dataFolder, const std::string& media, const s
         idList.put(lower(name).c_str(), id, at);
         general.put(searchid::packedId(searchid::atlasSection, id), ("Atlas: " + name).c_str(), at);
         categories[category].push_back(id);
-        all.push_back(id);
+        names.push_back(name);
     }
+    // A reader browses and looks up the maps by name: every category after the first (the world
+    // and the continents, in the content's order) in a reader's index order, and the index of
+    // every map the same, after the first category's maps.
+    auto byName = [&](std::vector<int32_t>& ids) {
+        std::stable_sort(ids.begin(), ids.end(), [&](int32_t a, int32_t b) {
+            return qelCollateForReading(names[size_t(a)].c_str(), names[size_t(b)].c_str()) < 0;
+        });
+    };
+    for (auto& [category, ids] : categories) {
+        if (category != atlasrecord::continentsCategory)
+            byName(ids);
+    }
+    for (int32_t id = 0; id < qelCount(places); ++id) {
+        if (qelIntValue(qelGet(records[size_t(id)], atlasrecord::categoryElement)) != atlasrecord::continentsCategory)
+            all.push_back(id);
+    }
+    byName(all);
+    all.insert(all.begin(), categories[atlasrecord::continentsCategory].begin(),
+        categories[atlasrecord::continentsCategory].end());
     writeArchive(media + "/Atlas.DAT", records);
     writeCategoryLists(media + "/ATCatLst.DTT", all, categories, lastCategory);
     nameList.write(sources + "/ATNamLst.tbl");

@@ -69,12 +69,19 @@ int32_t categoryNumber(const std::string& name, const std::string& where)
     throw Failure { where + ": the category " + qelToUtf8(name) + " is not one of the review's" };
 }
 
-// The heading shown above an article: its title in bold and its date in italics.
-std::string heading(const Article& article, int32_t year)
+// The heading shown above an article: its title in bold, on one line. The page opens with the
+// line after its heading at the top, so a heading of two lines would hide the title.
+std::string heading(const Article& article)
+{
+    return "{\\b " + article.title + "}";
+}
+
+// The article's text as the page shows and prints it: its date in italics, then its body.
+std::string dated(const Article& article, int32_t year)
 {
     std::string month = qelCString(qelLowerCase(reviewMonthName(article.month)));
-    return "{\\b " + article.title + "}\\par {\\i " + std::to_string(article.day) + " de " + month + " de "
-        + std::to_string(year) + "}";
+    return "{\\i " + std::to_string(article.day) + " de " + month + " de " + std::to_string(year) + "}\\par "
+        + article.body;
 }
 
 qelValue picturesOf(const Article& article)
@@ -89,7 +96,8 @@ qelValue picturesOf(const Article& article)
 
 qelValue recordOf(const Article& article, int32_t year)
 {
-    std::string head = heading(article, year);
+    std::string head = heading(article);
+    std::string body = dated(article, year);
     std::vector<qelValue> fields(review::elementCount);
     fields[review::numberElement] = qelMakeInt(article.number);
     fields[review::categoryElement] = qelMakeInt(article.category);
@@ -97,7 +105,7 @@ qelValue recordOf(const Article& article, int32_t year)
     fields[review::monthElement] = qelMakeInt(article.month);
     fields[review::titleElement] = qelStringValueN(article.title.data(), int32_t(article.title.size()));
     fields[review::headingElement] = qelStringValueN(head.data(), int32_t(head.size()));
-    fields[review::bodyElement] = qelStringValueN(article.body.data(), int32_t(article.body.size()));
+    fields[review::bodyElement] = qelStringValueN(body.data(), int32_t(body.size()));
     fields[review::picturesElement] = picturesOf(article);
     return recordList(fields);
 }

@@ -18,7 +18,9 @@
 //   xElement          the x of the locator marker under the small world map
 //   yElement          the y of the marker beside it
 //
-// "ATCatLst.DTT" item 0 lists every atlas id, item n those of category n.
+// "ATCatLst.DTT" item 0 lists every atlas id, item n those of category n, in browsing order: the
+// world and the continents as the content has them, every other category by name, and item 0
+// the first category's maps followed by all others by name.
 
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/Value.h"
@@ -34,6 +36,8 @@ enum Element : int32_t {
 
 // The flag of a map without one.
 constexpr const char* noFlag = "noflag";
+// The category of the world's and the continents' maps.
+constexpr int32_t continentsCategory = 1;
 } // namespace atlasrecord
 
 // A map record read by its elements' names. An element the record lacks, or any element of a

@@ -16,7 +16,7 @@ const char* const eraNames[timelinerecord::eraCount] = {
 const char* const eraTitles[timelinerecord::eraCount] = {
     "Big Bang",
     "Pr\xe9-Hist\xf3ria",
-    "Antiguidade",
+    "Antig\xfcidade",
     "Idade M\xe9" "dia",
     "Idade Moderna",
     "Idade Contempor\xe2nea",

@@ -3,7 +3,8 @@
 ; the left, the map's name on the band. Each category has its band colour ("Cat<n> BkImage",
 ; "Cat<n> TxColor"); category 1 (the world and the continents) uses the "BLoc" markers, the
 ; others the "MLoc" ones, at the same places. "Temas" (the control "MCategName") opens the theme
-; menu ("Trio", run as "PopUpMenu1"): Brazil's and the world's thematic pages, and the animation
+; menu ("Trio", run as "PopUpMenu1"): Brazil's and the world's thematic pages, each item naming
+; whose (a reader on another country's map takes "Político" for that country's), and the animation
 ; of climates and currents, which plays in the map's frame ("VideoControl") until a click on it
 ; stops it. The pictures are drawn by pictures-atlas.tbl.
 (table
@@ -24,8 +25,9 @@
   ("PrintAttributes" (table ("Title" "") ("Header" "Velarim 98 - Atlas") ("Footer" "Velarim 98")))
   ("Trio" (table ("Origin X" 452) ("Origin Y" 284) ("Background" "at_menu_temas.bmp") ("TextX" 10) ("TextY" 4)
     ("Font" (font "Arial" 13 0)) ("ForegroundColor" 2111504) ("SelectedBackgroundColor" 3166224) ("Spacing" 6)
-    ("Items" (list (list "Político" 0 0) (list "Regiões" 1 0) (list "Relevo" 2 0) (list "Clima" 3 0) (list "Hidrografia" 4 0)
-      (list "Vegetação" 5 0) (list "Mundo político" 6 0 "MPolítico") (list "Ecológico" 7 0) (list "Climas e Correntes" 8 0)))))
+    ("Items" (list (list "Brasil: político" 0 0 "Político") (list "Brasil: regiões" 1 0 "Regiões") (list "Brasil: relevo" 2 0 "Relevo")
+      (list "Brasil: clima" 3 0 "Clima") (list "Brasil: hidrografia" 4 0 "Hidrografia") (list "Brasil: vegetação" 5 0 "Vegetação")
+      (list "Mundo: político" 6 0 "MPolítico") (list "Mundo: zonas" 7 0 "Ecológico") (list "Climas e Correntes" 8 0)))))
   ("MainHome" (control ("Class" "Button") ("Name" "MainHome") ("Hot Spot" (rect 340 12 32 32)) ("UpImage" "icocasa.bmp")
     ("DisabledImage" "icocasa.bmp")))
   ("Velarim" (control ("Class" "Button") ("Name" "Velarim") ("Hot Spot" (rect 380 12 32 32)) ("UpImage" "icoestrela.bmp")

@@ -1,12 +1,13 @@
 ; The atlas maps of a category: a click on one opens it in the atlas. A press outside the
-; list, or a move back over the menu that opened it, closes it.
+; list, or a move back over the menu that opened it, closes it. The list is wide enough for the
+; longest map name ("Federação Russa, parte ocidental") beside its scroll bar.
 (table
   ("Class" "ListasDlg")
   ("Origin X" 200)
   ("Origin Y" 90)
   ("Background Image" "listaatlas.bmp")
   ("dbID" 4)
-  ("Lista" (control ("Class" "VLListBox") ("Name" "Lista") ("dbID" 4) ("Hot Spot" (rect 8 36 184 216))
+  ("Lista" (control ("Class" "VLListBox") ("Name" "Lista") ("dbID" 4) ("Hot Spot" (rect 8 36 264 216))
     ("ScrollBit" "sbfaixa.bmp") ("UpArrowImage" "sbcima.bmp") ("DownArrowImage" "sbbaixo.bmp")
     ("UpArrowHighlight" "sbcima_on.bmp") ("DownArrowHighlight" "sbbaixo_on.bmp") ("ThumbImage" "sbcursor.bmp") ("ThumbHighlight" "sbcursor_on.bmp")
     ("Font" (font "Arial" 13 0)) ("LineSpacing" 3) ("TextTopMargin" 2)

@@ -14,6 +14,11 @@
 #include "app/shell/Registrations.h"
 #include "app/shell/TextPage.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/display/Image.h"
+#include "framework/display/Geometry.h"
+#include "framework/runtime/FileStream.h"
+#include "framework/runtime/Encoding.h"
+#include "framework/runtime/Archive.h"
 #include "framework/runtime/Environment.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/Resource.h"
@@ -245,6 +250,28 @@ TEST_F(AtlasPage, TheAnthemButtonIsOnOnlyWhereTheRecordNamesAnAnthem)
     EXPECT_TRUE(disabled(form, "HinoButton")) << "an empty name is no anthem";
 }
 
+TEST_F(AtlasPage, MoreDataIsOnOnlyWhereTheMapHasFurtherData)
+{
+    struct Case {
+        const char* map;
+        bool on;
+    } cases[] = { { "Portugal", true }, { "Europa", false }, { "Federa\xE7\xE3o Russa, parte ocidental", false },
+        { "Brasil", true } };
+    AtlasForm* form = nullptr;
+    for (const Case& c : cases) {
+        form = open(qelValue(c.map));
+        ASSERT_NE(form, nullptr) << c.map;
+        EXPECT_EQ(disabled(form, "MoreCountryData"), !c.on) << c.map;
+    }
+    // The panel opened on a map with further data closes again on the next map without any.
+    form = open(qelValue("Portugal"));
+    press(form, "MoreCountryData");
+    EXPECT_TRUE(form->countryPanelShown());
+    form = open(qelValue("Europa"));
+    EXPECT_TRUE(disabled(form, "MoreCountryData"));
+    EXPECT_TRUE(qelIsTrue(qelGet(form->findControl("Name", "Texto"), "Hidden"))) << "no panel without data";
+}
+
 TEST_F(AtlasPage, EveryCountrysDataFitTheirPlace)
 {
     // The disk's faces at their sizes: the data's last line ("Continente: ...") must not fall
@@ -413,6 +440,28 @@ TEST_F(AtlasPage, TheFlagAndTheMapKeepToTheirPlaces)
     EXPECT_TRUE(recordedErrors().empty()) << (recordedErrors().empty() ? "" : recordedErrors().front());
 }
 
+TEST_F(AtlasPage, TheMapListShowsEveryMapsNameWhole)
+{
+    // The disk's faces; the chooser's list as its screen has it (screens/AtlasLst.frm): a row
+    // runs from 2 pixels inside the list to its scroll bar, as wide as the bar's thumb.
+    qelSetFontProvider(std::make_shared<platform::text::FreeTypeFontProvider>());
+    std::string screen = std::string(QEL_DISK_ROOT) + "/disk/Media/AtlasLst.etn";
+    qelValue dialog = qelDecode(qelOpenFileStream(qelValue(screen.c_str()), 1, 1));
+    ASSERT_EQ(dialog.type(), QEL_TABLE_TYPE);
+    qelValue list = qelGet(dialog, "Lista");
+    qelValue thumb = qelLoadImageResource(qelGet(list, "ThumbImage"));
+    ASSERT_EQ(thumb.type(), QEL_IMAGE_TYPE);
+    int32_t row = qelWidth(qelGet(list, "Hot Spot")) - qelWidth(thumb) - 2;
+    qelValue font = qelGet(list, "Font");
+    std::string archive = std::string(QEL_DISK_ROOT) + "/disk/Media/Atlas.DAT";
+    qelValue maps = qelOpenArchive(qelValue(archive.c_str()), 0);
+    ASSERT_GT(qelCount(maps), 190);
+    for (int32_t id = 0; id < qelCount(maps); ++id) {
+        qelValue name = qelGet(qelGet(maps, id), atlasrecord::nameElement);
+        EXPECT_EQ(text(qelFitTextToWidth(name, font, row)), text(name));
+    }
+}
+
 TEST_F(AtlasPage, TheBottomBarsButtonsAreEvenlySpaced)
 {
     AtlasForm* form = open(qelValue("Portugal"));
@@ -450,6 +499,12 @@ TEST_F(AtlasPage, EveryThemeOfTheMenuLeadsToAPageOrAMovieOnTheDisk)
         shown.push_back(text(qelGet(item, 0)));
         EXPECT_NE(shown.back(), "MPol\xEDtico") << "the menu shows texts, not the themes' internal names";
         AtlasTheme theme = atlasTheme(name);
+        // A page of Brazil's or of the world's says whose it is: on another country's map a
+        // plain "Político" reads as that country's.
+        if (theme.infoPage) {
+            std::string whose = theme.infoPage[1] == 'b' ? "Brasil: " : "Mundo: ";
+            EXPECT_EQ(shown.back().rfind(whose, 0), 0u) << shown.back() << " opens " << theme.infoPage;
+        }
         if (theme.infoPage) {
             EXPECT_GE(qelIndexOf(qelLoadResource("ValidInfos"), qelValue(theme.infoPage)), 0) << theme.infoPage;
             EXPECT_TRUE(textpage::isKnownForm(qelValue(theme.infoPage))) << theme.infoPage;
@@ -499,4 +554,37 @@ TEST(AtlasThemes, TheThemeNamesAreExact)
     }
     EXPECT_TRUE(atlasTheme(qelValue("Climas e Correntes")).untilStopped);
     EXPECT_FALSE(atlasTheme(qelValue("Sistema")).untilStopped);
+}
+
+TEST(AtlasThemes, AChoiceStandsForItsItemsThemeOnlyWhenItIsThatItem)
+{
+    // The home's "Mundo" menu in small: an item that stands for a theme and one that opens the
+    // continent chooser, whose answer carries the row of its own list.
+    qelValue items = qelMakeList(2, 100, QEL_GENERAL_LIST);
+    qelValue politico = qelMakeList(4, 100, QEL_GENERAL_LIST);
+    for (qelValue v : { qelValue("Pol\xEDtico"), qelMakeInt(0), qelMakeInt(0), qelValue("MPol\xEDtico") })
+        qelListObjectOf(politico)->append(v);
+    qelValue continentes = qelMakeList(3, 100, QEL_GENERAL_LIST);
+    for (qelValue v : { qelValue("Continentes"), qelMakeInt(2), qelMakeInt(0) })
+        qelListObjectOf(continentes)->append(v);
+    qelListObjectOf(items)->append(politico);
+    qelListObjectOf(items)->append(continentes);
+    qelValue menu = qelTable(4, 100, 75);
+    qelPut(menu, "Items", items);
+    struct Case {
+        const char* text;
+        int index;
+        const char* name;
+    } cases[] = {
+        { "Pol\xEDtico", 0, "MPol\xEDtico" },
+        { "Europa", 0, "Europa" }, // the chooser's first row
+        { "Oceania", 5, "Oceania" },
+        { "Continentes", 2, "Continentes" },
+    };
+    for (const Case& c : cases) {
+        qelValue choice = qelTable(4, 100, 75);
+        qelPut(choice, "Text", qelValue(c.text));
+        qelPut(choice, "Index", qelMakeInt(c.index));
+        EXPECT_EQ(text(atlasMenuChoiceName(menu, choice)), c.name) << c.text;
+    }
 }

@@ -1,21 +1,27 @@
 // The timeline: its pages and their crossing into the neighbouring eras, the year search after
 // and before Christ, the restore from its history table and from a word search result, the press
 // that leaves the list. The screen's controls are stand-ins that keep what they are told; the
-// events are an archive on a disk of the test's own.
+// events are an archive on a disk of the test's own. Then the almanac's own timeline, every event
+// whole on its line.
 
 #include "app/reference/LinhaTempoForm.h"
+#include "app/shell/Registrations.h"
 #include "framework/display/Region.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/KeyCodes.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 #include "framework/ui/ControlObject.h"
+#include "framework/ui/History.h"
+#include "platform/text/FreeTypeFontProvider.h"
 #include "tests/framework/ui/UiFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -247,6 +253,41 @@ TEST_F(Timeline, LinesAndPagesMoveWithinAnEraAndCrossIntoItsNeighbours)
     EXPECT_EQ(shown(), page(0, 4));
 }
 
+TEST_F(Timeline, TheKeysAndTheWheelPageTheListAndEnterSearchesTheYear)
+{
+    // On the era picture the keys page nothing.
+    form->key(QEL_KEY_DOWN, 0);
+    EXPECT_EQ(form->m_topLine, -1);
+    press("IdadeM\xe9" "dia");
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int32_t top;
+    } cases[] = {
+        { "Down", [&] { form->key(QEL_KEY_DOWN, 0); }, 32 },
+        { "Page Down", [&] { form->key(QEL_KEY_PAGE_DOWN, 0); }, 44 },
+        { "Up", [&] { form->key(QEL_KEY_UP, 0); }, 43 },
+        { "the wheel toward the end, over the lines", [&] { form->wheelRows(300, 200, 3, 0); }, 46 },
+        { "the wheel back", [&] { form->wheelRows(300, 200, -3, 0); }, 43 },
+        { "the wheel outside the viewer", [&] { form->wheelRows(300, 450, 3, 0); }, 43 },
+        { "Page Up past the era's start: the previous era's last page", [&] {
+             form->key(QEL_KEY_PAGE_UP, 0);
+             form->key(QEL_KEY_PAGE_UP, 0);
+         }, 19 },
+    };
+    for (const Case& c : cases) {
+        c.act();
+        EXPECT_EQ(form->m_topLine, c.top) << c.what;
+    }
+    // Enter in the year field searches as "IrPara" does.
+    press("AC");
+    named("What2Find")->text = qelStringValue("500");
+    form->activeControl = qelGet(resources, "What2Find");
+    form->key(QEL_KEY_ENTER, 0);
+    EXPECT_EQ(form->m_topLine, 35);
+    EXPECT_EQ(form->m_era, 3);
+}
+
 TEST_F(Timeline, MovingPastTheLastEventLeavesThePageWhereItWas)
 {
     press("IdadeContempor\xe2nea");
@@ -332,7 +373,7 @@ TEST_F(Timeline, TheHistoryTableRestoresTheEraAndTheLine)
     press("Antiguidade");
     press("NextLine");
     qelValue state = form->historyText();
-    EXPECT_EQ(qelGet(state, "History Text"), "Linha do Tempo: Antiguidade");
+    EXPECT_EQ(qelGet(state, "History Text"), "Linha do Tempo: Antig\xfc" "idade");
     EXPECT_EQ(qelGet(state, "Index"), qelMakeInt(20));
     EXPECT_EQ(qelGet(state, "Multiplier"), qelMakeInt(-1));
     EXPECT_EQ(qelGet(state, "Begin"), qelMakeInt(19));
@@ -357,7 +398,7 @@ TEST_F(Timeline, TheHistoryTableRestoresTheEraAndTheLine)
     form->mouseDown(5, 5, 0, 1);
     qelValue picture = form->historyText();
     EXPECT_EQ(qelGet(picture, "Index"), qelMakeInt(-1));
-    EXPECT_EQ(qelGet(picture, "History Text"), "Linha do Tempo: Antiguidade");
+    EXPECT_EQ(qelGet(picture, "History Text"), "Linha do Tempo: Antig\xfc" "idade");
     form->reenter(picture);
     EXPECT_EQ(shown(), page(19, 30));
     EXPECT_FALSE(named("CompBackground")->disabled());
@@ -427,4 +468,37 @@ TEST_F(Timeline, TheFirstPressOnAMenuBarButtonClosesTheListAndActs)
     qelEvent event;
     qelGetEvent(event, QEL_QUIT_EVENT, 0);
     EXPECT_EQ(event.type, QEL_QUIT_EVENT) << "and the button quits at the same press";
+}
+
+// The almanac's timeline in the disk's faces: paged from its first event to its last, every line
+// shows its event whole (a line too long for its width would be cut, ending in "...").
+TEST(TimelineOnTheDisk, EveryEventShowsWholeOnItsLine)
+{
+    UiFixture ui;
+    qelSetFontProvider(std::make_shared<platform::text::FreeTypeFontProvider>());
+    ui.environment->setSetting("SourceDisk", (std::string(QEL_DISK_ROOT) + "/disk").c_str());
+    ui.environment->setSetting("MediaPath", "Media");
+    ui.environment->registerClass(new LinhaTempoForm);
+    velarimRegister(0, velarimRegistrations.size());
+    qelHistoryGoTo("LinhaTempoForm", qelNil);
+    auto* form = dynamic_cast<LinhaTempoForm*>(qelFormOf(qelActiveForm()));
+    ASSERT_NE(form, nullptr);
+    form->handleControl(form->findControl("Name", "BigBang"));
+    int32_t shown = 0;
+    for (int32_t page = 0; page < 100 && form->m_topLine >= 0; ++page) {
+        for (int k = 1; k <= LinhaTempoForm::lineCount && form->m_topLine + k - 1 <= form->m_eraEnd; ++k) {
+            qelValue text = qelGet(form->findControl("Name", ("Texto" + std::to_string(k)).c_str()), "Text");
+            ASSERT_TRUE(text.isString());
+            std::string line = qelCString(text);
+            EXPECT_FALSE(line.ends_with("...")) << line;
+            ++shown;
+        }
+        int32_t top = form->m_topLine;
+        form->handleControl(form->findControl("Name", "NextPage"));
+        if (form->m_topLine == top)
+            break;
+    }
+    EXPECT_EQ(shown, form->m_entryCount) << "every event was shown once";
+    form->close();
+    qelSetActiveForm(qelNil);
 }

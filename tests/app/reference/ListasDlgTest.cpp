@@ -302,6 +302,7 @@ TEST_F(ListasDlgTest, AReviewRegionWithoutArticlesSaysSoAndTheListOpensOnTheOthe
         return out;
     };
     auto off = [this](const char* name) { return qelControlOf(control(name))->getProperty("Disabled") == qelTrue; };
+    auto hidden = [this](const char* name) { return qelControlOf(control(name))->getProperty("Hidden") == qelTrue; };
     struct Case {
         const char* what;
         bool brazil;
@@ -309,12 +310,15 @@ TEST_F(ListasDlgTest, AReviewRegionWithoutArticlesSaysSoAndTheListOpensOnTheOthe
         const char* shown;
         bool brasilOff;
         bool mundoOff;
+        // The button of a region without articles, beside the one shown, is not there at all:
+        // its picture off would look like the shown region's.
+        const char* hiddenButton;
     };
     const Case cases[] = {
-        { "both regions", true, true, "Janeiro|->Artigo", true, false },
-        { "the world only: the list opens on it", false, true, "Fevereiro|->Outro", true, true },
-        { "Brazil only", true, false, "Janeiro|->Artigo", true, true },
-        { "neither", false, false, "Nenhum artigo do Brasil", true, true },
+        { "both regions", true, true, "Janeiro|->Artigo", true, false, nullptr },
+        { "the world only: the list opens on it", false, true, "Fevereiro|->Outro", true, true, "Brasil" },
+        { "Brazil only", true, false, "Janeiro|->Artigo", true, true, "Mundo" },
+        { "neither", false, false, "Nenhum artigo do Brasil", true, true, "Mundo" },
     };
     for (const Case& c : cases) {
         reset();
@@ -326,6 +330,8 @@ TEST_F(ListasDlgTest, AReviewRegionWithoutArticlesSaysSoAndTheListOpensOnTheOthe
         EXPECT_EQ(rowsShown(), c.shown) << c.what;
         EXPECT_EQ(off("Brasil"), c.brasilOff) << c.what;
         EXPECT_EQ(off("Mundo"), c.mundoOff) << c.what;
+        for (const char* button : { "Brasil", "Mundo" })
+            EXPECT_EQ(hidden(button), c.hiddenButton && std::string(c.hiddenButton) == button) << c.what << ": " << button;
         // A region without articles, shown all the same, says so; its row opens nothing.
         if (!c.world) {
             object->handleControl(control("Mundo"));

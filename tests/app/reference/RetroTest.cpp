@@ -416,6 +416,40 @@ TEST_F(ReviewOnTheDisk, ThePageScrollsToTheChosenArticleAndKeepsItselfOnAnUnknow
     EXPECT_EQ(text(page->m_categoryKey), "Categoria");
 }
 
+// The lines of the view's text, each its runs put together.
+std::vector<std::string> viewLines(TextView& view)
+{
+    std::vector<std::string> lines;
+    qelValue runs = qelTextMapPageRuns(view.text, 0);
+    for (int32_t n = 0; n < qelCount(view.lineIndex); ++n) {
+        int32_t first = qelIntValue(qelGet(qelGet(view.lineIndex, n), qelValue("Run Num")));
+        int32_t y = qelIntValue(qelGet(qelGet(runs, first), 1));
+        std::string line;
+        for (int32_t i = first; i < qelCount(runs) && qelIntValue(qelGet(qelGet(runs, i), 1)) == y; ++i)
+            line += qelCString(qelGet(qelGet(runs, i), 2));
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(ReviewOnTheDisk, ThePageOpensWithTheChosenArticlesTitleInView)
+{
+    qelSetFontProvider(std::make_shared<platform::text::FreeTypeFontProvider>());
+    // The first article of its group, at the top; the last of another, as far down as the text goes.
+    for (const char* title : { "Kofi Annan assume a ONU", copaAmerica }) {
+        RetroForm* page = openPage((std::string("->") + title).c_str(), false);
+        ASSERT_NE(page, nullptr);
+        TextView* view = dynamic_cast<TextView*>(qelControlOf(control(page, "Texto")));
+        ASSERT_NE(view, nullptr);
+        std::vector<std::string> lines = viewLines(*view);
+        auto found = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.starts_with(title); });
+        ASSERT_NE(found, lines.end()) << title;
+        int32_t line = int32_t(found - lines.begin());
+        EXPECT_GE(line, view->scrollValue) << title << ": the title is above the view";
+        EXPECT_LT(line, view->scrollValue + view->pageInc) << title << ": the title is below the view";
+    }
+}
+
 // The pictures the text view placed on its pages.
 int32_t placedPictures(const qelValue& texto)
 {
