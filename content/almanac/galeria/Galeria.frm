@@ -57,7 +57,7 @@
     ("List" (list (list "Bandeira do Brasil" 2 1) (list "Bandeira do Japão" 2 1) (list "Rio Amazonas, vista aérea" 4 1)
                   (list "Baía de Guanabara" 4 0) (list "Brasil, mapa político" 8 1) (list "Mapa-múndi político" 8 1)
                   (list "Capitais brasileiras, 1549-1960" 3 0) (list "Maiores rios do mundo" 9 1)
-                  (list "Relevo do Brasil" 6 0) (list "Voo do 14-Bis" 0 1) (list "Carnaval no Rio" 10 1)
+                  (list "Relevo do Brasil" 6 0) (list "Vôo do 14-Bis" 0 1) (list "Carnaval no Rio" 10 1)
                   (list "Os Lusíadas" 7 1)))))
   ("Roteiros" (control ("Class" "VLComboBox") ("Name" "Roteiros") ("EditHotSpot" (rect 344 352 140 20))
     ("ScrollBit" "sbfaixa.bmp") ("UpArrowImage" "sbcima.bmp") ("DownArrowImage" "sbbaixo.bmp")
