@@ -243,6 +243,27 @@ TEST_F(AlmanacData, EveryLinkLeadsToAnEntryAMediaItemOrAPage)
     EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
 }
 
+TEST_F(AlmanacData, OnlyEntriesThatSpeakOfTheSeatOfGovernmentLinkTheCapitalsChronology)
+{
+    // The chronology of the capitals is a "see also" of the entries whose text tells where the
+    // capital or the seat of the monarchy was; in an entry on another event it reads as a line
+    // put there by mistake.
+    int32_t linking = 0;
+    for (int32_t r = 0; r < count("Verbetes.DAT"); ++r) {
+        qelValue entry = record("Verbetes.DAT", r);
+        std::string text = qelCString(qelLowerCase(qelGet(entry, 4)));
+        size_t link = text.find("{\\uldb cronologia das capitais}");
+        if (link == std::string::npos)
+            continue;
+        ++linking;
+        // Only what the entry says before the link counts: the link's own words name the capitals.
+        std::string said = text.substr(0, link);
+        EXPECT_TRUE(said.find("capital") != std::string::npos || said.find("sede") != std::string::npos)
+            << qelCString(qelGet(entry, 2));
+    }
+    EXPECT_GE(linking, 1);
+}
+
 TEST_F(AlmanacData, CuriositiesAgreeWithTheirCategoriesTitlesAndLinks)
 {
     // Record n: [n, layout kind, category, title, text]; item c of the category lists holds the
