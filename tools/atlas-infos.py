@@ -251,9 +251,9 @@ def legend(entries, x, y):
     return boxes, texts, y
 
 
-def paragraph(paragraphs, x, y, width, step=16):
-    """Paragraphs wrapped to `width` characters (about 7 pixels each in the face used), a blank
-    line between two."""
+def paragraph(paragraphs, x, y, width, step=16, gap=None):
+    """Paragraphs wrapped to `width` characters (about 7 pixels each in the face used), lines
+    `step` pixels apart, `gap` more between two paragraphs (half a line unless told)."""
     texts = []
     for words in paragraphs:
         # A figure keeps its unit on its line ("6.960 m"): a no-break space joins them.
@@ -261,7 +261,7 @@ def paragraph(paragraphs, x, y, width, step=16):
         for line_text in textwrap.wrap(words, width):
             texts.append(text(line_text, x, y, 12, INK, 0))
             y += step
-        y += step // 2
+        y += step // 2 if gap is None else gap
     return texts
 
 
@@ -727,7 +727,10 @@ def continent_page(shapes, c):
     b, t, y = legend(entries, px + 10, py + 32)
     boxes += b
     texts += t
-    texts += paragraph(c.facts, px + 10, y + 6, 28, 15)
+    # The figures under the legend, up to 12 lines 29 characters wide (the panel's inner width):
+    # 17 pixels apart, a line's accents clear the descenders of the line above; a gap of 5
+    # between the paragraphs keeps the last line above the panel's bottom.
+    texts += paragraph(c.facts, px + 10, y + 4, 29, 17, 5)
     texts.append(text("Mapa simplificado", BRAZIL_FRAME[0] + 8, BRAZIL_FRAME[1] + BRAZIL_FRAME[3] - 20, 10, INK, 0))
     return boxes, body + marks, texts
 

@@ -525,6 +525,13 @@ TEST_F(AlmanacDisk, TheAtlasPagesTextsStayInsideTheirFramesAndApart)
         std::vector<std::pair<int, int>> panel = inkBands(dib, 401, 67, 226, 338, ink);
         ASSERT_FALSE(panel.empty());
         EXPECT_LE(panel.back().second, 402) << "the panel's text runs to its bottom";
+        if (std::string(page).rfind("mm", 0) == 0) {
+            // A continent's legend and figures under its title (rows 67 to 95) line by line: a
+            // line, accents and descenders included, is at most 16 rows, and no two touch.
+            for (const auto& [top, bottom] : panel)
+                if (top >= 96)
+                    EXPECT_LE(bottom - top + 1, 16) << "a line from row " << top << " runs into the next";
+        }
     }
     // The 26 states and the Federal District, a line each.
     std::vector<std::pair<int, int>> lines = inkBands(decodePicture(files["mbpolit.bmp"]), 401, 67, 226, 338, ink);
