@@ -7,6 +7,8 @@
 #include "app/shell/TableKeys.h"
 #include "framework/display/AppWindow.h"
 #include "framework/display/Cursor.h"
+#include "framework/display/DrawingInterface.h"
+#include "framework/display/Geometry.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/Environment.h"
 #include "framework/runtime/EventQueue.h"
@@ -20,6 +22,7 @@
 #include "framework/ui/History.h"
 #include "framework/ui/Perform.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -34,6 +37,24 @@ qelValue controlName(const qelValue& control)
 {
     qelControlObject* object = qelControlOf(control);
     return object ? qelResolve(object->getProperty("Name")) : qelNil;
+}
+
+// A bar menu as it opens from the button pressed. The menus' own origins put each above its
+// button on the bar at the screen's bottom; a button in the upper half of the screen (the icons
+// at the top of the text pages) opens its menu just below itself instead, the menu kept inside
+// the screen's width, rather than at the bottom of the screen far from the button.
+qelValue besideButton(const qelValue& menu, const qelValue& control)
+{
+    qelControlObject* button = qelControlOf(control);
+    qelValue spot = button ? qelResolve(button->getProperty("Hot Spot")) : qelNil;
+    if (!qelTableOf(menu) || spot.type() != QEL_REGION_TYPE || qelTop(spot) >= qelMediaHeight() / 2)
+        return menu;
+    qelValue background = qelLoadImageResource(qelGet(menu, qelValue("Background")));
+    int32_t width = background.type() == QEL_IMAGE_TYPE ? qelWidth(background) : 0;
+    qelValue placed = qelCopy(menu);
+    qelPut(placed, qelValue("Origin X"), qelMakeInt(std::clamp(qelLeft(spot), 0, std::max(0, qelMediaWidth() - width))));
+    qelPut(placed, qelValue("Origin Y"), qelMakeInt(qelTop(spot) + qelHeight(spot) + 2));
+    return placed;
 }
 
 // An integer from a result; a missing one is -1 (no position).
@@ -138,19 +159,19 @@ void BarraMenuForm::handleControl(const qelValue& control)
     if (name == "MainHome") {
         goToForm("MainForm", qelNil);
     } else if (name == "Velarim") {
-        showSectionMenu();
+        showSectionMenu(control);
     } else if (name == "Busca") {
         runSearch();
     } else if (name == "Marcador") {
-        showMarksMenu();
+        showMarksMenu(control);
     } else if (name == "GoBack") {
         goHistory(1);
     } else if (name == "Historico") {
         showHistory();
     } else if (name == "Internet") {
-        showInternetMenu();
+        showInternetMenu(control);
     } else if (name == "Ajuda") {
-        showHelpMenu();
+        showHelpMenu(control);
     } else if (name == "Minimizar") {
         if (qelEnvironment* environment = qelCurrentEnv())
             qelMinimizeMainWindow(environment->mainWindow);
@@ -185,10 +206,10 @@ int32_t BarraMenuForm::markerCommand(const qelValue& text)
     return 0;
 }
 
-void BarraMenuForm::showSectionMenu()
+void BarraMenuForm::showSectionMenu(const qelValue& button)
 {
     const char* menu = getProperty("Form Name") == "MainForm" ? "VelarimMenuMF" : "VelarimMenu";
-    qelValue choice = qelRunDialog("PopUpMenu", qelLoadResource(menu));
+    qelValue choice = qelRunDialog("PopUpMenu", besideButton(qelLoadResource(menu), button));
     if (!tableHolds(choice, "Text"))
         return;
     if (const char* form = velarimSectionForm(tableEntry(choice, "Text")))
@@ -227,7 +248,7 @@ void BarraMenuForm::runSearch()
     goToForm(form, found);
 }
 
-void BarraMenuForm::showMarksMenu()
+void BarraMenuForm::showMarksMenu(const qelValue& button)
 {
     // The sub-menu's description, a copy carrying the user's marks as its browse list.
     qelValue marks = qelCopy(qelLoadResource(marksItem));
@@ -239,7 +260,7 @@ void BarraMenuForm::showMarksMenu()
     qelValue menu = qelLoadResource("MarcadorMenu");
     if (qelTableOf(menu))
         qelPut(menu, qelValue("CascadeTable"), cascade);
-    qelValue choice = qelRunDialog("PopUpMenu", menu);
+    qelValue choice = qelRunDialog("PopUpMenu", besideButton(menu, button));
     if (!tableHolds(choice, "Text"))
         return;
     if (markerCommand(tableEntry(choice, "Text")) != 0 && countMarks() > 0)
@@ -254,9 +275,9 @@ void BarraMenuForm::showHistory()
     qelHistoryGoToEntry(position(tableEntry(choice, "Jump Index")));
 }
 
-void BarraMenuForm::showInternetMenu()
+void BarraMenuForm::showInternetMenu(const qelValue& button)
 {
-    qelValue choice = qelRunDialog("PopUpMenu", qelLoadResource("InternetMenu"));
+    qelValue choice = qelRunDialog("PopUpMenu", besideButton(qelLoadResource("InternetMenu"), button));
     if (!tableHolds(choice, "Text"))
         return;
     qelValue text = tableEntry(choice, "Text");
@@ -271,9 +292,9 @@ void BarraMenuForm::showInternetMenu()
         velarimShellHooks().openInternetPage(qelGetSetting(address));
 }
 
-void BarraMenuForm::showHelpMenu()
+void BarraMenuForm::showHelpMenu(const qelValue& button)
 {
-    qelValue choice = qelRunDialog("PopUpMenu", qelLoadResource("AjudaMenu"));
+    qelValue choice = qelRunDialog("PopUpMenu", besideButton(qelLoadResource("AjudaMenu"), button));
     if (!tableHolds(choice, "Text"))
         return;
     qelValue text = tableEntry(choice, "Text");

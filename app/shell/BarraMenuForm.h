@@ -63,12 +63,13 @@ public:
 protected:
     // The bar screens' backgrounds are kept decoded while the program runs (BackgroundCache).
     qelValue loadBackground(const qelValue& name) override;
-    void showSectionMenu();
+    // The bar's pop-up menus open beside the button that opened them.
+    void showSectionMenu(const qelValue& button);
     void runSearch();
-    void showMarksMenu();
+    void showMarksMenu(const qelValue& button);
     void showHistory();
-    void showInternetMenu();
-    void showHelpMenu();
+    void showInternetMenu(const qelValue& button);
+    void showHelpMenu(const qelValue& button);
     void showMainCategoryMenu();
     // False when the screen shows no main category (the click then goes to the framework).
     bool showSubcategoryMenu(const qelValue& control);

@@ -121,10 +121,16 @@ TEST(AlmanacVerbetes, AnEntryMarkedAndUnmarkedFromTheMarksMenu)
     auto first = marking.shot("menu");
     auto second = unmarking.shot("menu");
     ASSERT_TRUE(first && second);
+    // The menu opens just below its button at the top of the page (VrbtForm.frm: 460, 12, 32 x
+    // 32), not above the bottom bar's button where its table places it (134, 324), far from the
+    // icon that opened it.
+    const uint32_t menuBorder = 0x102858;
+    EXPECT_EQ(first->pixel(460, 100) & 0xFFFFFF, menuBorder) << "the menu's left edge under its button";
+    EXPECT_NE(first->pixel(134, 380) & 0xFFFFFF, menuBorder) << "no menu at the bottom bar's place";
     auto rowDiffers = [&](int row) {
-        // MarcadorMenu in global.tbl: at (134, 324), rows of 24 from 4 down.
-        for (int y = 328 + 24 * row; y < 352 + 24 * row; ++y)
-            for (int x = 136; x < 312; ++x)
+        // MarcadorMenu in global.tbl: rows of 24 from 4 down, here from (460, 46).
+        for (int y = 50 + 24 * row; y < 74 + 24 * row; ++y)
+            for (int x = 462; x < 638; ++x)
                 if ((first->pixel(x, y) & 0xFFFFFF) != (second->pixel(x, y) & 0xFFFFFF))
                     return true;
         return false;
