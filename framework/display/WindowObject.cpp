@@ -36,21 +36,6 @@ std::string_view textOf(const qelValue& text)
     return { s->chars(), size_t(s->length()) };
 }
 
-// A run whose line the clip cuts at its bottom is drawn without filling its cell: what shows of
-// the line is the tops of its letters, and a cell filled in a mark's colour would show as a bar
-// without any letter in it.
-void textOutAboveClipBottom(Dc& dc, int32_t x, int32_t y, std::string_view text, int32_t clipBottom)
-{
-    const platform::gfx::Font* font = dc.font().get();
-    if (!font || dc.bkMode() != platform::gfx::BkMode::Opaque || int64_t(y) + font->metrics().height <= clipBottom) {
-        platform::text::textOut(dc, x, y, text);
-        return;
-    }
-    dc.setBkMode(platform::gfx::BkMode::Transparent);
-    platform::text::textOut(dc, x, y, text);
-    dc.setBkMode(platform::gfx::BkMode::Opaque);
-}
-
 int32_t add(int32_t a, int32_t b)
 {
     return platform::gfx::clampToInt(int64_t(a) + b);
@@ -529,7 +514,7 @@ int32_t qelWindowObject::drawTextMap(
             if (back.type() == QEL_INT_TYPE)
                 setBackColor(back.payload());
         }
-        textOutAboveClipBottom(*dc, rx, ry, textOf(qelGet(run, 2)), clipBottom);
+        platform::text::textOut(*dc, rx, ry, textOf(qelGet(run, 2)));
     }
     if (autoRefresh)
         invalidateWindow(

@@ -87,19 +87,6 @@ TEST(AlmanacVerbetes, TheTextAndTheSeeAlsoLineBeginAtTheTopOfTheirBoxes)
     EXPECT_FALSE(run.isPlain("brasil", { 40, 359, 556, 12 })) << "the see-also line";
 }
 
-// A searched word is marked in the entry's text, its letters on a band of the text's colour.
-// Scrolled to the text box's bottom (VrbtForm.frm: 40, 122, 556 x 230) with only the band's top
-// rows in view, the line shows no band there; one step further it shows whole, band and all.
-TEST(AlmanacVerbetes, AMarkedWordCutAtTheTextsBottomShowsNoBand)
-{
-    scenario::Run run("almanac_busca_marca.script", "disk");
-    ASSERT_TRUE(run.exitedNormally());
-    EXPECT_TRUE(run.isPlain("cortada", { 60, 346, 120, 6 })) << "a band at the text box's bottom";
-    auto whole = run.shot("inteira");
-    ASSERT_TRUE(whole);
-    EXPECT_EQ(whole->pixel(69, 325) & 0xFFFFFF, 0x010000u) << "the marked word's band";
-}
-
 TEST(AlmanacVerbetes, AnEntryMarkedAndUnmarkedFromTheMarksMenu)
 {
     fs::path kept = fs::temp_directory_path() / ("velarim-marcas-" + std::to_string(std::random_device {}()));

@@ -431,33 +431,6 @@ TEST(Port, TextMapPagesStopBelowTheClipAndPutTheColoursBack)
     EXPECT_EQ(qelDrawTextMapEx(map, 10, 5, 0, 1, 2), 2);
 }
 
-TEST(Port, ARunCutByTheClipBottomDrawsItsLettersWithoutItsCell)
-{
-    // A marked word draws its letters on a filled cell. On a line the clip cuts at its bottom the
-    // cell is left unfilled, so that no band of the mark's colour shows where hardly any letter
-    // does; a line wholly inside keeps its filled cell.
-    Port p;
-    qelValue font = qelFontValue(qelStringValue("Arial"), 10, 0);
-    qelSetFont(font);
-    int32_t w = 0, h = 0;
-    qelMeasureString(qelStringValue("M"), font, &w, &h);
-    ASSERT_GT(h, 4);
-    auto run = [&](int32_t x, int32_t y) {
-        return qelListOf({ qelMakeInt(x), qelMakeInt(y), qelStringValue("M"), qelMakeInt(0), qelMakeInt(red),
-            qelMakeInt(green) });
-    };
-    const int32_t clipBottom = 100;
-    qelValue runs = qelListOf({ run(0, 0), run(60, clipBottom - h + 2) });
-    qelValue map = qelMakers().textMapValue(100, 100, qelListOf({ font }), qelListOf({ qelListOf({ runs }) }));
-    qelClipRect(0, 0, 200, clipBottom);
-    qelDrawTextMap(map, 0, 0, 0, 0);
-    qelResetClip();
-    EXPECT_EQ(boxOf(p.pixels(), greenPixel), (Rect { 0, 0, w, h })) << "only the whole line's cell is filled";
-    Rect letters = boxOf(p.pixels(), redPixel);
-    EXPECT_GE(letters.right, 60 + 1) << "the cut line's letters are drawn";
-    EXPECT_LE(letters.bottom, clipBottom);
-}
-
 TEST(Port, ShowingABackgroundTakesItsPaletteAndResetsTheOrigin)
 {
     Port p;
