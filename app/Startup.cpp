@@ -51,7 +51,8 @@ void printHelp(const qelAppHooks& hooks, velarimContent content)
                 "  --disk DIR      run an installation on the content folder DIR: %s and the\n"
                 "                  registry file are read from DIR, and DIR is the source disk\n"
                 "  --script FILE   the input script of a headless run\n"
-                "  --screens DIR   where the script's shot lines write their pictures\n"
+                "  --screens DIR   where the script's shot lines write their pictures, and each\n"
+                "                  message box its own (box-1.png...)\n"
                 "  --version       the program's name and version\n"
                 "  --help          this text\n"
                 "\n"
@@ -160,6 +161,7 @@ std::unique_ptr<platform::Backend> velarimMakeBackend(const velarimOptions& opti
     }
     platform::HeadlessBackend::Options headlessOptions;
     headlessOptions.screensFolder = options.screens;
+    headlessOptions.boxShots = true;
     // What the program puts on the clipboard is listed beside the shots too.
     headlessOptions.clipboardFile = options.screens + "/clipboard.txt";
     // A headless run never starts a browser: what it would open is listed beside the shots.

@@ -7,7 +7,8 @@
 // Options (anywhere on the command line; the other words form the application's command line):
 //   --headless           the headless window back end (virtual clock, nothing shown)
 //   --script FILE        the input script of a headless run
-//   --screens DIR        where the script's `shot` lines write their pictures
+//   --screens DIR        where the script's `shot` lines write their pictures, and each message
+//                        box its own (box-1.png...)
 //   --disk DIR           the content folder: the program folder and the source disk of the run
 //   --version            the program's name and version
 //   --help               the usage text, and where the content would be found

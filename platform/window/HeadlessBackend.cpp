@@ -325,6 +325,11 @@ int HeadlessBackend::messageBox(const std::string& text, const std::string& capt
         m_boxes.back().bounds = box.bounds();
         m_boxes.back().picture = m_shown;
         box.drawOn(m_boxes.back().picture);
+        if (m_options.boxShots) {
+            std::string path = m_options.screensFolder + "/box-" + std::to_string(m_boxes.size()) + ".png";
+            if (!gfx::writePng(m_boxes.back().picture, path))
+                stuck("cannot write the message box's picture " + path);
+        }
     }
     if (m_next >= m_actions.size() || m_actions[m_next].kind != ScriptAction::Kind::Answer)
         stuck("a message box has no scripted answer: \"" + cp1252::toUtf8(text) + "\" (" + buttonsOf(type) + ")");

@@ -41,6 +41,9 @@ public:
         // When set, each clipboard write is appended to this file in UTF-8, one line per write
         // ("\n" inside the text written as "\\n"), so that runs of the program can be checked.
         std::string clipboardFile;
+        // When set, each message box is also written beside the shots as box-<N>.png (N from
+        // 1), the window's picture with the box over it, as a user saw it.
+        bool boxShots = false;
         uint32_t quietLimitMs = 60000;
         bool exitWhenStuck = true;
     };

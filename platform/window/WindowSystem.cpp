@@ -96,6 +96,16 @@ int WindowSystem::messageBox(const std::string& text, const std::string& caption
     // Button sets other than the four are shown as OK.
     if (!isMessageBoxButton(type, IDOK) && !isMessageBoxButton(type, IDYES))
         type &= ~0xFu;
+    // The box is drawn over what the window shows, as a system's box lets its owner paint
+    // first: an area left to repaint (the screen under a dialog just closed) and drawing not
+    // yet presented are brought to the screen before it, so no stale picture stands around it.
+    // A box shown by that very paint (an error while drawing) does not paint again.
+    if (!m_paintingForBox) {
+        m_paintingForBox = true;
+        m_window.update();
+        m_paintingForBox = false;
+    }
+    m_window.flush();
     int answer = m_backend->messageBox(text, caption, type);
     if (isMessageBoxButton(type, answer))
         return answer;

@@ -34,7 +34,8 @@ public:
     uint32_t cursor() const { return m_cursor; }
 
     // A modal box with the type's buttons (MB_OK, MB_OKCANCEL, MB_YESNOCANCEL, MB_YESNO, plus
-    // an icon); returns the button's id. Texts are cp1252.
+    // an icon); returns the button's id. Texts are cp1252. The window paints what it has to
+    // repaint and shows what was drawn before the box is drawn over it.
     int messageBox(const std::string& text, const std::string& caption, uint32_t type);
 
     bool setClipboardText(const std::string& cp1252) { return m_backend->setClipboardText(cp1252); }
@@ -49,6 +50,7 @@ private:
     std::map<uint32_t, CursorImage> m_cursors;
     uint32_t m_nextCursor = 1;
     uint32_t m_cursor = IDC_ARROW;
+    bool m_paintingForBox = false;
 };
 
 // Whether `answer` is one of the buttons of a message-box type, and the answer of a box that

@@ -121,6 +121,11 @@ TEST(AlmanacBancoDeDados, ANewSearchItsTableItsPrintoutAndItsReopening)
     EXPECT_EQ(inkIn(*end, { 174, rowTop(11), 124, 60 }, white, stripe), 0) << "nothing after the last row";
     EXPECT_FALSE(run.differs("tabela", "inicio"));
     EXPECT_FALSE(run.differs("tabela", "impresso"));
+    // The box telling where the document went stands over the table, not over the print set-up
+    // just closed: above and below the box (two lines of a long path), where the set-up stood,
+    // the table shows.
+    EXPECT_FALSE(run.differs("tabela", "box-1", { 120, 142, 400, 16 }));
+    EXPECT_FALSE(run.differs("tabela", "box-1", { 120, 322, 400, 16 }));
 
     // Two pages of rows, each in two bands (the altitude does not fit beside the others), no
     // page more. The labels: "Página 1 de 2" (a blank for the first band), "Página 1a de 2", then

@@ -134,6 +134,48 @@ TEST(DrawnMessageBox, TheHeadlessBackEndRecordsTheBoxAsItShowed)
     EXPECT_NE(h.headless->shown().pixel(r.left + 4, r.top + 40) & 0xFFFFFF, panel);
 }
 
+TEST(DrawnMessageBox, ItIsDrawnOverTheScreenAsRepaintedNotAStaleOne)
+{
+    // A dialog just closed leaves the screen under it to repaint, or drawn but not yet shown;
+    // either way the box goes over the screen as it is now, not over the closed dialog.
+    constexpr uint32_t dialogInk = 0xC0C0C0;
+    constexpr uint32_t screenInk = 0x804020;
+    const gfx::Rect underDialog { 20, 20, 180, 140 };
+    struct Case {
+        const char* what;
+        void (*leave)(Harness&, const gfx::Rect&);
+    };
+    const Case cases[] = {
+        { "left to repaint",
+            [](Harness& h, const gfx::Rect& r) {
+                h.fill = screenInk;
+                h.window().invalidate(&r, false);
+            } },
+        { "drawn, not yet shown",
+            [](Harness& h, const gfx::Rect& r) {
+                h.window().front().fill(r, screenInk);
+                h.window().frontChanged(r);
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        h.headless->setScript(scriptOf("answer 1"));
+        h.open(window.width, window.height);
+        h.window().update();
+        h.window().front().fill(underDialog, dialogInk);
+        h.window().frontChanged(underDialog);
+        h.window().flush();
+        ASSERT_EQ(h.headless->shown().pixel(30, 30) & 0xFFFFFF, dialogInk) << "the dialog shows";
+        c.leave(h, underDialog);
+        EXPECT_EQ(h.system.messageBox("O documento foi gravado", "Velarim 98", MB_OK), IDOK);
+        const auto& record = h.headless->messageBoxes().back();
+        ASSERT_FALSE(record.bounds.contains(30, 30));
+        EXPECT_EQ(record.picture.pixel(30, 30) & 0xFFFFFF, screenInk) << "the screen where the dialog was";
+        EXPECT_EQ(h.headless->shown().pixel(30, 30) & 0xFFFFFF, screenInk) << "and after the box";
+    }
+}
+
 TEST(DrawnMessageBox, TheWindowsInputAnswersIt)
 {
     DrawnMessageBox box("Substituir a pesquisa?", "Velarim 98", MB_YESNOCANCEL, window);
