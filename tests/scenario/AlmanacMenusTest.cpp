@@ -171,6 +171,18 @@ TEST(AlmanacMenus, TheVolumeNumberShowsOnlyTheSlidersValue)
     EXPECT_TRUE(run.isPlain("volume", { 442, 282, 34, 20 })) << "no third digit beside it";
 }
 
+TEST(AlmanacMenus, TheRegistrationFormIsFramedOverTheMainMenusBand)
+{
+    // The form at 20, 20 stands on the main menu's dark title band: its frame's gold line runs
+    // along its top and sides there too, so the band and the form's title bar do not run together.
+    scenario::Run run("almanac_registro.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    constexpr uint32_t frame = 0xF0B828;
+    run.expectProbes({ { "registro",
+        { { 320, 20, frame, "top edge" }, { 20, 36, frame, "left edge by the title" },
+            { 619, 36, frame, "right edge by the title" } } } });
+}
+
 TEST(AlmanacMenus, ADamagedPreferencesFileGivesTheShippedOnes)
 {
     struct Case {
