@@ -871,23 +871,27 @@ SCREENS = [("mbclima", "Mbclima"), ("mbhidro", "Mbhidro"), ("mbregio", "Mbregio"
            ("mbveget2", "Mbveget2"), ("mbpolit", "Mbpolit"), ("mdecolo", "mdecolo"), ("mdmundi", "mdmundi")] + \
     [(c.name, c.file) for c in CONTINENTS]
 
-# The menu bar's icons along the band and the page's three buttons at the foot: (name, picture).
-ICONS = [("MainHome", "icocasa"), ("Velarim", "icoestrela"), ("Busca", "icolupa"), ("Marcador", "icolivro"),
-         ("Historico", "icoampulheta"), ("Internet", "icoglobo"), ("GoBack", "icovoltar")]
+# The menu bar's icons along the band and the page's three buttons at the foot: (name, picture,
+# the help text a pointer resting on the icon shows: the icons carry no words).
+ICONS = [("MainHome", "icocasa", "Menu principal"), ("Velarim", "icoestrela", "Seções do Velarim"),
+         ("Busca", "icolupa", "Busca por palavras"), ("Marcador", "icolivro", "Marcas"),
+         ("Historico", "icoampulheta", "Histórico"), ("Internet", "icoglobo", "Internet"),
+         ("GoBack", "icovoltar", "Voltar")]
 BUTTONS = [("Copiar", "btcopiar"), ("Imprimir", "btimprimir"), ("Voltar", "btvoltar")]
 
 
 def controls(spots=()):
     out = ""
-    for i, (name, icon) in enumerate(ICONS):
-        out += ('  ("%s" (control ("Class" "Button") ("Name" "%s") ("Hot Spot" (rect %d 12 32 32)) ("UpImage" "%s.bmp")\n'
-                '    ("DisabledImage" "%s.bmp")))\n' % (name, name, 340 + 40 * i, icon, icon))
+    for i, (name, icon, help) in enumerate(ICONS):
+        out += ('  ("%s" (control ("Class" "Button") ("Name" "%s") ("Hot Spot" (rect %d 12 32 32)) ("UpImage" "%s.bmp")'
+                ' ("Help" "%s")\n'
+                '    ("DisabledImage" "%s.bmp")))\n' % (name, name, 340 + 40 * i, icon, help, icon))
     for i, (name, stem) in enumerate(BUTTONS):
         out += ('  ("%s" (control ("Class" "Button") ("Name" "%s") ("Hot Spot" (rect %d 436 120 32))\n'
                 '    ("UpImage" "%s_up.bmp") ("DownImage" "%s_down.bmp")\n'
                 '    ("DisabledImage" "%s_off.bmp") ("RolloverImage" "%s_over.bmp")))\n'
                 % (name, name, 250 + 130 * i, stem, stem, stem, stem))
-    names = [name for name, _ in ICONS + BUTTONS]
+    names = [name for name, *_ in ICONS + BUTTONS]
     # Hot spots whose "PopUpList" entry names another page: a click goes there.
     items = ""
     for i, (_, page, x, y, w, h) in enumerate(spots, 1):

@@ -231,7 +231,10 @@ void qelMovieObject::destination(int32_t& x, int32_t& y, int32_t& w, int32_t& h)
 {
     bool fullScreenVideo = qelGetBoolSetting("FullScreenVideo", 1);
     bool maximize = qelGetBoolSetting("MaximizeWindow", 0);
-    if (m_fullScreen && fullScreenVideo && (isMpeg() || !maximize)) {
+    // An AVI movie asked for on the full screen of a maximised window was handed to the video
+    // driver's own full-screen playing; the overlay has no such mode, so it fills the media area
+    // as it does without "MaximizeWindow" (in its own place and size it would sit in a corner).
+    if (m_fullScreen && fullScreenVideo) {
         m_left = m_top = 0;
         if (isMpeg() && maximize) {
             m_width = qelScreenWidth();

@@ -371,6 +371,22 @@ qelValue layOutInBox(qelTableObject& box, const qelValue& text)
     return qelLayoutText(qelParseRTF(request), region);
 }
 
+// The buttons drawn as a bare icon (the menu bar along a section's band, the entry page's help)
+// carry no word: each has the help text a pointer resting on it shows.
+TEST_F(AlmanacDisk, EveryIconButtonSaysWhatItDoes)
+{
+    int icons = 0;
+    forEachControl({ "Button" }, [&icons](qelTableObject& button) {
+        qelValue up = button.get("UpImage");
+        if (!up.isString() || !std::string(qelCString(up)).starts_with("ico"))
+            return;
+        qelValue help = button.get("Help");
+        EXPECT_TRUE(help.isString() && qelCount(help) > 0) << qelCString(up);
+        ++icons;
+    });
+    EXPECT_GT(icons, 0) << "no icon buttons on the disk";
+}
+
 // Every list of every screen can hold more rows than it shows: each names its scroll bar's
 // pictures, and they are on the disk.
 TEST_F(AlmanacDisk, EveryListNamesItsScrollBar)

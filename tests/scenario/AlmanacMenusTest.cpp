@@ -161,6 +161,28 @@ TEST(AlmanacMenus, PreferencesChosenAreSavedAndHoldAtTheNextStart)
     EXPECT_EQ(fileBytes(again.shots() / "user" / "PREFS.DAT"), prefsFile(no, 100, yes));
 }
 
+TEST(AlmanacMenus, TheVolumeNumberShowsOnlyTheSlidersValue)
+{
+    // The slider goes from 100 to 50: the number beside it (the dialog's "VolumeValue" at 420, 282,
+    // 56 x 20 on the screen) is the two digits of 50, with nothing of the three of 100 left after them.
+    scenario::Run run("almanac_prefs_volume.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    EXPECT_FALSE(run.isPlain("volume", { 420, 282, 22, 20 })) << "the number is drawn";
+    EXPECT_TRUE(run.isPlain("volume", { 442, 282, 34, 20 })) << "no third digit beside it";
+}
+
+TEST(AlmanacMenus, TheRegistrationFormIsFramedOverTheMainMenusBand)
+{
+    // The form at 20, 20 stands on the main menu's dark title band: its frame's gold line runs
+    // along its top and sides there too, so the band and the form's title bar do not run together.
+    scenario::Run run("almanac_registro.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    constexpr uint32_t frame = 0xF0B828;
+    run.expectProbes({ { "registro",
+        { { 320, 20, frame, "top edge" }, { 20, 36, frame, "left edge by the title" },
+            { 619, 36, frame, "right edge by the title" } } } });
+}
+
 TEST(AlmanacMenus, ADamagedPreferencesFileGivesTheShippedOnes)
 {
     struct Case {

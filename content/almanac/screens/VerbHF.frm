@@ -11,7 +11,7 @@
   ("SectionName Image" "vhnome.bmp")
   ("SectionNameX" 248)
   ("SectionNameY" 92)
-  ("MainHome" (control ("Class" "Button") ("Name" "MainHome") ("Hot Spot" (rect 596 12 32 32)) ("UpImage" "icocasa.bmp")
+  ("MainHome" (control ("Class" "Button") ("Name" "MainHome") ("Hot Spot" (rect 596 12 32 32)) ("UpImage" "icocasa.bmp") ("Help" "Menu principal")
     ("DisabledImage" "icocasa.bmp")))
   ("Indice" (control ("Class" "Button") ("Name" "Indice") ("Hot Spot" (rect 24 90 200 48)) ("PopUpX" 228)
     ("UpImage" "vhindice_up.bmp") ("DownImage" "vhindice_down.bmp") ("RolloverImage" "vhindice_over.bmp")

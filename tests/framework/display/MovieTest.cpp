@@ -273,11 +273,17 @@ TEST_F(MovieTest, FullScreenMoviesFillTheMediaArea)
     ASSERT_EQ(qelShow(clip), 1);
     EXPECT_TRUE(called("place 101 0 0 320 200"));
     EXPECT_EQ(qelWidth(clip), 320);
+    // So it does with "MaximizeWindow" as the preferences' full-screen box sets it with the other.
+    environment.setBoolSetting("MaximizeWindow", 1);
+    qelValue maximised = movie("maximised.avi", 1);
+    ASSERT_EQ(qelShow(maximised), 1);
+    EXPECT_TRUE(called("place 102 0 0 320 200"));
+    environment.setBoolSetting("MaximizeWindow", 0);
     // With "FullScreenVideo" off it keeps its own place and size.
     environment.setBoolSetting("FullScreenVideo", 0);
     qelValue other = movie("other.avi", 1);
     ASSERT_EQ(qelShow(other), 1);
-    EXPECT_TRUE(called("place 102 -10000 -10000 160 120"));
+    EXPECT_TRUE(called("place 103 -10000 -10000 160 120"));
 }
 
 TEST_F(MovieTest, ClosingAllStopsLastFirstAndForgetsTheTables)
