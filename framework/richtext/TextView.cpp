@@ -383,6 +383,14 @@ qelValue TextView::perform(const qelValue& action, const qelValue& data)
     };
     static constexpr Step steps[] = { { "LineUp", 0, false }, { "LineDown", 1, false }, { "PageUp", 0, true },
         { "PageDown", 1, true } };
+    // A hidden or disabled view shows no text to scroll, and its draw would put back the ground it
+    // saved when it was last shown, over whatever the screen has placed there since (the atlas's
+    // map where its data panel was): the scrolling verbs, and so the keys, leave it alone.
+    bool scrollVerb = action == "Home" || action == "End";
+    for (const Step& step : steps)
+        scrollVerb = scrollVerb || action == step.verb;
+    if (scrollVerb && !isEnabled())
+        return qelNil;
     for (const Step& step : steps) {
         if (action == step.verb) {
             if (step.page)

@@ -32,6 +32,15 @@ constexpr Area entryText { 24, 70, 592, 330 };
 
 } // namespace
 
+TEST(AlmanacAtlas, ScrollKeysLeaveTheMapWhenThePanelIsClosed)
+{
+    scenario::Run run("almanac_atlas_teclas.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    run.expectProbes({ { "nopanel", { { 430, 300, highlight, "Portugal on its map" } } },
+        { "keys", { { 430, 300, highlight, "Portugal on its map after the keys" } } } });
+    EXPECT_FALSE(run.differs("nopanel", "keys")) << "the hidden panel's text neither scrolls nor paints";
+}
+
 TEST(AlmanacAtlas, EuropeToPortugalAndRoundTheCategory)
 {
     scenario::Run run("almanac_atlas.script", "disk");
