@@ -259,15 +259,20 @@ void AgenDiaForm::mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t cli
 
 void AgenDiaForm::key(int32_t code, int32_t modifiers)
 {
-    // Enter and Escape end the edit and give the keys back to the list edited.
-    if (m_editMode > 0 && (code == QEL_KEY_ENTER || code == QEL_KEY_ESCAPE)) {
+    // Enter and Escape end the edit and give the keys back to the list edited. Tab leaves the
+    // editor as a press outside it does, dropping the text typed, and moves on from that list:
+    // left open behind the focus, the edit would be written later into whatever row was
+    // selected by then.
+    bool ends = code == QEL_KEY_ENTER || code == QEL_KEY_ESCAPE || code == QEL_KEY_TAB;
+    if (m_editMode > 0 && ends) {
         qelValue list = property(m_editMode == 1 ? "Compromissos" : "Lembretes");
         if (code == QEL_KEY_ENTER)
             commitEdit();
         else
             cancelEdit();
         setActiveControl(list, 1);
-        return;
+        if (code != QEL_KEY_TAB)
+            return;
     }
     AgendaForm::key(code, modifiers);
 }

@@ -65,6 +65,18 @@ TEST(AlmanacAgenda, AppointmentsAreKeptThroughTheDaysAndTheFile)
     EXPECT_TRUE(fs::exists(run.shots() / "user" / "agenda.pdf"));
 }
 
+TEST(AlmanacAgenda, TabLeavesAnEditWithoutWritingItElsewhere)
+{
+    scenario::Run run("agenda_day_tab.script", "disk", "Agenda");
+    ASSERT_TRUE(run.exitedNormally());
+    // The text cells of 09:00 and 09:30 without the light line under each row.
+    constexpr Area nineText { 298, 232, 200, 13 }, halfPastNine { 298, 252, 200, 12 };
+    EXPECT_TRUE(run.isPlain("left", nineText)) << "Tab drops the text being typed at 09:00";
+    EXPECT_TRUE(run.isPlain("after", nineText));
+    EXPECT_TRUE(run.isPlain("after", halfPastNine)) << "the text typed at 09:00 is not written at 09:30";
+    EXPECT_FALSE(fs::exists(run.shots() / "user" / "Agenda.DTT")) << "nothing was written";
+}
+
 TEST(AlmanacAgenda, AReminderJustTypedStaysInView)
 {
     scenario::Run run("agenda_lembretes.script", "disk", "Agenda");
