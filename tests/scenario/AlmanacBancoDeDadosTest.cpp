@@ -166,6 +166,17 @@ TEST(AlmanacBancoDeDados, ANewSearchItsTableItsPrintoutAndItsReopening)
     EXPECT_FALSE(run.differs("home", "voltou"));
 }
 
+TEST(AlmanacBancoDeDados, TabLeavesACriterionUnwrittenAndItsRowAlone)
+{
+    scenario::Run run("almanac_bdados_tab.script", "disk");
+    ASSERT_TRUE(run.exitedNormally()) << "no message box about a search that finds nothing";
+    // The criterion cells of "Continente" and "População" in the chosen fields' list.
+    constexpr Area continente { 438, 172, 108, 14 }, populacao { 438, 192, 108, 14 };
+    EXPECT_FALSE(run.differs("campos", "saiu", populacao)) << "Tab closes the editor, taking nothing";
+    EXPECT_TRUE(run.isPlain("depois", continente)) << "the number typed is not Continente's criterion";
+    EXPECT_TRUE(run.isPlain("depois", populacao));
+}
+
 TEST(AlmanacBancoDeDados, SavingUnderATakenNameAsksBeforeReplacing)
 {
     const std::string southAmerica = "\"->Am\\xe9rica do Sul\"";

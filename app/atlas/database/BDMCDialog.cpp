@@ -600,9 +600,7 @@ void BDMCDialog::mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clic
         bool inside = !hotSpot.isNil() && localX >= qelLeft(hotSpot) && localY >= qelTop(hotSpot)
             && localX < qelLeft(hotSpot) + qelWidth(hotSpot) && localY < qelTop(hotSpot) + qelHeight(hotSpot);
         if (!inside) {
-            m_valueEditorOpen = 0;
-            m_choiceListOpen = 0;
-            closeEditor(open);
+            dropOpenEditor();
             return;
         }
     }
@@ -622,17 +620,27 @@ void BDMCDialog::key(int32_t code, int32_t modifiers)
         return;
     }
     if (code == QEL_KEY_ESCAPE) {
-        if (editorOpen) {
-            const char* open = m_valueEditorOpen ? "Valor" : "StringCriteria2";
-            m_valueEditorOpen = 0;
-            m_choiceListOpen = 0;
-            closeEditor(open);
-        } else {
+        if (!dropOpenEditor())
             handleAction(control("Cancelar"), qelValue("Cancelar"));
-        }
         return;
     }
+    // Tab leaves an open editor as a press outside it does and goes on from the chosen fields'
+    // list, the editor's row: left open behind the focus, the editor would later commit its
+    // value into whatever row was selected by then.
+    if (code == QEL_KEY_TAB && dropOpenEditor())
+        setActiveControl(control("SelectedListBox"), 1);
     qelMediaDialogObject::key(code, modifiers);
+}
+
+bool BDMCDialog::dropOpenEditor()
+{
+    const char* open = m_valueEditorOpen ? "Valor" : m_choiceListOpen ? "StringCriteria2" : nullptr;
+    if (!open)
+        return false;
+    m_valueEditorOpen = 0;
+    m_choiceListOpen = 0;
+    closeEditor(open);
+    return true;
 }
 
 qelValue BDMCDialog::getValue()

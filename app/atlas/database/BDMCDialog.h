@@ -61,6 +61,8 @@ private:
     void chooseValues();
     void commitValues();
     void closeEditor(const char* name);
+    // Closes the open editor without taking its value; false when none is open.
+    bool dropOpenEditor();
     void checkQuery();
     void saveSearch();
     qelValue descriptorOfRow(const qelValue& row) const;
