@@ -35,3 +35,11 @@ TEST(AlmanacTimeline, ErasPagesYearSearchBeforeAndAfterChristAndBack)
     EXPECT_TRUE(run.differs("media", "media2", lines));
     EXPECT_FALSE(run.differs("eras", "eras2", viewer)) << "the era picture comes back as it was";
 }
+
+TEST(AlmanacTimeline, TheYearFieldTakesTheKeysWhenTheScreenOpens)
+{
+    scenario::Run run("almanac_linha_tempo_teclado.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    run.expectProbes({ { "eras", { { 30, 150, bigBangStrip, "the era picture" } } },
+        { "ano1500", { { 560, 72, modernAge, "1500 typed and Enter: the Modern Age" } } } });
+}

@@ -121,6 +121,8 @@
   ("Sair" (control ("Class" "Button") ("Name" "Sair") ("Hot Spot" (rect 506 432 60 40))
     ("UpImage" "bbsair_up.bmp") ("DownImage" "bbsair_down.bmp") ("RolloverImage" "bbsair_over.bmp")
     ("DisabledImage" "bbsair_off.bmp")))
+  ; The year field is the screen's one place for the keys: it takes them when the screen opens.
+  ("TabStopList" (list (reference "What2Find")))
   ("Control List" (list (reference "Fundo") (reference "BigBang") (reference "PreHistória")
                         (reference "Antiguidade") (reference "IdadeMédia") (reference "IdadeModerna")
                         (reference "IdadeContemporânea") (reference "CompBackground") (reference "Texto1")
