@@ -603,8 +603,25 @@ void MidiasForm::print()
         setProperty("PrintAttributes", attributes);
     }
     qelPut(attributes, "Title", field(kName));
-    qelPut(attributes, "Text", field(kContent));
+    qelPut(attributes, "Text", printedText());
     VLTextForm::print();
+}
+
+qelValue MidiasForm::printedText() const
+{
+    // The texts the screen sets above the body, in the screen's order: the chronology's title or
+    // the book's or the table's caption, then the table's column headings. A table printed
+    // without them would be numbers with no unit and no column names.
+    int32_t kind = m_categoryId;
+    qelValue title = kind == kChronology ? field(kChronoTitle) : field(kCaption);
+    qelValue text = qelEmptyString();
+    if (hasText(title))
+        text = text + title + "\\par\\par ";
+    // The headings sit right over the rows, as on the screen.
+    if (kind == kTable && hasText(field(kTableHeader)))
+        text = text + field(kTableHeader) + "\\par ";
+    qelValue body = field(kContent);
+    return hasText(body) ? text + body : text;
 }
 
 void MidiasForm::printMedia(const qelValue& picture, const qelValue& name, int32_t)

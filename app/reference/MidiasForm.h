@@ -57,6 +57,8 @@ private:
     void layoutMovingPicture();
     void layoutTexts();
     void copyPicture();
+    // A text item's printed text: the texts shown above its body, then the body.
+    qelValue printedText() const;
     void startMovie(const char* button, const char* stopButton, const char* control);
     void stopMovie(const char* button, const char* playButton, const char* control);
 

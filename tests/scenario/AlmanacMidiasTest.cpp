@@ -97,3 +97,25 @@ TEST(AlmanacMidias, TheListChooserIsWideEnoughForTheLongestNames)
     run.expectProbes({ { "cronologias", { { 470, 203, 0xFFFFFF, "the list beside the longest name's end" },
                                               { 470, 320, 0xFFFFFF, "the list's lower part" } } } });
 }
+
+TEST(AlmanacMidias, APrintedTableKeepsItsCaptionAndColumnHeadings)
+{
+    scenario::Run run("almanac_midias_tabela_impressa.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    scenario::fs::path pdf = run.shots() / "user" / "Velarim 98.pdf";
+    ASSERT_TRUE(scenario::fs::exists(pdf));
+    EXPECT_NE(scenario::Run::pdfInfo(pdf).find("Pages:           1\n"), std::string::npos);
+    // The page's lines of print, top to bottom: the header, the item's name, the caption, the
+    // column headings and the nine planets, as the screen shows them (the page is a picture:
+    // each line is a band of dark rows).
+    qel::test::GrayPage page = run.pdfFirstPage(pdf, 100);
+    ASSERT_GT(page.height, 0);
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 0; y < page.height * 9 / 10; ++y) {
+        bool dark = page.darkIn(0, y, page.width, y + 1) > 0;
+        lines += dark && !inLine;
+        inLine = dark;
+    }
+    EXPECT_EQ(lines, 13);
+}

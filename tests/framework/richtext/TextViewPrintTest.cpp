@@ -186,3 +186,34 @@ TEST_F(TextViewPrint, OnePageIndentsAndRefusals)
     EXPECT_TRUE(none.pages.empty());
     EXPECT_EQ(qelIsPrinting(), 0);
 }
+
+TEST_F(TextViewPrint, ALongTextFlowsOverPagesEachLineOnce)
+{
+    // 300 one-line paragraphs with an empty line after each: a text of three pages whose lines
+    // of print stand apart, so that each can be counted once on the page it went to.
+    std::string text;
+    constexpr int paragraphs = 300;
+    for (int i = 0; i < paragraphs; ++i)
+        text += "linha " + std::to_string(i) + "\\par\\par ";
+    Printed p = print(options({ { "Text", qelValue(text.c_str()) } }));
+    ASSERT_TRUE(p.result);
+    ASSERT_EQ(p.pages.size(), 3u);
+    const int columnBottom = margin + 2936;
+    int lines = 0;
+    for (size_t n = 0; n < p.pages.size(); ++n) {
+        SCOPED_TRACE("page " + std::to_string(n + 1));
+        const Gray& g = p.pages[n];
+        // Nothing between the column's foot and the footer: no line drawn past the column.
+        EXPECT_EQ(g.darkIn(0, columnBottom, 2380, footerY), 0);
+        int onPage = 0;
+        bool inLine = false;
+        for (int y = margin; y < columnBottom; y += 2) {
+            bool dark = g.darkIn(margin, y, margin + 60, y + 2) > 0;
+            onPage += dark && !inLine;
+            inLine = dark;
+        }
+        EXPECT_GT(onPage, 0) << "no empty page";
+        lines += onPage;
+    }
+    EXPECT_EQ(lines, paragraphs) << "every line printed once";
+}
