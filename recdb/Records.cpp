@@ -35,11 +35,8 @@ namespace {
 
     bool sameRecord(const uint8_t* a, const uint8_t* b, const KeyFormat& keys)
     {
-        if (entryIndex(a) != entryIndex(b) || entryRecord(a) != entryRecord(b))
-            return false;
-        int la = entryKeyLength(a, keys);
-        int lb = entryKeyLength(b, keys);
-        return la == lb && std::memcmp(entryKey(a), entryKey(b), static_cast<size_t>(la)) == 0;
+        int length = entryKeyLength(b, keys);
+        return length >= 0 && continuesRecord(a, b, length);
     }
 
 } // namespace

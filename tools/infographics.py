@@ -455,7 +455,6 @@ def eclipses():
             moon, earth = (200, 10), (320, 40)
         else:
             earth, moon = (200, 34), (330, 12)
-        big, small = (moon, earth) if not solar else (moon, earth)
         # The penumbra and the umbra behind the body nearer the Sun.
         near = moon if solar else earth
         far = earth if solar else moon
@@ -463,8 +462,9 @@ def eclipses():
         reach = 382 if not solar else far[0]
         p.poly((70, 70, 100), [(nx, mid - nr), (reach, mid - nr - (reach - nx) * 0.18), (reach, mid + nr + (reach - nx) * 0.18), (nx, mid + nr)])
         tip = nx + (reach - nx) * (1.4 if solar else 1.2)
-        p.poly((36, 36, 56), [(nx, mid - nr), (min(tip, 382), mid - nr * max(0.0, 1 - (min(tip, 382) - nx) / (tip - nx))),
-                               (min(tip, 382), mid + nr * max(0.0, 1 - (min(tip, 382) - nx) / (tip - nx))), (nx, mid + nr)])
+        end = min(tip, 382)
+        narrowing = nr * max(0.0, 1 - (end - nx) / (tip - nx))
+        p.poly((36, 36, 56), [(nx, mid - nr), (end, mid - narrowing), (end, mid + narrowing), (nx, mid + nr)])
         if solar:
             p.circle((60, 120, 200), earth[0], mid, earth[1])
             p.circle((24, 24, 36), earth[0] - earth[1] + 6, mid, 7)

@@ -230,7 +230,7 @@ void AtlasForm::setMap(const qelValue& data)
 
 void AtlasForm::setUpMarkers()
 {
-    const char* prefix = m_map.category() == qelMakeInt(1) ? "BLoc" : "MLoc";
+    const char* prefix = m_map.category() == qelMakeInt(atlasrecord::continentsCategory) ? "BLoc" : "MLoc";
     std::string p = prefix;
     m_xMarkerImage = qelLoadImageResource(qelResolve(getProperty((p + "XI").c_str())));
     m_yMarkerImage = qelLoadImageResource(qelResolve(getProperty((p + "YI").c_str())));

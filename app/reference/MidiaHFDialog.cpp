@@ -27,6 +27,7 @@ enum : int32_t {
     kThumbnail = mediarecord::thumbnailElement,
     kContent = mediarecord::contentElement,
     kRelated = mediarecord::relatedElement,
+    kKind = mediarecord::kindElement,
 };
 
 const char* const imageControls[] = { "SelPhoto", "Photo", "SelMidiaList", "SelContents" };
@@ -162,7 +163,8 @@ void MidiaHFDialog::showHint(bool picture, int32_t redraw)
 {
     // A picture opens by a click on it, a sound by the "Ouvir" link of its caption; an item
     // without either (an infographic, a text) by a double click on its row.
-    bool sound = qelIntValue(qelGet(m_record, mediarecord::kindElement)) == mediarecord::soundKind;
+    // Compared as values: a damaged record's missing or non-number kind is simply not a sound.
+    bool sound = qelGet(m_record, kKind) == qelMakeInt(mediarecord::soundKind);
     const char* hint = picture ? "Clique na figura para abrir"
         : sound                ? "Clique em Ouvir para escutar"
                                : "Duplo clique no item para abrir";

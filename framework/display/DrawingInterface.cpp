@@ -9,6 +9,8 @@
 #include "framework/runtime/ValuePrinter.h"
 
 #include <string>
+#include <vector>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -192,17 +194,34 @@ qelValue qelFitTextToWidth(const qelValue& text, const qelValue& fontOrName, int
         cut += "...";
         return qelStringValueN(cut.data(), int32_t(cut.size()));
     };
-    // Whole words first, longest first: a reader sees where the text was cut.
-    for (size_t space = whole.rfind(' '); space != std::string::npos && space > 0; space = whole.rfind(' ', space - 1)) {
-        qelValue candidate = ended(std::string_view(whole).substr(0, space));
-        if (fits(candidate))
-            return candidate;
-    }
-    for (size_t length = whole.size(); length-- > 0;) {
-        qelValue candidate = ended(std::string_view(whole).substr(0, length));
-        if (fits(candidate))
-            return candidate;
-    }
+    // The longest prefix whose cut fits, found by halving: a longer prefix is never narrower, so
+    // a long row costs a few measurements rather than one per word and letter. Whole words
+    // first: a reader sees where the text was cut.
+    auto longestFitting = [&](const std::vector<size_t>& lengths) -> std::optional<qelValue> {
+        std::optional<qelValue> best;
+        size_t low = 0, high = lengths.size();
+        while (low < high) {
+            size_t middle = (low + high) / 2;
+            qelValue candidate = ended(std::string_view(whole).substr(0, lengths[middle]));
+            if (fits(candidate)) {
+                best = candidate;
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        return best;
+    };
+    std::vector<size_t> wordEnds;
+    for (size_t space = whole.find(' ', 1); space != std::string::npos; space = whole.find(' ', space + 1))
+        wordEnds.push_back(space);
+    if (std::optional<qelValue> cut = longestFitting(wordEnds))
+        return *cut;
+    std::vector<size_t> lengths(whole.size());
+    for (size_t length = 0; length < lengths.size(); ++length)
+        lengths[length] = length;
+    if (std::optional<qelValue> cut = longestFitting(lengths))
+        return *cut;
     return qelValue("...");
 }
 

@@ -42,28 +42,16 @@ int32_t intOf(const qelValue& table, const char* key, int32_t fallback = 0)
     return value.type() == QEL_INT_TYPE ? value.payload() : fallback;
 }
 
-std::string textOf(const qelValue& table, const char* key)
-{
-    qelValue value = qelGet(table, key);
-    return value.isString() ? qelCString(value) : "";
-}
-
-bool safeName(const std::string& name)
-{
-    return !name.empty() && name[0] != '.' && name.find('/') == std::string::npos
-        && name.find('\\') == std::string::npos;
-}
-
 // Where a movie or sound named NAME is written: the media folder, or its plain subfolder
 // "Folder" (made when missing). False, with the reason in `error`, for any other "Folder".
 bool outputFolder(
     const qelValue& item, const std::string& name, const std::string& folder, std::string& into, std::string& error)
 {
     into = folder;
-    std::string subfolder = textOf(item, "Folder");
+    std::string subfolder = fieldText(item, "Folder");
     if (subfolder.empty())
         return true;
-    if (!safeName(subfolder)) {
+    if (!safeFileName(subfolder)) {
         error = name + ": \"Folder\" must be a plain folder name";
         return false;
     }
@@ -249,12 +237,12 @@ private:
 // description is wrong or a frame cannot be drawn.
 bool drawMovie(const qelValue& movie, int order, const std::string& folder, MovieEncoders& encoders, std::string& error)
 {
-    std::string name = textOf(movie, "File");
+    std::string name = fieldText(movie, "File");
     int width = intOf(movie, "Width");
     int height = intOf(movie, "Height");
     int fps = intOf(movie, "Fps", 10);
     int frames = intOf(movie, "Frames");
-    if (!safeName(name) || frames < 1 || frames > maxFrames) {
+    if (!safeFileName(name) || frames < 1 || frames > maxFrames) {
         error = "a movie needs a plain \"File\" and 1 to " + std::to_string(maxFrames) + " \"Frames\"";
         return false;
     }
@@ -334,11 +322,11 @@ void addNote(std::vector<int16_t>& samples, int note, int ms)
 
 bool buildSound(const qelValue& sound, const std::string& folder, std::string& error)
 {
-    std::string name = textOf(sound, "File");
+    std::string name = fieldText(sound, "File");
     int noteMs = intOf(sound, "NoteMs", 250);
     qelValue notes = qelGet(sound, "Notes");
     int count = notes.type() == QEL_LIST_TYPE ? qelCount(notes) : 0;
-    if (!safeName(name) || count < 1 || count > maxNotes || noteMs < 10 || noteMs > maxNoteMs) {
+    if (!safeFileName(name) || count < 1 || count > maxNotes || noteMs < 10 || noteMs > maxNoteMs) {
         error = "a sound needs a plain \"File\", 1 to " + std::to_string(maxNotes) + " \"Notes\" and a \"NoteMs\"";
         return false;
     }
@@ -413,7 +401,7 @@ bool sourceLines(const std::string& sources, std::vector<std::string>& lines, st
 bool writePicture(const qelValue& name, const qelValue& description, const std::string& folder, std::string& error)
 {
     std::string file = qelCString(name);
-    if (!name.isString() || !safeName(file)) {
+    if (!name.isString() || !safeFileName(file)) {
         error = "a picture needs a plain file name";
         return false;
     }
@@ -427,10 +415,10 @@ bool writePicture(const qelValue& name, const qelValue& description, const std::
 
 bool buildCredits(const qelValue& credits, const std::string& sources, const std::string& folder, std::string& error)
 {
-    std::string name = textOf(credits, "File");
-    std::string maskName = textOf(credits, "Mask");
+    std::string name = fieldText(credits, "File");
+    std::string maskName = fieldText(credits, "Mask");
     qelValue picture = qelGet(credits, "Picture");
-    if (!safeName(name) || !safeName(maskName) || picture.type() != QEL_TABLE_TYPE) {
+    if (!safeFileName(name) || !safeFileName(maskName) || picture.type() != QEL_TABLE_TYPE) {
         error = "the credits need plain \"File\" and \"Mask\" names and a \"Picture\"";
         return false;
     }

@@ -24,26 +24,27 @@ constexpr int32_t narrationRate = 22050;
 constexpr size_t maxTextLength = 700;
 // Why: the same bound in time, on what the synthesiser wrote (a minute of 16-bit samples).
 constexpr uint32_t maxDataBytes = 60u * narrationRate * 2;
+// Why: a header is a few dozen bytes; a file much larger than the longest narration is refused
+// without being read whole.
+constexpr size_t maxWaveBytes = maxDataBytes + 4096;
 // Why: the synthesiser's range of speeds that stays intelligible.
 constexpr int32_t minSpeed = 80;
 constexpr int32_t maxSpeed = 400;
 
-std::string textOf(const qelValue& table, const char* key)
-{
-    qelValue value = field(table, key);
-    return value.isString() ? qelCString(value) : "";
-}
-
+// A file name without an extension: the disk adds ".wav".
 bool plainName(const std::string& name)
 {
-    return !name.empty() && name[0] != '.' && name.find('/') == std::string::npos
-        && name.find('\\') == std::string::npos && name.find('.') == std::string::npos;
+    return safeFileName(name) && name.find('.') == std::string::npos;
 }
 
-std::vector<uint8_t> readWhole(const std::string& path)
+// At most `limit` bytes of the file: a longer file reads as `limit` bytes, which the caller refuses.
+std::vector<uint8_t> readUpTo(const std::string& path, size_t limit)
 {
     std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    std::vector<uint8_t> bytes(limit);
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(limit));
+    bytes.resize(size_t(in.gcount()));
+    return bytes;
 }
 
 // The samples of the synthesiser's WAVE, which must be in the disk's narration format.
@@ -51,9 +52,7 @@ std::vector<uint8_t> narrationSamples(std::vector<uint8_t>& wave, const std::str
 {
     if (wave.empty())
         throw Failure { name + ": the synthesiser wrote no sound" };
-    // Why: a header is a few dozen bytes; anything much larger than the longest narration is
-    // refused before it is read as a stream of int32 size.
-    if (wave.size() > maxDataBytes + 4096)
+    if (wave.size() > maxWaveBytes)
         throw Failure { name + ": the synthesiser's sound is longer than a minute" };
     qelValue stream = qelNewMemoryStream(wave.data(), int32_t(wave.size()));
     qelSoundHeader header;
@@ -73,9 +72,9 @@ std::vector<uint8_t> narrationSamples(std::vector<uint8_t>& wave, const std::str
 void speak(const qelValue& item, const std::string& synthesiser, const std::string& voice, int32_t speed,
     const std::string& folder)
 {
-    std::string screen = textOf(item, "Screen");
-    std::string name = textOf(item, "File");
-    std::string text = textOf(item, "Text");
+    std::string screen = fieldText(item, "Screen");
+    std::string name = fieldText(item, "File");
+    std::string text = fieldText(item, "Text");
     if (screen.empty() || !plainName(name) || text.empty() || text.size() > maxTextLength)
         throw Failure { "narration \"" + qelToUtf8(name) + "\": it needs a \"Screen\", a plain \"File\" without "
             "extension and a \"Text\" of at most " + std::to_string(maxTextLength) + " characters" };
@@ -84,7 +83,7 @@ void speak(const qelValue& item, const std::string& synthesiser, const std::stri
     std::string spoken = target + ".spoken";
     writeDiskFile(textFile, qelToUtf8(text));
     bool ran = platform::runToEnd({ synthesiser, "-v", voice, "-s", std::to_string(speed), "-b", "1", "-f", textFile, "-w", spoken });
-    std::vector<uint8_t> wave = ran ? readWhole(spoken) : std::vector<uint8_t> {};
+    std::vector<uint8_t> wave = ran ? readUpTo(spoken, maxWaveBytes + 1) : std::vector<uint8_t> {};
     std::filesystem::remove(textFile);
     std::filesystem::remove(spoken);
     if (!ran)
@@ -100,8 +99,8 @@ bool buildNarration(const std::string& sourcePath, const std::string& synthesise
 {
     try {
         qelValue table = readTable(sourcePath);
-        std::string voice = textOf(table, "Voice");
-        std::string subfolder = textOf(table, "Folder");
+        std::string voice = fieldText(table, "Voice");
+        std::string subfolder = fieldText(table, "Folder");
         qelValue speed = field(table, "Speed");
         qelValue screens = field(table, "Screens");
         if (voice.empty() || !plainName(subfolder) || speed.type() != QEL_INT_TYPE || speed.payload() < minSpeed

@@ -42,6 +42,18 @@ qelValue field(const qelValue& table, const char* key)
     return object ? object->get(key) : qelNil;
 }
 
+std::string fieldText(const qelValue& table, const char* key)
+{
+    qelValue value = field(table, key);
+    return value.isString() ? qelCString(value) : "";
+}
+
+bool safeFileName(const std::string& name)
+{
+    return !name.empty() && name[0] != '.' && name.find('/') == std::string::npos
+        && name.find('\\') == std::string::npos;
+}
+
 bool writeArchiveFile(const std::string& path, const std::vector<qelValue>& values, std::string& error)
 {
     std::remove(path.c_str());

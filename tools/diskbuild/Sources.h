@@ -18,6 +18,11 @@ qelValue readTable(const std::string& path);
 
 // The value under the key; nil when there is none or `table` is no table.
 qelValue field(const qelValue& table, const char* key);
+// The text under the key; empty when there is none or it is no text.
+std::string fieldText(const qelValue& table, const char* key);
+// Whether a name from the data is a plain file name: not empty, no folder separator, not
+// starting with a dot (so never "." or ".."), which keeps a write inside its folder.
+bool safeFileName(const std::string& name);
 
 // Writes the values, in order, as the items of a new archive file (a file of that name is
 // replaced). False, with the reason in `error`, when it cannot be written.

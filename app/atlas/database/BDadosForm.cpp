@@ -249,11 +249,12 @@ void BDadosForm::draw()
     qelValue name = findControl("Name", "PesqName");
     // Why: the label keeps no background of its own; with the title of an earlier search still
     // its text, the controls' drawing would put that title under the new one.
+    qelValue title = qelControlOf(name) ? shownTitle(name) : qelNil;
     if (qelControlOf(name))
-        qelPut(name, "Text", shownTitle(name));
+        qelPut(name, "Text", title);
     qelFormObject::draw();
     if (qelControlOf(name))
-        qelPerform(name, "SetText", shownTitle(name));
+        qelPerform(name, "SetText", title);
     m_headerLayout.drawColumn();
     int32_t slots = std::min(m_fieldCount, columnSlots);
     for (int32_t i = 0; i < slots; ++i)

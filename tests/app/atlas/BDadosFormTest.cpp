@@ -127,9 +127,6 @@ protected:
     // the search at once, as a saved search is opened.
     BDadosForm* openCountriesByPopulation(bool wide = false, const char* name = "Popula\xE7\xE3o")
     {
-        qelValue search = qelTable(4, 100, 75);
-        qelValue positions = qelTable(8, 100, 75);
-        qelValue rows = qelMakeList(8, 100, QEL_GENERAL_LIST);
         // Positions in the criteria dialog's field list (content/almanac/screens/BDMCDlg.frm).
         std::vector<std::pair<qelValue, int>> shown = { { criterionRow("Pa\xEDs", "", "", 1), 0 },
             { criterionRow("Continente", "", "", 1), 2 }, { criterionRow("Popula\xE7\xE3o", "Desc", "", 1), 8 },
@@ -141,16 +138,28 @@ protected:
             for (auto [name, position] : more)
                 shown.push_back({ criterionRow(name, "", "", 1), position });
         }
+        return openSearch(name, "Pa\xEDses", shown, 2, "Desc");
+    }
+
+    // A search of the database `kind` with these criterion rows at their positions in the
+    // criteria dialog's field list, ordered by one of them, run at once as a saved search is
+    // opened; the result table, or null when the dialog gives no search.
+    BDadosForm* openSearch(const char* name, const char* kind, const std::vector<std::pair<qelValue, int>>& shown,
+        int32_t orderedField, const char* order)
+    {
+        qelValue search = qelTable(4, 100, 75);
+        qelValue positions = qelTable(8, 100, 75);
+        qelValue rows = qelMakeList(8, 100, QEL_GENERAL_LIST);
         for (const auto& [row, position] : shown) {
             qelPut(positions, qelGet(row, 0), qelMakeInt(position));
             qelAddItem(rows, row);
         }
         qelPut(search, "Name", name);
-        qelPut(search, "Tipo", "Pa\xEDses");
+        qelPut(search, "Tipo", kind);
         qelPut(search, "Criteria Table", positions);
         qelPut(search, "Criteria List", rows);
-        qelPut(search, "Ordered Field", qelMakeInt(2));
-        qelPut(search, "Order", "Desc");
+        qelPut(search, "Ordered Field", qelMakeInt(orderedField));
+        qelPut(search, "Order", order);
         qelPut(search, "Abrir", qelMakeBoolean(1));
         qelValue result = qelRunDialog("BDMCDialog", search);
         if (result.type() != QEL_TABLE_TYPE)
@@ -435,26 +444,11 @@ TEST_F(ResultTable, TheStatesFiguresAreThoseOf1998And2000InTheUnitsTheTableNames
 {
     // Every state with its population, area, density and municipalities, as a saved search of
     // the states is opened (positions in BDMCDlg.frm's "Estados").
-    qelValue search = qelTable(4, 100, 75);
-    qelValue positions = qelTable(8, 100, 75);
-    qelValue rows = qelMakeList(8, 100, QEL_GENERAL_LIST);
-    const std::pair<const char*, int> shown[] = { { "Estado", 0 }, { "Popula\xE7\xE3o", 6 }, { "\xC1rea", 7 },
-        { "Densidade demogr\xE1" "fica", 8 }, { "Munic\xEDpios", 9 } };
-    for (auto [name, position] : shown) {
-        qelPut(positions, name, qelMakeInt(position));
-        qelAddItem(rows, criterionRow(name, position == 0 ? "Ascen" : "", "", 1));
-    }
-    qelPut(search, "Name", "Estados");
-    qelPut(search, "Tipo", "Estados");
-    qelPut(search, "Criteria Table", positions);
-    qelPut(search, "Criteria List", rows);
-    qelPut(search, "Ordered Field", qelMakeInt(0));
-    qelPut(search, "Order", "Ascen");
-    qelPut(search, "Abrir", qelMakeBoolean(1));
-    qelValue result = qelRunDialog("BDMCDialog", search);
-    ASSERT_EQ(result.type(), QEL_TABLE_TYPE);
-    qelOpenTargetForm("BDadosForm", result);
-    auto* form = dynamic_cast<BDadosForm*>(qelFormOf(qelActiveForm()));
+    std::vector<std::pair<qelValue, int>> shown;
+    for (auto [name, position] : { std::pair<const char*, int> { "Estado", 0 }, { "Popula\xE7\xE3o", 6 },
+             { "\xC1rea", 7 }, { "Densidade demogr\xE1" "fica", 8 }, { "Munic\xEDpios", 9 } })
+        shown.push_back({ criterionRow(name, position == 0 ? "Ascen" : "", "", 1), position });
+    BDadosForm* form = openSearch("Estados", "Estados", shown, 0, "Ascen");
     ASSERT_NE(form, nullptr);
     qelValue records = qelGet(form->historyText(), "DataRecs");
     ASSERT_EQ(qelCount(records), 27);
