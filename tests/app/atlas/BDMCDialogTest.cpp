@@ -451,17 +451,9 @@ TEST_F(DatabaseDialogs, TheValueListShowsItsLongestContinentWhole)
     // 490, 180; the list from y 191, five rows of about 17 pixels) shows "América do Norte", the
     // widest of its rows, whole: its ink spans the text's full width, neither cut at the scroll
     // bar nor shortened with "...".
-    screens = user / "shots";
-    fs::create_directories(screens);
-    systemFonts = true;
-    run("BDMCDialog", [] {
-        qelValue data = savedSearch("Pa\xEDses", { { row("Pa\xEDs", "Ascen", "", 1), 0 }, { row("Continente", "", "", 1), 2 } },
-            0, "Ascen");
-        qelPut(data, "Abrir", qelMakeBoolean(0));
-        return data;
-    }, "click 490 180\nwait 100\nshot valores\nkey Escape\nclick 520 420\n");
-    EXPECT_TRUE(errors.empty());
-    auto shot = platform::gfx::readPng((screens / "valores.png").string());
+    auto shot = shotOfCriteria(
+        [] { return changedSearch({ { row("Pa\xEDs", "Ascen", "", 1), 0 }, { row("Continente", "", "", 1), 2 } }); },
+        "click 490 180\nwait 100\nshot valores\nkey Escape\nclick 520 420\n", "valores");
     ASSERT_TRUE(shot);
     int32_t fullWidth = 0, height = 0;
     qelMeasureString("Am\xE9rica do Norte", qelFontValue("Arial", 11, 0), &fullWidth, &height);
