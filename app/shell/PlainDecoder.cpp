@@ -152,7 +152,8 @@ private:
             qelValue result = qelMakeList(std::max(count, 1), 100, QEL_INT_LIST);
             for (int32_t i = 0; i < count; ++i) {
                 int32_t n;
-                int32(n);
+                if (!int32(n))
+                    return qelNil;
                 qelListObjectOf(result)->appendInt(n);
             }
             return result;

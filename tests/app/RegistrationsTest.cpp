@@ -47,12 +47,14 @@ TEST(Registrations, TheTableKeepsTheRulesOfItsRows)
         EXPECT_TRUE(names.insert(name).second) << name;
         EXPECT_TRUE(files.insert(lower(row.file)).second) << row.file;
         // A form whose name is not its class's carries its own name.
-        if (name != className)
+        if (name != className) {
             EXPECT_TRUE(row.named) << name;
+        }
         // The infographic pages and maps are their files' names; the quiz pages "JogoN" are
         // "JogoNN".
-        if (className == "InfosForm")
+        if (className == "InfosForm") {
             EXPECT_EQ(lower(row.file), name);
+        }
         if (className == "JogoForm") {
             char file[8];
             std::snprintf(file, sizeof file, "Jogo%02d", std::stoi(name.substr(4)));
@@ -84,8 +86,9 @@ TEST(Registrations, EveryRegisteredNameMakesAFormOfItsClass)
             EXPECT_STREQ(form->className(), row.className) << row.name;
             // The form opens under its registered name when it has one of its own.
             qelValue name = form->getProperty("Name");
-            if (row.named)
+            if (row.named) {
                 EXPECT_EQ(std::string(qelCString(name)), row.name);
+            }
         }
     }
     qelResetMakers();

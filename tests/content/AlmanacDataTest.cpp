@@ -304,8 +304,9 @@ TEST_F(AlmanacData, CuriositiesAgreeWithTheirCategoriesTitlesAndLinks)
     // The infographics of the media library open pages of the disk.
     for (int32_t r = 0; r < count("Midias.DAT"); ++r) {
         qelValue media = record("Midias.DAT", r);
-        if (qelIntValue(qelGet(media, 3)) == 6)
+        if (qelIntValue(qelGet(media, 3)) == 6) {
             EXPECT_TRUE(pageOnDisk(qelCString(qelLowerCase(qelGet(media, 5))))) << qelCString(qelGet(media, 1));
+        }
     }
     EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
 }
@@ -323,8 +324,9 @@ TEST_F(AlmanacData, TablesThatUseTabsSetTheirTabStops)
         for (int32_t element : { 7, 9 }) {
             qelValue text = qelGet(media, element);
             std::string rtf = text.isString() ? qelCString(text) : "";
-            if (rtf.find("\\tab") != std::string::npos)
+            if (rtf.find("\\tab") != std::string::npos) {
                 EXPECT_NE(rtf.find("\\tx"), std::string::npos) << qelCString(qelGet(media, 1)) << ": " << rtf;
+            }
         }
     }
     EXPECT_GT(tables, 2);
@@ -344,11 +346,13 @@ TEST_F(AlmanacData, MediaIndexesAgreeWithTheMediaRecords)
         EXPECT_EQ(qelIntValue(lookUp("MDBIDLst.IDX", qelLowerCase(name))), id);
         EXPECT_TRUE(holds(record("IDMidLst.DTT", kind + 1), id));
         EXPECT_TRUE(holds(record("IDMidLst.DTT", 0), id));
-        if (kind == 2 || kind == 4 || kind == 8)
+        if (kind == 2 || kind == 4 || kind == 8) {
             EXPECT_EQ(qelGet(media, 7).type(), QEL_IMAGE_TYPE);
+        }
         // The atlas shows a flag's item 6.
-        if (kind == 2)
+        if (kind == 2) {
             EXPECT_EQ(qelGet(media, 6).type(), QEL_IMAGE_TYPE);
+        }
     }
     EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
 }
@@ -365,8 +369,9 @@ TEST_F(AlmanacData, AtlasIndexesAgreeWithTheAtlasRecords)
         EXPECT_TRUE(holds(record("ATCatLst.DTT", qelIntValue(qelGet(place, 2))), id));
         EXPECT_GE(qelIntValue(lookUp("MDBNList.IDX", qelGet(place, 4))), 0) << "map";
         qelValue flag = qelGet(place, 3);
-        if (!(flag == "noflag"))
+        if (!(flag == "noflag")) {
             EXPECT_GE(qelIntValue(lookUp("MDBNList.IDX", flag)), 0) << "flag";
+        }
     }
     EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
 }
@@ -382,8 +387,9 @@ TEST_F(AlmanacData, TheAtlasListsItsMapsByName)
         SCOPED_TRACE(list);
         // Item 0 and category 1 begin with the world's and the continents' maps, in their order.
         int32_t from = list <= 1 ? 7 : 0;
-        if (list <= 1)
+        if (list <= 1) {
             EXPECT_EQ(nameOf(qelGet(ids, 0)), "Mundo");
+        }
         for (int32_t i = from + 1; i < qelCount(ids); ++i)
             EXPECT_LT(qelCollateForReading(nameOf(qelGet(ids, i - 1)).c_str(), nameOf(qelGet(ids, i)).c_str()), 0)
                 << nameOf(qelGet(ids, i - 1)) << " before " << nameOf(qelGet(ids, i));

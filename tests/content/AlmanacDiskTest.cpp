@@ -545,8 +545,9 @@ TEST_F(AlmanacDisk, TheAtlasPagesTextsStayInsideTheirFramesAndApart)
             // A continent's legend and figures under its title (rows 67 to 95) line by line: a
             // line, accents and descenders included, is at most 16 rows, and no two touch.
             for (const auto& [top, bottom] : panel)
-                if (top >= 96)
+                if (top >= 96) {
                     EXPECT_LE(bottom - top + 1, 16) << "a line from row " << top << " runs into the next";
+                }
         }
     }
     // The 26 states and the Federal District, a line each.

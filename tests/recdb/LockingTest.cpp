@@ -162,10 +162,11 @@ TEST(RecDbLocking, AnOpenerKeepsOutTheOpenersItsSharingRefusesUntilItCloses)
         rdbHandle second;
         ASSERT_EQ(rdbOpen(&first, name.c_str(), c.firstSharing, 2, nullptr), 0);
         EXPECT_EQ(rdbOpen(&second, name.c_str(), c.secondSharing, c.secondAccess, nullptr), c.whileOpen);
-        if (c.whileOpen == 0)
+        if (c.whileOpen == 0) {
             ASSERT_EQ(rdbClose(&second), 0);
-        else
+        } else {
             EXPECT_EQ(second.state, 'C');
+        }
         ASSERT_EQ(rdbClose(&first), 0);
         ASSERT_EQ(rdbOpen(&second, name.c_str(), c.secondSharing, c.secondAccess, nullptr), 0);
         uint8_t buffer[16];

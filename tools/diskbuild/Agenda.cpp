@@ -511,7 +511,8 @@ bool buildAgenda(const std::string& sourcePath, const std::string& stylePath, co
             char label[32];
             std::snprintf(label, sizeof label, "%s, %02d %s %04d", weekdayAbbrev[day.weekday], day.day,
                 monthAbbrev[day.month], year);
-            char key[8];
+            // Room for any two ints, so the key is never cut whatever the calendar hands in.
+            char key[24];
             std::snprintf(key, sizeof key, "%02d-%02d", day.month + 1, day.day);
             qelValue fact = qelTableOf(facts) ? qelTableOf(facts)->get(key) : qelNil;
             std::string factText = fact.isString() ? qelCString(fact) : "";

@@ -49,9 +49,8 @@ std::string rgb(Rgb c)
 
 std::string two(int n)
 {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", n);
-    return text;
+    std::string digits = std::to_string(n);
+    return digits.size() < 2 ? "0" + digits : digits;
 }
 
 // A panel with a title band: the dialogs' and pop-ups' ground. Lines follow under the band.

@@ -511,8 +511,9 @@ TEST_F(AtlasPage, EveryThemeOfTheMenuLeadsToAPageOrAMovieOnTheDisk)
         } else if (theme.video) {
             EXPECT_TRUE(std::filesystem::exists(std::string(QEL_DISK_ROOT) + "/disk/Media/Movies/" + theme.video))
                 << theme.video;
-            if (theme.untilStopped)
+            if (theme.untilStopped) {
                 EXPECT_GE(qelIndexOf(looping, qelValue(theme.video)), 0) << theme.video << " loops until stopped";
+            }
         } else {
             ADD_FAILURE() << text(name) << " is no theme";
         }

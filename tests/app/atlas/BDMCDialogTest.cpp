@@ -194,8 +194,9 @@ TEST_F(DatabaseDialogs, ASavedSearchOpenedAsSavedRunsAtOnce)
     std::vector<std::string> populations = column(records, 4);
     for (size_t i = 0; i < populations.size(); ++i) {
         EXPECT_GE(std::stod(populations[i]), 1000000.0) << names[i];
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GE(std::stod(populations[i - 1]), std::stod(populations[i])) << names[i];
+        }
     }
 }
 
@@ -275,10 +276,11 @@ TEST_F(DatabaseDialogs, AValueListWithNothingChosenMeansAllValues)
         qelValue continent = qelGet(qelGet(answer, "Criteria List"), 1);
         EXPECT_STREQ(qelCString(qelGet(continent, 2)), c.committed) << c.what;
         std::vector<std::string> found = column(qelGet(answer, "DataRecs"), 7);
-        if (std::string(c.committed).empty())
+        if (std::string(c.committed).empty()) {
             EXPECT_GT(std::count(found.begin(), found.end(), "Europa"), 0) << c.what << ": every continent";
-        else
+        } else {
             EXPECT_EQ(std::count(found.begin(), found.end(), c.committed), std::ptrdiff_t(found.size())) << c.what;
+        }
     }
 }
 
@@ -320,8 +322,9 @@ TEST_F(DatabaseDialogs, EnterCommitsAnEditorAndEscapeClosesItUnchanged)
             qelValue record = qelGet(records, i);
             std::string continent = qelCString(qelGet(record, 7));
             EXPECT_NE(std::string(c.continents).find(continent), std::string::npos) << c.what << ": " << continent;
-            if (*c.population)
+            if (*c.population) {
                 EXPECT_GT(qelFloatValue(qelGet(record, 4)), 1.0e8) << c.what;
+            }
         }
     }
 }

@@ -117,9 +117,10 @@ TEST(AgendaCalendar, ThePerpetualCalendar)
     };
     for (const auto& c : cases) {
         auto weekday = calendarWeekdayOf(c.typed);
-        if (c.weekday < 0)
+        if (c.weekday < 0) {
             EXPECT_FALSE(weekday) << c.typed;
-        else
+        } else {
             EXPECT_EQ(weekday.value_or(-1), c.weekday) << c.typed;
+        }
     }
 }

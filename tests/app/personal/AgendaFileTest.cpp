@@ -166,7 +166,7 @@ TEST(AgendaFileLayout, TheStoredDayIsTheAgendasTableOfDayRecords)
         qelValue row = qelGet(rows, i);
         ASSERT_EQ(row.type(), QEL_LIST_TYPE) << i;
         ASSERT_EQ(qelCount(row), 2) << i;
-        char time[8];
+        char time[24]; // room for any two ints
         std::snprintf(time, sizeof time, "%02d:%02d", 7 + i / 2, i % 2 ? 30 : 0);
         EXPECT_STREQ(qelCString(qelGet(row, 0)), time);
         EXPECT_STREQ(qelCString(qelGet(row, 1)), i == 4 ? "Dentista" : "") << time;

@@ -138,8 +138,9 @@ TEST_F(InfosFormTest, AHotSpotGoesOnlyToAScreenThatValidFormsLists)
         entry->opens = 0;
         click(c.spot);
         EXPECT_EQ(entry->opens, c.opens) << c.spot;
-        if (c.opens)
+        if (c.opens) {
             EXPECT_EQ(printed(entry->opened), c.data) << c.spot;
+        }
         EXPECT_FALSE(page->popUpShown()) << c.spot;
     }
 }

@@ -258,8 +258,9 @@ TEST_F(ListasDlgTest, TheResultForEachWayOfPicking)
         EXPECT_EQ(got, c.result) << c.data;
         EXPECT_EQ(ListasDlg::s_selectedIndex, c.row) << c.data;
         // A list given is answered with the choice, for the page opened to step through it.
-        if (std::string(c.data).find("BrowseList") != std::string::npos && !result.isNil())
+        if (std::string(c.data).find("BrowseList") != std::string::npos && !result.isNil()) {
             EXPECT_EQ(qelCount(qelGet(result, "BrowseList")), qelCount(qelGet(data(c.data), "BrowseList"))) << c.data;
+        }
     }
 }
 

@@ -37,8 +37,9 @@ TEST(MediaLayout, PicturesAreCentredAndCutToTheRoom)
         EXPECT_EQ(p.y, c.y);
         EXPECT_EQ(p.height, c.height);
         EXPECT_EQ(p.cut, c.cut);
-        if (c.cut)
+        if (c.cut) {
             EXPECT_EQ(p.cutTop, c.cutTop);
+        }
     }
 }
 

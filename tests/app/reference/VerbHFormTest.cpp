@@ -91,11 +91,13 @@ TEST(VerbHForm, EachSectionButtonRunsItsDialogAndAChoiceWithTextOpensTheEntry)
         f.dialogs[c.dialog]->answer = UiFixture::read(c.answer);
         f.press(c.button);
         EXPECT_EQ(f.dialogs[c.dialog]->runs, 1) << c.button << " " << c.answer;
-        if (*c.received)
+        if (*c.received) {
             EXPECT_EQ(text(f.dialogs[c.dialog]->received), text(UiFixture::read(c.received))) << c.button;
+        }
         EXPECT_EQ(f.entryPage->opens, c.opens ? 1 : 0) << c.button << " " << c.answer;
-        if (c.opens)
+        if (c.opens) {
             EXPECT_EQ(text(f.entryPage->opened), text(UiFixture::read(c.answer))) << c.button;
+        }
     }
 }
 

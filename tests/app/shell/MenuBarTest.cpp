@@ -256,8 +256,9 @@ TEST(BarraMenuForm, InternetAndHelpMenus)
         f.click(c.button);
         EXPECT_EQ(text(qelGet(menu->received, qelValue("Menu"))), std::string("\"") + c.button + "Menu\"") << c.answer;
         EXPECT_EQ(opened, c.address) << c.answer;
-        if (c.dialog)
+        if (c.dialog) {
             EXPECT_EQ(f.dialogs[c.dialog]->runs, runs + 1) << c.answer;
+        }
         EXPECT_EQ(f.current(), c.screen) << c.answer;
     }
     velarimShellHooks().openInternetPage = nullptr;

@@ -335,10 +335,11 @@ TEST(VLTextPages, ASoundLinkPlaysAFileOfTheSoundsFolderOnly)
     };
     for (const Case& c : cases) {
         qelValue path = textpage::linkSoundPath(qelStringValue(c.name));
-        if (c.path)
+        if (c.path) {
             EXPECT_EQ(std::string(qelCString(path)), c.path) << c.name;
-        else
+        } else {
             EXPECT_TRUE(path.isNil()) << c.name;
+        }
     }
 }
 

@@ -116,13 +116,15 @@ TEST_F(TextViewPrint, ThreePagesWithHeaderTitleFooterAndPageLines)
         EXPECT_GT(g.darkIn(margin, margin - lineHigh, margin + 9 * 6, margin), 0) << "header";
         // The title only on the first page; it is wider than the text of the later pages.
         int titleTail = g.darkIn(margin + 60, margin, margin + 27 * 6, margin + lineHigh);
-        if (n == 0)
+        if (n == 0) {
             EXPECT_GT(titleTail, 0) << "title";
-        else
+        } else {
             EXPECT_EQ(titleTail, 0) << "no title";
+        }
         // The later pages' text starts at the column's top left.
-        if (n > 0)
+        if (n > 0) {
             EXPECT_GT(g.darkIn(margin, margin, margin + 24, margin + 2 * lineHigh), 0) << "text";
+        }
         // The footer centred over the column, the page line one line below it.
         int centre = margin + 2129 / 2;
         EXPECT_GT(g.darkIn(centre - 18, footerY, centre + 18, footerY + lineHigh), 0) << "footer";

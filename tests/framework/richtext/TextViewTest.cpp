@@ -295,10 +295,11 @@ TEST_F(TextViewTest, HitTesting)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(v.view->hitTest(c.x, c.y), c.hit);
         qelValue context = v.perform("GetContext");
-        if (c.context)
+        if (c.context) {
             EXPECT_EQ(std::string(qelCString(context)), c.context);
-        else
+        } else {
             EXPECT_TRUE(context.isNil());
+        }
         EXPECT_EQ(v.view->hotFlag, c.context != nullptr);
     }
     // Hidden, or without hot areas and a scroll part, the view is never hit.

@@ -122,10 +122,11 @@ TEST(Collation, OrderRules)
     };
     for (const auto& c : cases) {
         int32_t result = qelCollateText(c.a, c.b);
-        if (c.exact)
+        if (c.exact) {
             EXPECT_EQ(result, c.result) << c.a << " | " << c.b;
-        else
+        } else {
             EXPECT_EQ((result > 0) - (result < 0), c.result) << c.a << " | " << c.b;
+        }
         EXPECT_EQ(qelCollateText(c.b, c.a), -result);
     }
 }

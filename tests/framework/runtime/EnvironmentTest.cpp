@@ -232,10 +232,11 @@ TEST_F(Environments, SetUpPointsResourcePathAtTheInstalledMediaAndCopiesTheGloba
         application.makeCurrent();
         application.registerClasses();
         qelValue path = qelGetSetting("ResourcePath");
-        if (c.resourcePath)
+        if (c.resourcePath) {
             EXPECT_EQ(text(path), root.string() + c.resourcePath);
-        else
+        } else {
             EXPECT_TRUE(path.isNil()) << text(path);
+        }
         // No global.etn: nothing is copied.
         EXPECT_TRUE(qelTableOf(application.globals)->get("FadeTime").isNil());
     }

@@ -78,7 +78,7 @@ private:
 template<size_t... I> void installNamedControlClasses(std::index_sequence<I...>)
 {
     (qelSetControlPrototypeMaker(
-         qelFrameworkControlClasses[I], [] -> qelNamedObject* { return new NamedControlClass(qelFrameworkControlClasses[I]); }),
+         qelFrameworkControlClasses[I], []() -> qelNamedObject* { return new NamedControlClass(qelFrameworkControlClasses[I]); }),
         ...);
 }
 

@@ -94,8 +94,9 @@ TEST(Scroller, KnobAndValueFollowEachOther)
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(qelPerform(control, c.verb, qelValue(c.argument)), qelTrue) << c.extra << " " << c.verb;
         EXPECT_EQ(qelIntValue(qelGet(control, "Value")), c.value) << c.extra << " " << c.verb;
-        if (c.knobTop >= 0)
+        if (c.knobTop >= 0) {
             EXPECT_EQ(s->knobRect.y, c.knobTop) << c.extra << " " << c.verb;
+        }
         // Wherever the knob is, it reads back the value it was placed for.
         EXPECT_EQ(s->valueFromKnob(), c.value) << c.extra << " " << c.verb;
         EXPECT_EQ(s->pressedPart, 0);

@@ -424,10 +424,11 @@ TEST(TextFieldFormat, OnlyOneNumberConversionIsPrinted)
     };
     for (const Case& c : cases) {
         std::optional<std::string> printed = qelFormatFieldNumber(c.format, c.text);
-        if (c.expected)
+        if (c.expected) {
             EXPECT_EQ(printed, std::optional<std::string>(c.expected)) << c.format;
-        else
+        } else {
             EXPECT_FALSE(printed) << c.format;
+        }
     }
     // The largest allowed width and precision still fit in 255 characters.
     std::optional<std::string> wide = qelFormatFieldNumber("%99.99lf", "1e300");

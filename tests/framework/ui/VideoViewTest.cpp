@@ -239,13 +239,16 @@ TEST(VideoView, StateTableOverAFakeDevice)
         EXPECT_EQ(ui.pixel(100, 60), step.frameShown ? 0x00FF00u : patternPixel(100, 60)) << step.state;
         // The saved screen reaches 150 rows below the frame.
         EXPECT_EQ(ui.pixel(130, 46 + 30 + 149), patternPixel(130, 46 + 30 + 149)) << step.state;
-        if (step.deviceQuiet)
+        if (step.deviceQuiet) {
             EXPECT_EQ(player->calls.size(), commands) << step.state;
-        if (std::string(step.state) == "playing in a loop")
+        }
+        if (std::string(step.state) == "playing in a loop") {
             EXPECT_NE(player->calls.back().find("repeat"), std::string::npos) << player->calls.back();
+        }
     }
     for (const std::string& call : player->calls) {
-        if (call.rfind("place", 0) == 0)
+        if (call.rfind("place", 0) == 0) {
             EXPECT_NE(call.find(" 120 60 160 120"), std::string::npos) << call;
+        }
     }
 }
