@@ -36,7 +36,6 @@ def load(name, field):
 
 codes = load("abbreviation", "abbreviation")
 government = load("government-type", "government")
-population = load("population", "population")
 area = load("surface-area", "area")
 capital = load("capital-city", "city")
 continent = load("continent", "continent")
