@@ -552,7 +552,8 @@ def pages(shapes, states):
         BR.RELIEF_LEGEND,
         ["O relevo brasileiro é antigo e desgastado pela erosão: predominam planaltos e planícies, sem grandes "
          "cordilheiras.",
-         "O ponto mais alto é o Pico da Neblina (AM), com 3.014 m; o segundo, o Pico da Bandeira (MG/ES), com 2.890 m."],
+         "O ponto mais alto é o Pico da Neblina (AM), com 3.014 m; o segundo, o Pico 31 de Março (AM), com 2.992 m; "
+         "o terceiro, o Pico da Bandeira (MG/ES), com 2.890 m."],
         lambda code: BR.RELIEF_GROUND[1], zones=BR.RELIEF,
         extra=combined(zone_names(BR.RELIEF_NAMES, 10), relief_extra)))
 
@@ -776,7 +777,7 @@ CONTINENTS = [
                "Países: %d, e a parte asiática da Rússia." % len(ASIA.split()),
                "Ponto mais alto: o Everest, no Himalaia, 8.848 m, o mais alto do mundo.",
                "Rio mais longo: o Yang-tsé, na China, cerca de 6.300 km.",
-               "População: cerca de 3,6 bilhões (1998, aproximada)."],
+               "População: cerca de 3,5 bilhões (1998, aproximada)."],
               shared=("RU",), shift=True),
     Continent("mmamnor", "Mmamnor", "América do Norte", "O Canadá é o segundo maior país do mundo em área.",
               NORTH_AMERICA, (-170, 14, -20, 84), 50,
@@ -809,7 +810,7 @@ CONTINENTS = [
                "Países: %d, e a Guiana Francesa (França)." % len(SOUTH_AMERICA.split()),
                "Ponto mais alto: o Aconcágua, nos Andes argentinos, cerca de 6.960 m.",
                "Rio mais longo: o Amazonas, mais de 6.400 km.",
-               "População: cerca de 340 milhões (1998, aproximada)."]),
+               "População: cerca de 330 milhões (1998, aproximada)."]),
     Continent("mmocean", "Mmocean", "Oceania", "Milhares de ilhas no Pacífico: a Melanésia, a Micronésia e a Polinésia.",
               OCEANIA, (105, -50, 192, 4), -20,
               ("Puncak Jaya", 137.16, -4.08, -30, 6),

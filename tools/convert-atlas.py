@@ -29,7 +29,7 @@ import os
 import re
 import sys
 
-from country_years import POPULATION_YEAR, POPULATION_YEARS
+from country_years import population_label
 from topology_shapes import decode_arcs, merged_geometry, polygons_of, ring_points
 
 TOLERANCE = 0.03  # degrees: finer than a pixel on the smallest country maps that still show land
@@ -157,12 +157,11 @@ def country_text(c, name):
     if c.get("Capital"):
         lines.append("Capital: %s" % rtf(c["Capital"]))
     if c.get("População"):
-        year = POPULATION_YEARS.get(c["Sigla"], POPULATION_YEAR)
-        # The figure and its year on one line of the atlas page's narrow box.
-        lines.append("População: %s (%d)" % (thousands(c["População"]), year))
+        # The figure and its year (and source, where not the World Bank's) in the atlas page's
+        # narrow box.
+        lines.append("População: %s (%s)" % (thousands(c["População"]), population_label(c["Sigla"])))
     if c.get("Área"):
-        # The database rounds to the square kilometre: a 0 there is a country smaller than one.
-        area = "menos de 1" if float(c["Área"]) == 0 else thousands(c["Área"])
+        area = thousands(c["Área"])
         lines.append("Área: %s km²" % area)
     lines.append("Continente: %s" % rtf(c["Continente"]))
     return "\\\\par ".join(lines)

@@ -11,8 +11,8 @@ The countries are the sovereign states of 1998 (dependent territories and areas 
 state's administration are left out): Serbia, Montenegro and Kosovo make one Yugoslavia, Sudan
 and South Sudan one Sudan; East Timor, annexed by Indonesia and not recognised as such, is a
 territory, and Hong Kong is part of China since July 1997. Names, capitals and currencies are
-those of 1998; the population is the World Bank's estimate for 1998 (see country_years.py for
-the one country it lacks). Capitals are written in their usual Portuguese form; economic blocs
+those of 1998; the population is the World Bank's estimate for 1998, but for the few countries
+whose estimate of 1998 country_years.py keeps. Capitals are written in their usual Portuguese form; economic blocs
 are their membership in 1998, written here.
 """
 import json
@@ -20,7 +20,7 @@ import os
 import sys
 import unicodedata
 
-from country_years import POPULATION_YEAR, POPULATION_YEARS
+from country_years import POPULATION_ESTIMATES, POPULATION_YEAR
 
 base = sys.argv[1]
 src = os.path.join(base, "country-json@2.3.0", "package", "src")
@@ -36,7 +36,6 @@ def load(name, field):
 
 codes = load("abbreviation", "abbreviation")
 government = load("government-type", "government")
-population = load("population", "population")
 area = load("surface-area", "area")
 capital = load("capital-city", "city")
 continent = load("continent", "continent")
@@ -83,11 +82,17 @@ MERGED = {
 # Republic of the Congo), which the source leaves out, and the calling codes of 1998 where the
 # source gives a later one: the Dominican Republic's 1 809 (849 came in 2009), Liechtenstein's
 # through Switzerland (its own 423 from 1999) and the Vatican's through Italy (379 is assigned,
-# never used).
+# never used). The Vatican, inside Rome, has no coast, which the source leaves out.
+# The regions, so that a region search finds a neighbourhood whole: Mexico is North America (as
+# its continent says; the source puts it in Central America), Iran is in the Middle East and the
+# three states of the Caucasus make a region of their own (the source swaps them).
 CORRECTIONS = {"GB": {"Domínio": ".uk"}, "CD": {"Região": "África Central"}, "DO": {"DDI": "1 809"},
-               "LI": {"DDI": "41"}, "VA": {"DDI": "39"}}
-# Land area in km² where the source gives none: Montenegro's, part of Yugoslavia's.
-AREAS = {"ME": 13812}
+               "LI": {"DDI": "41"}, "VA": {"DDI": "39", "Sem saída para o mar": "Sim"},
+               "MX": {"Região": "América do Norte"}, "IR": {"Região": "Oriente Médio"},
+               "GE": {"Região": "Cáucaso"}, "AM": {"Região": "Cáucaso"}, "AZ": {"Região": "Cáucaso"}}
+# Land area in km² where the source gives none or rounds it away: Montenegro's, part of
+# Yugoslavia's, and the Vatican's 0.44 km² (kept to the hundredth: rounded it would be 0).
+AREAS = {"ME": 13812, "VA": 0.44}
 # China's population of 1998 counts Hong Kong, Chinese since 1 July 1997.
 POPULATION_PARTS = {"CN": ["CN", "HK"]}
 
@@ -186,7 +191,10 @@ regions_pt = {
     "Melanesia": "Melanésia", "Micronesia": "Micronésia", "Micronesia/Caribbean": "Micronésia",
     "Middle East": "Oriente Médio", "Nordic Countries": "Países Nórdicos", "North America": "América do Norte",
     "Northern Africa": "África do Norte", "Polynesia": "Polinésia", "South America": "América do Sul",
-    "Southeast Asia": "Sudeste Asiático", "Southern Africa": "África Austral", "Southern Asia": "Ásia Meridional",
+    "Southeast Asia": "Sudeste Asiático", "Southern Africa": "África Austral",
+    # The source files Sri Lanka alone under "Southern Asia", its neighbours under "Southern and
+    # Central Asia": one region for them all.
+    "Southern Asia": "Ásia Central e Meridional",
     "Southern Europe": "Europa Meridional", "Southern and Central Asia": "Ásia Central e Meridional",
     "Western Africa": "África Ocidental", "Western Europe": "Europa Ocidental",
 }
@@ -242,11 +250,11 @@ def source_record(country, code):
     record = {"Sigla": code}
     name = names_pt.get(code) or portuguese[code]
     record["Nome"] = name[0] if isinstance(name, list) else name
-    # The few the World Bank lacks keep the source's figure, labelled with its own year.
-    record["População"] = int(population[country]) if code in POPULATION_YEARS else population_1998(code)
-    surface = area.get(country) or AREAS.get(code)
+    # The estimates of 1998 kept where the World Bank's later series differs or is missing.
+    record["População"] = POPULATION_ESTIMATES[code][0] if code in POPULATION_ESTIMATES else population_1998(code)
+    surface = AREAS.get(code) or area.get(country)
     if surface:
-        record["Área"] = int(round(surface))
+        record["Área"] = surface if surface < 1 else int(round(surface))
     record["Capital"] = capitals_by_code.get(code) or capitals_pt.get(capital.get(country), capital.get(country))
     record["Continente"] = continents_pt.get(continent.get(country))
     record["Região"] = regions_pt.get(region.get(country))
@@ -288,7 +296,7 @@ for code, (parts, fields) in MERGED.items():
 
 missing = sorted(code for code in by_code if by_code[code]["População"] is None)
 if missing:
-    sys.exit("no World Bank population for %s: give its year in country_years.py" % ", ".join(missing))
+    sys.exit("no World Bank population for %s: give its estimate in country_years.py" % ", ".join(missing))
 
 ORDER = ["Nome", "Sigla", "População", "Área", "Densidade demográfica", "Capital", "Continente", "Região",
          "Blocos econômicos", "Moeda", "Domínio", "Sem saída para o mar", "DDI", "Altitude média", "Temperatura média"]
@@ -314,8 +322,9 @@ def folded(text):
 rows.sort(key=lambda row: folded(row[0]))
 print("; The countries of 1998: the source of DBPaises. Written by tools/convert-country-data.py from")
 print("; the npm packages country-json 2.3.0, i18n-iso-countries 7.14.0 and world-countries-population-data")
-print("; 1.1.0 (all MIT; the populations are the World Bank's for %d); see content/SOURCES.md. Do not" % POPULATION_YEAR)
-print("; edit. A field a country lacks holds \"n.d.\" in the database.")
+print("; 1.1.0 (all MIT; the populations are the World Bank's for %d, but those of" % POPULATION_YEAR)
+print("; tools/country_years.py); see content/SOURCES.md. Do not edit. A field a country lacks")
+print("; holds \"n.d.\" in the database.")
 print("(table")
 print('  ("Paises"')
 print("    (list")

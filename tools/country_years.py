@@ -4,6 +4,21 @@ labelled with the year it is for."""
 
 # The almanac's year: the World Bank's estimates for it.
 POPULATION_YEAR = 1998
-# The countries the World Bank gives no figure for, and the year of the one the database keeps
-# (country-json's estimate).
-POPULATION_YEARS = {"VA": 2018}
+# The countries whose figure is not the World Bank's: the figure as it was estimated in 1998, and
+# the label that goes beside it in brackets. The Bank's series is revised from later counts; where
+# its figure for 1998 is far from what was published that year (India passed a billion only in
+# 2000) the estimate of the time is kept. Brazil's is the IBGE's estimate for 1 July 1998, the
+# figure its own states' pages add up to; the Vatican, which the Bank lacks, is given in round
+# figures, as the references of the 1990s gave it.
+POPULATION_ESTIMATES = {
+    "BR": (161790311, "1998, IBGE"),
+    "IN": (975000000, "1998, aproximada"),
+    "US": (270300000, "1998, aproximada"),
+    "VA": (850, "1998, aproximada"),
+}
+
+
+def population_label(code):
+    """The text in brackets beside a country's population: its year, and its source or that it
+    is approximate where it is not the World Bank's estimate."""
+    return POPULATION_ESTIMATES[code][1] if code in POPULATION_ESTIMATES else str(POPULATION_YEAR)

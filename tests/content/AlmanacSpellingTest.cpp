@@ -2,13 +2,15 @@
 // agenda, as the build wrote them to the disk, are spelled as Brazil wrote in 1998: none of the
 // forms that came in with the later spelling agreement (no accent on "idéia" and "vôo", no
 // diaeresis on "pingüim", no hyphens in "pôr-do-sol"). The infographics' labels are drawn into
-// their pictures, so their descriptions are read instead.
+// their pictures, so their descriptions are read instead. A name has one spelling throughout the
+// disk, the one of 1998.
 
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
+#include "framework/runtime/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
@@ -133,4 +135,50 @@ TEST(AlmanacSpelling, TheInfographicsLabelsKeepTheSpellingOf1998)
     ASSERT_FALSE(text.empty());
     for (const std::string& word : laterFormsIn(text))
         ADD_FAILURE() << "\"" << word << "\" in the infographics' labels";
+}
+
+TEST(AlmanacSpelling, EachNameHasOneSpellingAsIn1998)
+{
+    // Lower-case in cp1252: the spelling a reader of 1998 saw, and the other one, which must
+    // not appear beside it anywhere on the disk.
+    struct Name {
+        const char* kept;
+        const char* other;
+    };
+    const Name names[] = {
+        { "antig\xFCidade", "antiguidade" },
+        { "iuri gagarin", "yuri gagarin" },
+        { "santos-dumont", "santos dumont" },
+        { "parati", "paraty" },
+    };
+    // Every text of a reader's: the records of each section, and the descriptions of the
+    // pictures whose labels are drawn into them (UTF-8, read in cp1252).
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const char* name : { "Verbetes.DAT", "Midias.DAT", "DBCurio.dat", "Jogo.DAT", "Agenda.dat", "Atlas.DAT",
+             "TimeLine.dat", "Retro.DAT", "Retro98.DAT" }) {
+        qelValue archive = qelOpenArchive(qelStringValue((fs::path(QEL_DISK_ROOT) / "disk" / "Media" / name).c_str()), 0);
+        std::string all;
+        for (int32_t r = 0; r < qelCount(archive); ++r)
+            eachString(qelGet(archive, r), [&](const std::string& text) { all += text + "\n"; });
+        texts.emplace_back(name, all);
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(QEL_CONTENT_ROOT) / "almanac")) {
+        if (entry.path().filename().string().rfind("pictures", 0) == 0) {
+            std::ifstream in(entry.path());
+            texts.emplace_back(entry.path().filename().string(),
+                qelFromUtf8(std::string((std::istreambuf_iterator<char>(in)), {})));
+        }
+    }
+    for (const Name& name : names) {
+        int kept = 0;
+        for (auto& [where, text] : texts) {
+            std::string lowered;
+            for (char c : text)
+                lowered += char(lowerLetter(static_cast<unsigned char>(c)));
+            kept += lowered.find(name.kept) != std::string::npos;
+            EXPECT_EQ(lowered.find(name.other), std::string::npos) << where << " spells \"" << name.other << "\"";
+        }
+        // The kept spelling is found, so a text the check cannot read does not pass unseen.
+        EXPECT_GT(kept, 0) << name.kept;
+    }
 }

@@ -1,8 +1,9 @@
 // The world of the almanac's year on the sample disk: every sovereign state of 1998 has its
 // record in the country database and its atlas page, with its map and its place on the
 // locator; no name or currency that came after 1998 is anywhere in the disk's data; every
-// population the atlas shows says the year it is for; the atlas, the timeline and the year's
-// review spell as Brazil wrote in 1998.
+// population the atlas shows says the year it is for, and its source where not the World Bank's;
+// Brazil's figures agree; a region search finds a neighbourhood whole; the atlas, the timeline
+// and the year's review spell as Brazil wrote in 1998.
 
 #include "ErrorRecorder.h"
 
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -241,11 +243,12 @@ TEST_F(AlmanacWorld, TheAtlasTheTimelineAndTheReviewSpellAsIn1998)
     }
 }
 
-TEST_F(AlmanacWorld, EveryPopulationTheAtlasShowsSaysItsYear)
+TEST_F(AlmanacWorld, EveryPopulationTheAtlasShowsSaysItsYearAndItsSource)
 {
-    // Each country's population is the estimate for 1998; the Vatican's, which the source of
-    // 1998 lacks, is of 2018.
-    const std::regex population("Popula\xE7\xE3o: ([0-9.]+) \\(([0-9]{4})\\)");
+    // Each country's population is the estimate for 1998: the World Bank's, labelled with the
+    // year alone, or one kept from 1998 itself, labelled with its source or as approximate.
+    const std::regex population("Popula\xE7\xE3o: ([0-9.]+) \\(([0-9]{4})(, ([^)]*))?\\)");
+    const std::set<std::string> sources = { "", "IBGE", "aproximada" };
     int countries = 0;
     for (const qelValue& page : pages) {
         std::string body = text(qelGet(page, atlasrecord::textElement));
@@ -254,11 +257,79 @@ TEST_F(AlmanacWorld, EveryPopulationTheAtlasShowsSaysItsYear)
         std::string name = text(qelGet(page, atlasrecord::nameElement));
         std::smatch match;
         ASSERT_TRUE(std::regex_search(body, match, population)) << name;
-        EXPECT_EQ(match[2].str(), name == "Vaticano" ? "2018" : "1998") << name;
+        EXPECT_EQ(match[2].str(), "1998") << name;
+        EXPECT_EQ(sources.count(match[4].str()), 1u) << name << ": " << match[0].str();
         ++countries;
     }
     // The regional maps of two countries repeat none of their figures.
     EXPECT_EQ(countries, int(words(statesOf1998).size()));
+}
+
+TEST_F(AlmanacWorld, BrazilsPopulationIsOneFigureOf1998ThatItsStatesOf1996LeadUpTo)
+{
+    // The statistics institute's estimate for 1998 (161,790,311), on the atlas's page as in the
+    // database; the states are its count of 1996 (157.1 million), which two years of growth of
+    // under 1.5% a year must lead to.
+    constexpr int32_t populationField = 4;
+    const double brazil = qelFloatValue(qelGet(database["BR"], populationField));
+    EXPECT_NEAR(brazil, 161.8e6, 0.1e6);
+    EXPECT_NE(text(qelGet(pageOf("BR"), atlasrecord::textElement)).find("Popula\xE7\xE3o: 161.790.311 (1998, IBGE)"),
+        std::string::npos);
+
+    qelValue states = qelOpenArchive(qelValue((mediaFolder() / "DBEstado.dat").string().c_str()), 0);
+    ASSERT_EQ(qelCount(states), 27);
+    double summed = 0;
+    for (int32_t r = 0; r < qelCount(states); ++r)
+        summed += qelFloatValue(qelGet(qelGet(states, r), populationField));
+    EXPECT_LT(summed, brazil);
+    EXPECT_GT(summed, brazil / (1.015 * 1.015));
+    EXPECT_NEAR(summed, 157.07e6, 0.05e6);
+}
+
+TEST_F(AlmanacWorld, EachNeighbourhoodIsOneRegionOfItsOwn)
+{
+    // A region search finds a neighbourhood whole: the countries of each group share one
+    // region, which no country outside the group holds.
+    constexpr int32_t regionField = 8;
+    const std::vector<std::vector<std::string>> neighbourhoods = {
+        { "CA", "US", "MX" },                                // North America, as the atlas's pages draw it
+        { "BZ", "CR", "SV", "GT", "HN", "NI", "PA" },        // the isthmus
+        { "GE", "AM", "AZ" },                                // the Caucasus
+    };
+    std::map<std::string, std::string> regionOf;
+    for (const auto& [code, record] : database)
+        regionOf[code] = text(qelGet(record, regionField));
+    for (const std::vector<std::string>& group : neighbourhoods) {
+        const std::string& region = regionOf[group.front()];
+        SCOPED_TRACE(region);
+        for (const std::string& code : group)
+            EXPECT_EQ(regionOf[code], region) << code;
+        for (const auto& [code, held] : regionOf) {
+            if (std::find(group.begin(), group.end(), code) == group.end()) {
+                EXPECT_NE(held, region) << code;
+            }
+        }
+    }
+    // Neighbourhoods inside a larger region: South Asia is one (Sri Lanka with India), Iran is
+    // in the Middle East with Iraq.
+    for (const auto& [code, with] : std::map<std::string, std::string> { { "LK", "IN" }, { "BD", "IN" }, { "PK", "IN" },
+             { "IR", "IQ" }, { "SA", "IQ" } })
+        EXPECT_EQ(regionOf[code], regionOf[with]) << code << " apart from " << with;
+    // No region is a single country's: one alone is a neighbourhood split.
+    std::map<std::string, int> sizes;
+    for (const auto& [code, region] : regionOf)
+        ++sizes[region];
+    for (const auto& [region, size] : sizes)
+        EXPECT_GT(size, 1) << region;
+}
+
+TEST_F(AlmanacWorld, TheVaticanHasItsAreaAndNoCoast)
+{
+    constexpr int32_t areaField = 3, landlockedField = 13;
+    // The database keeps a real in single precision.
+    EXPECT_NEAR(qelFloatValue(qelGet(database["VA"], areaField)), 0.44, 1e-6);
+    EXPECT_EQ(text(qelGet(database["VA"], landlockedField)), "Sim");
+    EXPECT_NE(text(qelGet(pageOf("VA"), atlasrecord::textElement)).find("\xC1rea: 0,44 km\xB2"), std::string::npos);
 }
 
 } // namespace

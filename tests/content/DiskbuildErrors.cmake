@@ -125,6 +125,13 @@ file(WRITE ${WORK}/creditos.tbl "(table (\"Credits\" (table (\"File\" \"creditos
 file(WRITE ${WORK}/SOURCES.md "| derived source | package | version | licence | converted by |\n|---|---|---|---|---|\n| `x.tbl` | npm `pacote` | 1.0 | MIT | `tools/x.py` |\n")
 expect_failure("a data set without its Portuguese credit" "without its credit line in Portuguese"
     ${DISKBUILD} intro ${WORK}/creditos.tbl ${WORK}/SOURCES.md ${WORK}/media)
+# The credits say in words what the data is and whose: a credit line that names its package
+# or the package's version (which a reader of the credits has no use for) is refused.
+foreach(credit "Mapas: pacote-mapas, MIT" "Mapas: 1.0.7, MIT")
+    file(WRITE ${WORK}/SOURCES.md "| derived source | package | version | licence | converted by | credit line (Portuguese) |\n|---|---|---|---|---|---|\n| `x.tbl` | npm `pacote-mapas` (`mapa.json`) | 1.0.7 | MIT | `tools/x.py` | ${credit} |\n")
+    expect_failure("a credit line naming its package (${credit})" "a credit line names its package or version"
+        ${DISKBUILD} intro ${WORK}/creditos.tbl ${WORK}/SOURCES.md ${WORK}/media)
+endforeach()
 if(EXISTS ${WORK}/media/creditos.bmp)
     message(FATAL_ERROR "a refused credits picture left a file")
 endif()

@@ -355,9 +355,11 @@ std::string trimmed(std::string text)
     return first == std::string::npos ? "" : out.substr(first, last - first + 1);
 }
 
-// The credits' lines for the data sets' table of SOURCES.md (cp1252): for each package, once,
-// its name and version, then the parts of its credit line in Portuguese (the table's sixth
-// column). A row without that column is refused: the credits screen speaks Portuguese.
+// The credits' lines for the data sets' table of SOURCES.md (cp1252): the parts of each credit
+// line in Portuguese (the table's sixth column), once however many rows share it. The credit line
+// says in words what the data is and whose; the package's name and version (the second and third
+// columns) stay in SOURCES.md, never on a reader's screen. A row without that column is refused:
+// the credits screen speaks Portuguese.
 bool sourceLines(const std::string& sources, std::vector<std::string>& lines, std::string& error)
 {
     std::ifstream in(sources);
@@ -382,13 +384,18 @@ bool sourceLines(const std::string& sources, std::vector<std::string>& lines, st
             error = sources + ": a data set without its credit line in Portuguese: " + line.substr(0, 80);
             return false;
         }
-        // The package's name without its note in brackets; a package that gives several tables
-        // is credited once.
-        std::string package = cells[1].substr(0, cells[1].find(" (")) + " " + cells[2];
-        if (!seen.insert(package + "|" + cells[5]).second)
-            continue;
-        lines.push_back(qelFromUtf8(package));
+        // The package's name is the last word before its note in brackets ("npm world-atlas").
         const std::string& credit = cells[5];
+        std::string package = cells[1].substr(0, cells[1].find(" ("));
+        package = package.substr(package.rfind(' ') + 1);
+        if ((!package.empty() && credit.find(package) != std::string::npos)
+            || (!cells[2].empty() && credit.find(cells[2]) != std::string::npos)) {
+            error = sources + ": a credit line names its package or version: " + credit.substr(0, 80);
+            return false;
+        }
+        // A package that gives several tables is credited once.
+        if (!seen.insert(credit).second)
+            continue;
         for (size_t start = 0; start < credit.size();) {
             size_t end = credit.find("; ", start);
             lines.push_back(qelFromUtf8(credit.substr(start, end == std::string::npos ? end : end - start)));

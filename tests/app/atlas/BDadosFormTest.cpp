@@ -199,7 +199,7 @@ TEST_F(ResultTable, ASearchShowsItsColumnsSortMarkAndFigures)
     bool brasil = false;
     for (int32_t row = 0; row < 10; ++row) {
         if (cell(form, row, 1) == "Brasil") {
-            EXPECT_EQ(cell(form, row, 4), "169,785,253");
+            EXPECT_EQ(cell(form, row, 4), "161,790,311");
             brasil = true;
         }
     }
@@ -440,7 +440,7 @@ std::string headingOf(const std::string& descriptions, const std::string& file)
 
 } // namespace
 
-TEST_F(ResultTable, TheStatesFiguresAreThoseOf1998And2000InTheUnitsTheTableNames)
+TEST_F(ResultTable, TheStatesFiguresAreThoseOf1996And1998InTheUnitsTheTableNames)
 {
     // Every state with its population, area, density and municipalities, as a saved search of
     // the states is opened (positions in BDMCDlg.frm's "Estados").
@@ -453,7 +453,7 @@ TEST_F(ResultTable, TheStatesFiguresAreThoseOf1998And2000InTheUnitsTheTableNames
     qelValue records = qelGet(form->historyText(), "DataRecs");
     ASSERT_EQ(qelCount(records), 27);
 
-    // The census of 2000 in thousands (truncated), the IBGE's areas of 1998 to the tenth, the
+    // The count of 1996 in thousands (truncated), the IBGE's areas of 1998 to the tenth, the
     // municipalities of 1998; the density is the one over the other.
     struct Expected {
         const char* state;
@@ -463,10 +463,10 @@ TEST_F(ResultTable, TheStatesFiguresAreThoseOf1998And2000InTheUnitsTheTableNames
         const char* municipalities;
     };
     const Expected expected[] = {
-        { "S\xE3o Paulo", "37,032", "248,808.80", "148.8", "645" },
-        { "Roraima", "324", "225,116.10", "  1.4", "15" },
-        { "Amazonas", "2,812", "1,577,820.20", "  1.8", "62" },
-        { "Bahia", "13,070", "567,295.30", " 23.0", "415" },
+        { "S\xE3o Paulo", "34,120", "248,808.80", "137.1", "645" },
+        { "Roraima", "247", "225,116.10", "  1.1", "15" },
+        { "Amazonas", "2,389", "1,577,820.20", "  1.5", "62" },
+        { "Bahia", "12,541", "567,295.30", " 22.1", "415" },
     };
     int found = 0;
     int municipalities = 0;
@@ -495,6 +495,9 @@ TEST_F(ResultTable, TheStatesFiguresAreThoseOf1998And2000InTheUnitsTheTableNames
     EXPECT_EQ(headingOf(descriptions, "EHeading2.bmp").find("mil"), std::string::npos);
     EXPECT_EQ(headingOf(descriptions, "PHeading4.bmp").find("mil"), std::string::npos) << "the countries' is whole";
     EXPECT_NE(headingOf(descriptions, "PHeading10.bmp").find("digo)"), std::string::npos) << "the currencies' codes";
+    // Each population's heading names the year its figures are for.
+    EXPECT_NE(headingOf(descriptions, "EHeading4.bmp").find("1996"), std::string::npos) << "the states' count";
+    EXPECT_NE(headingOf(descriptions, "PHeading4.bmp").find("1998"), std::string::npos) << "the countries' estimates";
     EXPECT_TRUE(recordedErrors().empty());
 }
 
