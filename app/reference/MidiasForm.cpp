@@ -339,14 +339,11 @@ void MidiasForm::layoutPicture()
     int32_t w = qelContainsKey(area, "W") ? qelGetInt(area, "W") : (image ? qelWidth(picture) : 0);
     int32_t h = qelContainsKey(area, "H") ? qelGetInt(area, "H") : (image ? qelHeight(picture) : 0);
     medialayout::PicturePlace place = medialayout::placePicture(w, h, minLeft, minTop, m_bottomLimit);
-    if (place.cut) {
-        if (kind == kMap) {
-            // The map is scaled into its box: the box is what grows too tall, so the box is
-            // shortened (cutting the source in box units would show only its top-left part).
-            qelPut(area, "H", qelMakeInt(place.height));
-        } else if (image) {
-            picture = qelImageFromImage(picture, 0, place.cutTop, w, place.height);
-        }
+    if (place.scaled) {
+        // The area draws its picture stretched into "W" x "H": a picture (or a map's box) too
+        // tall for the screen is shown whole at the size that fits.
+        qelPut(area, "W", qelMakeInt(place.width));
+        qelPut(area, "H", qelMakeInt(place.height));
     }
     qelPut(area, "X", qelMakeInt(place.x));
     qelPut(area, "Y", qelMakeInt(place.y));
@@ -471,7 +468,7 @@ void MidiasForm::handleControl(const qelValue& c)
             mediaNotify(qelNil, "ended");
         qelValue data = qelTable(1, 100, 75);
         qelPut(data, "Text", field(kCaption));
-        qelRunDialog("CaptionDialog", data);
+        runLinkDialog("CaptionDialog", data);
     } else if (name == "Play") {
         startMovie("Play", "Stop", "VideoControl");
     } else if (name == "Stop") {
@@ -481,7 +478,7 @@ void MidiasForm::handleControl(const qelValue& c)
     } else if (name == "StopA") {
         stopMovie("StopA", "PlayA", "AnimControl");
     } else if (name == "Verbetes") {
-        qelRunDialog("VerbLink", field(kRelated));
+        runLinkDialog("VerbLink", field(kRelated));
     } else {
         VLTextForm::handleControl(c);
     }
