@@ -340,10 +340,16 @@ void MidiasForm::layoutPicture()
     int32_t h = qelContainsKey(area, "H") ? qelGetInt(area, "H") : (image ? qelHeight(picture) : 0);
     medialayout::PicturePlace place = medialayout::placePicture(w, h, minLeft, minTop, m_bottomLimit);
     if (place.scaled) {
-        // The area draws its picture stretched into "W" x "H": a picture (or a map's box) too
-        // tall for the screen is shown whole at the size that fits.
-        qelPut(area, "W", qelMakeInt(place.width));
-        qelPut(area, "H", qelMakeInt(place.height));
+        // A picture (or a map's box) too tall for the screen is shown whole at the size that
+        // fits: a photograph made smaller by averaging, which keeps its credit line legible;
+        // otherwise the area stretches its picture into "W" x "H" (a flag keeps its mask's size).
+        qelValue smaller = kind == kPhoto && image ? qelShrunkImage(picture, place.width, place.height) : qelNil;
+        if (!smaller.isNil()) {
+            picture = smaller;
+        } else {
+            qelPut(area, "W", qelMakeInt(place.width));
+            qelPut(area, "H", qelMakeInt(place.height));
+        }
     }
     qelPut(area, "X", qelMakeInt(place.x));
     qelPut(area, "Y", qelMakeInt(place.y));

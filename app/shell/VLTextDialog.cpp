@@ -26,7 +26,12 @@ void VLTextDialog::open(const qelValue& data)
 
 qelValue VLTextDialog::result()
 {
-    return m_jump.isNil() ? qelMediaDialogObject::result() : m_jump;
+    if (m_jump.isNil())
+        return qelMediaDialogObject::result();
+    // Handed once, to the run the link ended.
+    qelValue jump = m_jump;
+    m_jump = qelNil;
+    return jump;
 }
 
 const char* const* VLTextDialog::linkMediaTypes() const

@@ -43,7 +43,9 @@ TEST(AlmanacLists, TheEntriesIndexReachesItsLastEntryByBarKeysAndWheel)
 {
     scenario::Run run("almanac_listas_indice.script", "disk");
     ASSERT_TRUE(run.exitedNormally());
-    const std::string opened = "Villa-Lobos, Heitor 1887-1959\\n\\nHeitor Villa-Lobos\\n\\n";
+    // The copied page: its heading without the note in braces, then its text, which opens with
+    // the name as the text writes it.
+    const std::string opened = "Villa-Lobos, Heitor\\n\\nHeitor Villa-Lobos\\n\\n";
     std::vector<std::string> lines = run.clipboardLines();
     ASSERT_EQ(lines.size(), 7u);
     // The bar: the page of the last entry.
@@ -72,7 +74,8 @@ TEST(AlmanacLists, TheSearchResultsReachTheirLastRowByBarKeysAndWheel)
     scenario::Run run("almanac_listas_busca.script", "disk");
     ASSERT_TRUE(run.exitedNormally());
     const std::string row = "Verbetes: Tarsila do Amaral";
-    const std::string opened = "Tarsila do Amaral 1886-1973\\n\\nTarsila do Amaral\\n\\n";
+    // The copied page: the heading once (the text opens with it), then the text.
+    const std::string opened = "Tarsila do Amaral\\n\\nPintora nascida";
     std::vector<std::string> lines = run.clipboardLines();
     ASSERT_EQ(lines.size(), 8u);
     // Each way: the row reached (the bar, End, Page Down, "v"), the page it opened.

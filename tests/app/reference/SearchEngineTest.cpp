@@ -158,13 +158,13 @@ TEST(SearchEngine, NamesCompareAsTheEntriesIndexOrdersThem)
     // longer extensions; the section's name leads.
     const Case cases[] = {
         { "\xE1gua", "abacate", 1 },
-        { "Atlas: \xC1frica do Sul", "Atlas: Afeganist\xE3o", 1 },
-        { "Atlas: \xC1frica do Sul", "Atlas: Alb\xE2nia", -1 },
+        { "Atlas: \xC1" "frica do Sul", "Atlas: Afeganist\xE3o", 1 },
+        { "Atlas: \xC1" "frica do Sul", "Atlas: Alb\xE2nia", -1 },
         { "Atlas: \xCDndia", "Atlas: Irlanda", -1 },
         { "Verbetes: Brasil", "Verbetes: Bras\xEDlia", -1 },
         { "rio", "rio negro", -1 },
         { "rio negro", "rio", 1 },
-        { "Atlas: Zimb\xE1bue", "Verbetes: Abacate", -1 },
+        { "Atlas: Zimb\xE1" "bue", "Verbetes: Abacate", -1 },
         { "b", "a\xFF", 1 },
         { "", "", 0 },
         { "Brasil", "Brasil", 0 },

@@ -50,7 +50,7 @@ inline const std::vector<Item>& items()
         { "E10", E | 10, "Verbetes: Paulo Freire", "Paulo Freire", "Educador brasileiro.", true },
         // Indexed, but with neither a name nor an entry record.
         { "E11", E | 11, nullptr, "Rio Janeiro", "", false },
-        { "M1", M | 1, "M\xEDdias: Praia no Rio de Janeiro", "Praia no Rio de Janeiro", "Foto da praia.", false },
+        { "M1", M | 1, "M\xED" "dias: Praia no Rio de Janeiro", "Praia no Rio de Janeiro", "Foto da praia.", false },
         { "A1", A | 1, "Atlas: Brasil", "Brasil", "Capital: Bras\xEDlia.", false },
     };
     return all;

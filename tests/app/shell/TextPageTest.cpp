@@ -120,6 +120,17 @@ struct Pages {
         // The page stays the current form between clicks (navigation leaves it).
         qelSetActiveForm(&form == page ? pageValue : screen);
         form.handleControl(textoValue);
+        // A dialog's link ends it with the jump, which the screen that ran it makes: nothing is
+        // opened while the dialog still runs.
+        if (&form == dialog)
+            EXPECT_TRUE(opened().empty()) << "opened from inside the dialog: " << opened().back();
+        if (&form == dialog && dialog->done) {
+            qelValue jump = dialog->result();
+            if (qelTableOf(jump) && qelIsTrue(qelGet(jump, "Jump"))) {
+                dialog->resume();
+                qelHistoryGoTo(qelGet(jump, "Form"), qelGet(jump, "Data"));
+            }
+        }
         std::string box = ui.headless->messageBoxes().size() > boxes ? ui.headless->messageBoxes().back().text : "";
         return { opened().empty() ? "" : opened().back(), box };
     }
