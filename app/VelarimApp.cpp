@@ -12,6 +12,7 @@
 #include "app/shell/Registrations.h"
 #include "app/shell/SectionPages.h"
 #include "app/shell/ShellHooks.h"
+#include "app/shell/TextPage.h"
 #include "framework/display/DrawingInterface.h"
 #include "framework/display/Fade.h"
 #include "framework/display/PaletteObject.h"
@@ -67,6 +68,9 @@ VelarimApp::VelarimApp(const qelValue& commandLine)
     // A screen name that no form answers (a link or a list out of step with the registrations)
     // is reported, and the program stays on the screen it was on.
     qelSetUnknownFormHandler(&velarimReportUnknownScreen);
+    // "Imprimindo" shows once a print has its target: not over the print set-up, which asks
+    // for it first. The pages that print hide it when their print ends.
+    qelPrintHooksNow().jobStarting = [] { textpage::showStatus("Imprimindo"); };
     velarimShellHooks().openInternetPage = [](const qelValue& address) { openInternetPage(address); };
     velarimShellHooks().leaveStandAloneAgenda = [] {
         if (auto* application = dynamic_cast<VelarimApp*>(qelCurrentEnv())) {

@@ -169,16 +169,14 @@ void BuscaDialog::open(const qelValue& data)
         && qelIsTrue(qelTableOf(data)->get("PhraseFilter"));
     if (m_filterMask == SearchEngine::allSections) {
         select(control("Todas"), true, false);
-        setDisabled("Salvar", true, false);
     } else if (m_filterMask == SearchEngine::entriesSection) {
         select(control("Verbetes"), true, false);
-        setDisabled("Salvar", false, false);
     } else {
         qelValue group = advancedGroup();
         for (int32_t i = 0; i + 2 < qelCount(group) && i < 31; ++i)
             select(findControl("Name", qelGet(group, i)), (m_filterMask >> i) & 1, false);
-        setDisabled("Salvar", true, false);
     }
+    updateSalvar(false);
     draw();
     // Typing goes to the query from the start.
     setActiveControl(control("What2Find"), 1);
@@ -231,6 +229,15 @@ void BuscaDialog::runQuery()
         if (m_filterMask == SearchEngine::allSections)
             setDisabled("Limpar", true);
     }
+    updateSalvar(true);
+}
+
+void BuscaDialog::updateSalvar(bool draw)
+{
+    // A tour is saved from the entries alone, and only when some were found: an empty tour is
+    // nothing to save.
+    bool found = qelListObjectOf(m_results) && qelCount(m_results) > 0;
+    setDisabled("Salvar", m_filterMask != SearchEngine::entriesSection || !found, draw);
 }
 
 void BuscaDialog::resetFilter()
@@ -241,7 +248,7 @@ void BuscaDialog::resetFilter()
             select(findControl("Name", qelGet(group, i)), false);
     select(control("Todas"), true);
     m_filterMask = SearchEngine::allSections;
-    setDisabled("Salvar", true);
+    updateSalvar(true);
 }
 
 void BuscaDialog::handleControl(const qelValue& controlValue)
@@ -292,7 +299,7 @@ void BuscaDialog::handleControl(const qelValue& controlValue)
         } else {
             m_filterMask += bit;
         }
-        setDisabled("Salvar", m_filterMask != SearchEngine::entriesSection);
+        updateSalvar(true);
         if (!m_phraseMode)
             runQuery();
     } else if (which == "Todas" && m_filterMask != SearchEngine::allSections) {

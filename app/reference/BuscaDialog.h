@@ -4,7 +4,7 @@
 // some sections with the check boxes of the advanced panel, sees the items found in
 // "ResultsListBox" with a count line, and either chooses one (the menu bar then opens it in its
 // section's screen) or saves the entries found as a new tour ("Salvar", only while the filter is
-// entries alone). The search itself is SearchEngine's, over the keyword files, which stay open
+// entries alone and something was found). The search itself is SearchEngine's, over the keyword files, which stay open
 // from open to close.
 //
 // One object serves every run: the results of the last search, the phrase mode flag and the
@@ -58,6 +58,8 @@ private:
     void setAdvancedShown(bool shown);
     void showCount(int32_t n);
     void resetFilter();
+    // "Salvar" enabled while the filter is the entries alone and the results are not empty.
+    void updateSalvar(bool draw);
 
     int32_t m_selectedIndex { 0 };
     qelValue m_selectedId;

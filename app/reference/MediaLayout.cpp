@@ -11,15 +11,20 @@ namespace medialayout {
 PicturePlace placePicture(int32_t w, int32_t h, int32_t minLeft, int32_t minTop, int32_t bottom)
 {
     PicturePlace place;
-    place.x = std::max((screenWidth - w) / 2, minLeft);
-    place.y = std::max(minTop + (bottom - h - minTop) / 2, minTop);
+    place.width = w;
     place.height = h;
-    int32_t excess = place.y + h - bottom;
-    if (excess > 0) {
-        place.cut = true;
-        place.cutTop = excess / 2;
-        place.height = bottom - minTop;
+    int32_t room = bottom - minTop;
+    // Why: a room of no height (limits that cross) leaves nothing to scale into; the picture is
+    // then placed at its own size.
+    if (h > room && room > 0) {
+        place.scaled = true;
+        place.height = room;
+        // 64-bit product: a wide picture's width times the room passes 2^31 only for absurd
+        // sizes, which a reader's file may still hold.
+        place.width = std::max(int32_t(int64_t(w) * room / h), int32_t(1));
     }
+    place.x = std::max((screenWidth - place.width) / 2, minLeft);
+    place.y = std::max(minTop + (bottom - place.height - minTop) / 2, minTop);
     return place;
 }
 

@@ -15,13 +15,15 @@ constexpr int32_t screenWidth = 640;
 
 // A picture w x h placed between minLeft/minTop and the bottom limit: centred across the screen
 // and in the height left, never left of minLeft nor above minTop. A picture taller than the room
-// is cut to it around its middle: it then shows rows cutTop .. cutTop + height of the source.
+// is shown whole, scaled down to the room's height with its proportions kept (a cut would take
+// off what the reader must see, and the credit printed at its foot): it is then drawn at
+// width x height instead of its own size.
 struct PicturePlace {
     int32_t x = 0;
     int32_t y = 0;
+    int32_t width = 0;
     int32_t height = 0;
-    bool cut = false;
-    int32_t cutTop = 0;
+    bool scaled = false;
 };
 PicturePlace placePicture(int32_t w, int32_t h, int32_t minLeft, int32_t minTop, int32_t bottom);
 

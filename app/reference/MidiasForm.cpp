@@ -339,13 +339,16 @@ void MidiasForm::layoutPicture()
     int32_t w = qelContainsKey(area, "W") ? qelGetInt(area, "W") : (image ? qelWidth(picture) : 0);
     int32_t h = qelContainsKey(area, "H") ? qelGetInt(area, "H") : (image ? qelHeight(picture) : 0);
     medialayout::PicturePlace place = medialayout::placePicture(w, h, minLeft, minTop, m_bottomLimit);
-    if (place.cut) {
-        if (kind == kMap) {
-            // The map is scaled into its box: the box is what grows too tall, so the box is
-            // shortened (cutting the source in box units would show only its top-left part).
+    if (place.scaled) {
+        // A picture (or a map's box) too tall for the screen is shown whole at the size that
+        // fits: a photograph made smaller by averaging, which keeps its credit line legible;
+        // otherwise the area stretches its picture into "W" x "H" (a flag keeps its mask's size).
+        qelValue smaller = kind == kPhoto && image ? qelShrunkImage(picture, place.width, place.height) : qelNil;
+        if (!smaller.isNil()) {
+            picture = smaller;
+        } else {
+            qelPut(area, "W", qelMakeInt(place.width));
             qelPut(area, "H", qelMakeInt(place.height));
-        } else if (image) {
-            picture = qelImageFromImage(picture, 0, place.cutTop, w, place.height);
         }
     }
     qelPut(area, "X", qelMakeInt(place.x));
@@ -471,7 +474,7 @@ void MidiasForm::handleControl(const qelValue& c)
             mediaNotify(qelNil, "ended");
         qelValue data = qelTable(1, 100, 75);
         qelPut(data, "Text", field(kCaption));
-        qelRunDialog("CaptionDialog", data);
+        runLinkDialog("CaptionDialog", data);
     } else if (name == "Play") {
         startMovie("Play", "Stop", "VideoControl");
     } else if (name == "Stop") {
@@ -481,7 +484,7 @@ void MidiasForm::handleControl(const qelValue& c)
     } else if (name == "StopA") {
         stopMovie("StopA", "PlayA", "AnimControl");
     } else if (name == "Verbetes") {
-        qelRunDialog("VerbLink", field(kRelated));
+        runLinkDialog("VerbLink", field(kRelated));
     } else {
         VLTextForm::handleControl(c);
     }

@@ -2,6 +2,7 @@
 
 #include "app/reference/records/SearchFold.h"
 #include "framework/runtime/CaseMap.h"
+#include "framework/runtime/Collation.h"
 
 #include <algorithm>
 #include <cstring>
@@ -346,16 +347,8 @@ std::vector<int32_t> SearchEngine::filterByPhrase(const std::vector<int32_t>& id
 
 int SearchEngine::compareNames(const std::string& a, const std::string& b)
 {
-    size_t common = std::min(a.size(), b.size());
-    for (size_t i = 0; i < common; ++i) {
-        signed char x = static_cast<signed char>(a[i]);
-        signed char y = static_cast<signed char>(b[i]);
-        if (x != y)
-            return x > y ? 1 : -1;
-    }
-    if (a.size() == b.size())
-        return 0;
-    return a.size() > b.size() ? 1 : -1;
+    int32_t order = qelCollateForReading(a.c_str(), b.c_str());
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
 void SearchEngine::sortByName(std::vector<int32_t>& ids)
@@ -363,11 +356,8 @@ void SearchEngine::sortByName(std::vector<int32_t>& ids)
     size_t n = ids.size();
     std::vector<std::string> names;
     names.reserve(n);
-    for (int32_t id : ids) {
+    for (int32_t id : ids)
         names.push_back(m_names.nameOf(id));
-        for (char& c : names.back())
-            c = char(qelLowerCaseMap[uint8_t(c)]);
-    }
     // The Shell sort with gaps ..., 40, 13, 4, 1: names that compare equal keep the order this
     // sort gives them, which is part of what the list shows.
     size_t h = 1;

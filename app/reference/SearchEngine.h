@@ -6,7 +6,7 @@
 // ("(rio janeiro)"). Each lookup names archive items; each item is a posting list of packed ids
 // (section bit << 16 | number within the section). Terms combine as a union, a group's words as an
 // intersection; a group of several words then keeps only the entries whose texts hold the phrase.
-// The result is filtered by section and sorted by name.
+// The result is filtered by section and sorted by name, in the order of the entries' index.
 //
 // The engine keeps no state between searches. It reaches the content through four small
 // interfaces, so the dialog, the tests and the benchmark each give it their own.
@@ -110,7 +110,9 @@ public:
     // The phrase of a query: the text of its first parenthesised group, without the parentheses.
     static std::string phraseOf(const std::string& query);
     void sortByName(std::vector<int32_t>& ids);
-    // Bytewise as signed characters, a prefix before the longer text: -1, 0 or 1.
+    // The order of the entries' index (qelCollateForReading): letters and digits without their
+    // accents or case first, a name before its longer extensions ("Brasil" before "Brasília",
+    // "África do Sul" after "Afeganistão"): -1, 0 or 1.
     static int compareNames(const std::string& a, const std::string& b);
 
 private:

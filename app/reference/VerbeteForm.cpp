@@ -363,7 +363,9 @@ void VerbeteForm::handleControl(const qelValue& control)
     } else if (name == "Imprimir") {
         print();
     } else if (name == "Copiar") {
-        copyText(recordElement(headingElement), recordElement(textElement));
+        // The heading as the print's title shows it: without its note ("{1500}").
+        copyText(stringValue(entryShownHeading(textOf(recordElement(headingElement)), textOf(recordElement(nameElement)))),
+            recordElement(textElement));
     } else {
         VLTextForm::handleControl(control);
     }

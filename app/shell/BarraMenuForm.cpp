@@ -267,12 +267,21 @@ void BarraMenuForm::showMarksMenu(const qelValue& button)
         goToForm(sectionPageForm(SectionPage::Entry), choice);
 }
 
+void BarraMenuForm::runLinkDialog(const char* dialog, const qelValue& data)
+{
+    qelValue self = qelFormValue(this);
+    qelValue result = qelRunDialog(dialog, data);
+    if (qelIsTrue(tableEntry(result, "Jump")))
+        goToForm(tableEntry(result, "Form"), tableEntry(result, "Data"));
+}
+
 void BarraMenuForm::showHistory()
 {
     qelValue choice = qelDoDialog("HistoryDlg");
     if (!qelTableOf(choice) || tableEntry(choice, "Jump Form").isNil())
         return;
-    qelHistoryGoToEntry(position(tableEntry(choice, "Jump Index")));
+    // The screen chosen opens with the data it was left with; the screen shown is recorded.
+    goToForm(tableEntry(choice, "Jump Form"), tableEntry(choice, "Jump Table"));
 }
 
 void BarraMenuForm::showInternetMenu(const qelValue& button)
@@ -283,7 +292,7 @@ void BarraMenuForm::showInternetMenu(const qelValue& button)
     qelValue text = tableEntry(choice, "Text");
     const char* address = nullptr;
     if (text == "Registro Eletr\xF4nico")
-        qelDoDialog("RegistroDialog");
+        runLinkDialog("RegistroDialog", qelNil);
     else if (text == "Entrar na Internet")
         address = "URLHomePage";
     else if (text == "Atualizar Conte\xFA" "do")

@@ -43,6 +43,9 @@ public:
     // A choice of the marks pop-up by its text: 0 when handled here, 1 when not. This class
     // handles "Roteiros" (the tours dialog for the entry shown); the entry page adds its own.
     virtual int32_t markerCommand(const qelValue& text);
+    // Runs a dialog of links (a VLTextDialog) with the data and, when a link ended it, goes to
+    // the link's screen from this one, so that going back returns here.
+    void runLinkDialog(const char* dialog, const qelValue& data);
 
     // The screen's "SubMenus", taken at open; for the screens built on this class.
     qelValue m_subMenus;

@@ -16,9 +16,10 @@ namespace {
 
 constexpr const char* listName = "History List";
 
+// The screens seen, in the order they were left.
 qelListObject* historyList()
 {
-    return qelListObjectOf(qelGet(qelHistoryTable(), qelValue("List")));
+    return qelListObjectOf(qelHistorySeenList());
 }
 
 // The text an entry shows, nil when it shows none; `untold` is set for a table without its text.
@@ -78,16 +79,8 @@ void HistoryDlg::fillList()
     qelValue list = qelResolve(getProperty(listName));
     if (!qelControlOf(list))
         return;
-    // The row of the entry at "Index" (the screen gone back to), none after a plain visit.
-    int32_t index = qelIntValue(qelGet(qelHistoryTable(), qelValue("Index")));
-    int32_t selection = -1;
-    for (size_t r = 0; r < m_rows.size(); ++r) {
-        if (m_rows[r] == index)
-            selection = int32_t(r);
-    }
+    // No row is chosen at first: the screen shown is not among the screens left.
     qelPut(list, qelValue("List"), texts);
-    if (selection >= 0)
-        qelPerform(list, "setSelection", qelMakeInt(selection));
     setActiveControl(list, 1);
 }
 

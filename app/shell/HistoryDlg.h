@@ -1,9 +1,10 @@
 #pragma once
 
 // The history of visited screens, newest first, by their history texts (a string, or a table's
-// "History Text"). Choosing a row in "History List" ends the dialog with where to jump:
-// {"Jump Form": the screen's name, "Jump Table": its history data, "Jump Index": its position
-// in the history's "List"}. A press outside the rectangle "Origin X", "Origin Y", "Width",
+// "History Text"): every screen left, going forward or back (the history's "Seen"), so that a
+// media or entry page left by "Voltar" is listed too. Choosing a row in "History List" ends the
+// dialog with where to jump: {"Jump Form": the screen's name, "Jump Table": its history data,
+// "Jump Index": its position in "Seen"}. A press outside the rectangle "Origin X", "Origin Y", "Width",
 // "Height" (5 by 5 at the origin by default), a "close" control or Escape end it with nil.
 //
 // Entries that show no text (no history data, or a table without "History Text") are left out
@@ -38,6 +39,6 @@ private:
     // The history entry the selected row shows; nil when there is none.
     qelValue selectedHistoryEntry();
 
-    // Row r of the list shows entry m_rows[r] of the history's "List".
+    // Row r of the list shows entry m_rows[r] of the history's "Seen".
     std::vector<int32_t> m_rows;
 };

@@ -180,9 +180,10 @@ void drawPicturePage(PicturePageDevice& device, qelFormObject& form, const Pictu
 
 void printPicturePage(qelFormObject& form, const PicturePage& page)
 {
-    textpage::showStatus("Imprimindo");
-    if (!qelStartDocument(qelStringValue(page.documentName)))
+    if (!qelStartDocument(qelStringValue(page.documentName))) {
+        textpage::hideStatus("Imprimindo");
         return;
+    }
     // Only a started page is ended: ending one that never started is itself a printing error.
     if (qelStartPage()) {
         int32_t color = qelSetColor(0);

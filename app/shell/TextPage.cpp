@@ -218,10 +218,15 @@ void copyToClipboard(const qelValue& title, const qelValue& text, const qelValue
 {
     // The title and the text are recovered apart, so that the drop-cap letter goes back at the
     // head of the text and not before the title.
-    qelValue result = title.isNil() ? qelEmptyString() : plainText(title + "\\par\\par ", font);
+    qelValue body = plainText(text, font);
     if (letter.isString())
-        result = result + letter;
-    result = result + plainText(text, font);
+        body = letter + body;
+    qelValue result = body;
+    if (!title.isNil()) {
+        qelValue line = plainText(title, font) + "\n";
+        if (qelCount(body) < qelCount(line) || !(qelLeft(body, qelCount(line)) == line))
+            result = plainText(title + "\\par\\par ", font) + body;
+    }
     qelCopyTextToClipboard(result);
 }
 

@@ -89,7 +89,9 @@ qelValue plainText(const qelValue& rtf, const qelValue& font);
 qelValue dropCapLetter(const qelValue& text);
 
 // The clipboard text of a page: the title (when not nil) and two line breaks, then the drop-cap
-// letter (when given), then the text, all as plain text; then puts it on the clipboard.
+// letter (when given), then the text, all as plain text; then puts it on the clipboard. A text
+// whose first line already is the title (an entry opens with its own heading) is not given the
+// title a second time.
 void copyToClipboard(const qelValue& title, const qelValue& text, const qelValue& letter, const qelValue& font);
 
 // Prints the page's "Texto" control with the print attributes in `font`, the control's own font

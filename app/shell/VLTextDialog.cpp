@@ -6,8 +6,8 @@
 #include "framework/runtime/EnvironmentServices.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/StringObject.h"
+#include "framework/runtime/Table.h"
 #include "framework/ui/DialogObject.h"
-#include "framework/ui/History.h"
 
 namespace {
 
@@ -20,7 +20,18 @@ const char* const mediaTypes[]
 
 void VLTextDialog::open(const qelValue& data)
 {
+    m_jump = qelNil;
     qelMediaDialogObject::open(data);
+}
+
+qelValue VLTextDialog::result()
+{
+    if (m_jump.isNil())
+        return qelMediaDialogObject::result();
+    // Handed once, to the run the link ended.
+    qelValue jump = m_jump;
+    m_jump = qelNil;
+    return jump;
 }
 
 const char* const* VLTextDialog::linkMediaTypes() const
@@ -30,7 +41,11 @@ const char* const* VLTextDialog::linkMediaTypes() const
 
 void VLTextDialog::goToLinkedForm(const qelValue& form, const qelValue& data)
 {
-    qelHistoryGoTo(form, data);
+    m_jump = qelTable(4, 100, 75);
+    qelPut(m_jump, "Jump", qelTrue);
+    qelPut(m_jump, "Form", form);
+    qelPut(m_jump, "Data", data);
+    endDialog();
 }
 
 void VLTextDialog::mediaNotify(const qelValue& media, const qelValue& message)
@@ -62,7 +77,6 @@ void VLTextDialog::copyText(const qelValue& title, const qelValue& text)
 void VLTextDialog::print()
 {
     qelValue self = qelFormValue(this);
-    textpage::showStatus("Imprimindo");
     textpage::setWaitCursor();
     qelValue attributes = qelResolve(getProperty("PrintAttributes"));
     qelValue font = qelGet(attributes, "TextFont");

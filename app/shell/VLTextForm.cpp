@@ -78,7 +78,6 @@ void VLTextForm::print()
 {
     qelValue self = qelFormValue(this);
     textpage::setWaitCursor();
-    textpage::showStatus("Imprimindo");
     textpage::printText(
         qelResolve(getProperty("Texto")), qelResolve(getProperty("PrintAttributes")), qelFontValue("Arial", 11, 0));
     qelServices().setCursor(qelNil);

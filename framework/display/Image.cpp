@@ -10,6 +10,7 @@
 #include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/StringObject.h"
 #include "platform/gfx/MemoryDc.h"
+#include "platform/gfx/Raster.h"
 #include "platform/window/WindowSystem.h"
 
 #include <cctype>
@@ -123,6 +124,25 @@ qelValue qelImageFromImage(const qelValue& source, int32_t x, int32_t y, int32_t
     }
     qelError("qelImageFromImage: Unknown image type.");
     return qelNil;
+}
+
+qelValue qelShrunkImage(const qelValue& image, int32_t w, int32_t h)
+{
+    qelImageObject* from = qelImageOf(image);
+    if (!from || w <= 0 || h <= 0 || w > from->width() || h > from->height())
+        return qelNil;
+    // The picture as it shows (a cut-out shows a part of its data), drawn at its own size.
+    platform::gfx::Surface shown(from->width(), from->height());
+    platform::gfx::MemoryDc shownDc(shown);
+    from->drawIntoContext(shownDc, 0, 0, from->width(), from->height(), 0, 0, qelNil);
+    platform::gfx::Surface small = platform::gfx::raster::shrink(shown, w, h);
+    if (small.isEmpty())
+        return qelNil;
+    auto* result = new qelContextImageObject(w, h);
+    qelValue value = qelMakeObjectValue(QEL_IMAGE_TYPE, result);
+    platform::gfx::MemoryDc smallDc(small);
+    result->dc()->bitBlt(0, 0, w, h, smallDc, 0, 0, RasterOp::SrcCopy);
+    return value;
 }
 
 qelValue qelContextFromImage(const qelValue& image, const qelValue& referenceContext)

@@ -57,6 +57,10 @@ public:
 qelImageObject* qelImageOf(const qelValue& value);
 // A new image of the source's kind showing (x, y, w, h) of the source's data.
 qelValue qelImageFromImage(const qelValue& source, int32_t x, int32_t y, int32_t w, int32_t h);
+// A new image of w x h made smaller from the image by area averaging (see
+// platform::gfx::raster::shrink), for a picture shown whole in less room than its size; nil when
+// w x h is empty or larger than the image. The mask is not carried over.
+qelValue qelShrunkImage(const qelValue& image, int32_t w, int32_t h);
 // The image as a context image: a context image as it is, any other drawn into a new one
 // (keeping its mask).
 qelValue qelContextFromImage(const qelValue& image, const qelValue& referenceContext);

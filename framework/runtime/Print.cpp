@@ -249,6 +249,8 @@ int32_t qelStartDocument(const qelValue& documentName)
         else if (onSpooler(j.printer))
             j.printer = pdfPrinter();
     }
+    if (auto starting = qelPrintHooksNow().jobStarting)
+        starting();
     if (target.printer.empty()) {
         j.outputPath = target.file;
         j.document = platform::print::PdfDocument::create(j.outputPath, name);

@@ -58,6 +58,10 @@ struct qelPrintHooks {
         = nullptr;
     // Tells the user where an ended job's file is (UTF-8). Null tells nothing.
     void (*jobWritten)(const std::string& path) = nullptr;
+    // Told once a job has its target, just before its document opens, while drawing still
+    // reaches the screen: the program shows that it prints from then on, and not while the
+    // set-up asks where the job goes. Null tells nothing.
+    void (*jobStarting)() = nullptr;
 };
 qelPrintHooks& qelPrintHooksNow();
 

@@ -28,10 +28,38 @@ qelValue& historyField()
     return detachedHistory();
 }
 
-qelListObject* entries(const qelValue& table)
+qelListObject* entries(const qelValue& table, const char* key = "List")
 {
-    qelListObject* list = qelListObjectOf(qelTableOf(table)->get("List"));
+    qelListObject* list = qelListObjectOf(qelTableOf(table)->get(key));
     return list && list->kind() == QEL_GENERAL_LIST ? list : nullptr;
+}
+
+// Whether the list's last entry is [name, value].
+bool repeatsLast(qelListObject* list, const qelValue& name, const qelValue& value)
+{
+    if (list->count == 0)
+        return false;
+    qelListObject* last = qelListObjectOf(list->elementAt(list->count - 1));
+    return last && last->count >= 2 && last->elementAt(0) == name && last->elementAt(1) == value;
+}
+
+// Appends [name, deep copy of value] to the list under the key, keeping the last
+// QEL_HISTORY_LIMIT entries; answers the list as it is then.
+qelListObject* appendEntry(const qelValue& table, const char* key, const qelValue& name, const qelValue& value)
+{
+    qelListObject* list = entries(table, key);
+    qelValue entry = qelMakeList(2, 100, QEL_GENERAL_LIST);
+    qelListObjectOf(entry)->append(name);
+    qelListObjectOf(entry)->append(qelCopy(value));
+    list->append(entry);
+    if (list->count > QEL_HISTORY_LIMIT) {
+        qelValue kept = qelMakeList(QEL_HISTORY_LIMIT, 100, QEL_GENERAL_LIST);
+        for (int32_t i = list->count - QEL_HISTORY_LIMIT; i < list->count; ++i)
+            qelListObjectOf(kept)->append(list->elementAt(i));
+        qelTableOf(table)->put(key, kept);
+        list = qelListObjectOf(kept);
+    }
+    return list;
 }
 
 int32_t indexOf(const qelValue& table)
@@ -70,10 +98,19 @@ void updateButton(const char* name, int32_t enabled)
 
 qelValue qelHistoryCreate()
 {
-    qelValue table = qelTable(2, 100, 75);
+    qelValue table = qelTable(3, 100, 75);
     qelTableOf(table)->put("List", qelMakeList(4, 100, QEL_GENERAL_LIST));
     qelTableOf(table)->put("Index", -1);
+    qelTableOf(table)->put("Seen", qelMakeList(4, 100, QEL_GENERAL_LIST));
     return table;
+}
+
+qelValue qelHistorySeenList()
+{
+    qelValue table = qelHistoryTable();
+    if (!entries(table, "Seen"))
+        qelTableOf(table)->put("Seen", qelMakeList(4, 100, QEL_GENERAL_LIST));
+    return qelTableOf(table)->get("Seen");
 }
 
 qelValue qelHistoryTable()
@@ -105,28 +142,24 @@ void qelHistoryPush(const qelValue& name, const qelValue& value)
 {
     qelValue table;
     qelListObject* list = historyList(table);
-    if (list->count > 0) {
-        qelListObject* last = qelListObjectOf(list->elementAt(list->count - 1));
-        if (last && last->count >= 2 && last->elementAt(0) == name && last->elementAt(1) == value)
-            return;
-    }
+    if (repeatsLast(list, name, value))
+        return;
+    qelHistorySeen(name, value);
     if (qelHistoryCanGoForward()) {
         int32_t keep = indexOf(table) + 1;
         while (list->count > keep && list->count > 0)
             list->pop();
     }
-    qelValue entry = qelMakeList(2, 100, QEL_GENERAL_LIST);
-    qelListObjectOf(entry)->append(name);
-    qelListObjectOf(entry)->append(qelCopy(value));
-    list->append(entry);
-    if (list->count > QEL_HISTORY_LIMIT) {
-        qelValue kept = qelMakeList(QEL_HISTORY_LIMIT, 100, QEL_GENERAL_LIST);
-        for (int32_t i = list->count - QEL_HISTORY_LIMIT; i < list->count; ++i)
-            qelListObjectOf(kept)->append(list->elementAt(i));
-        qelTableOf(table)->put("List", kept);
-        list = qelListObjectOf(kept);
-    }
+    list = appendEntry(table, "List", name, value);
     setIndex(table, list->count);
+}
+
+void qelHistorySeen(const qelValue& name, const qelValue& value)
+{
+    qelValue seen = qelHistorySeenList();
+    if (repeatsLast(qelListObjectOf(seen), name, value))
+        return;
+    appendEntry(qelHistoryTable(), "Seen", name, value);
 }
 
 void qelHistoryGoTo(const qelValue& target, const qelValue& data)
@@ -158,7 +191,9 @@ void qelHistoryGo(int32_t step, int32_t truncate)
         return;
     }
     qelValue entry = list->elementAt(position);
-    qelHistoryGoToEx(qelGet(entry, 0), qelGet(entry, 1), 0);
+    // The form left is kept among the screens seen, not on the stack "back" pops.
+    if (qelLeaveFormFor(qelGet(entry, 0), qelGet(entry, 1), 1, qelHistorySeen, qelHistoryUpdateButtons))
+        qelHistoryUpdateButtons();
 
     // The form opened may have changed the history: work on the table as it is now.
     list = historyList(table);

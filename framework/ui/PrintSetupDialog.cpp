@@ -170,9 +170,10 @@ PrintSetupDialog::PrintSetupDialog(const std::vector<qelPrinterEntry>& printers,
 {
     for (size_t i = 0; i < printers.size() && i < MAX_PRINTER_ROWS; ++i)
         rows.push_back(printers[i].name);
-    if (!rows.empty())
-        rows.push_back(PDF_ROW);
-    selected = rows.empty() ? 0 : rows.size() - 1;
+    // The PDF file is always a row, the one row without printers: the set-up says where the
+    // document goes before it asks for the file's folder and name.
+    rows.push_back(PDF_ROW);
+    selected = rows.size() - 1;
     for (size_t i = 0; i + 1 < rows.size(); ++i)
         if (rows[i] == current.printer)
             selected = i;

@@ -1,10 +1,9 @@
 #pragma once
 
-// PrintSetupDialog: where a print goes. When the machine has printers, it lists them, one row
-// each, with "Arquivo PDF" as the last row; a click chooses a row. For "Arquivo PDF" it asks for
-// a folder and a file name, proposing the file the job would write by default. OK (or Enter in a
-// field) takes the choice, Cancel (or Escape) cancels. Without printers only the PDF file is
-// asked for. It is drawn by the framework itself, without pictures: a grey panel with a title
+// PrintSetupDialog: where a print goes. It lists the machine's printers, one row each, with
+// "Arquivo PDF" as the last row (the one row without printers); a click chooses a row. For
+// "Arquivo PDF" it asks for a folder and a file name, proposing the file the job would write by
+// default. OK (or Enter in a field) takes the choice, Cancel (or Escape) cancels. It is drawn by the framework itself, without pictures: a grey panel with a title
 // band, the rows, two text fields and two buttons, centred in the media area.
 //
 // qelInstallPrintSetupDialog makes it the printing layer's chooser, and tells the user in a

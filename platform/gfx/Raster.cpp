@@ -304,6 +304,37 @@ bool stretch(Surface& dst, const Rect& clip, const Rect& to, const Surface& src,
     return true;
 }
 
+Surface shrink(const Surface& src, int w, int h)
+{
+    int sw = src.width();
+    int sh = src.height();
+    if (w <= 0 || h <= 0 || w > sw || h > sh)
+        return Surface();
+    Surface out(w, h);
+    for (int y = 0; y < h; ++y) {
+        int top = int(int64_t(y) * sh / h);
+        int bottom = std::max(top + 1, int(int64_t(y + 1) * sh / h));
+        uint32_t* d = out.row(y);
+        for (int x = 0; x < w; ++x) {
+            int left = int(int64_t(x) * sw / w);
+            int right = std::max(left + 1, int(int64_t(x + 1) * sw / w));
+            uint64_t red = 0, green = 0, blue = 0;
+            for (int sy = top; sy < bottom; ++sy) {
+                const uint32_t* s = src.row(sy);
+                for (int sx = left; sx < right; ++sx) {
+                    red += (s[sx] >> 16) & 0xFF;
+                    green += (s[sx] >> 8) & 0xFF;
+                    blue += s[sx] & 0xFF;
+                }
+            }
+            uint64_t n = uint64_t(bottom - top) * uint64_t(right - left);
+            // Rounded to the nearest: a box of one colour keeps that colour exactly.
+            d[x] = uint32_t((red + n / 2) / n) << 16 | uint32_t((green + n / 2) / n) << 8 | uint32_t((blue + n / 2) / n);
+        }
+    }
+    return out;
+}
+
 int stretchDib(Surface& dst, const Rect& clip, const Rect& to, const Dib& src, const Rect& from, RasterOp op)
 {
     if (!isKnown(op) || to.isEmpty() || from.isEmpty() || !src.isValid())

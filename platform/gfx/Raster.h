@@ -24,6 +24,12 @@ bool blit(Surface& dst, const Rect& clip, const Rect& to, const Surface& src, in
 // Nearest neighbour: destination pixel i of a row takes source pixel sx + i * sw / w.
 bool stretch(Surface& dst, const Rect& clip, const Rect& to, const Surface& src, const Rect& from, RasterOp op);
 
+// The source made w x h (no larger than it) by area averaging: each destination pixel is the
+// mean of the source pixels its box covers, so thin lines and small lettering turn to greys
+// instead of losing whole rows and columns as a nearest-neighbour stretch does. Empty when
+// either size is not positive or larger than the source's.
+Surface shrink(const Surface& src, int w, int h);
+
 // The same from a bitmap; `from` is in top-down picture coordinates.
 int stretchDib(Surface& dst, const Rect& clip, const Rect& to, const Dib& src, const Rect& from, RasterOp op);
 

@@ -346,9 +346,11 @@ TEST(MidiasRun, TheLibraryIsBrowsedAPhotoPrintedAndAVideoPlayedToItsEnd)
     // The item dialog shows the first photograph's thumbnail (the macaw's green) beside its caption.
     EXPECT_TRUE(shots.near("dialog", 310, 200, { 40, 96, 56 })) << "thumbnail";
     EXPECT_GT(shots.ink("dialog", 390, 130, 150, 60), 20) << "caption";
-    // The photograph, taller than the room, is cut to it from the band's foot; the next one
-    // (Baía de Guanabara, 320 x 200) is centred.
-    EXPECT_TRUE(shots.near("foto", 170, 70, { 40, 96, 56 }));
+    // The photograph, taller than the room, is shown whole, made smaller to fit it from the
+    // band's foot (320 x 400 at 249 x 312, from x 195); the next one (Baía de Guanabara,
+    // 320 x 200) is centred.
+    EXPECT_TRUE(shots.near("foto", 200, 70, { 40, 96, 56 }));
+    EXPECT_TRUE(shots.near("foto", 170, 70, { 36, 36, 44 })) << "the ground beside the narrower picture";
     EXPECT_TRUE(shots.near("foto2", 165, 130, { 170, 214, 240 })) << "its sky";
     EXPECT_TRUE(shots.near("foto2", 20, 300, { 36, 36, 44 })) << "the photographs' ground";
 

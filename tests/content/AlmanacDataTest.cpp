@@ -171,7 +171,6 @@ TEST_F(AlmanacData, EntryIndexesAgreeWithTheEntryRecords)
         qelValue entry = record("Verbetes.DAT", r);
         int32_t listId = qelIntValue(qelGet(entry, 0));
         std::string name = qelCString(qelGet(entry, 2));
-        std::string heading = qelCString(qelGet(entry, 1));
         SCOPED_TRACE(name);
         EXPECT_TRUE(ids.insert(listId).second);
         EXPECT_EQ(qelIntValue(lookUp("VDBLstID.IDX", listId)), r);
@@ -179,9 +178,9 @@ TEST_F(AlmanacData, EntryIndexesAgreeWithTheEntryRecords)
         EXPECT_EQ(qelIntValue(lookUp("VDBLstID.IDX", std::to_string(listId).c_str())), r);
         EXPECT_EQ(lookUp("VDBNList.IDX", listId), qelValue(name.c_str()));
         EXPECT_EQ(qelIntValue(lookUp("VDBIDLst.IDX", qelLowerCase(qelValue(name.c_str())))), listId);
-        // The search's lists show the heading without its note in braces.
-        std::string shown = heading.substr(0, heading.find(" {"));
-        EXPECT_EQ(lookUp("GNRNList.IDX", (64 << 16) | listId), qelValue(("Verbetes: " + shown).c_str()));
+        // The search's lists name the entry as its index does ("Amazonas (estado)", whose
+        // heading is "Amazonas, estado").
+        EXPECT_EQ(lookUp("GNRNList.IDX", (64 << 16) | listId), qelValue(("Verbetes: " + name).c_str()));
         EXPECT_TRUE(holds(all, listId));
         EXPECT_TRUE(holds(record("IDCatLst.DTT", qelIntValue(qelGet(entry, 3))), listId));
 

@@ -41,3 +41,14 @@ TEST(AlmanacBusca, AQueryFromTheMenuBarIsCountedFilteredAndOpensTheEntryChosen)
     });
     EXPECT_TRUE(run.differs("todas", "verbetes", resultList)) << "the filter left the rows as they were";
 }
+
+TEST(AlmanacBusca, TheResultsFollowTheOrderOfTheEntriesIndex)
+{
+    scenario::Run run("almanac_busca_ordem.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    // Accents count only between names alike without them; a name comes before its longer
+    // extensions.
+    EXPECT_EQ(run.clipboardLines(),
+        (std::vector<std::string> { "Atlas: Afeganist\xC3\xA3o", "Atlas: \xC3\x81" "frica do Sul", "Atlas: Alb\xC3\xA2nia",
+            "Verbetes: Brasil", "Verbetes: Bras\xC3\xADlia" }));
+}

@@ -9,7 +9,7 @@
 namespace {
 
 // content/style's curiosities and infographics, and the shell's ground.
-constexpr uint32_t curioGround = 0xFCF0C8, curioBand = 0x804000, viewerPanel = 0xFFFCEC, astronomy = 0x202870,
+constexpr uint32_t starLight = 0xFFE8A0, curioGround = 0xFCF0C8, curioBand = 0x804000, viewerPanel = 0xFFFCEC, astronomy = 0x202870,
                    menuGround = 0x1C4080, space = 0x101030, mark = 0xE878C8, infosBand = 0x501848;
 // The viewer's text at its origin (40, 64); the infographic under its bands.
 constexpr scenario::Area viewerText { 196, 156, 388, 228 };
@@ -25,7 +25,10 @@ TEST(AlmanacCurio, TheViewerDrawsStepsBackAndTheScreensComeBack)
         { "home", { { 20, 100, curioGround, "the curiosities' home" }, { 590, 300, curioGround, "no viewer yet" } } },
         { "primeira",
             { { 360, 80, curioBand, "the viewer's band" }, { 60, 260, astronomy, "the astronomy picture" },
-                { 590, 300, viewerPanel, "the viewer over the home screen" } } },
+                { 590, 300, viewerPanel, "the viewer over the home screen" },
+                // The picture at (56, 156): a star's upper ray, and the sky where a planet's ring
+                // would cross it (a star is what the nearest neighbour is).
+                { 116, 176, starLight, "the star's upper ray" }, { 66, 226, astronomy, "no planet's ring" } } },
         { "fechado", { { 590, 300, curioGround, "the viewer gone" } } },
         { "menu", { { 20, 100, menuGround, "back on the main menu" } } },
     });

@@ -18,16 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The clipboard's writes of a run, one a line (UTF-8, line breaks as \n).
-std::vector<std::string> clipboardLines(const scenario::Run& run)
-{
-    std::ifstream in(run.shots() / "clipboard.txt");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // Keeps the run's shots of its lists in the build tree under the test's name.
 void keepShots(const scenario::Run& run, const std::string& test, const std::vector<std::string>& names)
 {
@@ -53,8 +43,10 @@ TEST(AlmanacLists, TheEntriesIndexReachesItsLastEntryByBarKeysAndWheel)
 {
     scenario::Run run("almanac_listas_indice.script", "disk");
     ASSERT_TRUE(run.exitedNormally());
-    const std::string opened = "Villa-Lobos, Heitor 1887-1959\\n\\nHeitor Villa-Lobos\\n\\n";
-    std::vector<std::string> lines = clipboardLines(run);
+    // The copied page: its heading without the note in braces, then its text, which opens with
+    // the name as the text writes it.
+    const std::string opened = "Villa-Lobos, Heitor\\n\\nHeitor Villa-Lobos\\n\\n";
+    std::vector<std::string> lines = run.clipboardLines();
     ASSERT_EQ(lines.size(), 7u);
     // The bar: the page of the last entry.
     EXPECT_EQ(lines[0].rfind(opened, 0), 0u) << lines[0];
@@ -82,8 +74,9 @@ TEST(AlmanacLists, TheSearchResultsReachTheirLastRowByBarKeysAndWheel)
     scenario::Run run("almanac_listas_busca.script", "disk");
     ASSERT_TRUE(run.exitedNormally());
     const std::string row = "Verbetes: Tarsila do Amaral";
-    const std::string opened = "Tarsila do Amaral 1886-1973\\n\\nTarsila do Amaral\\n\\n";
-    std::vector<std::string> lines = clipboardLines(run);
+    // The copied page: the heading once (the text opens with it), then the text.
+    const std::string opened = "Tarsila do Amaral\\n\\nPintora nascida";
+    std::vector<std::string> lines = run.clipboardLines();
     ASSERT_EQ(lines.size(), 8u);
     // Each way: the row reached (the bar, End, Page Down, "v"), the page it opened.
     for (int i : { 0, 2, 4, 5 })
@@ -104,7 +97,7 @@ TEST(AlmanacLists, TheCriteriaValueListsReachEuropaOceaniaPactoAndinoAndUniaoEur
     scenario::Run run("almanac_listas_criterios.script", "disk");
     // A search that found nothing would have asked its question: the run would not end normally.
     ASSERT_TRUE(run.exitedNormally());
-    EXPECT_EQ(clipboardLines(run),
+    EXPECT_EQ(run.clipboardLines(),
         (std::vector<std::string> { "Europa", "Oceania", "Pacto Andino", "Uni\xC3\xA3o Europ\xC3\xA9ia" }));
 
     // Each search gives its own countries: the key column of each table has names, and no two
@@ -136,7 +129,7 @@ TEST(AlmanacLists, TheAtlasIndexReachesItsLastMapByBarKeysAndWheel)
     scenario::Run run("almanac_listas_atlas.script", "disk");
     ASSERT_TRUE(run.exitedNormally());
     // End, Page Down and "z" (twice: Zâmbia, then Zimbábue) reach the last row.
-    EXPECT_EQ(clipboardLines(run), std::vector<std::string>(3, "Zimb\xC3\xA1" "bue"));
+    EXPECT_EQ(run.clipboardLines(), std::vector<std::string>(3, "Zimb\xC3\xA1" "bue"));
     // The page each way opened is that map's, the same every time.
     for (const char* way : { "mapa_fim", "mapa_letra", "mapa_roda" })
         EXPECT_FALSE(run.differs("mapa_barra", way)) << way;
@@ -155,7 +148,7 @@ TEST(AlmanacLists, TheMediaChooserReachesItsLastFlagByBarKeysAndWheel)
     scenario::Run run("almanac_listas_midias.script", "disk");
     ASSERT_TRUE(run.exitedNormally());
     // The bar's row, End, Page Down, Up and "z" (Zâmbia's, then Zimbábue's).
-    EXPECT_EQ(clipboardLines(run), std::vector<std::string>(4, "Zimb\xC3\xA1" "bue, bandeira"));
+    EXPECT_EQ(run.clipboardLines(), std::vector<std::string>(4, "Zimb\xC3\xA1" "bue, bandeira"));
     // Each way opened that flag in the viewer.
     for (const char* way : { "visor_fim", "visor_letra", "visor_roda" })
         EXPECT_FALSE(run.differs("visor_barra", way)) << way;
@@ -174,7 +167,7 @@ TEST(AlmanacLists, TheHistoryReachesItsOldestScreenByBarKeysAndWheel)
     scenario::Run run("almanac_listas_historico.script", "disk");
     ASSERT_TRUE(run.exitedNormally());
     // End, Page Down and End-Up-"t" reach the last row: the first main menu.
-    EXPECT_EQ(clipboardLines(run), std::vector<std::string>(3, "Tela inicial do Velarim"));
+    EXPECT_EQ(run.clipboardLines(), std::vector<std::string>(3, "Tela inicial do Velarim"));
     // Each way went back to it: the main menu as it showed at the start (its "Voltar" now on).
     const scenario::Area above { 0, 0, 640, 420 };
     for (const char* way : { "menu_barra", "menu_fim", "menu_pagina", "menu_letra", "menu_roda" })
@@ -188,12 +181,24 @@ TEST(AlmanacLists, TheHistoryReachesItsOldestScreenByBarKeysAndWheel)
     keepShots(run, "historico", { "historico", "historico_seta", "historico_cursor", "historico_fim", "historico_letra", "historico_roda" });
 }
 
+TEST(AlmanacLists, TheHistoryListsTheMediaPagesLeftByVoltar)
+{
+    scenario::Run run("almanac_historico_midias.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    // Newest first: the video, the home it was opened from, the photograph, the home again and
+    // the main menu.
+    const std::string home = "Tela inicial de M\xC3\xAD" "dias";
+    EXPECT_EQ(run.clipboardLines(),
+        (std::vector<std::string> { "M\xC3\xAD" "dias - V\xC3\xAD" "deo: Carnaval no Rio", home,
+            "M\xC3\xAD" "dias - Foto: Arara-azul-grande", home, "Tela inicial do Velarim" }));
+}
+
 TEST(AlmanacLists, TheSavedSearchesReachTheLastOneByBarKeysAndWheel)
 {
     scenario::Run run("almanac_listas_pesquisas.script", "disk");
     ASSERT_TRUE(run.exitedNormally());
     // The bar's row, End, Page Down and "u": the row shows the search's name.
-    EXPECT_EQ(clipboardLines(run), std::vector<std::string>(4, "\xC3\x9Altimos pa\xC3\xADses"));
+    EXPECT_EQ(run.clipboardLines(), std::vector<std::string>(4, "\xC3\x9Altimos pa\xC3\xADses"));
     // Each way opened that search's table.
     for (const char* way : { "tabela_fim", "tabela_letra", "tabela_roda" })
         EXPECT_FALSE(run.differs("tabela_barra", way)) << way;
@@ -216,7 +221,7 @@ TEST(AlmanacLists, AnEntryOpenedFromTheMarksStepsThroughTheMarkedEntries)
     scenario::Run run("almanac_listas_marcados.script", "disk", "", user);
     fs::remove_all(user);
     ASSERT_TRUE(run.exitedNormally());
-    std::vector<std::string> lines = clipboardLines(run);
+    std::vector<std::string> lines = run.clipboardLines();
     ASSERT_EQ(lines.size(), 5u);
     // Próximo three times (after the last mark comes the first), then Anterior.
     const char* const headings[] = { "Portugal\\n", "Paran\xC3\xA1\\n", "Mo\xC3\xA7" "ambique\\n", "Portugal\\n",
@@ -231,7 +236,7 @@ TEST(AlmanacLists, TheAgendasRowsReachTheLastHourByBarKeysAndWheel)
     scenario::Run run("almanac_listas_agenda.script", "disk", "Agenda");
     ASSERT_TRUE(run.exitedNormally());
     // The row reached (End, Page Down) and the row edited each way: the last hour.
-    EXPECT_EQ(clipboardLines(run), std::vector<std::string>(6, "23:30"));
+    EXPECT_EQ(run.clipboardLines(), std::vector<std::string>(6, "23:30"));
     // The last text typed there is the day's record in the agenda's file.
     std::string agenda = scenario::Run::commandOutput(
         "'" + std::string(QEL_BUILD_DIR) + "/bin/qelc' dump '" + (run.shots() / "user" / "Agenda.DTT").string() + "'");

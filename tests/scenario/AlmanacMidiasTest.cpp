@@ -80,6 +80,40 @@ TEST(AlmanacMidias, ARelatedEntryOfAMediaPageOpensTheEntry)
     EXPECT_TRUE(run.differs("livro", "verbete"));
 }
 
+TEST(AlmanacMidias, ARelatedEntryOpensEveryTimeAndVoltarComesBackToTheMediaPage)
+{
+    scenario::Run run("almanac_midias_verbetes_volta.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    // The box of related entries, its title band over the photograph.
+    constexpr uint32_t boxBand = 0x701818;
+    const scenario::Area box { 362, 122, 256, 196 };
+    scenario::Probes probes;
+    for (const char* shot : { "caixa1", "caixa2", "caixa3" })
+        probes[shot] = { { 450, 126, boxBand, "the box of related entries open" } };
+    for (const char* shot : { "verbete1", "verbete2", "verbete3" })
+        probes[shot] = { { 200, 10, entriesBand, "the entry opened from the box" } };
+    run.expectProbes(probes);
+    for (const char* shot : { "caixa2", "caixa3" })
+        EXPECT_FALSE(run.differs("caixa1", shot, box)) << shot << ": the same box, with its link";
+    // Voltar on the entry shows the photograph as it first opened: no empty box over the entry,
+    // no stray button.
+    for (const char* shot : { "volta2", "volta3" })
+        EXPECT_FALSE(run.differs("foto1", shot)) << shot;
+}
+
+TEST(AlmanacMidias, EachChooserIsTitledByItsCategory)
+{
+    scenario::Run run("almanac_midias_titulos.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    // The title bands: the item dialog's at (40, 60), the list dialog's at (150, 90). One title
+    // for every category ("Mídias") would leave them alike.
+    const scenario::Area itemTitle { 42, 62, 400, 28 }, listTitle { 152, 92, 336, 26 };
+    EXPECT_TRUE(run.differs("fotos", "videos", itemTitle)) << "\"Fotos\" and \"V\xC3\xAD" "deos\"";
+    EXPECT_TRUE(run.differs("crono", "tabelas", listTitle)) << "\"Cronologias\" and \"Tabelas\"";
+    // The rest of the dialogs is the same ground.
+    EXPECT_FALSE(run.differs("fotos", "videos", { 42, 92, 556, 8 }));
+}
+
 TEST(AlmanacMidias, TheSeeAlsoLineOfAnEntryLinksTheEntriesItNames)
 {
     scenario::Run run("almanac_veja_tambem.script", "disk");
@@ -118,4 +152,13 @@ TEST(AlmanacMidias, APrintedTableKeepsItsCaptionAndColumnHeadings)
         inLine = dark;
     }
     EXPECT_EQ(lines, 13);
+
+    // The set-up says where the print goes: "Arquivo PDF", chosen, its one row (the panel, 400 x
+    // 242, centred at (120, 119)). "Imprimindo" is not on the band while it asks, and is gone
+    // once the print has ended.
+    constexpr uint32_t chosenRow = 0x103060;
+    run.expectProbes({ { "setup", { { 450, 188, chosenRow, "the row \"Arquivo PDF\", chosen" } } } });
+    const scenario::Area status { 440, 10, 180, 32 };
+    EXPECT_FALSE(run.differs("tabela", "setup", status)) << "\"Imprimindo\" over the print set-up";
+    EXPECT_FALSE(run.differs("tabela", "impressa")) << "the screen after the print";
 }

@@ -58,10 +58,11 @@ TEST(AlmanacPages, TheEntryPageScrollsCopiesItsAccentedTextAndPrints)
     ASSERT_TRUE(run.exitedNormally());
     EXPECT_TRUE(run.differs("pagina", "rolada", textArea));
 
-    // The clipboard got the entry's plain text: its heading, then the text's paragraphs with the
-    // links' words, the accented letters as they are, and the searched word not struck.
+    // The clipboard got the entry's plain text: its heading once (the text opens with it), then
+    // the text's paragraphs with the links' words, the accented letters as they are, and the
+    // searched word not struck.
     std::string clipboard = fileText(run.shots() / "clipboard.txt");
-    EXPECT_EQ(clipboard.rfind("Brasil\\n\\nBrasil\\n\\nO maior pa\xC3\xADs da Am\xC3\xA9rica do Sul", 0), 0u) << clipboard;
+    EXPECT_EQ(clipboard.rfind("Brasil\\n\\nO maior pa\xC3\xADs da Am\xC3\xA9rica do Sul", 0), 0u) << clipboard;
     EXPECT_NE(clipboard.find("Veja o mapa pol\xC3\xADtico e o relevo."), std::string::npos) << clipboard;
     EXPECT_NE(clipboard.find("exceto o Chile"), std::string::npos) << clipboard;
     EXPECT_EQ(clipboard.find("mapa:"), std::string::npos) << clipboard;

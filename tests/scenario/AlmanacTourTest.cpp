@@ -82,7 +82,7 @@ TEST(AlmanacTour, EverySectionShowsAndTheUsersFilesKeepWhatTheTourDid)
         { "23-brasil", { { 300, 10, 0x701818, "the entries' band" }, { 60, 196, 0x229E45, "Brasil's flag" } } },
         // The marks menu on an entry: "Marcar" on, "Desmarcar" off.
         { "24-marcas", { { 466, 62, 0xE8ECF4, "\"Marcar\"" }, { 466, 86, 0xD0D2D8, "\"Desmarcar\" off" } } },
-        { "25-imprimir", { { 300, 156, 0x103060, "the print set-up's title" } } },
+        { "25-imprimir", { { 300, 130, 0x103060, "the print set-up's title" } } },
         { "26-sair", { { 218, 140, 0x102858, "the quit question's title" }, { 218, 100, 0x1C4080, "the main menu" } } },
     });
     EXPECT_TRUE(run.differs("01-abertura", "02-menu", movieArea)) << "the intro was not passed";

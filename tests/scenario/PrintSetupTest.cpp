@@ -10,7 +10,7 @@ using scenario::Probes;
 
 namespace {
 
-// Surface pixels are 0x00RRGGBB. The dialog (400 x 196) is centred at (120, 142).
+// Surface pixels are 0x00RRGGBB. The dialog (400 x 242) is centred at (120, 119).
 constexpr uint32_t titleBand = 0x103060;
 constexpr uint32_t panel = 0xD8D8D8;
 constexpr uint32_t buttonFace = 0xECECEC;
@@ -24,7 +24,8 @@ TEST(PrintSetup, TheTypedFileNameIsWhereThePdfGoes)
     run.expectProbes({
         { "setup",
             { { 300, 146, titleBand, "title band" }, { 126, 330, panel, "panel" },
-                { 330, 298, buttonFace, "OK button" }, { 500, 298, buttonFace, "Cancel button" } } },
+                { 330, 331, buttonFace, "OK button" }, { 500, 331, buttonFace, "Cancel button" },
+                { 450, 188, titleBand, "the one row, \"Arquivo PDF\", chosen" } } },
     });
     EXPECT_FALSE(run.differs("texto", "printed"));
     EXPECT_FALSE(run.differs("texto", "cancelled"));

@@ -141,6 +141,17 @@ public:
         return true;
     }
 
+    // The texts the run copied to the clipboard, one a line (the headless run writes them to
+    // clipboard.txt, UTF-8).
+    std::vector<std::string> clipboardLines() const
+    {
+        std::ifstream in(m_shots / "clipboard.txt");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
     // What pdfinfo says of a PDF the run wrote.
     static std::string pdfInfo(const fs::path& pdf) { return commandOutput("pdfinfo '" + pdf.string() + "'"); }
 

@@ -32,8 +32,12 @@ const Category categories[] = {
         "(list \"ellipse\" (rgb 236 200 150) 14 22 92 76) (list \"ellipse\" (rgb 255 252 236) 70 62 18 16)"
         " (list \"ellipse\" (rgb 200 40 40) 30 36 14 14) (list \"ellipse\" (rgb 40 96 200) 52 30 14 14)"
         " (list \"ellipse\" (rgb 40 160 72) 74 38 14 14) (list \"ellipse\" (rgb 240 200 40) 30 62 14 14)" },
+    // A star shining among smaller ones: the Sun, the nearest stars and the sky the category's
+    // curiosities speak of (a ringed planet would belong to one of them only).
     { "Astronomia", "(rgb 32 40 112)",
-        "(list \"ellipse\" (rgb 240 176 64) 36 36 48 48) (list \"polygon\" (rgb 255 232 160) 6 66 114 46 114 54 6 74)"
+        "(list \"ellipse\" (rgb 240 176 64) 42 42 36 36)"
+        " (list \"polygon\" (rgb 255 232 160) 60 10 55 48 37 37 48 55 10 60 48 65 37 83 55 72 60 110 65 72 83 83 72 65"
+        " 110 60 72 55 83 37 65 48)"
         " (list \"ellipse\" (rgb 255 255 255) 14 14 5 5) (list \"ellipse\" (rgb 255 255 255) 96 20 4 4)"
         " (list \"ellipse\" (rgb 255 255 255) 24 96 4 4) (list \"ellipse\" (rgb 255 255 255) 92 94 5 5)" },
     { "Ecologia", "(rgb 40 128 56)",

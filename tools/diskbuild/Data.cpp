@@ -228,9 +228,9 @@ void buildEntries(const std::string& dataFolder, const std::string& media, const
         nameList.put(listId, names[size_t(position)].c_str(), at);
         idList.put(lower(names[size_t(position)]).c_str(), listId, at);
         headings.put(heading.c_str(), int32_t(record), at);
-        // The search's lists show the heading as the entry page's history does: without its note.
+        // The search's lists name the entry as the entries' index and the entry page's band do.
         general.put(searchid::packedId(searchid::entriesSection, listId),
-            ("Verbetes: " + entryShownHeading(heading, names[size_t(position)])).c_str(), at);
+            ("Verbetes: " + names[size_t(position)]).c_str(), at);
         categories[category].push_back(listId);
         all.push_back(listId);
     }

@@ -72,7 +72,6 @@ int32_t BDadosForm::rowPageCount(int32_t records, int32_t rowsPerPage)
 
 void BDadosForm::print()
 {
-    textpage::showStatus("Imprimindo");
     if (qelStartDocument(qelValue("VL98 - Banco de Dados"))) {
         printPages();
         if (qelIsPrinting())

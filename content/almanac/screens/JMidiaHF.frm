@@ -1,8 +1,10 @@
 ; The media library's home: ten tiles on the section's ground, one per category of medium, each
 ; a hot spot with its category ("TypeID", the kind of medium + 1) and, in "SubMenus" under its
 ; name, the data its chooser gets. Chronologies, tables and books are chosen in the list dialog
-; "MidiasDlg", the others in the item dialog; the menu bar runs along the bottom, its buttons
-; side by side from the left as on the other screens (those this screen leaves out leave no gap).
+; "MidiasDlg", the others in the item dialog, each titled by its category (the list dialog's
+; "Background", the item dialog's title picture, the first of its "Images"); the menu bar runs
+; along the bottom, its buttons side by side from the left as on the other screens (those this
+; screen leaves out leave no gap).
 (table
   ("Class" "JMidiaHForm")
   ("Form Name" "JMidiaHForm")
@@ -10,16 +12,16 @@
   ("Background Image" "midhome.bmp")
   ("SubMenus"
     (table
-      ("Fotos" (table))
-      ("Bandeiras" (table))
-      ("Mapas" (table))
-      ("Animacoes" (table))
-      ("Videos" (table))
-      ("Sons" (table))
-      ("Cronologias" (table))
-      ("Tabelas" (table))
-      ("Livros" (table))
-      ("Infograficos" (table))))
+      ("Fotos" (table ("Images" (list "midtitfotos.bmp"))))
+      ("Bandeiras" (table ("Images" (list "midtitbandeiras.bmp"))))
+      ("Mapas" (table ("Images" (list "midtitmapas.bmp"))))
+      ("Animacoes" (table ("Images" (list "midtitanim.bmp"))))
+      ("Videos" (table ("Images" (list "midtitvideos.bmp"))))
+      ("Sons" (table ("Images" (list "midtitsons.bmp"))))
+      ("Cronologias" (table ("Background" "listacrono.bmp")))
+      ("Tabelas" (table ("Background" "listatabelas.bmp")))
+      ("Livros" (table ("Background" "listalivros.bmp")))
+      ("Infograficos" (table ("Images" (list "midtitinfos.bmp"))))))
   ("Fotos" (control ("Class" "HotSpot") ("Name" "Fotos") ("TypeID" 5) ("Hot Spot" (rect 40 90 270 56))))
   ("Bandeiras" (control ("Class" "HotSpot") ("Name" "Bandeiras") ("TypeID" 3) ("Hot Spot" (rect 330 90 270 56))))
   ("Mapas" (control ("Class" "HotSpot") ("Name" "Mapas") ("TypeID" 9) ("Hot Spot" (rect 40 156 270 56))))

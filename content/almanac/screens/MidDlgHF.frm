@@ -9,6 +9,8 @@
   ("Origin Y" 60)
   ("Background Image" "middlg.bmp")
   ("ImageTreatInfo" (table ("MaxFotoWidth" 200) ("MaxFotoHeight" 110) ("MaxWidth" 270) ("MaxHeight" 150)))
+  ; The category's title over the band, as the media home gives it ("Images").
+  ("SelPhoto" (control ("Class" "Bitmap") ("Name" "SelPhoto") ("X" 2) ("Y" 2)))
   ("MidiaList" (control ("Class" "VLListBox") ("Name" "MidiaList") ("Hot Spot" (rect 14 62 230 236))
     ("ScrollBit" "sbfaixa.bmp") ("UpArrowImage" "sbcima.bmp") ("DownArrowImage" "sbbaixo.bmp")
     ("UpArrowHighlight" "sbcima_on.bmp") ("DownArrowHighlight" "sbbaixo_on.bmp") ("ThumbImage" "sbcursor.bmp") ("ThumbHighlight" "sbcursor_on.bmp")
@@ -24,4 +26,4 @@
     ("UpImage" "btfechar_up.bmp") ("DownImage" "btfechar_down.bmp") ("RolloverImage" "btfechar_over.bmp")))
   ; The list takes the keys when the screen opens (and with Tab).
   ("TabStopList" (list (reference "MidiaList")))
-  ("Control List" (list (reference "MidiaList") (reference "Legenda") (reference "Dica") (reference "Verbetes") (reference "Fechar"))))
+  ("Control List" (list (reference "SelPhoto") (reference "MidiaList") (reference "Legenda") (reference "Dica") (reference "Verbetes") (reference "Fechar"))))

@@ -219,6 +219,34 @@ TEST_F(BuscaDialogTest, SectionBoxesFilterTheListAndOnlyEntriesAloneEnableSalvar
     object->close();
 }
 
+TEST_F(BuscaDialogTest, SalvarWaitsForEntriesFoundUnderTheEntriesFilter)
+{
+    // Each step: the query searched (or none), then whether "Salvar" may save a tour.
+    struct Step {
+        const char* query;
+        bool saves;
+    };
+    open(qelNil);
+    click("Verbetes");
+    EXPECT_TRUE(disabled("Salvar")) << "the entries filter before any search";
+    for (const Step& step : { Step { "xyz", false }, Step { "rio", true }, Step { "abacatexyz", false },
+             Step { "(rio janeiro)", true }, Step { "(abacate agua)", false } }) {
+        type(step.query);
+        click("Procurar");
+        EXPECT_EQ(object->filterMask(), 64) << step.query;
+        EXPECT_EQ(disabled("Salvar"), !step.saves) << step.query;
+    }
+    object->close();
+
+    // The next run opens with the entries filter and the last, empty, results.
+    qelValue data = qelTable(4, 100, 75);
+    qelTableOf(data)->put("FilterMask", qelValue(64));
+    open(data);
+    EXPECT_TRUE(selected("Verbetes"));
+    EXPECT_TRUE(disabled("Salvar"));
+    object->close();
+}
+
 TEST_F(BuscaDialogTest, APhraseSearchKeepsEntriesAndSalvarHandsTheirNumbersToTheTourEditor)
 {
     open(qelNil);

@@ -1,4 +1,4 @@
-// The media screens' arithmetic as tables: pictures placed and cut between the band and the
+// The media screens' arithmetic as tables: pictures placed and scaled between the band and the
 // bottom limit, rich texts fitted by their width and height prefixes, the band's short name,
 // and the item dialog's thumbnail sizes.
 
@@ -12,34 +12,38 @@
 
 using namespace medialayout;
 
-TEST(MediaLayout, PicturesAreCentredAndCutToTheRoom)
+TEST(MediaLayout, PicturesAreCentredAndScaledWholeIntoTheRoom)
 {
     struct Case {
-        int32_t w, h, minLeft, minTop;
-        int32_t x, y, height;
-        bool cut;
-        int32_t cutTop;
+        int32_t w, h, minLeft, minTop, bottom;
+        int32_t x, y, width, height;
+        bool scaled;
     } cases[] = {
         // A photograph 300 wide is centred at 170; 640 wide sits at minLeft 0.
-        { 300, 200, 0, 24, 170, 138, 200, false, 0 },
-        { 640, 400, 0, 24, 0, 38, 400, false, 0 },
+        { 300, 200, 0, 24, 453, 170, 138, 300, 200, false },
+        { 640, 400, 0, 24, 453, 0, 38, 640, 400, false },
         // Never left of minLeft.
-        { 640, 100, 20, 61, 20, 207, 100, false, 0 },
-        // Taller than 453 - 24 = 429: cut to 429 around its middle, at minTop.
-        { 400, 500, 0, 24, 120, 24, 429, true, 35 },
-        // The map's box with the defaults: one row too tall.
-        { 414, 393, 0, 61, 113, 61, 392, true, 0 },
+        { 640, 100, 20, 61, 453, 20, 207, 640, 100, false },
+        // Exactly the room's height: placed as it is.
+        { 300, 429, 0, 24, 453, 170, 24, 300, 429, false },
+        // Taller than 453 - 24 = 429: the whole picture, 429 high, its width in proportion.
+        { 400, 500, 0, 24, 453, 148, 24, 343, 429, true },
+        // The tall photograph on the media screen (room 376 - 64 = 312): 320 x 400 shown at
+        // 249 x 312, none of its rows lost.
+        { 320, 400, 0, 64, 376, 195, 64, 249, 312, true },
+        // The map's box with the defaults: one row too tall, narrowed with it.
+        { 414, 393, 0, 61, 453, 114, 61, 412, 392, true },
+        // Limits that leave no room: nothing to scale into.
+        { 100, 50, 0, 400, 376, 270, 400, 100, 50, false },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        PicturePlace p = placePicture(c.w, c.h, c.minLeft, c.minTop, 453);
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " below " + std::to_string(c.minTop));
+        PicturePlace p = placePicture(c.w, c.h, c.minLeft, c.minTop, c.bottom);
         EXPECT_EQ(p.x, c.x);
         EXPECT_EQ(p.y, c.y);
+        EXPECT_EQ(p.width, c.width);
         EXPECT_EQ(p.height, c.height);
-        EXPECT_EQ(p.cut, c.cut);
-        if (c.cut) {
-            EXPECT_EQ(p.cutTop, c.cutTop);
-        }
+        EXPECT_EQ(p.scaled, c.scaled);
     }
 }
 

@@ -24,7 +24,7 @@ struct Search {
     }
 };
 
-const char* const everything = "E11 A1 M1 E7 E8 E2 E1 E9 E10 E5 E4 E6 E3";
+const char* const everything = "E11 A1 M1 E8 E7 E1 E2 E9 E10 E5 E4 E6 E3";
 const char* const rio = "E11 M1 E9 E5 E4 E6";
 
 TEST(SearchEngine, QueriesFindTheItemsOfTheirWordsSortedByName)
@@ -48,17 +48,17 @@ TEST(SearchEngine, QueriesFindTheItemsOfTheirWordsSortedByName)
         // The hyphen is a delimiter; a parenthesis is not.
         { "rio-de-janeiro", 255, rio, false, 255 },
         { "rio(janeiro", 255, "", false, 255 },
-        { "bras*", 255, "A1 E2 E1 E10", false, 255 },
-        { "BRAS*", 255, "A1 E2 E1 E10", false, 255 },
+        { "bras*", 255, "A1 E1 E2 E10", false, 255 },
+        { "BRAS*", 255, "A1 E1 E2 E10", false, 255 },
         { "rio*", 255, rio, false, 255 },
         // The key "all" is not a word that a prefix finds; "*" alone asks for it.
-        { "a*", 255, "E7 E8 E1 E5 E4 E6", false, 255 },
+        { "a*", 255, "E8 E7 E1 E5 E4 E6", false, 255 },
         { "al*", 255, "", false, 255 },
         { "*", 255, everything, false, 255 },
         { "**", 255, "", false, 255 },
-        // Accents fold; the names sort as signed bytes, so Água comes before Abacate and
-        // Brasília before Brasil.
-        { "\xE1gua abacate", 255, "E7 E8 E5", false, 255 },
+        // Accents fold, and the names sort as the entries' index orders them: Abacate before
+        // Água, Brasil before Brasília.
+        { "\xE1gua abacate", 255, "E8 E7 E5", false, 255 },
         { "AGUA", 255, "E7 E5", false, 255 },
         { "1960", 255, "E2", false, 255 },
         { "brasil.", 255, "A1 E1", false, 255 },
@@ -121,7 +121,7 @@ TEST(SearchEngine, AKeyPressStopsTheSearchAtTheNextPollWithWhatItFound)
         { "sao paulo brasil", 6, "A1 E1 E10 E3" },
         { "bras*", 2, "A1 E1" },
         { "bras*", 3, "A1 E1 E10" },
-        { "bras*", 5, "A1 E2 E1 E10" },
+        { "bras*", 5, "A1 E1 E2 E10" },
         // A group stopped early is the intersection of the lists read so far.
         { "(rio janeiro)", 2, "E4" },
     };
@@ -147,13 +147,30 @@ TEST(SearchEngine, ThePhraseFilterReadsOnlyTheGroupsEntriesAndDropsThoseWithoutA
     EXPECT_EQ(SearchEngine::phraseOf("(aberto"), "aberto");
 }
 
-TEST(SearchEngine, NamesCompareAsSignedBytesWithAPrefixFirst)
+TEST(SearchEngine, NamesCompareAsTheEntriesIndexOrdersThem)
 {
-    EXPECT_EQ(SearchEngine::compareNames("\xE1gua", "abacate"), -1);
-    EXPECT_EQ(SearchEngine::compareNames("rio", "rio negro"), -1);
-    EXPECT_EQ(SearchEngine::compareNames("rio negro", "rio"), 1);
-    EXPECT_EQ(SearchEngine::compareNames("b", "a\xFF"), 1);
-    EXPECT_EQ(SearchEngine::compareNames("", ""), 0);
+    struct Case {
+        const char* a;
+        const char* b;
+        int expected;
+    };
+    // Accents and case count only between names alike without them; a name comes before its
+    // longer extensions; the section's name leads.
+    const Case cases[] = {
+        { "\xE1gua", "abacate", 1 },
+        { "Atlas: \xC1" "frica do Sul", "Atlas: Afeganist\xE3o", 1 },
+        { "Atlas: \xC1" "frica do Sul", "Atlas: Alb\xE2nia", -1 },
+        { "Atlas: \xCDndia", "Atlas: Irlanda", -1 },
+        { "Verbetes: Brasil", "Verbetes: Bras\xEDlia", -1 },
+        { "rio", "rio negro", -1 },
+        { "rio negro", "rio", 1 },
+        { "Atlas: Zimb\xE1" "bue", "Verbetes: Abacate", -1 },
+        { "b", "a\xFF", 1 },
+        { "", "", 0 },
+        { "Brasil", "Brasil", 0 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SearchEngine::compareNames(c.a, c.b), c.expected) << c.a << " / " << c.b;
 }
 
 TEST(SearchEngine, FilterBySectionKeepsIdsWithACommonBit)

@@ -311,7 +311,8 @@ TEST(BarraMenuForm, TheHistoryChoiceReopensTheEntryItNames)
     qelHistoryPush("CurioHForm", "Curiosidades");
     qelHistoryPush("AtlasForm", "Atlas");
     f.show();
-    f.dialogs["HistoryDlg"]->answer = UiFixture::read("(table (\"Jump Form\" \"CurioHForm\") (\"Jump Index\" 0))");
+    f.dialogs["HistoryDlg"]->answer = UiFixture::read(
+        "(table (\"Jump Form\" \"CurioHForm\") (\"Jump Table\" \"Curiosidades\") (\"Jump Index\" 0))");
     f.click("Historico");
     EXPECT_EQ(f.current(), "CurioHForm");
     EXPECT_EQ(text(f.screens["CurioHForm"]->opened), "\"Curiosidades\"");

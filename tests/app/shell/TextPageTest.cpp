@@ -120,6 +120,17 @@ struct Pages {
         // The page stays the current form between clicks (navigation leaves it).
         qelSetActiveForm(&form == page ? pageValue : screen);
         form.handleControl(textoValue);
+        // A dialog's link ends it with the jump, which the screen that ran it makes: nothing is
+        // opened while the dialog still runs.
+        if (&form == dialog)
+            EXPECT_TRUE(opened().empty()) << "opened from inside the dialog: " << opened().back();
+        if (&form == dialog && dialog->done) {
+            qelValue jump = dialog->result();
+            if (qelTableOf(jump) && qelIsTrue(qelGet(jump, "Jump"))) {
+                dialog->resume();
+                qelHistoryGoTo(qelGet(jump, "Form"), qelGet(jump, "Data"));
+            }
+        }
         std::string box = ui.headless->messageBoxes().size() > boxes ? ui.headless->messageBoxes().back().text : "";
         return { opened().empty() ? "" : opened().back(), box };
     }
@@ -286,7 +297,7 @@ TEST(VLTextPages, APressWhileAMediumPlaysOnlyStopsIt)
     EXPECT_EQ(pages.video->verbs, (std::vector<std::string> { "Stop", "Uninitialize" }));
 }
 
-TEST(VLTextPages, CopyPutsTheTitleTwoLineBreaksAndTheTextWithItsAccents)
+TEST(VLTextPages, CopyPutsTheTitleTwoLineBreaksAndTheTextWithItsAccentsOnce)
 {
     struct Case {
         bool onScreen;
@@ -302,6 +313,12 @@ TEST(VLTextPages, CopyPutsTheTitleTwoLineBreaksAndTheTextWithItsAccents)
         { true, nullptr, "{bmc Q.bmp\\}uando chove", "Quando chove" },
         // A dialog does not recover it.
         { false, "Quaresma", "{bmc Q.bmp\\}uando chove", "Quaresma\n\nuando chove" },
+        // A text that opens with its own heading line is not given the title twice; a first
+        // line that only begins like the title, or a title inside the text, keeps it.
+        { true, "Samba", "{\\b Samba}\\par\\par G\xEAnero musical.", "Samba\n\nG\xEAnero musical." },
+        { false, "Samba", "{\\b Samba}\\par O samba.", "Samba\nO samba." },
+        { true, "Samba", "{\\b Samba de roda}\\par\\par Dan\xE7" "a.", "Samba\n\nSamba de roda\n\nDan\xE7" "a." },
+        { true, "Samba", "O {\\b Samba}\\par", "Samba\n\nO Samba\n" },
     };
     for (const Case& c : cases) {
         Pages pages;

@@ -164,15 +164,21 @@ TEST(Print, SetUpChoosesTheOutputOrIsCancelled)
 
 // Printing to a folder, a job asks where its file goes, proposing the default one: a cancelled
 // question cancels the job without a message; a chosen file is written and the user is told
-// where it went; a job aborted is not told about.
+// where it went; a job aborted is not told about. The program is told that a job starts only
+// once it has its target, before its pages are drawn.
 TEST(Print, AJobAsksWhereItGoesAndTellsWhereItWent)
 {
     PrintFixture f;
     static std::vector<std::string> asked;
     static std::vector<std::string> told;
+    static std::vector<std::string> started;
     static std::optional<std::string> answer;
     asked.clear();
     told.clear();
+    started.clear();
+    qelPrintHooksNow().jobStarting = [] {
+        started.push_back(std::to_string(asked.size()) + (qelIsPrinting() ? " printing" : " asked"));
+    };
     qelPrintHooksNow().chooseTarget = [](const std::vector<qelPrinterEntry>& printers, const qelPrintTarget& current) {
         EXPECT_TRUE(printers.empty()) << "no scheduler: the PDF file alone";
         EXPECT_EQ(current.printer, "");
@@ -185,9 +191,12 @@ TEST(Print, AJobAsksWhereItGoesAndTellsWhereItWent)
     EXPECT_EQ(qelStartDocument(qelStringValue("Atlas")), 0);
     EXPECT_EQ(qelIsPrinting(), 0);
     EXPECT_EQ(asked, std::vector<std::string> { (f.folder / "Atlas.pdf").string() });
+    EXPECT_TRUE(started.empty()) << "a cancelled job never starts";
 
     answer = (f.folder / "Mapas.pdf").string();
     ASSERT_EQ(qelStartDocument(qelStringValue("Atlas")), 1);
+    // Told after the second question was answered, before the document was open.
+    EXPECT_EQ(started, std::vector<std::string> { "2 asked" });
     qelStartPage();
     qelEndPage();
     qelEndDocument();

@@ -178,6 +178,39 @@ TEST(History, ExcludedFormsAndRepeatsAreNotRecordedButButtonsFollow)
     EXPECT_TRUE(ui.disabled("GoForward"));
 }
 
+TEST(History, TheScreensSeenKeepTheFormsLeftByGoingBack)
+{
+    Forms ui;
+    // The names of "Seen", oldest first.
+    auto seen = [] {
+        std::string names;
+        qelValue list = qelHistorySeenList();
+        for (int32_t i = 0; i < qelCount(list); ++i)
+            names += std::string(names.empty() ? "" : " ") + qelCString(qelGet(qelGet(list, i), 0));
+        return names;
+    };
+    qelHistoryGoTo("A", qelNil);
+    qelHistoryGoTo("B", qelNil);
+    EXPECT_EQ(seen(), "A");
+    // Back pops B's way from the stack, but B was seen: it is kept, with its history value.
+    qelHistoryGo(1, 1);
+    EXPECT_EQ(ui.current(), "A");
+    EXPECT_EQ(ui.count(), 0);
+    EXPECT_EQ(seen(), "A B");
+    EXPECT_TRUE(qelGet(qelGet(qelHistorySeenList(), 1), 1) == "B-texto");
+    qelHistoryGoTo("C", qelNil);
+    qelHistoryGo(1, 1);
+    EXPECT_EQ(seen(), "A B A C");
+    // A form kept out of the history is not seen either; re-entering records the form once, in
+    // both lists.
+    qelHistoryGoTo("Oculto", qelNil);
+    qelHistoryGo(1, 1);
+    for (int i = 0; i < 3; ++i)
+        qelHistoryGoTo("C", qelNil);
+    EXPECT_EQ(seen(), "A B A C A C");
+    EXPECT_EQ(ui.count(), 2);
+}
+
 TEST(History, KeepsTheLast200Entries)
 {
     Forms ui;

@@ -13,8 +13,9 @@
 
 namespace {
 
-// The dialog (400 x 196) is centred: its corner is at (120, 142). OK spans (312, 294)-(404, 322)
-// on the window and Cancel (412, 294)-(504, 322); the folder field lies at y 204 to 228.
+// The dialog (400 x 242: its one row, "Arquivo PDF", above the fields) is centred: its corner is
+// at (120, 119). OK spans (312, 317)-(404, 345) on the window and Cancel (412, 317)-(504, 345);
+// the folder field lies at y 227 to 251.
 const std::string proposed = "/tmp/qel-impressos/Velarim 98.pdf";
 
 } // namespace
@@ -28,14 +29,14 @@ TEST(PrintSetupDialog, AnsweredFromTheScript)
     } cases[] = {
         { "key Enter\n", proposed, 0 },
         { "text \"Relat\xC3\xB3rio\"\nkey Enter\n", "/tmp/qel-impressos/Relat\xC3\xB3rio.pdf", 0 },
-        { "text \"mapa.PDF\"\nclick 350 308\n", "/tmp/qel-impressos/mapa.PDF", 0 },
-        { "click 200 216\nkey Home\nkey shift+End\ntext \"/tmp/outra\"\nkey Enter\n", "/tmp/outra/Velarim 98.pdf",
+        { "text \"mapa.PDF\"\nclick 350 331\n", "/tmp/qel-impressos/mapa.PDF", 0 },
+        { "click 200 239\nkey Home\nkey shift+End\ntext \"/tmp/outra\"\nkey Enter\n", "/tmp/outra/Velarim 98.pdf",
             0 },
-        { "key Backspace\nkey Enter\nclick 350 308\ntext \"atlas\"\nclick 350 308\n", "/tmp/qel-impressos/atlas.pdf",
+        { "key Backspace\nkey Enter\nclick 350 331\ntext \"atlas\"\nclick 350 331\n", "/tmp/qel-impressos/atlas.pdf",
             2 },
         { "text \"a/b\"\nkey Enter\nkey Escape\n", std::nullopt, 1 },
         { "key Escape\n", std::nullopt, 0 },
-        { "click 450 308\n", std::nullopt, 0 },
+        { "click 450 331\n", std::nullopt, 0 },
     };
     for (const Case& c : cases) {
         UiFixture ui(c.script);

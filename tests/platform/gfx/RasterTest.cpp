@@ -1,5 +1,6 @@
 #include "platform/gfx/Dib.h"
 #include "platform/gfx/MemoryDc.h"
+#include "platform/gfx/Raster.h"
 #include "tests/support/PixelArt.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,35 @@ TEST(Raster, StretchIsNearestNeighbourUpAndDown)
     MemoryDc o(odd);
     EXPECT_TRUE(o.stretchBlt(0, 0, 2, 1, big, 1, 0, 3, 1, RasterOp::SrcCopy));
     EXPECT_TRUE(pixelsAre(odd, { "RG" }, legend));
+}
+
+TEST(Raster, ShrinkAveragesTheBoxEachPixelCovers)
+{
+    // Boxes of one colour keep it; a one-pixel line across a box of two turns to grey where a
+    // nearest-neighbour stretch would drop it or keep it whole.
+    Surface src(4, 4, 0xFFFFFF);
+    for (int x = 0; x < 4; ++x)
+        src.setPixel(x, 1, 0);
+    src.fill({ 2, 2, 4, 4 }, toPixel(red));
+    Surface half = raster::shrink(src, 2, 2);
+    ASSERT_EQ(half.width(), 2);
+    ASSERT_EQ(half.height(), 2);
+    EXPECT_EQ(half.pixel(0, 0), 0x808080u);
+    EXPECT_EQ(half.pixel(1, 0), 0x808080u);
+    EXPECT_EQ(half.pixel(0, 1), 0xFFFFFFu);
+    EXPECT_EQ(half.pixel(1, 1), toPixel(red));
+    // Three columns onto two: boxes of one column (0) and of two (1, 2).
+    Surface row(3, 1);
+    row.setPixel(0, 0, 0x000000);
+    row.setPixel(1, 0, 0x0000FF);
+    row.setPixel(2, 0, 0x0000FD);
+    Surface two = raster::shrink(row, 2, 1);
+    EXPECT_EQ(two.pixel(0, 0), 0x000000u);
+    EXPECT_EQ(two.pixel(1, 0), 0x0000FEu);
+    // The same size is a copy; no size, or a larger one, gives nothing.
+    EXPECT_EQ(raster::shrink(src, 4, 4), src);
+    for (auto [w, h] : { std::pair { 0, 2 }, std::pair { 2, -1 }, std::pair { 5, 4 }, std::pair { 4, 5 } })
+        EXPECT_TRUE(raster::shrink(src, w, h).isEmpty()) << w << "x" << h;
 }
 
 TEST(Raster, DibBlitCountsSourceRowsFromTheBottomOfABottomUpBitmap)
