@@ -76,10 +76,12 @@ RELIEF_LEGEND = [((136, 196, 120), "Planícies"), ((224, 200, 144), "Planalto Ce
                  ((184, 140, 96), "Planalto das Guianas"), ((164, 116, 84), "Planalto Atlântico"),
                  ((200, 164, 112), "Planalto Meridional")]
 # The relief's names and heights: (text, longitude, latitude of the text's middle); a peak has a
-# triangle at its place and the name beside it: (text, lon, lat, dx, dy).
+# triangle at its place (12 x 10 pixels round it) and the name beside it: (text, lon, lat, dx,
+# dy), the name's top left corner from the place. Pico da Bandeira's name (165 pixels in bold
+# Arial 10) ends 3 pixels left of its triangle, below "Pantanal".
 RELIEF_NAMES = [("Planície Amazônica", -62.5, -3.2), ("Pl. das Guianas", -57.0, 1.7), ("Planalto Central", -51.0, -13.0),
                 ("Pantanal", -57.3, -18.6), ("Pl. Meridional", -52.0, -25.6), ("Pl. Atlântico", -41.2, -16.0)]
-PEAKS = [("Pico da Neblina, 3.014 m", -66.0, 0.8, -58, 6), ("Pico da Bandeira, 2.890 m", -41.8, -20.4, -128, 2)]
+PEAKS = [("Pico da Neblina, 3.014 m", -66.0, 0.8, -58, 6), ("Pico da Bandeira, 2.890 m", -41.8, -20.4, -174, -4)]
 
 CLIMATES = [
     ("Equatorial", (40, 140, 80),

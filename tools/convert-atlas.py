@@ -16,6 +16,9 @@ Run once by hand, never by the build; the output is committed:
     tools/convert-atlas.py world-atlas/countries-50m.json world-atlas/countries-10m.json \
         i18n-iso-countries/codes.json content/almanac
 
+After data/paises.tbl changes, `tools/convert-atlas.py content/almanac` writes the records, media
+items, map list and pictures again from the outlines already in maps/formas.tbl.
+
 The shapes are Natural Earth's 1:50m countries (public domain, packaged by world-atlas under the
 ISC licence); a country too small for that scale (Tuvalu) comes from the 1:10m set. Shared
 borders are simplified once, on the arcs, so neighbours keep meeting. The maps show the world
@@ -30,6 +33,7 @@ import re
 import sys
 
 from country_years import population_label
+from currency_names import currency_text
 from topology_shapes import decode_arcs, merged_geometry, polygons_of, ring_points
 
 TOLERANCE = 0.03  # degrees: finer than a pixel on the smallest country maps that still show land
@@ -119,12 +123,23 @@ def ring_area(ring):
     return abs(sum(ring[i][0] * ring[i - 1][1] - ring[i - 1][0] * ring[i][1] for i in range(len(ring)))) / 2.0
 
 
+def across_date_line(ring):
+    """The ring in one piece: a ring cut by the 180° meridian holds longitudes near both -180°
+    and +180° (Russia's Chukotka, Fiji's islands), and its western ones are moved 360° east, so
+    that its box and its area are those of the land and not of the whole width of the map."""
+    xs = [p[0] for p in ring]
+    if max(xs) - min(xs) <= 18000:
+        return ring
+    return [(x + 36000 if x < 0 else x, y) for x, y in ring]
+
+
 def country_centre(rings):
-    # The middle of the largest ring's box: where the locator points.
-    ring = max(rings, key=ring_area)
+    # The middle of the largest ring's box (the main landmass): where the locator points.
+    ring = max((across_date_line(r) for r in rings), key=ring_area)
     xs = [p[0] for p in ring]
     ys = [p[1] for p in ring]
-    return (min(xs) + max(xs)) / 200.0, (min(ys) + max(ys)) / 200.0
+    lon = (min(xs) + max(xs)) / 200.0
+    return (lon - 360.0 if lon > 180.0 else lon), (min(ys) + max(ys)) / 200.0
 
 
 def read_countries(path):
@@ -169,13 +184,15 @@ def country_text(c, name):
 
 def more_text(c, name):
     lines = ["{\\\\b %s: outros dados}" % rtf(name)]
-    for key, label in [("Região", "Região"), ("Moeda", "Moeda (código)"), ("Domínio", "Domínio na Internet"),
+    for key, label in [("Região", "Região"), ("Moeda", "Moeda"), ("Domínio", "Domínio na Internet"),
                        ("DDI", "Código telefônico internacional"), ("Sem saída para o mar", "Sem saída para o mar"),
                        ("Blocos econômicos", "Blocos econômicos")]:
         if c.get(key):
             value = c[key]
             if key == "DDI":
                 value = "+" + value
+            elif key == "Moeda":
+                value = currency_text(value)
             lines.append("%s: %s" % (label, rtf(value)))
     return "\\\\par ".join(lines)
 
@@ -307,7 +324,6 @@ THEME_MENU = ["Político", "Regiões", "Relevo", "Clima", "Hidrografia", "Vegeta
 def main(source50, source10, codes_path, content):
     codes = {c[0]: c[2] for c in json.load(open(codes_path))}
     numeric_to_alpha = {v: k for k, v in codes.items()}
-    countries = read_countries(content + "/data/paises.tbl")
 
     shapes = []
     seen = set()
@@ -354,7 +370,28 @@ def main(source50, source10, codes_path, content):
             f.write(")\n")
         f.write(")))\n")
 
-    outlines = {alpha: rings for alpha, rings in shapes if alpha}
+    write_records(content, {alpha: rings for alpha, rings in shapes if alpha})
+
+
+def read_outlines(path):
+    """The outlines formas.tbl holds: ISO code -> rings of (longitude, latitude) in hundredths."""
+    outlines = {}
+    source = open(path, encoding="utf-8").read()
+    for match in re.finditer(r'\(list "([A-Z]*)" ((?:\(list [-0-9 ]+\) ?)+)\)', source):
+        if not match.group(1):
+            continue
+        rings = []
+        for ring in re.findall(r"\(list ([-0-9 ]+)\)", match.group(2)):
+            v = [int(n) for n in ring.split()]
+            rings.append(list(zip(v[0::2], v[1::2])))
+        outlines[match.group(1)] = rings
+    return outlines
+
+
+def write_records(content, outlines):
+    """The atlas's records, media items, map list and screen pictures, from data/paises.tbl and
+    the countries' outlines."""
+    countries = read_countries(content + "/data/paises.tbl")
     records, media, maps = [], [], []
     records.append(('Mundo', 1, "noflag", "mundo.bmp", "{\\\\b O mundo}\\\\par Os países e os oceanos.", "", marker_place(0, 0)))
     for name, file, bounds in CONTINENT_MAPS:
@@ -450,6 +487,11 @@ def main(source50, source10, codes_path, content):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 5:
-        sys.exit("usage: convert-atlas.py countries-50m.json countries-10m.json codes.json CONTENT")
-    main(*sys.argv[1:])
+    if len(sys.argv) == 2:
+        # The records again from the outlines already converted (after data/paises.tbl changed).
+        write_records(sys.argv[1], read_outlines(sys.argv[1] + "/maps/formas.tbl"))
+    elif len(sys.argv) == 5:
+        main(*sys.argv[1:])
+    else:
+        sys.exit("usage: convert-atlas.py countries-50m.json countries-10m.json codes.json CONTENT\n"
+                 "       convert-atlas.py CONTENT   (the records only, from maps/formas.tbl)")

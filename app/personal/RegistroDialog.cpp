@@ -207,4 +207,6 @@ void RegistroDialog::saveRecord()
     // A failed save keeps the record saved before; the user is told instead of the program ending.
     if (!writeUserFile(userFilePath(fileName), text))
         qelMessageBox(qelValue("Aviso! N\xE3o foi poss\xEDvel salvar o registro no disco!"));
+    else
+        qelMessageBox(qelValue("Seus dados de registro foram salvos."));
 }

@@ -73,6 +73,17 @@ PQMultiListBox::PQMultiListBox(const qelValue& data)
 
 PQMultiListBox::~PQMultiListBox() = default;
 
+void PQMultiListBox::draw()
+{
+    if (!initialized)
+        rebuild();
+    // Filled before the list box draws: the background it takes from the screen the first time
+    // is then its own colour.
+    if (isEnabled() && backColor >= 0)
+        qelRectangle(left, top, width, height, backColor);
+    MultiListBox::draw();
+}
+
 void PQMultiListBox::drawItem(
     const qelValue& items, int32_t index, int32_t x, int32_t y, int32_t w, int32_t h, int32_t highlighted)
 {

@@ -10,7 +10,9 @@
 // (a, b) and grows 2 * (c - b) taller. A shorter list is ignored.
 //
 // PQMultiListBox: the multiple-selection list box showing element 0 of each item, in the list
-// box's own colours.
+// box's own colours. It opens over other controls (the criteria dialog's rows), so while shown
+// its whole box is filled with its "BackgroundColor": what lay under it would otherwise show
+// between its rows' text and its scroll bar.
 
 #include "framework/ui/ListBox.h"
 #include "framework/ui/MultiListBox.h"
@@ -39,6 +41,7 @@ public:
 
     const char* className() const override { return "PQMultiListBox"; }
     qelNamedObject* newInstance(const qelValue& data) override { return new PQMultiListBox(data); }
+    void draw() override;
     qelValue shownText(int32_t index) override;
     void drawItem(
         const qelValue& items, int32_t index, int32_t x, int32_t y, int32_t w, int32_t h, int32_t highlighted) override;

@@ -82,6 +82,7 @@ click 405 373
 wait 600
 shot filled
 click 384 428
+answer 1
 click 244 428
 text "registro"
 key Enter

@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -559,6 +560,42 @@ TEST_F(AlmanacDisk, TheAtlasPagesTextsStayInsideTheirFramesAndApart)
         std::vector<std::pair<int, int>> text = inkBands(decodePicture(files[page]), 200, 327, 427, 80, ink);
         ASSERT_FALSE(text.empty()) << page;
         EXPECT_LE(text.back().second, 402) << page << ": the text runs to its box's bottom";
+    }
+}
+
+TEST_F(AlmanacDisk, TheReliefPagesPeaksKeepClearOfTheirLabels)
+{
+    // Brazil's relief (mbrelev): each peak's triangle (12 x 10 pixels in the peak's red) in the
+    // map's frame (12, 66, 380, 340), with no letter of the page's ink on it or within two
+    // pixels of it, so the triangle and "2.890 m" both read.
+    const uint32_t peak = 0xC83C3C, ink = 0x103820;
+    std::map<std::string, fs::path> files = mediaFiles();
+    ASSERT_TRUE(files.count("mbrelev.bmp"));
+    platform::gfx::Dib dib = decodePicture(files["mbrelev.bmp"]);
+    struct Box {
+        int left, top, right, bottom;
+    };
+    std::vector<Box> triangles;
+    for (int y = 66; y < 66 + 340; ++y) {
+        for (int x = 12; x < 12 + 380; ++x) {
+            if ((dib.pixel(x, y) & 0xFFFFFF) != peak)
+                continue;
+            auto near = std::find_if(triangles.begin(), triangles.end(),
+                [&](const Box& b) { return x >= b.left - 12 && x <= b.right + 12 && y <= b.bottom + 12; });
+            if (near == triangles.end()) {
+                triangles.push_back({ x, y, x, y });
+            } else {
+                near->left = std::min(near->left, x);
+                near->right = std::max(near->right, x);
+                near->bottom = std::max(near->bottom, y);
+            }
+        }
+    }
+    ASSERT_EQ(triangles.size(), 2u) << "Pico da Neblina and Pico da Bandeira";
+    for (const Box& b : triangles) {
+        SCOPED_TRACE(testing::Message() << "the triangle at " << b.left << ", " << b.top);
+        EXPECT_GE(b.right - b.left, 8);
+        EXPECT_EQ(countColor(dib, b.left - 2, b.top - 2, b.right - b.left + 5, b.bottom - b.top + 5, ink), 0);
     }
 }
 

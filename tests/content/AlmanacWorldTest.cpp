@@ -153,6 +153,136 @@ TEST_F(AlmanacWorld, EveryStateOf1998HasItsRecordItsPageItsMapAndItsPlaceOnTheLo
     EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
 }
 
+// A country's outline on the world map: the box of its rings in degrees, each ring taken in
+// one piece across the 180th meridian, the box the narrowest band of longitudes that holds
+// them all (so it may run past +180).
+struct OutlineBox {
+    double west, east, south, north;
+    bool holds(double lon, double lat, double slack) const
+    {
+        bool inLongitude = false;
+        for (double l : { lon, lon + 360.0, lon - 360.0 })
+            inLongitude = inLongitude || (l >= west - slack && l <= east + slack);
+        return inLongitude && lat >= south - slack && lat <= north + slack;
+    }
+};
+
+// content/almanac/maps/formas.tbl: ISO code -> box of its rings.
+std::map<std::string, OutlineBox> outlineBoxes()
+{
+    std::ifstream in(fs::path(QEL_CONTENT_ROOT) / "almanac" / "maps" / "formas.tbl");
+    std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::map<std::string, std::vector<std::pair<double, double>>> spans;
+    std::map<std::string, OutlineBox> boxes;
+    // One country a line: (list "CODE" (list lon lat lon lat ...) (list ...)).
+    std::istringstream lines(source);
+    for (std::string line; std::getline(lines, line);) {
+        size_t at = line.find("(list \"");
+        size_t close = at == std::string::npos ? at : line.find('"', at + 7);
+        if (close == std::string::npos || close == at + 7)
+            continue;
+        std::string code = line.substr(at + 7, close - at - 7);
+        OutlineBox& box = boxes.emplace(code, OutlineBox { 0, 0, 90, -90 }).first->second;
+        for (size_t ring = line.find("(list ", close); ring != std::string::npos; ring = line.find("(list ", ring + 1)) {
+            std::vector<double> lons;
+            std::istringstream numbers(line.substr(ring + 6, line.find(')', ring) - ring - 6));
+            for (double lon, lat; numbers >> lon >> lat;) {
+                lons.push_back(lon / 100.0);
+                box.south = std::min(box.south, lat / 100.0);
+                box.north = std::max(box.north, lat / 100.0);
+            }
+            if (lons.empty())
+                continue;
+            auto [low, high] = std::minmax_element(lons.begin(), lons.end());
+            double west = *low, east = *high;
+            // A ring cut by the 180th meridian: its western points lie east of +180.
+            if (east - west > 180.0) {
+                west = 360.0;
+                east = -360.0;
+                for (double lon : lons) {
+                    double l = lon < 0 ? lon + 360.0 : lon;
+                    west = std::min(west, l);
+                    east = std::max(east, l);
+                }
+            }
+            spans[code].push_back({ west, east });
+        }
+    }
+    for (auto& [code, list] : spans) {
+        // The narrowest band: the circle less its widest gap between the rings' spans.
+        std::sort(list.begin(), list.end());
+        std::vector<std::pair<double, double>> merged;
+        for (const auto& span : list) {
+            if (!merged.empty() && span.first <= merged.back().second)
+                merged.back().second = std::max(merged.back().second, span.second);
+            else
+                merged.push_back(span);
+        }
+        double gap = merged.front().first + 360.0 - merged.back().second;
+        OutlineBox& box = boxes[code];
+        box.west = merged.front().first;
+        box.east = merged.back().second;
+        for (size_t i = 1; i < merged.size(); ++i) {
+            if (merged[i].first - merged[i - 1].second > gap) {
+                gap = merged[i].first - merged[i - 1].second;
+                box.west = merged[i].first;
+                box.east = merged[i - 1].second + 360.0;
+            }
+        }
+    }
+    return boxes;
+}
+
+TEST_F(AlmanacWorld, EveryCountrysLocatorMarkersLieOnItsOutline)
+{
+    // The markers point with their middle (4 pixels into their 9) at a place of the locator's
+    // world map (192 x 96 pixels for 360 x 180 degrees, from x 24 and y 328): for every country
+    // that place lies within its outline's box, with a pixel's slack for the rounding. Russia
+    // and Fiji, which the 180th meridian crosses, sit on their land, not on Greenwich.
+    constexpr double degreesPerPixel = 360.0 / 192.0;
+    std::map<std::string, OutlineBox> boxes = outlineBoxes();
+    ASSERT_GT(boxes.size(), 150u);
+    for (const std::string& code : words(statesOf1998)) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(boxes.count(code)) << "no outline";
+        qelValue page = pageOf(code);
+        ASSERT_FALSE(page.isNil());
+        double lon = (qelIntValue(qelGet(page, atlasrecord::xElement)) + 4 - 24) * degreesPerPixel - 180.0;
+        double lat = 90.0 - (qelIntValue(qelGet(page, atlasrecord::yElement)) + 4 - 328) * degreesPerPixel;
+        const OutlineBox& box = boxes[code];
+        EXPECT_TRUE(box.holds(lon, lat, degreesPerPixel))
+            << "marker at " << lon << ", " << lat << "; outline " << box.west << ".." << box.east << ", " << box.south
+            << ".." << box.north;
+    }
+}
+
+TEST_F(AlmanacWorld, MoreDataNamesEachCountrysCurrencyWithItsCode)
+{
+    // "Mais dados" names the currency and adds the database's code in brackets.
+    const std::regex currency("Moeda: ([^\\\\]+)");
+    const std::regex named("[^ ();][^();]* \\(([A-Z]{3})\\)");
+    for (const std::string& code : words(statesOf1998)) {
+        SCOPED_TRACE(code);
+        std::string more = text(qelGet(pageOf(code), atlasrecord::moreElement));
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(more, match, currency)) << more;
+        std::vector<std::string> codes;
+        for (const std::string& part : parts(match[1].str())) {
+            std::smatch name;
+            EXPECT_TRUE(std::regex_match(part, name, named)) << part;
+            codes.push_back(name[1].str());
+        }
+        EXPECT_EQ(codes, parts(text(qelGet(database[code], currencyField))));
+    }
+    const std::map<std::string, std::string> cases = { { "BR", "Real (BRL)" }, { "DE", "Marco alem\xE3o (DEM)" },
+        { "YU", "Dinar iugoslavo (YUM)" }, { "US", "D\xF3lar norte-americano (USD)" },
+        { "AD", "Peseta espanhola (ESP); Franco franc\xEAs (FRF)" } };
+    for (const auto& [code, shown] : cases)
+        EXPECT_NE(text(qelGet(pageOf(code), atlasrecord::moreElement)).find("Moeda: " + shown + "\\par"),
+            std::string::npos)
+            << code;
+}
+
 TEST_F(AlmanacWorld, CurrenciesAreThoseOf1998)
 {
     // Codes that came into use after 1998: the euro (1999) and the renamed or redenominated

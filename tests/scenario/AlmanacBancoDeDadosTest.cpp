@@ -121,11 +121,11 @@ TEST(AlmanacBancoDeDados, ANewSearchItsTableItsPrintoutAndItsReopening)
     EXPECT_EQ(inkIn(*end, { 174, rowTop(11), 124, 60 }, white, stripe), 0) << "nothing after the last row";
     EXPECT_FALSE(run.differs("tabela", "inicio"));
     EXPECT_FALSE(run.differs("tabela", "impresso"));
-    // The box telling where the document went stands over the table, not over the print set-up
-    // just closed: above and below the box (two lines of a long path), where the set-up stood,
-    // the table shows.
-    EXPECT_FALSE(run.differs("tabela", "box-1", { 120, 142, 400, 16 }));
-    EXPECT_FALSE(run.differs("tabela", "box-1", { 120, 322, 400, 16 }));
+    // The box telling where the document went (the second, after the one that confirmed the
+    // search saved) stands over the table, not over the print set-up just closed: above and below
+    // the box (two lines of a long path), where the set-up stood, the table shows.
+    EXPECT_FALSE(run.differs("tabela", "box-2", { 120, 142, 400, 16 }));
+    EXPECT_FALSE(run.differs("tabela", "box-2", { 120, 322, 400, 16 }));
 
     // Two pages of rows, each in two bands (the altitude does not fit beside the others), no
     // page more. The labels: "Página 1 de 2" (a blank for the first band), "Página 1a de 2", then
@@ -149,10 +149,13 @@ TEST(AlmanacBancoDeDados, ANewSearchItsTableItsPrintoutAndItsReopening)
     EXPECT_EQ(right3 - left3, right1 - left1);
     EXPECT_EQ(right4 - left4, right2 - left2);
     EXPECT_NE(pages[0].darkIn(0, 816, 596, 826), pages[2].darkIn(0, 816, 596, 826)) << "\"1\" and \"2\"";
-    // The key column opens each page of rows' first band only; the second band holds the
-    // altitude alone, a narrow column.
+    // The key column opens both bands, the same names in the same place; the second band holds
+    // the altitude beside it, a narrow column, and nothing further right.
+    EXPECT_GT(pages[0].darkIn(0, 100, 160, 700), 0);
+    EXPECT_EQ(pages[0].darkIn(0, 100, 160, 700), pages[1].darkIn(0, 100, 160, 700)) << "the names on the second band";
     EXPECT_GT(pages[0].darkIn(0, 100, 596, 700), pages[1].darkIn(0, 100, 596, 700));
-    EXPECT_EQ(pages[1].darkIn(200, 40, 596, 760), 0);
+    EXPECT_GT(pages[1].darkIn(160, 100, 340, 700), 0) << "the altitude";
+    EXPECT_EQ(pages[1].darkIn(340, 40, 596, 760), 0);
 
     // Saved on the way, reopened as it was.
     EXPECT_TRUE(fs::exists(run.shots() / "user" / "PesqPais.DTT"));

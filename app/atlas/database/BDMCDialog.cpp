@@ -477,6 +477,8 @@ void BDMCDialog::closeEditor(const char* name)
     editorFocusGuard = 1;
     setActiveControl(editor, 0);
     editorFocusGuard = 0;
+    // The rows the editor lay over come back.
+    qelPerformAction(control("SelectedListBox"), "Draw");
 }
 
 void BDMCDialog::checkQuery()
@@ -581,11 +583,17 @@ void BDMCDialog::commitValues()
     qelValue descriptor = descriptorOfRow(row);
     if (qelCount(descriptor) < 4)
         return;
+    qelValue shown = text == "Todos" || qelCount(text) == 0 ? qelValue("") : text;
+    // The values the row already holds: the query has them, and a search that finds nothing was
+    // told when they were chosen.
+    qelValue current = qelGet(row, 2);
+    if (current.isString() && shown == current)
+        return;
     int32_t field = qelIntValue(qelGet(descriptor, 2));
     // The query holds what the row shows: the new values replace the field's earlier ones.
     removeCriterion(field);
     addTextCriterion(field, text);
-    qelPut(row, 2, text == "Todos" || qelCount(text) == 0 ? qelValue("") : text);
+    qelPut(row, 2, shown);
     qelPerformAction(control("SelectedListBox"), "Draw");
     checkQuery();
 }
@@ -600,7 +608,13 @@ void BDMCDialog::mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clic
         bool inside = !hotSpot.isNil() && localX >= qelLeft(hotSpot) && localY >= qelTop(hotSpot)
             && localX < qelLeft(hotSpot) + qelWidth(hotSpot) && localY < qelTop(hotSpot) + qelHeight(hotSpot);
         if (!inside) {
-            dropOpenEditor();
+            // The values chosen in the list are kept, as Enter keeps them: a reader who clicked a
+            // value and then went on expects it taken. A number being typed is dropped; Enter
+            // takes it.
+            if (m_choiceListOpen)
+                commitValues();
+            else
+                dropOpenEditor();
             return;
         }
     }
@@ -690,5 +704,7 @@ void BDMCDialog::saveSearch()
     qelPut(search, "Contents", contents);
     qelPut(search, "Ordered Field", qelMakeInt(m_orderedField));
     qelPut(search, "Order", m_order);
-    addSavedSearch(m_searchKind, search);
+    // The reader is told the search is kept, by its name (a failure is told where it happens).
+    if (addSavedSearch(m_searchKind, search))
+        qelMessageBox(qelValue("A pesquisa \"") + m_searchName + "\" foi salva.");
 }

@@ -190,7 +190,7 @@ void BDadosForm::layoutColumns(int32_t topRow)
         placeHeading(layout, position, notes);
         int32_t left = previousRight + 1;
         int32_t right = std::min(nextColumnRight(previousRight, layout.scaledWidth(75)), tableRight);
-        layout.setRect(qelRectValue(left, tableTop, right - left, tableHeight));
+        layout.setRect(qelRectValue(left, tableTop, right - left, tableHeight), layout.scaledWidth(75));
         layout.setFirstRow(topRow);
         m_columnField[i] = qelIntAt(m_fields, position);
         previousRight = right;
@@ -296,12 +296,20 @@ void BDadosForm::openPanel(const char* countriesPanel, const char* statesPanel)
     qelValue panel = getProperty(m_databaseKind == 0 ? countriesPanel : statesPanel);
     if (!qelControlOf(panel))
         return;
+    // One panel at a time: the other one goes, and the table it covered comes back under the
+    // new one.
+    qelValue other = otherShownPanel(panel);
     m_panelOpen = 1;
     m_openPanel = panel;
     setHidden(panel, false);
-    qelPerformAction(panel, "Draw");
     qelValue close = getProperty("CloseNF");
     setHidden(close, false);
+    if (!other.isNil()) {
+        setHidden(other, true);
+        draw();
+        return;
+    }
+    qelPerformAction(panel, "Draw");
     qelPerformAction(close, "Draw");
 }
 
@@ -311,12 +319,12 @@ bool BDadosForm::isShown(const qelValue& control)
     return object && !object->getBool("Hidden", 0);
 }
 
-qelValue BDadosForm::panelUnder()
+qelValue BDadosForm::otherShownPanel(const qelValue& panel)
 {
     for (const char* name : { "Notas Paises", "Fontes Paises", "Notas Estado", "Fontes Estado" }) {
-        qelValue panel = getProperty(name);
-        if (isShown(panel) && !(qelControlOf(panel) == qelControlOf(m_openPanel)))
-            return panel;
+        qelValue shown = getProperty(name);
+        if (isShown(shown) && !(qelControlOf(shown) == qelControlOf(panel)))
+            return shown;
     }
     return qelNil;
 }
@@ -326,15 +334,11 @@ void BDadosForm::closePanel(const qelValue& button)
     setHidden(m_openPanel, true);
     if (qelControlOf(m_openPanel))
         qelPerformAction(m_openPanel, "Draw");
-    // Why: the sources may have been opened over the notes; the panel left on the screen keeps
-    // the close button, or the reader would have no way to put it away.
-    m_openPanel = panelUnder();
-    m_panelOpen = m_openPanel.isNil() ? 0 : 1;
-    if (!m_panelOpen) {
-        setHidden(button, true);
-        if (qelControlOf(button))
-            qelPerformAction(button, "Draw");
-    }
+    m_openPanel = qelNil;
+    m_panelOpen = 0;
+    setHidden(button, true);
+    if (qelControlOf(button))
+        qelPerformAction(button, "Draw");
     // What the panel covered comes back.
     draw();
 }
@@ -343,9 +347,8 @@ void BDadosForm::drawPanels()
 {
     if (!m_panelOpen)
         return;
-    // The one under first, then the one opened last, then its close button on top.
-    qelValue under = panelUnder();
-    for (const qelValue& control : { under, m_openPanel, getProperty("CloseNF") })
+    // The panel, then its close button on top.
+    for (const qelValue& control : { m_openPanel, getProperty("CloseNF") })
         if (isShown(control))
             qelPerformAction(control, "Draw");
 }

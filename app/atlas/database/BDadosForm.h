@@ -2,12 +2,14 @@
 
 // The result table of a database search: a fixed key column on the left (the search's first
 // field), up to eight data columns to its right, one row per record, each column as wide as its
-// heading picture and the last one cut at x 625, the vertical scroller's left side; at its
+// heading picture and the last one cut at x 625, the vertical scroller's left side (cut at its
+// right: its cells keep the places they have whole, so no figure loses its first digits); at its
 // last position the horizontal scroller shows the last fields whole. It moves through the
 // fields, the vertical one through the records (the arrow keys, Page Up/Down, Home and End do
 // the same; with Shift, Home, End and the page keys move sideways). "Info" and "Fontes" show the
-// notes or sources panel of the database, "Imprimir" prints the whole table in bands of columns
-// and pages of rows, "Modificar" reopens the search in the criteria dialog.
+// notes or sources panel of the database, one at a time (opening one puts the other away);
+// "Imprimir" prints the whole table in bands of columns (the key column opening each band) and
+// pages of rows, "Modificar" reopens the search in the criteria dialog.
 //
 // Open data: the table the criteria dialog answers ("DataRecs", "FieldsUsed", "Criteria List",
 // "DBase2Use", "RowHeight", "Ordered Field", "Order", "Tipo", "Name", "BR Cond"); data without
@@ -21,6 +23,7 @@
 #include "app/shell/BarraMenuForm.h"
 
 #include <array>
+#include <vector>
 
 class BDadosForm : public BarraMenuForm {
     VELARIM_CLASS(BDadosForm, BarraMenuForm)
@@ -72,6 +75,12 @@ public:
     // The pages of rows a printout of that many records takes: as many as the rows fill, at
     // least one (an exact fill adds no empty page).
     static int32_t rowPageCount(int32_t records, int32_t rowsPerPage);
+    // The columns of each printed band, by their positions in the search's fields, from their
+    // printed widths (the key column's first) and the page's width; columns are one pixel apart.
+    // The key column opens every band, so each band's rows say whose figures they are. A column
+    // wider than what the band leaves is printed alone after it (cut to the page); a key column
+    // that leaves no room beside it opens only the first band.
+    static std::vector<std::vector<int32_t>> printBands(const std::vector<int32_t>& widths, int32_t pageWidth);
     // The title shown: the search's name; for a region or bloc search, the region or bloc
     // ("U.E." for "União Européia") + " - " + the name.
     static qelValue resultTitle(const qelValue& kind, const qelValue& condition, const qelValue& name);
@@ -79,8 +88,8 @@ public:
 private:
     void openPanel(const char* countriesPanel, const char* statesPanel);
     void closePanel(const qelValue& button);
-    // The database's notes or sources panel on the screen besides the open one, or nil.
-    qelValue panelUnder();
+    // The database's notes or sources panel on the screen besides that one, or nil.
+    qelValue otherShownPanel(const qelValue& panel);
     // The panels shown and their close button, over the table.
     void drawPanels();
     static bool isShown(const qelValue& control);

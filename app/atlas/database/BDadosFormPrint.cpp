@@ -1,7 +1,7 @@
 // The printout of the result table: every record and every field of the search on the current
 // printer. Columns that pass the page's width continue on further pages (bands, labelled "1",
 // "1a", "1b" ... within a page of rows); records that pass its height continue on further pages
-// of rows. The key column opens the first band of each page of rows.
+// of rows. The key column opens every band, so a band's rows say whose figures they are.
 
 #include "app/atlas/database/BDadosForm.h"
 
@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -68,6 +69,32 @@ int32_t BDadosForm::rowPageCount(int32_t records, int32_t rowsPerPage)
 {
     rowsPerPage = std::max(1, rowsPerPage);
     return std::max(1, (records + rowsPerPage - 1) / rowsPerPage);
+}
+
+std::vector<std::vector<int32_t>> BDadosForm::printBands(const std::vector<int32_t>& widths, int32_t pageWidth)
+{
+    std::vector<std::vector<int32_t>> bands;
+    const int32_t count = int32_t(widths.size());
+    const bool repeatKey = count > 1 && widths[0] + 1 < pageWidth;
+    int32_t p = 0;
+    while (p < count) {
+        std::vector<int32_t> band;
+        int32_t x = 0;
+        if (repeatKey) {
+            band.push_back(0);
+            x = widths[0] + 1;
+            p = std::max(p, 1);
+        }
+        // Every band takes at least one column past the key, so the bands come to an end.
+        const size_t first = band.size();
+        while (p < count && (x + widths[size_t(p)] <= pageWidth || band.size() == first)) {
+            band.push_back(p);
+            x += widths[size_t(p)] + 1;
+            ++p;
+        }
+        bands.push_back(std::move(band));
+    }
+    return bands;
 }
 
 void BDadosForm::print()
@@ -134,36 +161,32 @@ void BDadosForm::printPages()
     qelValue notes = notesTable();
     qelClipRect(left, top, qelPrinterWidth(), qelPrinterHeight());
 
+    std::vector<int32_t> widths;
+    for (int32_t p = 0; p < m_fieldCount; ++p) {
+        placeHeading(layout, p, notes);
+        widths.push_back(layout.scaledWidth(dpiX));
+    }
+    const std::vector<std::vector<int32_t>> bands = printBands(widths, width);
+
     for (int32_t r = 0; r < rowPages; ++r) {
         int32_t firstRecord = r * rowsPerPrintedPage;
-        int32_t band = 0;
-        int32_t p = 0;
-        while (p < m_fieldCount) {
+        for (int32_t band = 0; band < int32_t(bands.size()); ++band) {
             if (!qelStartPage()) {
                 qelResetClip();
                 qelAbortDocument();
                 return;
             }
-            int32_t previousRight = left - 1;
-            bool bandEmpty = true;
-            while (p < m_fieldCount) {
+            int32_t x = left;
+            for (int32_t p : bands[size_t(band)]) {
                 placeHeading(layout, p, notes);
-                int32_t x = previousRight + 1;
-                int32_t columnWidth = layout.scaledWidth(dpiX);
-                if (x + columnWidth > left + width) {
-                    // A column wider than the page is cut to it and printed alone.
-                    if (!bandEmpty)
-                        break;
-                    columnWidth = left + width - x;
-                }
+                // A column wider than the page is cut to it.
+                int32_t columnWidth = std::min(layout.scaledWidth(dpiX), left + width - x);
                 layout.setRect(qelRectValue(x, top, columnWidth, height));
                 layout.setFirstRow(firstRecord);
                 qelValue mark = isSortedColumn(p) ? qelLoadResource(m_order) : qelNil;
                 printHeading(layout.headingImage(), mark, x, top, columnCriterion(p));
                 layout.drawColumn();
-                previousRight = x + columnWidth;
-                bandEmpty = false;
-                ++p;
+                x += columnWidth + 1;
             }
             if (!isEmptyText(footer)) {
                 qelSetFont(footerFont);
@@ -177,7 +200,6 @@ void BDadosForm::printPages()
                 qelDrawTextInRect(label, left + width / 2 - w / 2, footerY + h, 0, 0, 0, 0);
             }
             qelSetFont(tableFont);
-            ++band;
             if (!qelEndPage()) {
                 qelResetClip();
                 qelAbortDocument();

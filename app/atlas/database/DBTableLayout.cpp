@@ -134,6 +134,9 @@ void DBTableLayout::drawColumn()
     int32_t width = qelWidth(m_frame);
     int32_t height = qelHeight(m_frame);
     int32_t bottom = top + height;
+    // The width the cells are laid out in: the column's whole width when the frame cuts it.
+    int32_t cellsWidth = std::max(width, m_wholeWidth);
+    bool cut = cellsWidth > width;
     int32_t count = m_recordsIsList ? qelCount(m_records) : 0;
     int32_t row = m_firstRow < 0 ? 0 : m_firstRow;
     int32_t cellTop = top + m_headingHeight + cellInset;
@@ -144,12 +147,13 @@ void DBTableLayout::drawColumn()
     if (m_printMode)
         count = std::min(count, row + rowsInFrame(height));
     while (cellTop < bottom && row < count) {
+        // A cut column's cells run to the frame's edge.
         if (!m_printMode)
-            qelClipRect(left + cellInset, cellTop, width - 2 * cellInset, std::min(m_rowHeight, bottom - cellTop));
-        qelValue cell = qelRectValue(left + cellInset, cellTop, width - 2 * cellInset, m_rowHeight);
+            qelClipRect(left + cellInset, cellTop, width - (cut ? 1 : 2) * cellInset, std::min(m_rowHeight, bottom - cellTop));
+        qelValue cell = qelRectValue(left + cellInset, cellTop, cellsWidth - 2 * cellInset, m_rowHeight);
         qelValue record = qelGet(m_records, row);
         if (row % 2 == 1)
-            qelRectangle(left + cellInset, cellTop, width - 2 * cellInset, m_rowHeight, m_stripeColor);
+            qelRectangle(left + cellInset, cellTop, width - (cut ? 1 : 2) * cellInset, m_rowHeight, m_stripeColor);
         if (!m_noteTable.isNil()) {
             qelValue key = m_noteKeyField < qelCount(record) ? qelGet(record, m_noteKeyField) : qelNil;
             m_note = qelContainsKey(m_noteTable, key) ? qelGet(m_noteTable, key) : qelValue(" ");
@@ -174,7 +178,7 @@ void DBTableLayout::drawColumn()
             drawText(m_headingText, m_headingFont, left + 1, top + imageHeight - h - 2, width - 2, h, dbAlignLeft);
         }
         if (!m_headingMark.isNil())
-            qelShowImageAt(m_headingMark, left + width - qelWidth(m_headingMark), top, 0, 0, 0, 0);
+            qelShowImageAt(m_headingMark, left + cellsWidth - qelWidth(m_headingMark), top, 0, 0, 0, 0);
     }
     // The separator in the cells' ink, whatever colour the port was left with.
     int32_t previousColor = qelSetColor(cellTextColor);

@@ -25,7 +25,14 @@ public:
     // by the order text (none for "None") and the heading text. The current field changes nothing.
     void setHeading(int32_t field, const qelValue& order, const qelValue& headingText);
     void setFirstRow(int32_t row) { m_firstRow = row; }
-    void setRect(const qelValue& frame) { m_frame = frame; }
+    // The column's frame; a column the screen cuts at its right gets the width it has whole,
+    // so its cells are laid out as they would be whole and only their right ends are cut (a
+    // right-aligned figure cut on its left would read as another figure).
+    void setRect(const qelValue& frame, int32_t wholeWidth = 0)
+    {
+        m_frame = frame;
+        m_wholeWidth = wholeWidth;
+    }
     const qelValue& rect() const { return m_frame; }
     // A table from the value of the record's keyField to a note appended to the cells; nil for
     // none.
@@ -61,6 +68,7 @@ private:
     int32_t m_firstRow { 0 };
     int32_t m_noteKeyField { 0 };
     int32_t m_columnField { 0 };
+    int32_t m_wholeWidth { 0 };
     qelValue m_cellFont;
     qelValue m_headingFont;
     qelValue m_records;

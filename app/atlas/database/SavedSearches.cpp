@@ -120,24 +120,24 @@ qelValue loadSavedSearches(const qelValue& databaseName)
     return cachedList;
 }
 
-void addSavedSearch(const qelValue& databaseName, const qelValue& search)
+bool addSavedSearch(const qelValue& databaseName, const qelValue& search)
 {
     if (!(databaseName == cachedName) || cachedList.type() != QEL_LIST_TYPE)
         loadSavedSearches(databaseName);
     qelValue name = search.type() == QEL_TABLE_TYPE ? qelGet(search, "Name") : qelNil;
     if (name.isNil())
-        return;
+        return false;
     for (int32_t i = 0; i < qelCount(cachedList); ++i) {
         qelValue entry = qelGet(cachedList, i);
         if (qelGet(entry, "Name") == name) {
             if (!confirmReplace())
-                return;
+                return false;
             qelListRemove(cachedList, entry);
             break;
         }
     }
     qelAddItem(cachedList, search);
-    saveSavedSearches();
+    return saveSavedSearches();
 }
 
 void removeSavedSearch(const qelValue& databaseName, const qelValue& search)
@@ -149,11 +149,11 @@ void removeSavedSearch(const qelValue& databaseName, const qelValue& search)
     saveSavedSearches();
 }
 
-void saveSavedSearches()
+bool saveSavedSearches()
 {
     if (cachedList.type() != QEL_LIST_TYPE)
-        return;
-    saveUserFile(savedSearchPath(cachedName), cachedList, "as pesquisas");
+        return false;
+    return saveUserFile(savedSearchPath(cachedName), cachedList, "as pesquisas");
 }
 
 void releaseSavedSearches()

@@ -21,13 +21,15 @@
 // The saved searches of the database (the cached list when it is that database's).
 qelValue loadSavedSearches(const qelValue& databaseName);
 // Adds the search (a table with "Name"), replacing one of the same name once the user agrees,
-// at the end of the list, and saves the file. A table without "Name" changes nothing.
-void addSavedSearch(const qelValue& databaseName, const qelValue& search);
+// at the end of the list, and saves the file. A table without "Name" changes nothing. True when
+// the search is in the file; false when nothing was added, the user kept the old one or the
+// file could not be written (which the user is told).
+bool addSavedSearch(const qelValue& databaseName, const qelValue& search);
 // Removes that very table from the database's list and saves the file.
 void removeSavedSearch(const qelValue& databaseName, const qelValue& search);
-// Writes the cached list to its database's file; a failure keeps the old file and is told in a
-// message box.
-void saveSavedSearches();
+// Writes the cached list to its database's file; a failure keeps the old file, is told in a
+// message box and answers false.
+bool saveSavedSearches();
 // Forgets the cached list (the program's exit; tests).
 void releaseSavedSearches();
 

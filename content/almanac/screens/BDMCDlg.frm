@@ -53,7 +53,7 @@
   ("Caption" (control ("Class" "Bitmap") ("Name" "Caption") ("X" 12) ("Y" 2) ("Hot Spot" (rect 12 2 300 28))))
   ("Nome" (control ("Class" "TextField") ("Name" "Nome") ("Hot Spot" (rect 176 40 260 20)) ("Border" true)
     ("Font" (font "Arial" 13 0)) ("MaxLength" 40) ("StringValue" "")))
-  ("FieldsListBox" (control ("Class" "PQListBox") ("Name" "FieldsListBox") ("Hot Spot" (rect 12 90 180 240))
+  ("FieldsListBox" (control ("Class" "PQListBox") ("Name" "FieldsListBox") ("Hot Spot" (rect 12 90 184 240))
     ("ScrollBit" "sbfaixa.bmp") ("UpArrowImage" "sbcima.bmp") ("DownArrowImage" "sbbaixo.bmp")
     ("UpArrowHighlight" "sbcima_on.bmp") ("DownArrowHighlight" "sbbaixo_on.bmp") ("ThumbImage" "sbcursor.bmp") ("ThumbHighlight" "sbcursor_on.bmp")
     ("SingleClickNotify" true) ("Font" (font "Arial" 12 0)) ("List" (list)) ("BackgroundColor" 16777215)

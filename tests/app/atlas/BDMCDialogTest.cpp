@@ -284,10 +284,11 @@ TEST_F(DatabaseDialogs, AValueListWithNothingChosenMeansAllValues)
     }
 }
 
-TEST_F(DatabaseDialogs, EnterCommitsAnEditorAndEscapeClosesItUnchanged)
+TEST_F(DatabaseDialogs, EnterOrAClickElsewhereCommitsAnEditorAndEscapeClosesItUnchanged)
 {
     // Continents (row 1, criterion cell at 490, 180; "Oceania" in its value list at 256) and the
-    // population (row 2, at 490, 200, a number); each script ends with "Abrir".
+    // population (row 2, at 490, 200, a number); each script ends with "Abrir". A click outside
+    // the value list (at 300, 100, the dialog's title) keeps the values chosen in it.
     struct Case {
         const char* what;
         std::string keys;
@@ -299,6 +300,8 @@ TEST_F(DatabaseDialogs, EnterCommitsAnEditorAndEscapeClosesItUnchanged)
         { "a number dropped with Escape", "click 490 200\ntext \"> 100000000\"\nkey Escape\n", "\xC1sia", "" },
         { "a value taken with Enter", "click 490 180\nclick 490 256\nkey Enter\n", "\xC1sia;Oceania", "" },
         { "a value dropped with Escape", "click 490 180\nclick 490 256\nkey Escape\n", "\xC1sia", "" },
+        { "a value kept by a click elsewhere", "click 490 180\nclick 490 256\nclick 300 100\n", "\xC1sia;Oceania", "" },
+        { "a list left unchanged by a click elsewhere", "click 490 180\nclick 300 100\n", "\xC1sia", "" },
     };
     for (const Case& c : cases) {
         std::string script = c.keys + "click 114 420\n";
@@ -474,6 +477,34 @@ TEST_F(DatabaseDialogs, TheValueListShowsItsLongestContinentWhole)
     EXPECT_GE(right - left + 1, fullWidth - 3) << "the longest value is cut";
 }
 
+TEST_F(DatabaseDialogs, TheValueListHidesTheRowsUnderItAndGivesThemBackWhenClosed)
+{
+    // The continents' value list (row 1's criterion cell at 490, 180; the list from y 191, five
+    // rows, to the "Exibir" column's end at 574 with its scroll bar) over four more rows: none of
+    // their "Exibir" boxes (at x 553 to 564, in the dialog's violet) shows inside the list. Closed
+    // with Escape, the rows show their boxes again.
+    const uint32_t boxInk = 0x403070;
+    auto data = [] {
+        return changedSearch({ { row("Pa\xEDs", "Ascen", "", 1), 0 }, { row("Continente", "", "", 1), 2 },
+            { row("Capital", "", "", 1), 5 }, { row("Sem sa\xED" "da para o mar", "", "", 1), 6 },
+            { row("Popula\xE7\xE3o", "", "", 1), 8 }, { row("\xC1rea", "", "", 1), 9 } });
+    };
+    auto boxPixels = [&](const platform::gfx::Surface& shot) {
+        int count = 0;
+        for (int y = 192; y < 276; ++y)
+            for (int x = 540; x < 560; ++x)
+                count += (shot.pixel(x, y) & 0xFFFFFF) == boxInk;
+        return count;
+    };
+    auto open = shotOfCriteria(data, "click 490 180\nwait 100\nshot valores\nkey Escape\nclick 520 420\n", "valores");
+    ASSERT_TRUE(open);
+    EXPECT_EQ(boxPixels(*open), 0) << "the rows' boxes show through the list";
+    auto closed = shotOfCriteria(
+        data, "click 490 180\nwait 100\nkey Escape\nwait 100\nshot fechada\nclick 520 420\n", "fechada");
+    ASSERT_TRUE(closed);
+    EXPECT_GT(boxPixels(*closed), 4 * 12) << "the rows' boxes under the closed list";
+}
+
 TEST_F(DatabaseDialogs, TheValueListCutsALongValueAtAWordWithAnEllipsis)
 {
     // The capitals' value list under row 1's criterion cell (the list from x 435 and y 190, five
@@ -504,8 +535,8 @@ TEST_F(DatabaseDialogs, LongFieldNamesEndInAnEllipsisInsideTheirColumns)
     // The rows of "Sem saída para o mar" and "Densidade demográfica" (rows 1 and 2 of the chosen
     // fields: rows of 20 pixels from y 150, the "Campo" column's text from x 248, 128 pixels,
     // clipped at 379) end in "..." inside the column, as does "Densidade demográfica" in the field
-    // list (its row 10: rows of 17 pixels from y 150, text from x 56 up to the scroll bar at 220).
-    // "Sem saída para o mar" has room there: it shows whole.
+    // list (its row 10: rows of 17 pixels from y 150, text from x 56 up to the scroll bar at 224).
+    // "Sem saída para o mar" has room there: it shows whole, clear of the scroll bar.
     static const std::string landlocked = std::string("Sem sa\xED") + "da para o mar";
     static const std::string density = std::string("Densidade demogr\xE1") + "fica";
     auto shot = shotOfCriteria(
@@ -527,13 +558,14 @@ TEST_F(DatabaseDialogs, LongFieldNamesEndInAnEllipsisInsideTheirColumns)
         EXPECT_TRUE(endsWithEllipsis(ink));
         EXPECT_LT(ink.back().right, 248 + 128) << "past the column's text";
     }
-    std::vector<InkRun> densityRow = rowInk(56, 220, 150 + 17 * 10, 17);
+    std::vector<InkRun> densityRow = rowInk(56, 224, 150 + 17 * 10, 17);
     ASSERT_FALSE(densityRow.empty());
     EXPECT_TRUE(endsWithEllipsis(densityRow));
 
-    std::vector<InkRun> landlockedRow = rowInk(56, 220, 150 + 17 * 6, 17);
+    std::vector<InkRun> landlockedRow = rowInk(56, 224, 150 + 17 * 6, 17);
     ASSERT_FALSE(landlockedRow.empty());
     EXPECT_FALSE(endsWithEllipsis(landlockedRow));
+    EXPECT_LE(landlockedRow.back().right, 224 - 5) << "the name touches the scroll bar";
     int32_t fullWidth = 0, height = 0;
     qelMeasureString(qelValue(("  " + landlocked).c_str()), qelFontValue("Arial", 12, 0), &fullWidth, &height);
     // Why 3 pixels less: the glyphs' side bearings leave the ink a little short of the advance.
@@ -554,4 +586,27 @@ TEST_F(DatabaseDialogs, ACriterionThatFindsNothingIsToldInPortuguese)
     const auto& boxes = ui->headless->messageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "O crit\xE9rio atribu\xED" "do resultar\xE1 em uma pesquisa NULA.");
+}
+
+TEST_F(DatabaseDialogs, SalvarConfirmsTheSearchItSavedByName)
+{
+    // "Salvar" (at 250, 420) keeps the search under its name and says so; saving it again under
+    // the same name, refused at the question, keeps the old one and confirms nothing.
+    auto data = [] {
+        return changedSearch({ { row("Pa\xEDs", "Ascen", "", 1), 0 }, { row("Continente", "", "\xC1sia", 1), 2 } });
+    };
+    run("BDMCDialog", data, "click 250 420\nanswer 1\nkey Escape\n");
+    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(ui->headless->messageBoxes().size(), 1u);
+    EXPECT_EQ(ui->headless->messageBoxes()[0].text, "A pesquisa \"Exemplo\" foi salva.");
+    qelValue saved = loadSavedSearches("Pa\xEDses");
+    ASSERT_EQ(qelCount(saved), 1);
+    EXPECT_STREQ(qelCString(qelGet(qelGet(saved, 0), "Name")), "Exemplo");
+
+    releaseSavedSearches();
+    setSavedSearchConfirm([] { return false; });
+    run("BDMCDialog", data, "click 250 420\nkey Escape\n");
+    setSavedSearchConfirm(nullptr);
+    EXPECT_TRUE(ui->headless->messageBoxes().empty());
+    EXPECT_EQ(qelCount(loadSavedSearches("Pa\xEDses")), 1);
 }

@@ -74,6 +74,31 @@ TEST(BDadosForm, PageLabelsLetterTheBands)
     EXPECT_EQ(text(BDadosForm::pageLabel(3, 27, 9)), "P\xE1gina 3ab de 9");
 }
 
+TEST(BDadosForm, EveryPrintedBandOpensWithTheKeyColumn)
+{
+    using Bands = std::vector<std::vector<int32_t>>;
+    struct Case {
+        const char* what;
+        std::vector<int32_t> widths; // the key column's first
+        int32_t page;
+        Bands bands;
+    };
+    const Case cases[] = {
+        // País, Continente, Área and Capital: the capital goes onto the next band beside the names.
+        { "four columns", { 100, 200, 200, 300 }, 520, { { 0, 1, 2 }, { 0, 3 } } },
+        { "one band", { 100, 200, 200 }, 520, { { 0, 1, 2 } } },
+        { "three bands", { 100, 300, 300, 300 }, 520, { { 0, 1 }, { 0, 2 }, { 0, 3 } } },
+        // A column wider than what the key leaves goes alone beside it (the page cuts it).
+        { "a column too wide", { 100, 600, 200 }, 520, { { 0, 1 }, { 0, 2 } } },
+        // A key column as wide as the page is printed once, then the rest.
+        { "a key too wide", { 600, 100, 100 }, 520, { { 0 }, { 1, 2 } } },
+        { "the key alone", { 100 }, 520, { { 0 } } },
+        { "nothing", {}, 520, {} },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BDadosForm::printBands(c.widths, c.page), c.bands) << c.what;
+}
+
 TEST(BDadosForm, PagesOfRowsHaveNoEmptyLastPage)
 {
     struct Case {
@@ -521,33 +546,38 @@ TEST_F(ResultTable, CallingCodesReadAsCodesNotAsThousands)
         EXPECT_EQ(codes[country], code) << country;
 }
 
-TEST_F(ResultTable, APanelStaysOverTheTableUntilItIsClosed)
+TEST_F(ResultTable, OnePanelAtATimeStaysOverTheTableUntilItIsClosed)
 {
-    // The sources opened over the notes; the rows scrolled under them; each "Fechar" puts away
-    // the panel on top, the one under it keeping the button.
+    // The notes, then the sources: opening the sources puts the notes away; the rows scrolled
+    // under the sources leave them on top; one "Fechar" puts the table back whole. Then the
+    // other way round.
     BDadosForm* form = openCountriesByPopulation(true);
     ASSERT_NE(form, nullptr);
     constexpr uint32_t band = 0x403070;
     // A point of the panels' title band (both at 110, 120, 420 wide), over the table's rows.
     auto bandShown = [&] { return (ui->pixel(480, 130) & 0xFFFFFF) == band; };
+    auto shown = [&](const char* name) { return !qelControlOf(form->findControl("Name", name))->getBool("Hidden", 0); };
     qelValue close = form->findControl("Name", "CloseNF");
-    auto closeShown = [&] { return !qelControlOf(close)->getBool("Hidden", 0); };
     ASSERT_FALSE(bandShown());
-    form->handleControl(form->findControl("Name", "Info"));
-    form->handleControl(form->findControl("Name", "Fontes"));
-    form->key(QEL_KEY_PAGE_DOWN, 0);
-    EXPECT_EQ(form->topRow(), 11);
-    EXPECT_TRUE(bandShown()) << "the rows scrolled over the panel";
-    form->handleControl(close);
-    EXPECT_TRUE(bandShown()) << "the notes under the sources";
-    EXPECT_TRUE(closeShown());
-    EXPECT_EQ(form->panelOpen(), 1);
-    form->key(QEL_KEY_DOWN, 0);
-    EXPECT_TRUE(bandShown());
-    form->handleControl(close);
-    EXPECT_FALSE(bandShown());
-    EXPECT_FALSE(closeShown());
-    EXPECT_EQ(form->panelOpen(), 0);
+    const std::pair<const char*, const char*> orders[] = { { "Info", "Fontes" }, { "Fontes", "Info" } };
+    const std::map<std::string, const char*> panelOf = { { "Info", "Notas Paises" }, { "Fontes", "Fontes Paises" } };
+    for (auto [first, second] : orders) {
+        SCOPED_TRACE(first);
+        form->handleControl(form->findControl("Name", first));
+        EXPECT_TRUE(shown(panelOf.at(first)));
+        form->handleControl(form->findControl("Name", second));
+        EXPECT_TRUE(shown(panelOf.at(second)));
+        EXPECT_FALSE(shown(panelOf.at(first))) << "the first panel stays open under the second";
+        form->key(QEL_KEY_PAGE_DOWN, 0);
+        EXPECT_TRUE(bandShown()) << "the rows scrolled over the panel";
+        EXPECT_EQ(form->panelOpen(), 1);
+        form->handleControl(close);
+        EXPECT_FALSE(bandShown()) << "a panel left over the table";
+        EXPECT_FALSE(shown("CloseNF"));
+        EXPECT_FALSE(shown(panelOf.at(first)));
+        EXPECT_FALSE(shown(panelOf.at(second)));
+        EXPECT_EQ(form->panelOpen(), 0);
+    }
     EXPECT_TRUE(recordedErrors().empty());
 }
 

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // Green in the framework's colour values and as the surface holds it.
@@ -118,4 +121,31 @@ TEST(DBTableLayout, TheCurrentFieldKeepsItsHeadingAndAFieldPastTheDatabaseLoadsN
     // Without a heading picture the scaled sizes keep the band.
     EXPECT_EQ(layout.scaledWidth(150), 0);
     EXPECT_EQ(layout.scaledHeight(150), 53);
+}
+
+TEST(DBTableLayout, AColumnCutAtItsRightShowsTheLeftOfItsCellsAsWhole)
+{
+    // The screen cuts the last column at the scroller: what shows of it is what the whole column
+    // shows there, the figures' first digits included (right-aligned in the cut cell, "25,000"
+    // would read as "5,000" or another figure).
+    UiFixture ui;
+    constexpr int cutW = 90;
+    auto drawn = [&](int width, int wholeWidth) {
+        DBTableLayout layout;
+        layout.setup(states(6), 1, 1, stripe, 0);
+        layout.setHeading(4, "None", qelNil);
+        layout.setRect(qelRectValue(frameX, frameY, width, frameH), wholeWidth);
+        qelRectangle(0, 0, 200, 200, 0xFFFFFF);
+        layout.drawColumn();
+        // The cells' part left of the cut, short of the separator drawn at the cut.
+        std::vector<uint32_t> pixels;
+        for (int y = frameY + 53 + 2; y < frameY + frameH; ++y)
+            for (int x = frameX + 2; x < frameX + cutW - 1; ++x)
+                pixels.push_back(ui.pixel(x, y) & 0xFFFFFF);
+        return pixels;
+    };
+    std::vector<uint32_t> whole = drawn(frameW, 0);
+    auto ink = [](uint32_t pixel) { return pixel != 0xFFFFFFu && pixel != 0x00FF00u; };
+    EXPECT_GT(std::count_if(whole.begin(), whole.end(), ink), 0) << "no figure reaches the cut: the case shows nothing";
+    EXPECT_TRUE(drawn(cutW, frameW) == whole) << "the cut column's cells moved left";
 }

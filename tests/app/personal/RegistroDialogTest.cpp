@@ -189,9 +189,14 @@ TEST_F(RegistroDialogTest, TheRecordJoinsLabelsTextsAndLineEndsAndEscapesTypedRt
 TEST_F(RegistroDialogTest, SavingWritesOneArchiveItemAndReplacesTheFileWhole)
 {
     fillRequired();
+    ui.headless->setScript(std::get<platform::Script>(platform::Script::parse("answer 1\nanswer 1\n")));
     press("Salvar");
     type("Nome", "Bia");
     press("Salvar");
+    // Each save is confirmed, saying what was saved.
+    ASSERT_EQ(ui.headless->messageBoxes().size(), 2u);
+    for (const auto& box : ui.headless->messageBoxes())
+        EXPECT_EQ(box.text, "Seus dados de registro foram salvos.");
     std::string text = "{\\rtf1\\ansi " + record() + "}";
     EXPECT_EQ(savedBytes(), registrotest::registroFileBytes(text));
     EXPECT_NE(text.find("<Header/Nome>Bia\\par "), std::string::npos);
@@ -202,16 +207,17 @@ TEST_F(RegistroDialogTest, SavingWritesOneArchiveItemAndReplacesTheFileWhole)
 TEST_F(RegistroDialogTest, AFailedSaveKeepsTheOldRecordAndWarns)
 {
     fillRequired();
+    ui.headless->setScript(std::get<platform::Script>(platform::Script::parse("answer 1\nanswer 1\n")));
     press("Salvar");
     std::string before = savedBytes();
     // A folder where the new record's temporary file would go: the new record cannot be written.
     fs::create_directory(user / "Registro.dat.tmp");
-    ui.headless->setScript(std::get<platform::Script>(platform::Script::parse("answer 1\n")));
     type("Nome", "Outro nome");
     press("Salvar");
     EXPECT_EQ(savedBytes(), before);
-    ASSERT_EQ(ui.headless->messageBoxes().size(), 1u);
-    EXPECT_EQ(ui.headless->messageBoxes()[0].text, "Aviso! N\xE3o foi poss\xEDvel salvar o registro no disco!");
+    // The warning, and no confirmation after it.
+    ASSERT_EQ(ui.headless->messageBoxes().size(), 2u);
+    EXPECT_EQ(ui.headless->messageBoxes()[1].text, "Aviso! N\xE3o foi poss\xEDvel salvar o registro no disco!");
 }
 
 TEST_F(RegistroDialogTest, FecharEndsTheFormAndPrintingHandsTheRecordToTheTextView)
