@@ -188,7 +188,7 @@ TEST_F(QuestionDisk, ARightAnswerIsMarkedOnTheScreen)
     }
 }
 
-// A question whose window is read at some points after "VerCerta" is handled.
+// A question whose window is read at some points, and its verdict, after "VerCerta" is handled.
 class MarksProbe : public JogoQuestionDlg {
 public:
     MarksProbe(const qelValue& data, UiFixture& ui, std::vector<std::pair<int, int>> points)
@@ -204,9 +204,12 @@ public:
             seen.clear();
             for (auto [x, y] : m_points)
                 seen.push_back(m_ui.pixel(x, y) & 0xFFFFFF);
+            qelValue words = qelGet(qelResolve(getProperty("Resultado")), "Text");
+            verdict = words.isString() ? qelCString(words) : "";
         }
     }
     std::vector<uint32_t> seen;
+    std::string verdict;
 
 private:
     UiFixture& m_ui;
@@ -239,7 +242,7 @@ TEST_F(QuestionDisk, AWrongAnswerIsMarkedAndSaidAndTheRightOneTickedBesideItsTex
     EXPECT_EQ(dialog->seen[0], red) << "the wrong answer's cross";
     EXPECT_EQ(dialog->seen[1], green) << "the right answer's tick beside its text";
     EXPECT_NE(dialog->seen[2], green) << "the tick over the option's button";
-    EXPECT_STREQ(qelCString(qelGet(qelResolve(dialog->getProperty("Resultado")), "Text")), "Resposta errada.");
+    EXPECT_EQ(dialog->verdict, "Resposta errada.");
     EXPECT_TRUE(recordedErrors().empty());
 }
 
