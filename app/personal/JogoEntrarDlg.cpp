@@ -1,7 +1,9 @@
 #include "app/personal/JogoEntrarDlg.h"
 
 #include "app/personal/QuizGame.h"
+#include "app/personal/SavedGames.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/ui/ControlObject.h"
@@ -38,9 +40,20 @@ void JogoEntrarDlg::handleControl(const qelValue& control)
     } else if (name == "Ok") {
         m_result = qelNil;
         if (qelIsTrue(qelPerform(qelResolve(getProperty("Salvo")), "IsSelected", qelNil))) {
+            qelValue code = qelUpperCase(fieldText(getProperty("Senha")));
+            // A code the saved games lack would start a new game unasked: the player is told and
+            // the dialog stays, the code selected in its field so that typing replaces it.
+            if (!isResumableEntry(code, qelGet(readSavedGames(), code))) {
+                qelMessageBox(qelValue("Senha n\xE3o encontrada. Confira as quatro letras ou escolha Jogo novo."));
+                qelValue field = qelResolve(getProperty("Senha"));
+                if (qelControlOf(field)) {
+                    setActiveControl(field, 1);
+                    qelPerform(field, "selectAll", qelNil);
+                }
+                return;
+            }
             m_result = quizTable();
-            qelPut(m_result, "Name", fieldText(getProperty("Nome")));
-            qelPut(m_result, "Senha", qelUpperCase(fieldText(getProperty("Senha"))));
+            qelPut(m_result, "Senha", code);
         }
         endDialog();
     } else if (name == "Cancelar" || name == "Fechar") {

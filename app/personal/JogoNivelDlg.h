@@ -2,7 +2,8 @@
 
 // The quiz's level choice: "Fácil", "Difícil" and "Muito Difícil" choose 1, 2 or 3 and keep the
 // dialog open; "OKButton", Enter and Escape end it with the level chosen (1 when none was);
-// "CancelButton" and "Fechar" end it with 0.
+// "CancelButton" and "Fechar" end it with 0. The level buttons are radio buttons of one group:
+// the level chosen, the default too, shows pressed.
 
 #include "app/shell/ShellClass.h"
 #include "framework/ui/MediaDialogObject.h"
@@ -16,5 +17,8 @@ public:
     qelValue result() override;
 
 private:
+    // Each level button shows whether its level is the one chosen.
+    void showLevel();
+
     int32_t m_level = 1;
 };

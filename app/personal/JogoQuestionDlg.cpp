@@ -105,6 +105,7 @@ void JogoQuestionDlg::open(const qelValue& data)
     }
     setDisabled(getProperty("VerCerta"), true, false);
     setDisabled(getProperty("Continuar"), true, false);
+    showVerdict("", 0);
     qelMediaDialogObject::open(data);
 }
 
@@ -126,12 +127,7 @@ void JogoQuestionDlg::handleControl(const qelValue& control)
         return;
     }
     if (name == "VerCerta") {
-        qelValue option = qelResolve(getProperty(qelStringValue(optionName(m_rightOption).c_str())));
-        qelControlObject* right = qelControlOf(option);
-        qelValue spot = right ? right->getProperty("Hot Spot") : qelNil;
-        qelValue mark = qelLoadImageResource("OkImage");
-        if (spot.type() == QEL_REGION_TYPE && !mark.isNil())
-            qelShowImageAt(mark, qelLeft(spot), qelTop(spot), 0, 0, 0, 0);
+        markOption(m_rightOption, "OkImage");
         return;
     }
     if (name == "Fechar" && m_answered == 1) {
@@ -155,14 +151,14 @@ qelValue JogoQuestionDlg::namedControl(const std::string& name)
     return qelResolve(findControl(qelValue("Name"), qelStringValue(name.c_str())));
 }
 
-void JogoQuestionDlg::markRightAnswer(int32_t option)
+void JogoQuestionDlg::markOption(int32_t option, const char* picture)
 {
-    qelValue mark = qelLoadImageResource("OkImage");
+    qelValue mark = qelLoadImageResource(picture);
     if (mark.isNil())
         return;
-    // At the right end of the option's text, where no button redraws over it (the chosen
-    // option stays enabled and redraws itself when the pointer leaves it); on the option itself
-    // when it has no text control.
+    // At the right end of the option's text, beside its words and where no button redraws over
+    // it (the chosen option stays enabled and redraws itself when the pointer leaves it); on the
+    // option itself only when it has no text control.
     qelControlObject* text = qelControlOf(namedControl(optionName(option) + "Tx"));
     qelValue region = text ? text->getProperty("TextRegion") : qelNil;
     if (region.type() == QEL_REGION_TYPE) {
@@ -176,6 +172,12 @@ void JogoQuestionDlg::markRightAnswer(int32_t option)
         qelShowImageAt(mark, qelLeft(spot), qelTop(spot), 0, 0, 0, 0);
 }
 
+void JogoQuestionDlg::showVerdict(const char* words, int32_t redraw)
+{
+    if (auto* verdict = dynamic_cast<StaticText*>(qelControlOf(namedControl("Resultado"))))
+        verdict->setText(qelValue(words), redraw);
+}
+
 void JogoQuestionDlg::answer(int32_t option)
 {
     m_answered = 1;
@@ -186,9 +188,10 @@ void JogoQuestionDlg::answer(int32_t option)
         if (other != option)
             setDisabled(getProperty(qelStringValue(optionName(other).c_str())), true, true);
     }
-    // A right answer is shown, not only heard: the mark "Ver a certa" would show.
-    if (m_correct)
-        markRightAnswer(option);
+    // The answer is shown, not only heard (the sounds may be off): a right one gets the mark
+    // "Ver a certa" would show, a wrong one a cross, and the verdict says which it was.
+    markOption(option, m_correct ? "OkImage" : "ErroImage");
+    showVerdict(m_correct ? "Resposta certa!" : "Resposta errada.", 1);
     playSound(m_correct ? "Sounds/Acerto" : "Sounds/Erro", 0);
 }
 

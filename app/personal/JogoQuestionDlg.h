@@ -6,10 +6,11 @@
 // the right option. The level gives the background ("Nivel1Bk" to "Nivel3Bk"); the end scene's
 // shortcut question ("Atalho" true in the data) has "AtalhoBk", which says it scores nothing.
 //
-// Choosing an option answers: the other two options go grey, "Continuar" opens, a right answer
-// is marked with "OkImage" at the end of its text, and after a wrong answer "VerCerta" opens
-// too, which marks the right option with "OkImage". The result is 10 points a level for a right
-// answer, else 0. A question that cannot be found (no archive, no
+// Choosing an option answers: the other two options go grey, "Continuar" opens, the text
+// "Resultado" says whether the answer was right, and the chosen option is marked at the end of
+// its text, with "OkImage" when right and "ErroImage" when wrong; after a wrong answer
+// "VerCerta" opens too, which marks the right option's text with "OkImage". The result is 10
+// points a level for a right answer, else 0. A question that cannot be found (no archive, no
 // index, a key the index lacks, a record that is not a question) is not shown: the dialog ends
 // at once with 0.
 
@@ -32,8 +33,10 @@ private:
     void answer(int32_t option);
     // The control named so: the resource's property of that name, else the control list's.
     qelValue namedControl(const std::string& name);
-    // Marks the right option, chosen, with "OkImage" at the end of its text's row.
-    void markRightAnswer(int32_t option);
+    // Marks the option with the picture the property names, at the end of its text's row.
+    void markOption(int32_t option, const char* picture);
+    // The words of the text control "Resultado", when the dialog has one.
+    void showVerdict(const char* words, int32_t redraw);
     // Ends a run that was never shown.
     void skip();
 

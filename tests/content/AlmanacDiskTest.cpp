@@ -837,3 +837,34 @@ TEST_F(AlmanacDisk, EverySectionsTitleBandIsAsHighAsTheStyleSays)
         EXPECT_EQ(rows, bandHeight);
     }
 }
+
+// The quiz's 30 scenes (tools/quiz-scenes.py): each its own picture, not one picture under
+// another title. The drawing's card (236, 72, 392 x 340) and the panel of the scene's words on the
+// left (16, 72, 208 x 92) differ from every other scene's, and the card holds a drawing of
+// several colours, not an empty box.
+TEST_F(AlmanacDisk, EveryQuizSceneHasAPictureOfItsOwn)
+{
+    std::map<std::string, fs::path> files = mediaFiles();
+    std::set<std::vector<uint32_t>> cards, panels;
+    for (int scene = 0; scene < 30; ++scene) {
+        const std::string name = (scene < 10 ? "jogo0" : "jogo") + std::to_string(scene) + ".bmp";
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(files.count(name));
+        platform::gfx::Dib dib = decodePicture(files[name]);
+        ASSERT_EQ(dib.width(), 640);
+        ASSERT_EQ(dib.height(), 480);
+        auto area = [&dib](int x, int y, int w, int h) {
+            std::vector<uint32_t> pixels;
+            for (int row = y; row < y + h; ++row)
+                for (int column = x; column < x + w; ++column)
+                    pixels.push_back(dib.pixel(column, row) & 0xFFFFFF);
+            return pixels;
+        };
+        std::vector<uint32_t> card = area(236, 72, 392, 340);
+        EXPECT_GE(std::set<uint32_t>(card.begin(), card.end()).size(), 5u) << "the card holds no drawing";
+        cards.insert(card);
+        panels.insert(area(16, 72, 208, 92));
+    }
+    EXPECT_EQ(cards.size(), 30u) << "scenes share one drawing";
+    EXPECT_EQ(panels.size(), 30u) << "scenes share their words";
+}

@@ -129,12 +129,15 @@ TEST(AlmanacSpelling, TheReadersTextsKeepTheSpellingOf1998)
 TEST(AlmanacSpelling, TheInfographicsLabelsKeepTheSpellingOf1998)
 {
     // The pictures' descriptions are UTF-8: the later forms written in ASCII are found as they
-    // are, and an accented letter's two bytes never read as one of the forms above.
-    std::ifstream in(fs::path(QEL_CONTENT_ROOT) / "almanac" / "pictures-infographics.tbl");
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    ASSERT_FALSE(text.empty());
-    for (const std::string& word : laterFormsIn(text))
-        ADD_FAILURE() << "\"" << word << "\" in the infographics' labels";
+    // are, and an accented letter's two bytes never read as one of the forms above. The quiz's
+    // scenes carry their words drawn the same way.
+    for (const char* pictures : { "pictures-infographics.tbl", "pictures-jogo.tbl" }) {
+        std::ifstream in(fs::path(QEL_CONTENT_ROOT) / "almanac" / pictures);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_FALSE(text.empty()) << pictures;
+        for (const std::string& word : laterFormsIn(text))
+            ADD_FAILURE() << "\"" << word << "\" in " << pictures;
+    }
 }
 
 TEST(AlmanacSpelling, EachNameHasOneSpellingAsIn1998)

@@ -37,10 +37,6 @@ constexpr Rgb bandInk { 255, 255, 255 };
 constexpr Rgb accent { 255, 128, 64 };
 constexpr Rgb panel { 244, 255, 255 };
 constexpr Rgb ink { 0, 56, 64 };
-// Each scene's sky, in turn.
-constexpr Rgb skies[] = { { 120, 196, 232 }, { 248, 208, 120 }, { 168, 220, 176 }, { 232, 168, 200 },
-    { 176, 184, 240 }, { 240, 232, 160 } };
-constexpr Rgb ground { 96, 160, 88 };
 
 std::string rgb(Rgb c)
 {
@@ -73,59 +69,6 @@ std::string panelPicture(int w, int h, const std::string& title, const std::vect
         d += " (list " + notationQuoted(line) + " 14 " + std::to_string(y) + " (font \"Arial\" 14 0) " + rgb(ink) + ")";
         y += 20;
     }
-    return d + ")))";
-}
-
-// The text in lines of at most 30 characters, broken between words: the width of a scene's
-// panel in its face.
-std::vector<std::string> wrapped(const std::string& text)
-{
-    constexpr size_t width = 30;
-    std::vector<std::string> lines;
-    std::string line;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(' ', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string word = text.substr(start, end - start);
-        if (!line.empty() && line.size() + 1 + word.size() > width) {
-            lines.push_back(line);
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-        start = end + 1;
-    }
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
-}
-
-// A scene: sky, hills, the title band, the theme's sun (in the sky between the band and the
-// panel, touching neither) and the scene's title and subtitle.
-std::string scenePicture(int scene, const std::string& title, const std::string& subtitle)
-{
-    Rgb sky = skies[scene % std::size(skies)];
-    std::string d = "(table (\"Width\" 640) (\"Height\" 480) (\"Color\" " + rgb(sky) + ") (\"Boxes\" (list (list 0 0 640 56 "
-        + rgb(band) + ") (list 0 56 640 4 " + rgb(accent) + ") (list 0 400 640 80 " + rgb(ground)
-        + ") (list 240 120 380 250 " + rgb(panel) + ")))";
-    d += " (\"Shapes\" (list (list \"ellipse\" " + rgb(accent) + " 568 66 46 46) (list \"polygon\" (rgb 72 136 72) 0 400 120 330 240 400)"
-         " (list \"polygon\" (rgb 72 136 72) 380 400 520 340 640 400)))";
-    d += " (\"Texts\" (list (list " + notationQuoted(title) + " -1 14 (font \"Arial\" 26 2) " + rgb(bandInk) + ")";
-    // The panel tells what the scene asks of the player: its subtitle, or how a scene of
-    // questions is played.
-    std::vector<std::string> lines = wrapped(subtitle.empty()
-            ? "Clique numa pergunta, escolha o n\xEDvel e responda. Com todas respondidas, o bot\xE3o Pr\xF3ximo leva adiante."
-            : subtitle);
-    int y = 140;
-    for (const std::string& line : lines) {
-        d += " (list " + notationQuoted(line) + " 256 " + std::to_string(y) + " (font \"Arial\" 16 2) " + rgb(ink)
-            + ")";
-        y += 24;
-    }
-    if (scene >= 2 && scene <= 27)
-        d += " (list " + notationQuoted("Tela " + std::to_string(scene)) + " 20 70 (font \"Arial\" 13 2) " + rgb(ink)
-            + ")";
     return d + ")))";
 }
 
@@ -225,8 +168,6 @@ void build(const std::string& sourcePath, const std::string& media, const std::s
         if (number.type() != QEL_INT_TYPE)
             throw Failure { sourcePath + ": a scene without its \"Tela\"" };
         std::string where = sourcePath + ": tela" + two(number.payload());
-        drawTo(scenePicture(number.payload(), text(field(scene, "Titulo")), text(field(scene, "Subtitulo"))),
-            media + "/jogo" + two(number.payload()) + ".bmp");
         qelValue buttons = field(scene, "Perguntas");
         if (!buttons.isNil() && buttons.type() != QEL_LIST_TYPE)
             throw Failure { where + ": \"Perguntas\" is a list of question buttons" };
@@ -284,6 +225,10 @@ void build(const std::string& sourcePath, const std::string& media, const std::s
     drawTo("(table (\"Width\" 24) (\"Height\" 32) (\"Color\" (rgb 40 140 72)) (\"Shapes\" (list (list \"polygon\" "
            "(rgb 255 255 255) 4 16 10 24 20 6 22 9 10 28 2 18))))",
         media + "/jgok.bmp");
+    // The mark of a wrong answer: a white cross on the hardest level's red.
+    drawTo("(table (\"Width\" 24) (\"Height\" 32) (\"Color\" (rgb 176 32 40)) (\"Shapes\" (list (list \"polygon\" "
+           "(rgb 255 255 255) 3 9 6 6 21 23 18 26) (list \"polygon\" (rgb 255 255 255) 18 6 21 9 6 26 3 23))))",
+        media + "/jgerro.bmp");
 
     writeSounds(media + "/Sounds", qelCount(scenes));
 }

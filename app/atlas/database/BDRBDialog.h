@@ -9,6 +9,7 @@
 // The choice starts as "Asean" when the resource has a control named so (the blocs), else
 // "Centro-Oeste" (the regions), so "Ok" at once answers that default. Picking an option keeps
 // the dialog open; "Ok" answers the last one picked; "Cancelar", "Fechar" and Escape answer nil.
+// The options are radio buttons of one group: the choice, the default too, shows pressed.
 
 #include "app/shell/ShellClass.h"
 #include "framework/ui/MediaDialogObject.h"
@@ -22,5 +23,8 @@ public:
     qelValue result() override { return m_choice; }
 
 private:
+    // Each option shows whether it is the choice.
+    void showChoice();
+
     qelValue m_choice;
 };

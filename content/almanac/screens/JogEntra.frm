@@ -1,4 +1,5 @@
-; The start of the quiz game: a new game, or a saved one resumed by its code.
+; The start of the quiz game: a new game, or a saved one resumed by its code (a code the saved
+; games lack is told, and the dialog stays for another try).
 (table
   ("Class" "JogoEntrarDlg")
   ("Origin X" 120)
@@ -10,15 +11,15 @@
   ("Salvo" (control ("Class" "RadioButton") ("Name" "Salvo") ("Hot Spot" (rect 240 50 120 32)) ("RadioGroup" (reference "Escolha"))
     ("SelectedImage" "btsalvo_down.bmp") ("DeselectedImage" "btsalvo_up.bmp") ("DisabledImage" "btsalvo_down.bmp")))
   ("Escolha" (control ("Class" "RadioGroup") ("Name" "Escolha") ("List" (list (reference "Novo") (reference "Salvo")))))
-  ("RotNome" (control ("Class" "StaticText") ("Name" "RotNome") ("TextRegion" (rect 30 110 110 24)) ("Font" (font "Arial" 14 2)) ("Foreground Color" (rgb 0 56 64)) ("Text" "Seu nome:")))
-  ("RotSenha" (control ("Class" "StaticText") ("Name" "RotSenha") ("TextRegion" (rect 30 150 110 24)) ("Font" (font "Arial" 14 2)) ("Foreground Color" (rgb 0 56 64)) ("Text" "Senha:")))
-  ("Nome" (control ("Class" "TextField") ("Name" "Nome") ("Hot Spot" (rect 150 106 220 26)) ("Border" true) ("MaxLength" 30) ("Font" (font "Arial" 14 0))))
-  ("Senha" (control ("Class" "TextField") ("Name" "Senha") ("Hot Spot" (rect 150 146 120 26)) ("Border" true) ("MaxLength" 20) ("NotifyOnEachKey" true) ("Font" (font "Arial" 14 0))))
+  ("RotSenha" (control ("Class" "StaticText") ("Name" "RotSenha") ("TextRegion" (rect 30 112 110 24)) ("Font" (font "Arial" 14 2)) ("Foreground Color" (rgb 0 56 64)) ("Text" "Senha:")))
+  ("Senha" (control ("Class" "TextField") ("Name" "Senha") ("Hot Spot" (rect 150 108 120 26)) ("Border" true) ("MaxLength" 20) ("NotifyOnEachKey" true) ("Font" (font "Arial" 14 0))))
+  ("Dica" (control ("Class" "StaticText") ("Name" "Dica") ("TextRegion" (rect 30 146 340 48)) ("Font" (font "Arial" 12 0)) ("Foreground Color" (rgb 0 56 64))
+    ("Text" "Para continuar um jogo salvo, escolha Jogo salvo e digite a senha de quatro letras que recebeu ao sair.")))
   ("Ok" (control ("Class" "Button") ("Name" "Ok") ("Hot Spot" (rect 40 208 120 32))
     ("UpImage" "btok_up.bmp") ("DownImage" "btok_down.bmp")
     ("DisabledImage" "btok_off.bmp") ("RolloverImage" "btok_over.bmp")))
   ("Cancelar" (control ("Class" "Button") ("Name" "Cancelar") ("Hot Spot" (rect 240 208 120 32))
     ("UpImage" "btcancelar_up.bmp") ("DownImage" "btcancelar_down.bmp")
     ("DisabledImage" "btcancelar_off.bmp") ("RolloverImage" "btcancelar_over.bmp")))
-  ("TabStopList" (list (reference "Nome") (reference "Senha")))
-  ("Control List" (list (reference "Novo") (reference "Salvo") (reference "Escolha") (reference "RotNome") (reference "RotSenha") (reference "Nome") (reference "Senha") (reference "Ok") (reference "Cancelar"))))
+  ("TabStopList" (list (reference "Senha")))
+  ("Control List" (list (reference "Novo") (reference "Salvo") (reference "Escolha") (reference "RotSenha") (reference "Senha") (reference "Dica") (reference "Ok") (reference "Cancelar"))))

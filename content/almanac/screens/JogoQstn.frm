@@ -1,4 +1,5 @@
-; A question of the quiz game: the question, its three options, and the right one shown after a wrong answer.
+; A question of the quiz game: the question, its three options, the verdict on the answer, and the
+; right one shown after a wrong answer.
 (table
   ("Class" "JogoQuestionDlg")
   ("Origin X" 40)
@@ -9,7 +10,9 @@
   ("Nivel3Bk" "jgnivel3.bmp")
   ; The end scene's shortcut question: asked at the hard level, worth no points.
   ("AtalhoBk" "jgatalho.bmp")
+  ; The marks beside an option's text: a tick for the right answer, a cross for a wrong one.
   ("OkImage" "jgok.bmp")
+  ("ErroImage" "jgerro.bmp")
   ("Drag Rect" (rect 0 0 560 32))
   ("Question" (control ("Class" "StaticText") ("Name" "Question") ("TextRegion" (rect 16 44 528 56)) ("Font" (font "Arial" 16 2)) ("Foreground Color" (rgb 0 56 64)) ("Text" "")))
   ("Option1" (control ("Class" "Button") ("Name" "Option1") ("Hot Spot" (rect 16 108 120 32))
@@ -30,8 +33,10 @@
   ("Continuar" (control ("Class" "Button") ("Name" "Continuar") ("Hot Spot" (rect 150 250 120 32))
     ("UpImage" "btcontinuar_up.bmp") ("DownImage" "btcontinuar_down.bmp")
     ("DisabledImage" "btcontinuar_off.bmp") ("RolloverImage" "btcontinuar_over.bmp")))
+  ; Says whether the answer was right, between "Continuar" and "Fechar".
+  ("Resultado" (control ("Class" "StaticText") ("Name" "Resultado") ("TextRegion" (rect 278 250 142 32)) ("Font" (font "Arial" 13 2)) ("Foreground Color" (rgb 0 56 64)) ("VAlign" "Center") ("Text" "")))
   ("Fechar" (control ("Class" "Button") ("Name" "Fechar") ("Hot Spot" (rect 424 250 120 32))
     ("UpImage" "btfechar_up.bmp") ("DownImage" "btfechar_down.bmp")
     ("DisabledImage" "btfechar_off.bmp") ("RolloverImage" "btfechar_over.bmp")
     ("Action" "close")))
-  ("Control List" (list (reference "Question") (reference "Option1") (reference "Option1Tx") (reference "Option2") (reference "Option2Tx") (reference "Option3") (reference "Option3Tx") (reference "VerCerta") (reference "Continuar") (reference "Fechar"))))
+  ("Control List" (list (reference "Question") (reference "Option1") (reference "Option1Tx") (reference "Option2") (reference "Option2Tx") (reference "Option3") (reference "Option3Tx") (reference "VerCerta") (reference "Continuar") (reference "Resultado") (reference "Fechar"))))

@@ -28,6 +28,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -396,6 +397,27 @@ TEST_F(DatabaseDialogs, TheChooserAnswersItsDefaultTheLastPickOrNothing)
     EXPECT_EQ(text(run("BDRegDialog", none, (option(120, 0) + option(120, 4) + ok(120, 5)).c_str())), "Sul");
     EXPECT_EQ(text(run("BDBlocoDialog", none, (option(100, 2) + cancel(100, 6)).c_str())), "nil");
     EXPECT_EQ(text(run("BDRegDialog", none, (option(120, 1) + "key Escape\n").c_str())), "nil");
+}
+
+TEST_F(DatabaseDialogs, TheChosenRegionShowsPressed)
+{
+    // The region chooser (its options at window 220..420, from 164 every 32): the option that
+    // "Ok" would answer is the one drawn pressed (dark), when the dialog opens (Centro-Oeste) and
+    // after a click on another (Nordeste); every other option stays light.
+    screens = user / "shots";
+    fs::create_directories(screens);
+    std::string script = "wait 10\nshot opened\nclick 320 209\nwait 10\nshot picked\nclick 254 348\n";
+    qelValue answer = run("BDRegDialog", [] { return qelNil; }, script.c_str());
+    ASSERT_TRUE(answer.isString());
+    EXPECT_STREQ(qelCString(answer), "Nordeste");
+    for (auto [shot, chosen] : { std::pair { "opened", 2 }, std::pair { "picked", 1 } }) {
+        auto picture = platform::gfx::readPng((screens / (std::string(shot) + ".png")).string());
+        ASSERT_TRUE(picture) << shot;
+        for (int option = 0; option < 5; ++option) {
+            uint32_t face = picture->pixel(226, 168 + 32 * option) & 0xFFFFFF;
+            EXPECT_EQ(face == 0x403070, option == chosen) << shot << ", option " << option << std::hex << " " << face;
+        }
+    }
 }
 
 // The ink of one row of a shot, between left and right (exclusive) and top and bottom

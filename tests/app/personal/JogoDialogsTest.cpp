@@ -7,6 +7,7 @@
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/List.h"
+#include "framework/runtime/Resource.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 #include "framework/ui/DialogObject.h"
@@ -22,6 +23,8 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -183,6 +186,64 @@ TEST_F(QuestionDisk, ARightAnswerIsMarkedOnTheScreen)
         EXPECT_EQ(dialog->seen == green, marked) << script;
         EXPECT_TRUE(recordedErrors().empty()) << script;
     }
+}
+
+// A question whose window is read at some points, and its verdict, after "VerCerta" is handled.
+class MarksProbe : public JogoQuestionDlg {
+public:
+    MarksProbe(const qelValue& data, UiFixture& ui, std::vector<std::pair<int, int>> points)
+        : JogoQuestionDlg(data)
+        , m_ui(ui)
+        , m_points(std::move(points))
+    {
+    }
+    void handleControl(const qelValue& control) override
+    {
+        JogoQuestionDlg::handleControl(control);
+        if (qelGet(control, "Name") == "VerCerta") {
+            seen.clear();
+            for (auto [x, y] : m_points)
+                seen.push_back(m_ui.pixel(x, y) & 0xFFFFFF);
+            qelValue words = qelGet(qelResolve(getProperty("Resultado")), "Text");
+            verdict = words.isString() ? qelCString(words) : "";
+        }
+    }
+    std::vector<uint32_t> seen;
+    std::string verdict;
+
+private:
+    UiFixture& m_ui;
+    std::vector<std::pair<int, int>> m_points;
+};
+
+TEST_F(QuestionDisk, AWrongAnswerIsMarkedAndSaidAndTheRightOneTickedBesideItsText)
+{
+    // With the sound off nothing is heard: the first option (wrong) gets the cross at the end of
+    // its text (window 190..200, 115..125) and the verdict says so; "Ver a certa" puts the tick
+    // at the end of the right option's text (290..300), not over the option's button (150..200,
+    // 80..100).
+    constexpr uint32_t green = 0x30A040;
+    constexpr uint32_t red = 0xB02028;
+    writePicture(root / "Media" / "ok.bmp", 10, 10, green);
+    writePicture(root / "Media" / "erro.bmp", 10, 10, red);
+    std::string texts = " (\"OkImage\" \"ok.bmp\") (\"ErroImage\" \"erro.bmp\")";
+    for (int option = 1; option <= 3; ++option)
+        texts += " (\"Option" + std::to_string(option) + "Tx\" (control (\"Class\" \"StaticText\") (\"Name\" \"Option"
+            + std::to_string(option) + "Tx\") (\"TextRegion\" (rect " + std::to_string(100 * (option - 1)) + " 30 100 20))))";
+    texts += " (\"Resultado\" (control (\"Class\" \"StaticText\") (\"Name\" \"Resultado\") (\"TextRegion\" (rect 0 60 300 20))))";
+    UiFixture ui((click(0) + click(3) + click(4)).c_str());
+    writeQuestions(ui);
+    auto* dialog = new MarksProbe(
+        UiFixture::read(dialogText({ "Option1", "Option2", "Option3", "VerCerta", "Continuar", "Fechar" }, texts).c_str()),
+        ui, { { 195, 120 }, { 295, 120 }, { 153, 83 } });
+    qelValue held = qelFormValue(dialog);
+    EXPECT_EQ(runInt(dialog, data(23, 1)), 0);
+    ASSERT_EQ(dialog->seen.size(), 3u);
+    EXPECT_EQ(dialog->seen[0], red) << "the wrong answer's cross";
+    EXPECT_EQ(dialog->seen[1], green) << "the right answer's tick beside its text";
+    EXPECT_NE(dialog->seen[2], green) << "the tick over the option's button";
+    EXPECT_EQ(dialog->verdict, "Resposta errada.");
+    EXPECT_TRUE(recordedErrors().empty());
 }
 
 TEST_F(QuestionDisk, TheShortcutQuestionSaysItScoresNothing)

@@ -10,10 +10,12 @@
 #include "app/personal/JogoSairDlg.h"
 #include "app/personal/JogoScoreDlg.h"
 #include "app/personal/QuizGame.h"
+#include "app/personal/SavedGames.h"
 #include "app/shell/Registrations.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/List.h"
+#include "framework/runtime/Resource.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 #include "framework/ui/History.h"
@@ -31,6 +33,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -206,4 +209,93 @@ TEST_F(QuizGameOnTheDisk, TheLevelChoiceLeavesTheScenesQuestionsInSight)
         for (int x = 270; x < 390; ++x)
             shown += (scene->pixel(x, y) & 0xFFFFFF) != (level->pixel(x, y) & 0xFFFFFF);
     EXPECT_GT(shown, 0);
+}
+
+TEST_F(QuizGameOnTheDisk, ACodeTheSavedGamesLackIsToldAndTheDialogWaitsForAnother)
+{
+    // A game kept at screen 5 with 120 points. The player types a code the file lacks: told,
+    // still in the dialog with the code selected, the right one typed over it resumes the game.
+    std::string script = enter + next + savedGame + "text \"zzzz\"\n" + startOk + "answer 1\n" + "text \"aofv\"\n" + startOk;
+    UiFixture ui(script.c_str());
+    install(ui);
+    qelValue games = quizTable();
+    qelValue entry = quizTable();
+    qelPut(entry, "Tela", qelMakeInt(5));
+    qelPut(entry, "Score", qelMakeInt(120));
+    qelPut(games, "AOFV", entry);
+    ASSERT_TRUE(writeSavedGames(games));
+    ui.runScript();
+    EXPECT_TRUE(recordedErrors().empty()) << (recordedErrors().empty() ? "" : recordedErrors()[0]);
+
+    const auto& boxes = ui.headless->messageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.starts_with("Senha n\xE3o encontrada")) << boxes[0].text;
+    qelFormObject* form = qelFormOf(ui.environment->activeForm);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(std::string(qelCString(form->name)), "Jogo5");
+    EXPECT_EQ(quizGame().score, 120);
+}
+
+TEST_F(QuizGameOnTheDisk, TheLevelChosenShowsPressed)
+{
+    // The level choice (its buttons at window 270, 225 / 265 / 305, 120 x 32): "Fácil" is the
+    // level "OK" plays when the choice opens, and it shows so; a click on "Difícil" moves the
+    // pressed look there. The face of a button beside its label tells the two looks apart.
+    fs::path screens = user / ("shots-" + std::to_string(platform::processId()));
+    fs::create_directories(screens);
+    std::string script = enter + next + rulesOk + next + question1 + "wait 100\nshot opened\nclick 330 281\nwait 100\nshot hard\n"
+        + cancelLevel;
+    {
+        UiFixture ui(script.c_str(), screens.string());
+        install(ui);
+        ui.runScript();
+        EXPECT_TRUE(recordedErrors().empty()) << (recordedErrors().empty() ? "" : recordedErrors()[0]);
+    }
+    constexpr uint32_t pressed = 0xB8B4AC; // the look's "Pressed" face (184, 180, 172)
+    for (auto [shot, chosen] : { std::pair { "opened", 0 }, std::pair { "hard", 1 } }) {
+        auto picture = platform::gfx::readPng((screens / (std::string(shot) + ".png")).string());
+        ASSERT_TRUE(picture) << shot;
+        for (int level = 0; level < 3; ++level)
+            EXPECT_EQ((picture->pixel(278, 241 + 40 * level) & 0xFFFFFF) == pressed, level == chosen)
+                << shot << ", level " << level + 1;
+    }
+}
+
+TEST_F(QuizGameOnTheDisk, TheRulesSayHowTheTitleIsWon)
+{
+    // The rules open on screen 1 with their words in sight (the text's place, window 96..544 by
+    // 114..354, is inked), and they say what the title asks (770 points) and what the scenes'
+    // questions, all right, give at each level: the question archive holds three questions (one
+    // a level) for every question button, and three for the end scene's shortcut.
+    fs::path screens = user / ("shots-" + std::to_string(platform::processId()));
+    fs::create_directories(screens);
+    std::string text;
+    int32_t buttons = 0;
+    {
+        UiFixture ui((enter + next + "wait 100\nshot rules\n" + rulesOk).c_str(), screens.string());
+        install(ui);
+        ui.runScript();
+        EXPECT_TRUE(recordedErrors().empty()) << (recordedErrors().empty() ? "" : recordedErrors()[0]);
+        qelValue archive = qelOpenArchive(qelStringValue((std::string(QEL_DISK_ROOT) + "/disk/Media/Jogo.DAT").c_str()), 0);
+        buttons = (qelCount(archive) - 3) / 3;
+        qelFormObject* rules = qelFormOf(qelGet(ui.environment->globals, "JogoRegrasDlg"));
+        ASSERT_TRUE(rules);
+        rules->loadResourceTable();
+        qelValue words = qelGet(qelResolve(rules->getProperty("Texto")), "Text");
+        ASSERT_TRUE(words.isString());
+        text = qelCString(words);
+    }
+    ASSERT_GT(buttons, 0);
+    for (const std::string& said : { std::string("770 pontos"), std::to_string(10 * buttons) + " pontos no F\xE1" "cil",
+             std::to_string(20 * buttons) + " no Dif\xED" "cil", std::to_string(30 * buttons) + " no Muito Dif\xED" "cil" })
+        EXPECT_NE(text.find(said), std::string::npos) << said << " in: " << text;
+    auto shot = platform::gfx::readPng((screens / "rules.png").string());
+    ASSERT_TRUE(shot);
+    // The dialog's ground, in its margin left of the text.
+    uint32_t paper = shot->pixel(88, 200) & 0xFFFFFF;
+    int inked = 0;
+    for (int y = 114; y < 354; ++y)
+        for (int x = 96; x < 544; ++x)
+            inked += (shot->pixel(x, y) & 0xFFFFFF) != paper;
+    EXPECT_GT(inked, 2000) << "the rules' box is empty";
 }
