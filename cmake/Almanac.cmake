@@ -297,10 +297,11 @@ foreach(set IN ITEMS "retro;Retro;RTCatLst;RTTitulo" "retro98;Retro98;RTCLst98;R
                        OUTPUT ${QEL_ALMANAC_MEDIA}/${titles}.IDX)
 endforeach()
 
-# The agenda's year: its content archive, holidays and icons, and its pictures in the look.
+# The agenda's year: its content archive, holidays and icons, the rules from which the agenda
+# computes other years, and its pictures in the look.
 set(qel_agenda_pictures ${qel_almanac_stamps}/agenda-pictures.tbl)
 add_custom_command(OUTPUT ${QEL_ALMANAC_MEDIA}/Agenda.dat ${QEL_ALMANAC_MEDIA}/agferiad.tbl
-                          ${QEL_ALMANAC_MEDIA}/agsignos.tbl ${qel_agenda_pictures}
+                          ${QEL_ALMANAC_MEDIA}/agsignos.tbl ${QEL_ALMANAC_MEDIA}/agregras.tbl ${qel_agenda_pictures}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${QEL_ALMANAC_MEDIA}
     COMMAND diskbuild agenda ${qel_almanac_data}/agenda.tbl ${QEL_STYLE_CONTENT}/style.tbl ${QEL_ALMANAC_MEDIA}
             ${qel_agenda_pictures}
@@ -312,7 +313,8 @@ add_custom_command(OUTPUT ${qel_almanac_stamps}/agenda-pictures.stamp
     DEPENDS diskbuild ${qel_agenda_pictures}
     COMMENT "Almanac: agenda pictures" VERBATIM)
 list(APPEND qel_almanac_outputs ${QEL_ALMANAC_MEDIA}/Agenda.dat ${QEL_ALMANAC_MEDIA}/agferiad.tbl
-                                ${QEL_ALMANAC_MEDIA}/agsignos.tbl ${qel_almanac_stamps}/agenda-pictures.stamp)
+                                ${QEL_ALMANAC_MEDIA}/agsignos.tbl ${QEL_ALMANAC_MEDIA}/agregras.tbl
+                                ${qel_almanac_stamps}/agenda-pictures.stamp)
 
 # The curiosities: their archive, category lists and pictures, and the source of their title
 # index.

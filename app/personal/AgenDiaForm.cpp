@@ -9,6 +9,7 @@
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
+#include "framework/ui/AbstractListBox.h"
 #include "framework/ui/ControlObject.h"
 #include "framework/ui/ListScrolling.h"
 #include "framework/ui/Perform.h"
@@ -242,11 +243,11 @@ void AgenDiaForm::handleControl(const qelValue& control)
 
 void AgenDiaForm::mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clicks)
 {
+    int32_t lx = x;
+    int32_t ly = y;
+    globalToLocal(lx, ly);
     if (m_editMode > 0) {
         qelValue spot = qelControlOf(property("Valor")) ? qelControlOf(property("Valor"))->getProperty("Hot Spot") : qelNil;
-        int32_t lx = x;
-        int32_t ly = y;
-        globalToLocal(lx, ly);
         bool inside = !spot.isNil() && lx >= qelLeft(spot) && lx < qelLeft(spot) + qelWidth(spot) && ly >= qelTop(spot)
             && ly < qelTop(spot) + qelHeight(spot);
         if (!inside) {
@@ -254,7 +255,29 @@ void AgenDiaForm::mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t cli
             return;
         }
     }
+    if (m_editMode == 0 && startReminderOffTheRows(lx, ly))
+        return;
     AgendaForm::mouseDown(x, y, modifiers, clicks);
+}
+
+bool AgenDiaForm::startReminderOffTheRows(int32_t x, int32_t y)
+{
+    qelValue control = property("Lembretes");
+    auto* box = dynamic_cast<AbstractListBox*>(qelControlOf(control));
+    if (!box || !box->isEnabled())
+        return false;
+    int32_t count = box->itemCount();
+    // The scroll bar, there when the reminders outgrow the box, keeps its own presses.
+    int32_t right = box->left + box->width - (count > box->visibleRows() ? box->scrollBarWidth : 0);
+    bool inside = x >= box->left && x < right && y >= box->top && y < box->top + box->height;
+    int32_t row = box->rowAt(y);
+    if (!inside || count == 0 || (row >= 0 && row < count))
+        return false;
+    // Drawn selected, the entry's place is known to the box, which lays the field over it.
+    qelPerform(control, "setSelection", qelMakeInt(count - 1));
+    qelPerformAction(control, "Draw");
+    handleControl(control);
+    return true;
 }
 
 void AgenDiaForm::key(int32_t code, int32_t modifiers)
@@ -290,7 +313,25 @@ qelValue AgenDiaForm::printBody()
         qelValue entry = agendaRtfEscape(qelValueToString(qelGet(row, 1)));
         body += std::string("\\fi-700\\tx700 ") + qelCString(time) + "\\li700\\tab " + qelCString(entry) + "\\pard\\par ";
     }
+    // The reminders under their heading, one a line: those typed, not the blank entry that waits
+    // for the next one.
+    std::string reminderLines;
+    qelValue reminders = qelPerformAction(property("Lembretes"), "getList");
+    for (int32_t i = 0, n = reminders.type() == QEL_LIST_TYPE ? qelCount(reminders) : 0; i < n; ++i) {
+        qelValue reminder = qelValueToString(qelGet(reminders, i));
+        std::string text = qelCString(reminder);
+        if (text.find_first_not_of(' ') != std::string::npos)
+            reminderLines += std::string(qelCString(agendaRtfEscape(reminder))) + "\\par ";
+    }
+    if (!reminderLines.empty())
+        body += "\\par\\b Lembretes\\b0\\par " + reminderLines;
     return textValue(body);
+}
+
+std::string AgenDiaForm::printTitle() const
+{
+    return "AGENDA - Compromissos do Dia " + std::to_string(m_date.day) + " de " + agendaMonthNames[size_t(m_date.month)]
+        + " de " + std::to_string(m_year.year);
 }
 
 void AgenDiaForm::print()
@@ -300,7 +341,7 @@ void AgenDiaForm::print()
         attributes = agendaNewTable();
         setProperty("PrintAttributes", attributes);
     }
-    qelPut(attributes, qelValue("Title"), textValue("AGENDA - Compromissos do Dia " + std::to_string(m_date.day)));
+    qelPut(attributes, qelValue("Title"), textValue(printTitle()));
     qelPut(attributes, qelValue("Text"), printBody());
     AgendaForm::print();
 }

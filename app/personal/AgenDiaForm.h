@@ -7,7 +7,8 @@
 // when the user leaves the day (Previous, Next, a month button, "Mês", "Semana", a link) or the
 // page, and reaches Agenda.DTT when the page closes. The page also shows the day's content (the
 // moon phase picture and text, the day's text, "VocêSabiaImg" and a further text), pictures of
-// the day number and weekday, and prints the day's appointments ("Imprimir").
+// the day number and weekday, and prints the day's appointments and reminders under its date
+// ("Imprimir").
 
 #include "app/personal/AgendaForm.h"
 
@@ -27,8 +28,11 @@ public:
     void storeDay();
     // Ends the edit without keeping what was typed.
     void cancelEdit();
-    // The print body: one RTF line per row.
+    // The print body: one RTF line per row, then the reminders typed under their heading.
     qelValue printBody();
+    // The printed page's title: the day, the month and the year ("... do Dia 12 de dezembro de
+    // 1998").
+    std::string printTitle() const;
 
     // 0 no edit; 1 a row, 2 a reminder is being edited; -1, -2 while it is committed.
     int32_t m_editMode = 0;
@@ -39,5 +43,10 @@ public:
 
 private:
     void beginEdit(const qelValue& text, const qelValue& rect, int32_t mode);
+    // A press in the reminders' box that lands on no reminder (below the last one, or in the
+    // box's margin) starts a reminder in the box's last entry, the blank one under the others,
+    // as a press on that entry does: the box itself selects nothing there, and what was typed
+    // next reached no field. False, and nothing done, for a press elsewhere (x, y form-local).
+    bool startReminderOffTheRows(int32_t x, int32_t y);
     void commitEdit();
 };

@@ -44,7 +44,7 @@ void AgenMesForm::open(const qelValue& data)
 
 void AgenMesForm::fillDayCells()
 {
-    qelValue holidays = property("Feriados");
+    const qelValue& holidays = this->holidays();
     int32_t length = m_year.monthLength[size_t(m_date.month)];
     int32_t doy = m_date.dayOfYear - m_date.day + 1;
     for (int32_t i = 1, n = cellCount(); i <= n; ++i) {
@@ -72,7 +72,7 @@ void AgenMesForm::draw()
 {
     fillDayCells();
     AgendaForm::draw();
-    qelValue signs = property("Signos&Luas");
+    const qelValue& signs = dayIcons();
     bool hasSigns = signs.type() == QEL_TABLE_TYPE;
     qelValue signMask = hasSigns ? qelResolve(qelGet(signs, qelValue(agendarecord::iconMaskKey))) : qelNil;
     int32_t dx = hasSigns ? intOf(qelGet(signs, qelValue(agendarecord::iconXKey))) : 0;

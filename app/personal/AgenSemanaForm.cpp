@@ -48,7 +48,7 @@ void AgenSemanaForm::open(const qelValue& data)
 
 void AgenSemanaForm::fillWeekCells()
 {
-    qelValue holidays = property("Feriados");
+    const qelValue& holidays = this->holidays();
     int32_t firstDoy = m_date.dayOfYear - m_date.weekday;
     for (int32_t i = 1, n = cellCount(); i <= n; ++i) {
         qelControlObject* cell = qelControlOf(property("Spot" + std::to_string(i)));
@@ -116,7 +116,7 @@ void AgenSemanaForm::draw()
 {
     fillWeekCells();
     AgendaForm::draw();
-    qelValue signs = property("Signos&Luas");
+    const qelValue& signs = dayIcons();
     bool hasSigns = signs.type() == QEL_TABLE_TYPE;
     int32_t dx = hasSigns ? intOf(qelGet(signs, qelValue(agendarecord::iconXKey))) : 0;
     int32_t dy = hasSigns ? intOf(qelGet(signs, qelValue(agendarecord::iconYKey))) : 0;

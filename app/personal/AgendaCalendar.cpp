@@ -2,9 +2,8 @@
 
 #include <cstring>
 
-const std::array<const char*, 12> agendaMonthAbbrev
-    = { "Jan", "Fev", "Mar", "Abr", "Mai", "Jun", "Jul", "Ago", "Set", "Out", "Nov", "Dez" };
-const std::array<const char*, 7> agendaWeekdayAbbrev = { "Dom", "Seg", "Ter", "Qua", "Qui", "Sex", "Sab" };
+const std::array<const char*, 12> agendaMonthNames = { "janeiro", "fevereiro", "mar\xe7o", "abril", "maio", "junho",
+    "julho", "agosto", "setembro", "outubro", "novembro", "dezembro" };
 
 namespace {
 
@@ -26,14 +25,10 @@ std::array<int32_t, 12> monthLengthsOf(int32_t year)
 
 } // namespace
 
-bool agendaIsLeapYear(int32_t year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
 AgendaYear AgendaYear::fromClock(int32_t year, int32_t weekday, int32_t dayOfYear)
 {
     AgendaYear result;
+    result.year = year;
     result.monthLength = monthLengthsOf(year);
     result.firstWeekday[0] = modulo(int64_t(weekday) - dayOfYear, 7);
     for (int m = 1; m < 12; ++m)

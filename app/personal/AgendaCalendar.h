@@ -5,18 +5,18 @@
 // 0 = Sunday to 6. The clock's year decides February's length (the Gregorian rule: every fourth
 // year, but not the centuries that 400 does not divide) and the weekday of 1 January, and every
 // view steps through the same month lengths, so a date has one day of the year however it is
-// reached.
+// reached. The user's days carry no year; the almanac's content shown on them (holidays, feasts,
+// signs, the moon) is the clock's year's (AgendaContent.h).
+
+#include "app/personal/records/AgendaYearContent.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
-// "Jan" .. "Dez" and "Dom" .. "Sab" (no accent): the abbreviations of dates and history entries.
-extern const std::array<const char*, 12> agendaMonthAbbrev;
-extern const std::array<const char*, 7> agendaWeekdayAbbrev;
-
-bool agendaIsLeapYear(int32_t year);
+// "janeiro" .. "dezembro": the months' names in a date written out ("12 de dezembro de 1998").
+extern const std::array<const char*, 12> agendaMonthNames;
 
 struct AgendaDate {
     int32_t day = 0; // 1 .. 31
@@ -25,8 +25,9 @@ struct AgendaDate {
     int32_t dayOfYear = 0; // from 0
 };
 
-// The year the clock gives: its month lengths and the weekday each month begins on.
+// The year the clock gives: its number, its month lengths and the weekday each month begins on.
 struct AgendaYear {
+    int32_t year = 0;
     std::array<int32_t, 12> monthLength {};
     std::array<int32_t, 12> firstWeekday {};
 

@@ -84,7 +84,7 @@ qelValue openAgendaContent()
 
 qelValue agendaContentElement(const qelValue& content, int32_t dayOfYear, int32_t element)
 {
-    if (content.type() != QEL_ARCHIVE_TYPE || dayOfYear < 0 || dayOfYear >= qelCount(content))
+    if ((content.type() != QEL_ARCHIVE_TYPE && content.type() != QEL_LIST_TYPE) || dayOfYear < 0 || dayOfYear >= qelCount(content))
         return qelNil;
     ErrorCapture errors;
     qelValue record = qelGet(content, dayOfYear);

@@ -36,8 +36,9 @@ qelValue agendaDayRecord(const qelValue& agenda, int32_t dayOfYear);
 
 // The content archive, opened read-only; nil when it cannot be found or opened.
 qelValue openAgendaContent();
-// Element `element` of the content record of a day; nil when the archive, the record or the
-// element is missing.
+// Element `element` of the content record of a day in the content archive, or in a list of such
+// records (a year computed, AgendaContent.h); nil when the content, the record or the element is
+// missing.
 qelValue agendaContentElement(const qelValue& content, int32_t dayOfYear, int32_t element);
 
 // Text for the rich text controls: backslashes and braces escaped, so what the user typed is

@@ -97,7 +97,7 @@ void AgendaForm::setDisabled(const qelValue& control, bool disabled, bool draw)
 
 qelValue AgendaForm::contentElement(int32_t dayOfYear, int32_t element)
 {
-    return agendaContentElement(m_agendaContent, dayOfYear, element);
+    return m_content.element(dayOfYear, element);
 }
 
 void AgendaForm::setDate(const qelValue& data)
@@ -148,7 +148,7 @@ void AgendaForm::open(const qelValue& data)
     }
     setMenuBarDisabled(m_standAlone != 0);
     setDate(data);
-    m_agendaContent = openAgendaContent();
+    m_content.open(m_year.year, property("Feriados"), property("Signos&Luas"));
     m_agenda = readAgendaFile();
     m_monthButton = qelNil;
     VLTextForm::open(data);
@@ -156,7 +156,7 @@ void AgendaForm::open(const qelValue& data)
 
 void AgendaForm::close()
 {
-    m_agendaContent = qelNil;
+    m_content.close();
     // Written back on every close of a view that holds a table, changed or not.
     if (!m_agenda.isNil()) {
         writeAgendaFile(m_agenda);

@@ -2,7 +2,8 @@
 
 // AgendaForm: the base of the agenda's day, month and week views. It holds the agenda's date
 // (in the clock's year, see AgendaCalendar.h), the user's agenda table read from Agenda.DTT at
-// open and written back at close, the content archive of the year, the stand-alone mode (the
+// open and written back at close, the almanac's content of the clock's year (AgendaContent.h:
+// the days' records, the holidays and the icons), the stand-alone mode (the
 // agenda started alone from the command line: the menu bar's section buttons are disabled and
 // "StandAloneBar" covers the bar) and the row of month buttons "Jan" .. "Dez", of which the
 // current month's is shown disabled. Its buttons "Dia", "Mês" and "Semana" go to the other
@@ -14,6 +15,7 @@
 // search. Its history entry is such a date table, so going back returns to the same day and mode.
 
 #include "app/personal/AgendaCalendar.h"
+#include "app/personal/AgendaContent.h"
 #include "app/shell/VLTextForm.h"
 
 #include <string>
@@ -50,11 +52,15 @@ public:
     qelValue dateTable();
     // Element n of today's (or any day's) content record; nil when missing.
     qelValue contentElement(int32_t dayOfYear, int32_t element);
+    // The year's holidays (a list of days of the year) and the icons of its days, as the views'
+    // "Feriados" and "Signos&Luas" name them for the disk's year.
+    const qelValue& holidays() const { return m_content.holidays(); }
+    const qelValue& dayIcons() const { return m_content.icons(); }
 
     qelValue m_agenda;
     AgendaYear m_year;
     AgendaDate m_date;
-    qelValue m_agendaContent;
+    AgendaContent m_content;
     int32_t m_dateSet = 0;
     int32_t m_standAlone = 0;
     qelValue m_monthButton;

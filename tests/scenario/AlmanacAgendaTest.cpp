@@ -1,7 +1,8 @@
 // The agenda run alone on fixed dates (the scripts set the clock): the month view with its
 // stand-alone bar, marked month, selected day and holidays; appointments typed in the day view
-// kept through the day steps and Agenda.DTT; a reminder typed under the last one, in view; the
-// week view at the year's ends; the calendar.
+// kept through the day steps and Agenda.DTT; a reminder typed under the last one, in view, and one
+// started by a click below the rows; the week view at the year's ends; the calendar; the holidays
+// and moon of another year than the disk's.
 
 #include "Scenario.h"
 
@@ -17,6 +18,8 @@ namespace {
 // content/style's agenda look and the agenda's own picture colours (tools/diskbuild/Agenda.cpp).
 constexpr uint32_t band = 0x185848, accent = 0xF8D060, panel = 0xFAFFFC, grid = 0xECF6F0;
 constexpr uint32_t selected = 0xE87018, holiday = 0xC82020, frame = 0x78A08C;
+// The moon icons' dark and lit discs.
+constexpr uint32_t newMoon = 0x485060, fullMoon = 0xFAF4D2;
 
 // The month view's cell of a week row and weekday column: its left edge, half way down.
 constexpr int cellX(int column) { return 41 + column * 80; }
@@ -123,4 +126,40 @@ TEST(AlmanacAgenda, ALeapYearKeepsEveryDay)
         { "february",
             { { cellX(2), cellY(4), selected, "29 February 2000" }, { cellX(3), cellY(4), grid, "no 30 February" } } } });
     EXPECT_TRUE(run.differs("december", "last_day")) << "the day view of 31 December";
+}
+
+TEST(AlmanacAgenda, AClickBelowTheRemindersStartsOne)
+{
+    scenario::Run run("agenda_lembrete_abaixo.script", "disk", "Agenda");
+    ASSERT_TRUE(run.exitedNormally());
+    // The reminders' first row, where the text typed shows.
+    EXPECT_TRUE(run.differs("day", "typed", Area { 244, 394, 360, 16 })) << "the reminder typed is shown";
+    std::vector<uint8_t> file = bytesOf(run.shots() / "user" / "Agenda.DTT");
+    std::string bytes(file.begin(), file.end());
+    EXPECT_NE(bytes.find("Ligar"), std::string::npos) << "the reminder reached Agenda.DTT";
+}
+
+TEST(AlmanacAgenda, TheHolidaysAndTheMoonOfTheClocksYear)
+{
+    // 2024: February begins on a Thursday, March on a Friday, April on a Monday, May on a
+    // Wednesday; the 5th of each month is selected. The disk's content is 1998's, in which the
+    // same days of the year carried other holidays (Carnaval on the 55th day, 24 February).
+    scenario::Run run("agenda_2024.script", "disk", "Agenda");
+    ASSERT_TRUE(run.exitedNormally());
+    run.expectProbes({ { "february",
+                           { { cellX(2), cellY(2), holiday, "Tuesday 13 February, Carnaval" },
+                               { cellX(6), cellY(3), frame, "Saturday 24 February, an ordinary day" },
+                               { cellX(4), cellY(4), frame, "Thursday 29 February" },
+                               // The icons stand at 58, 14 in a cell (its corner at cellX, cellY - 25).
+                               { cellX(5) + 66, cellY(1) - 3, newMoon, "the new moon of 9 February" },
+                               { cellX(6) + 66, cellY(3) - 3, fullMoon, "the full moon of 24 February" } } },
+        { "march",
+            { { cellX(5), cellY(4), holiday, "Friday 29 March, Sexta-feira Santa" },
+                { cellX(0), cellY(5), frame, "Sunday 31 March, Easter, no holiday" } } },
+        { "april",
+            { { cellX(0), cellY(3), holiday, "Sunday 21 April, Tiradentes" },
+                { cellX(6), cellY(2), frame, "Saturday 20 April" } } },
+        { "may",
+            { { cellX(3), cellY(0), holiday, "Wednesday 1 May" }, { cellX(2), cellY(0), grid, "no 30 April" },
+                { cellX(4), cellY(4), holiday, "Thursday 30 May, Corpus Christi" } } } });
 }

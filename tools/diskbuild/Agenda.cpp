@@ -1,29 +1,24 @@
 #include "tools/diskbuild/Agenda.h"
 
 #include "app/personal/records/AgendaRecords.h"
+#include "app/personal/records/AgendaYearContent.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 #include "framework/runtime/TextEncoding.h"
-#include "tools/diskbuild/MoonPhases.h"
 #include "tools/diskbuild/Sources.h"
 
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <map>
-#include <set>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-// cp1252 texts of the records and the table files.
-const char* const weekdayAbbrev[] = { "Dom", "Seg", "Ter", "Qua", "Qui", "Sex", "Sab" };
-const char* const monthAbbrev[] = { "Jan", "Fev", "Mar", "Abr", "Mai", "Jun", "Jul", "Ago", "Set", "Out", "Nov", "Dez" };
-const char* const phaseNames[] = { "Nova", "Crescente", "Cheia", "Minguante" };
 // UTF-8: the pictures' description is a source like the others.
 const char* const weekdayNames[]
     = { "Domingo", "Segunda-feira", "Terça-feira", "Quarta-feira", "Quinta-feira", "Sexta-feira", "Sábado" };
@@ -36,58 +31,24 @@ int32_t intOf(const qelValue& value, const std::string& what)
     return value.payload();
 }
 
-std::string textOf(const qelValue& value, const std::string& what)
+// The rules as the agenda reads them from the disk to compute the years the clock gives: the
+// source's own, checked, in cp1252 like the disk's other tables.
+std::string rulesNotation(const AgendaRules& rules)
 {
-    if (!value.isString())
-        throw Failure { what + " must be a text" };
-    return qelCString(value);
-}
-
-bool leap(int32_t year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-struct Day {
-    int32_t month = 0; // 0-11
-    int32_t day = 1;
-    int32_t weekday = 0;
-};
-
-std::vector<Day> daysOf(int32_t year)
-{
-    const int32_t lengths[] = { 31, leap(year) ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
-    std::vector<Day> days;
-    // 0h UT of 1 January; the Julian day + 1.5 counts weekdays from Sunday.
-    int64_t first = int64_t(std::floor(julianDayOf(year, 1, 1) + 1.5));
-    for (int32_t m = 0; m < 12; ++m) {
-        for (int32_t d = 1; d <= lengths[m]; ++d) {
-            int32_t weekday = int32_t((first + int64_t(days.size())) % 7);
-            days.push_back({ m, d, weekday });
-        }
-    }
-    return days;
-}
-
-qelValue cp(const std::string& text)
-{
-    return qelStringValueN(text.data(), int32_t(text.size()));
-}
-
-// A moment of a local day: the day of the year in `year` (-1 before it, the year's length after
-// it) and the minutes into the day.
-struct LocalMoment {
-    int32_t dayOfYear;
-    int32_t minutes;
-};
-
-LocalMoment localMoment(double julianDay, int32_t utcOffsetHours, int32_t year)
-{
-    // Rounded to the minute before the day is taken.
-    double minutes = std::floor((julianDay - julianDayOf(year, 1, 1)) * 1440.0 + utcOffsetHours * 60.0 + 0.5);
-    int32_t whole = int32_t(minutes);
-    int32_t day = whole >= 0 ? whole / 1440 : -((-whole + 1439) / 1440);
-    return { day, whole - day * 1440 };
+    auto flag = [](bool b) { return b ? "true" : "false"; };
+    std::string text = "; The agenda's rules, from which it computes the content of any year: written by diskbuild "
+                       "agenda\n; from content/almanac/data/agenda.tbl.\n(table\n  (\"Year\" "
+        + std::to_string(rules.year) + ")\n  (\"UtcOffset\" " + std::to_string(rules.utcOffset) + ")\n  (\"Feriados\" (list";
+    for (const AgendaFixedDay& h : rules.holidays)
+        text += "\n    (list " + std::to_string(h.month) + " " + std::to_string(h.day) + " " + notationQuoted(h.name) + ")";
+    text += "))\n  (\"Moveis\" (list";
+    for (const AgendaFeast& f : rules.feasts)
+        text += "\n    (list " + std::to_string(f.fromEaster) + " " + notationQuoted(f.name) + " " + flag(f.holiday) + ")";
+    text += "))\n  (\"Signos\" (list";
+    for (const AgendaSign& sign : rules.signs)
+        text += "\n    (list " + std::to_string(sign.month) + " " + std::to_string(sign.day) + " " + notationQuoted(sign.name)
+            + " " + notationQuoted(sign.abbreviation) + ")";
+    return text + ")))\n";
 }
 
 // ---- The pictures' description ------------------------------------------------------------
@@ -195,21 +156,6 @@ void moonPicture(Description& d, const std::string& name, int phase, int size, i
 constexpr int iconSize = 16;
 constexpr int iconStep = 18;
 
-std::string signIconName(size_t sign)
-{
-    return "agico_sig" + std::to_string(sign + 1) + ".bmp";
-}
-
-std::string moonIconName(int phase)
-{
-    return "agico_lua" + std::to_string(phase) + ".bmp";
-}
-
-std::string bothIconName(size_t sign, int phase)
-{
-    return "agico_sig" + std::to_string(sign + 1) + "_lua" + std::to_string(phase) + ".bmp";
-}
-
 // A button in four states: up, down (pressed), off (disabled: for the month buttons, the
 // current month, marked), over. Every label in one size, small enough that the longest
 // ("Calendário", "Lembretes") keeps a margin inside its button.
@@ -263,8 +209,7 @@ std::string viewBackground(const Look& look, const std::string& subtitle,
     return boxes(all) + texts(words);
 }
 
-void writePictures(const std::string& path, const Look& look, const std::vector<std::string>& signs,
-    const std::set<std::pair<size_t, int>>& signAndMoonDays)
+void writePictures(const std::string& path, const Look& look, const std::vector<std::string>& signs)
 {
     Description d;
     const int32_t black = 0;
@@ -293,19 +238,23 @@ void writePictures(const std::string& path, const Look& look, const std::vector<
     }
     const int32_t sky = colorOf(24, 40, 72);
     for (int phase = 0; phase < 4; ++phase) {
-        moonPicture(d, std::string("aglua") + phaseNames[phase] + ".bmp", phase, 48, sky);
-        moonPicture(d, moonIconName(phase), phase, iconSize, sky);
+        moonPicture(d, std::string("aglua") + agendaPhaseNames[size_t(phase)] + ".bmp", phase, 48, sky);
+        moonPicture(d, agendaMoonIconName(phase), phase, iconSize, sky);
     }
     for (size_t s = 0; s < signs.size(); ++s)
-        d.picture(signIconName(s), iconSize, iconSize, look.accent,
+        d.picture(agendaSignIconName(s), iconSize, iconSize, look.accent,
             texts({ textItem(signs[s], -1, -1, 8, 2, look.ink) }));
-    for (auto [s, phase] : signAndMoonDays) {
-        std::vector<std::string> parts { polygon(sky,
-            { 0, iconStep, iconSize, iconStep, iconSize, iconStep + iconSize, 0, iconStep + iconSize }) };
-        std::vector<std::string> moon = moonShapes(phase, iconSize, sky, iconStep);
-        parts.insert(parts.end(), moon.begin(), moon.end());
-        d.picture(bothIconName(s, phase), iconSize, iconStep + iconSize, look.accent,
-            shapes(parts) + texts({ textItem(signs[s], -1, 3, 8, 2, look.ink) }));
+    // Every sign with every phase: the agenda computes the years the clock gives, and in one of
+    // them any phase may fall on any sign's first day.
+    for (size_t s = 0; s < signs.size(); ++s) {
+        for (int phase = 0; phase < 4; ++phase) {
+            std::vector<std::string> parts { polygon(sky,
+                { 0, iconStep, iconSize, iconStep, iconSize, iconStep + iconSize, 0, iconStep + iconSize }) };
+            std::vector<std::string> moon = moonShapes(phase, iconSize, sky, iconStep);
+            parts.insert(parts.end(), moon.begin(), moon.end());
+            d.picture(agendaSignAndMoonIconName(s, phase), iconSize, iconStep + iconSize, look.accent,
+                shapes(parts) + texts({ textItem(signs[s], -1, 3, 8, 2, look.ink) }));
+        }
     }
     d.picture("agicomsk.bmp", iconSize, iconStep + iconSize, white,
         shapes({ ellipse(black, 0, 0, iconSize, iconSize), ellipse(black, 0, iconStep, iconSize, iconSize) }));
@@ -365,25 +314,6 @@ void writePictures(const std::string& path, const Look& look, const std::vector<
 
 } // namespace
 
-void easterSunday(int32_t year, int32_t& month, int32_t& day)
-{
-    // The Gregorian computus (the anonymous algorithm of 1876).
-    int32_t a = year % 19;
-    int32_t b = year / 100;
-    int32_t c = year % 100;
-    int32_t d = b / 4;
-    int32_t e = b % 4;
-    int32_t f = (b + 8) / 25;
-    int32_t g = (b - f + 1) / 3;
-    int32_t h = (19 * a + b - d - g + 15) % 30;
-    int32_t i = c / 4;
-    int32_t k = c % 4;
-    int32_t l = (32 + 2 * e + 2 * i - h - k) % 7;
-    int32_t m = (a + 11 * h + 22 * l) / 451;
-    month = (h + l - 7 * m + 114) / 31;
-    day = (h + l - 7 * m + 114) % 31 + 1;
-}
-
 bool buildAgenda(const std::string& sourcePath, const std::string& stylePath, const std::string& mediaFolder,
     const std::string& picturesPath, std::string& error)
 {
@@ -400,149 +330,50 @@ bool buildAgenda(const std::string& sourcePath, const std::string& stylePath, co
         auto color = [&](const char* key) { return intOf(field(agendaLook, key), std::string("the look's ") + key); };
         Look look { color("Band"), color("BandInk"), color("Accent"), color("Ground"), color("Panel"), color("Ink") };
 
-        int32_t year = intOf(field(source, "Year"), "\"Year\"");
-        // Why: the calendar rules and the moon series hold for these years.
-        if (year < 1900 || year > 2099)
-            throw Failure { "\"Year\" must lie between 1900 and 2099" };
-        int32_t offset = intOf(field(source, "UtcOffset"), "\"UtcOffset\"");
-        if (offset < -12 || offset > 14)
-            throw Failure { "\"UtcOffset\" must lie between -12 and 14" };
-        std::vector<Day> days = daysOf(year);
-        int32_t length = int32_t(days.size());
-        auto dayOfYear = [&](int32_t month, int32_t day) {
-            for (int32_t n = 0; n < length; ++n) {
-                if (days[size_t(n)].month == month - 1 && days[size_t(n)].day == day)
-                    return n;
-            }
-            throw Failure { "no day " + std::to_string(day) + "/" + std::to_string(month) + " in " + std::to_string(year) };
-        };
-
-        std::vector<std::string> dayTexts(static_cast<size_t>(length));
-        auto addText = [&](int32_t n, const std::string& text) {
-            std::string& t = dayTexts[size_t(n)];
-            t += (t.empty() ? "" : "\\par ") + text;
-        };
-        std::vector<int32_t> holidays;
-        qelValue fixed = field(source, "Feriados");
-        for (int32_t i = 0; i < qelCount(fixed); ++i) {
-            qelValue row = qelGet(fixed, i);
-            int32_t n = dayOfYear(intOf(qelGet(row, 0), "a holiday's month"), intOf(qelGet(row, 1), "a holiday's day"));
-            addText(n, textOf(qelGet(row, 2), "a holiday's name"));
-            holidays.push_back(n);
-        }
-        int32_t easterMonth = 0;
-        int32_t easterDay = 0;
-        easterSunday(year, easterMonth, easterDay);
-        int32_t easter = dayOfYear(easterMonth, easterDay);
-        qelValue moveable = field(source, "Moveis");
-        for (int32_t i = 0; i < qelCount(moveable); ++i) {
-            qelValue row = qelGet(moveable, i);
-            int32_t n = easter + intOf(qelGet(row, 0), "a feast's distance from Easter");
-            if (n < 0 || n >= length)
-                throw Failure { "a moveable feast falls outside the year" };
-            addText(n, textOf(qelGet(row, 1), "a feast's name"));
-            if (qelIsTrue(qelGet(row, 2)))
-                holidays.push_back(n);
-        }
-        std::map<int32_t, std::string> icons;
-        std::map<int32_t, size_t> signOfDay;
-        std::set<std::pair<size_t, int>> signAndMoonDays;
-        std::vector<std::string> signAbbrevs;
-        qelValue signs = field(source, "Signos");
-        for (int32_t i = 0; i < qelCount(signs); ++i) {
-            qelValue row = qelGet(signs, i);
-            int32_t n = dayOfYear(intOf(qelGet(row, 0), "a sign's month"), intOf(qelGet(row, 1), "a sign's day"));
-            addText(n, "In\xed" "cio do signo de " + textOf(qelGet(row, 2), "a sign's name"));
-            signAbbrevs.push_back(qelToUtf8(textOf(qelGet(row, 3), "a sign's abbreviation")));
-            icons[n] = signIconName(size_t(i));
-            signOfDay[n] = size_t(i);
-        }
-
-        // The moon: the phase in force at each day's end, and the day's own phase with its time.
-        std::vector<MoonEvent> events = moonPhasesOfYear(year - 1);
-        std::vector<MoonEvent> thisYear = moonPhasesOfYear(year);
-        std::vector<MoonEvent> nextYear = moonPhasesOfYear(year + 1);
-        events.insert(events.end(), thisYear.begin(), thisYear.end());
-        events.insert(events.end(), nextYear.begin(), nextYear.end());
-        std::vector<std::string> moonTexts(size_t(length) + 1);
-        std::vector<int> phaseOfDay(size_t(length) + 1, -1);
-        int current = -1;
-        size_t next = 0;
-        for (int32_t n = 0; n <= length; ++n) {
-            while (next < events.size()) {
-                LocalMoment at = localMoment(events[next].julianDay, offset, year);
-                if (at.dayOfYear > n)
-                    break;
-                current = int(events[next].phase);
-                if (at.dayOfYear == n && n < length) {
-                    char when[16];
-                    std::snprintf(when, sizeof when, "%02dh%02d", at.minutes / 60, at.minutes % 60);
-                    moonTexts[size_t(n)] = std::string("Lua ") + phaseNames[current] + " \xe0s " + when;
-                    auto sign = signOfDay.find(n);
-                    if (sign == signOfDay.end()) {
-                        icons[n] = moonIconName(current);
-                    } else {
-                        icons[n] = bothIconName(sign->second, current);
-                        signAndMoonDays.insert({ sign->second, current });
-                    }
-                }
-                ++next;
-            }
-            phaseOfDay[size_t(n)] = current;
-        }
+        std::optional<AgendaRules> rules = agendaRulesOf(source, error);
+        if (!rules)
+            throw Failure { sourcePath + ": " + error };
+        std::optional<AgendaYearContent> content = agendaYearContent(*rules, rules->year);
+        if (!content)
+            throw Failure { sourcePath + ": no content for the year " + std::to_string(rules->year) };
 
         qelValue facts = field(source, "VoceSabia");
         std::vector<qelValue> records;
-        // Why 366: a leap year's clock reads day 365 too; the last record of a common year is empty.
-        for (int32_t n = 0; n < 366; ++n) {
-            std::vector<qelValue> fields(agendarecord::elementCount);
-            fields[agendarecord::dayElement] = qelMakeInt(n);
-            if (n >= length) {
-                fields[agendarecord::dateElement] = qelEmptyString();
-                fields[agendarecord::moonPhaseElement]
-                    = cp(phaseNames[phaseOfDay[size_t(length)] < 0 ? 0 : phaseOfDay[size_t(length)]]);
-                fields[agendarecord::moonTextElement] = qelEmptyString();
-                fields[agendarecord::factFlagElement] = qelMakeInt(0);
-                fields[agendarecord::factElement] = qelEmptyString();
-                records.push_back(recordList(fields));
-                continue;
+        for (int32_t n = 0; n < agendaRecordCount; ++n) {
+            std::string factText;
+            if (n < int32_t(content->days.size())) {
+                const AgendaDayContent& day = content->days[size_t(n)];
+                // Room for any two ints, so the key is never cut whatever the calendar hands in.
+                char key[24];
+                std::snprintf(key, sizeof key, "%02d-%02d", day.month + 1, day.day);
+                qelValue fact = qelTableOf(facts) ? qelTableOf(facts)->get(key) : qelNil;
+                factText = fact.isString() ? qelCString(fact) : "";
+                if (!factText.empty() && factText.rfind(agendarecord::factLead, 0) != 0)
+                    throw Failure { std::string("the text of ") + key + " must begin with \"...\"" };
             }
-            const Day& day = days[size_t(n)];
-            char label[32];
-            std::snprintf(label, sizeof label, "%s, %02d %s %04d", weekdayAbbrev[day.weekday], day.day,
-                monthAbbrev[day.month], year);
-            // Room for any two ints, so the key is never cut whatever the calendar hands in.
-            char key[24];
-            std::snprintf(key, sizeof key, "%02d-%02d", day.month + 1, day.day);
-            qelValue fact = qelTableOf(facts) ? qelTableOf(facts)->get(key) : qelNil;
-            std::string factText = fact.isString() ? qelCString(fact) : "";
-            if (!factText.empty() && factText.rfind(agendarecord::factLead, 0) != 0)
-                throw Failure { std::string("the text of ") + key + " must begin with \"...\"" };
-            int phase = phaseOfDay[size_t(n)] < 0 ? 0 : phaseOfDay[size_t(n)];
-            fields[agendarecord::dateElement] = cp(label);
-            fields[agendarecord::moonPhaseElement] = cp(phaseNames[phase]);
-            fields[agendarecord::dayTextElement] = dayTexts[size_t(n)].empty() ? qelNil : cp(dayTexts[size_t(n)]);
-            fields[agendarecord::moonTextElement] = cp(moonTexts[size_t(n)]);
-            fields[agendarecord::factFlagElement] = qelMakeInt(factText.empty() ? 0 : agendarecord::hasFact);
-            fields[agendarecord::factElement] = cp(factText);
-            records.push_back(recordList(fields));
+            records.push_back(agendaContentRecord(*content, n, factText));
         }
         std::string archivePath = mediaFolder + "/Agenda.dat";
         if (!writeArchiveFile(archivePath, records, error))
             throw Failure { error };
 
+        int32_t year = rules->year;
         std::string holidayText = "; The agenda's holidays of " + std::to_string(year) + ", days of the year.\n(list";
-        for (int32_t n : holidays)
+        for (int32_t n : content->holidays)
             holidayText += " " + std::to_string(n);
         writeDiskFile(mediaFolder + "/agferiad.tbl", holidayText + ")\n");
         std::string signText = "; The agenda's icons of " + std::to_string(year)
             + " by day of the year: the moon's phases and the signs' first days.\n(table (\"" + agendarecord::iconMaskKey
             + "\" (reference \"agicomsk.bmp\")) (\"" + agendarecord::iconXKey + "\" 58) (\"" + agendarecord::iconYKey
             + "\" 14)";
-        for (const auto& [n, icon] : icons)
+        for (const auto& [n, icon] : content->icons)
             signText += "\n  (\"" + agendaDayKey(n) + "\" (reference \"" + icon + "\"))";
         writeDiskFile(mediaFolder + "/agsignos.tbl", signText + ")\n");
-        writePictures(picturesPath, look, signAbbrevs, signAndMoonDays);
+        writeDiskFile(mediaFolder + "/" + agendaRulesFileName, rulesNotation(*rules));
+        std::vector<std::string> signAbbrevs;
+        for (const AgendaSign& sign : rules->signs)
+            signAbbrevs.push_back(qelToUtf8(sign.abbreviation));
+        writePictures(picturesPath, look, signAbbrevs);
     } catch (const Failure& failure) {
         error = failure.message;
         return false;

@@ -11,16 +11,17 @@
 // - "agferiad.tbl": the holidays as days of the year (the views' "Feriados");
 // - "agsignos.tbl": the views' "Signos&Luas": the icon of each principal moon phase and of each
 //   sign's first day, by day of the year, with their mask and offset;
+// - "agregras.tbl": the rules themselves (the year, the offset of the times, the holidays, the
+//   feasts from Easter, the signs), from which the agenda computes the year the clock gives when
+//   it is not the disk's (app/personal/records/AgendaYearContent.h);
 // - PICTURES: the description (for `diskbuild pictures`) of the agenda's pictures in the
-//   almanac's look: cells, day numbers, weekdays, moons, icons, buttons, backgrounds.
+//   almanac's look: cells, day numbers, weekdays, moons, icons (a sign's with each phase, for
+//   any year), buttons, backgrounds.
 
 #include "framework/runtime/Value.h"
 
 #include <cstdint>
 #include <string>
-
-// The date of Easter Sunday of a Gregorian year: month 1-12 and day.
-void easterSunday(int32_t year, int32_t& month, int32_t& day);
 
 bool buildAgenda(const std::string& sourcePath, const std::string& stylePath, const std::string& mediaFolder,
     const std::string& picturesPath,

@@ -18,6 +18,10 @@
 // "agsignos.tbl", the views' "Signos&Luas", is a table of the icons shown on the days: under
 // agendaDayKey(day) the icon of a principal moon phase or of a sign's first day, under
 // iconMaskKey the icons' mask and under iconXKey, iconYKey their offset in a day's cell.
+//
+// These three hold the disk's own year. "agregras.tbl" (agendaRulesFileName) holds the rules they
+// were computed from, from which the views compute the year the clock gives when it is another
+// (AgendaYearContent.h).
 
 #include <cstdint>
 #include <string>
@@ -42,6 +46,8 @@ constexpr const char* iconMaskKey = "Mask";
 constexpr const char* iconXKey = "XDisp";
 constexpr const char* iconYKey = "YDisp";
 } // namespace agendarecord
+
+constexpr const char* agendaRulesFileName = "agregras.tbl";
 
 // A day's key in the icons' table: its day of the year as decimal text.
 inline std::string agendaDayKey(int32_t dayOfYear)

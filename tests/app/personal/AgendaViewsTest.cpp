@@ -8,6 +8,7 @@
 #include "app/personal/AgenDiaForm.h"
 #include "app/personal/AgenMesForm.h"
 #include "app/personal/AgenSemanaForm.h"
+#include "app/personal/records/AgendaRecords.h"
 #include "app/shell/MultiTypeListBox.h"
 #include "app/shell/Registrations.h"
 #include "app/shell/ShellHooks.h"
@@ -15,6 +16,7 @@
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/List.h"
+#include "framework/runtime/Resource.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 #include "framework/ui/DialogObject.h"
@@ -140,7 +142,114 @@ private:
     const char* m_link;
 };
 
+// The day page's "Texto", the view it prints through: it keeps what it was given to print.
+class PrintRecorder : public qelMediaControlObject {
+public:
+    PrintRecorder()
+        : qelMediaControlObject(qelNil)
+    {
+    }
+    qelValue perform(const qelValue& action, const qelValue& data) override
+    {
+        if (action != "Print")
+            return qelMediaControlObject::perform(action, data);
+        printed = data;
+        return qelNil;
+    }
+
+    qelValue printed;
+};
+
+std::string textOf(const qelValue& value)
+{
+    return value.isString() ? qelCString(value) : "(none)";
+}
+
 } // namespace
+
+TEST_F(AgendaViews, TheViewsShowTheContentOfTheClocksYear)
+{
+    // 5 February 2024, a leap year whose Easter is 31 March: the disk holds 1998's content, and
+    // the views show 2024's, with the disk's "você sabia" texts on their own days.
+    platform::setCalendarClock(platform::localMoment(2024, 1, 5, 12, 0));
+    start();
+    AgenMesForm* month = open<AgenMesForm>("AgenMesForm", 5, 1, 1, 35);
+    ASSERT_NE(month, nullptr);
+    struct Day {
+        int32_t dayOfYear;
+        const char* date;
+        const char* text; // in the day's text; nullptr: the day has none
+        bool holiday;
+    } days[] = { { 43, "13 Feb, a Tuesday", "Carnaval", true }, { 54, "24 Feb", nullptr, false },
+        { 59, "29 Feb", nullptr, false }, { 88, "29 Mar, a Friday", "Sexta-feira Santa", true },
+        { 90, "31 Mar", "P\xe1scoa", false }, { 110, "20 Apr, Taurus begins", "Touro", false },
+        { 111, "21 Apr, a Sunday", "Tiradentes", true }, { 121, "1 May", "Dia do Trabalho", true },
+        { 150, "30 May, a Thursday", "Corpus Christi", true } };
+    for (const Day& d : days) {
+        std::string text = textOf(month->contentElement(d.dayOfYear, agendarecord::dayTextElement));
+        if (d.text) {
+            EXPECT_NE(text.find(d.text), std::string::npos) << d.date << ": " << text;
+        } else {
+            EXPECT_EQ(text, "(none)") << d.date;
+        }
+        EXPECT_EQ(AgendaForm::listHasInt(month->holidays(), d.dayOfYear), d.holiday) << d.date;
+    }
+    // 1 March's "você sabia" is on 1 March, not on 29 February.
+    EXPECT_EQ(month->contentElement(59, agendarecord::factFlagElement), qelMakeInt(0));
+    EXPECT_EQ(month->contentElement(60, agendarecord::factFlagElement), qelMakeInt(agendarecord::hasFact));
+    // The new moon of 8 April (18:21 universal time) with its icon.
+    EXPECT_EQ(textOf(month->contentElement(98, agendarecord::moonTextElement)), "Lua Nova \xe0s 15h21");
+    EXPECT_EQ(textOf(month->contentElement(98, agendarecord::moonPhaseElement)), "Nova");
+    EXPECT_EQ(qelResolve(qelGet(month->dayIcons(), "98")).type(), QEL_IMAGE_TYPE);
+    EXPECT_EQ(qelResolve(qelGet(month->dayIcons(), agendarecord::iconMaskKey)).type(), QEL_IMAGE_TYPE);
+    EXPECT_TRUE(recordedErrors().empty());
+}
+
+TEST_F(AgendaViews, TheDisksOwnYearIsShownAsTheDiskHoldsIt)
+{
+    // The clock in 1998: the views read the disk's own archive, holidays and icons. The records
+    // are read first: the view holds the archive open.
+    const int32_t days[] = { 0, 54, 101, 132, 364, 365 };
+    std::vector<qelValue> records;
+    {
+        qelValue archive = qelOpenArchive(qelValue((std::string(QEL_DISK_ROOT) + "/disk/Media/Agenda.dat").c_str()), 0);
+        for (int32_t day : days)
+            records.push_back(qelGet(archive, day));
+    }
+    start();
+    AgenMesForm* month = open<AgenMesForm>("AgenMesForm", 5, 4, 2, 124);
+    ASSERT_NE(month, nullptr);
+    for (size_t i = 0; i < records.size(); ++i) {
+        ASSERT_EQ(qelCount(records[i]), agendarecord::elementCount);
+        for (int32_t e = 0; e < agendarecord::elementCount; ++e)
+            EXPECT_EQ(month->contentElement(days[i], e), qelGet(records[i], e)) << days[i] << " " << e;
+    }
+    EXPECT_TRUE(AgendaForm::listHasInt(month->holidays(), 54)) << "Carnaval, 24 February 1998";
+    EXPECT_EQ(qelReferenceName(qelGet(month->dayIcons(), "11")), qelValue("agico_lua2.bmp"));
+    EXPECT_TRUE(recordedErrors().empty());
+}
+
+TEST_F(AgendaViews, TheDaysPrintoutSaysItsDateAndHoldsTheReminders)
+{
+    // 12 December 1998, a Saturday, with an appointment at 07:30 and two reminders typed.
+    start();
+    AgenDiaForm* day = open<AgenDiaForm>("AgenDiaForm", 12, 11, 6, 345);
+    ASSERT_NE(day, nullptr);
+    qelPut(qelGet(qelPerformAction(day->property("Compromissos"), "getList"), 1), 1, qelStringValue("Caf\xe9"));
+    qelValue reminders = qelListOf({ qelStringValue("Ligar {casa}"), qelStringValue("Comprar p\xe3o"), qelStringValue("    ") });
+    qelPerform(day->property("Lembretes"), "setList", reminders);
+    auto* printer = new PrintRecorder;
+    day->setProperty("Texto", qelControlValue(printer));
+    press(day, "Imprimir");
+    std::string title = textOf(qelGet(printer->printed, "Title"));
+    std::string text = textOf(qelGet(printer->printed, "Text"));
+    EXPECT_EQ(title, "AGENDA - Compromissos do Dia 12 de dezembro de 1998");
+    EXPECT_NE(text.find("07:30\\li700\\tab Caf\xe9"), std::string::npos) << text;
+    EXPECT_NE(text.find("Lembretes"), std::string::npos) << text;
+    EXPECT_NE(text.find("Ligar \\{casa\\}\\par Comprar p\xe3o\\par "), std::string::npos) << "both reminders, escaped";
+    EXPECT_LT(text.find("23:30"), text.find("Lembretes")) << "the reminders after the appointments";
+    EXPECT_TRUE(recordedErrors().empty());
+}
 
 TEST_F(AgendaViews, TheDayViewStoresAnAppointmentAndTheNextViewReadsIt)
 {

@@ -1,4 +1,4 @@
-#include "tools/diskbuild/MoonPhases.h"
+#include "app/personal/records/MoonPhases.h"
 
 #include <cmath>
 
@@ -16,12 +16,36 @@ double cosDeg(double x)
     return std::cos(x * degree);
 }
 
-// The difference between dynamical and universal time around the year, in days: 63 seconds in
-// 1998, growing slowly; close enough for minutes over the almanac's decades.
+// The difference between dynamical and universal time in the year, in days: the polynomials
+// fitted to the observed difference until 2005 and the ones that foresee it after, as the
+// published eclipse canons give them; 63 seconds in 1998, about 70 in the 2020s.
 double deltaT(double year)
 {
-    double t = year - 2000.0;
-    return (63.86 + 0.3345 * t - 0.060374 * t * t) / 86400.0;
+    double seconds = 0;
+    if (year < 1920) {
+        double t = year - 1900.0;
+        seconds = -2.79 + 1.494119 * t - 0.0598939 * t * t + 0.0061966 * t * t * t - 0.000197 * t * t * t * t;
+    } else if (year < 1941) {
+        double t = year - 1920.0;
+        seconds = 21.20 + 0.84493 * t - 0.076100 * t * t + 0.0020936 * t * t * t;
+    } else if (year < 1961) {
+        double t = year - 1950.0;
+        seconds = 29.07 + 0.407 * t - t * t / 233.0 + t * t * t / 2547.0;
+    } else if (year < 1986) {
+        double t = year - 1975.0;
+        seconds = 45.45 + 1.067 * t - t * t / 260.0 - t * t * t / 718.0;
+    } else if (year < 2005) {
+        double t = year - 2000.0;
+        seconds = 63.86 + 0.3345 * t - 0.060374 * t * t + 0.0017275 * t * t * t + 0.000651814 * t * t * t * t
+            + 0.00002373599 * t * t * t * t * t;
+    } else if (year < 2050) {
+        double t = year - 2000.0;
+        seconds = 62.92 + 0.32217 * t + 0.005589 * t * t;
+    } else {
+        double u = (year - 1820.0) / 100.0;
+        seconds = -20.0 + 32.0 * u * u - (year < 2150 ? 0.5628 * (2150.0 - year) : 0.0);
+    }
+    return seconds / 86400.0;
 }
 
 // The dynamical time of phase k (an integer for new moons, + 0.25, 0.5, 0.75 for the others).

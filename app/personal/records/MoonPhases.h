@@ -1,8 +1,9 @@
 #pragma once
 
 // The moon's principal phases by the lunar phase series with its periodic and planetary terms
-// (the method of the standard astronomical tables), accurate to about a minute in the years the
-// almanac covers.
+// (the method of the standard astronomical tables), accurate to about a minute from 1900 to about
+// 2200. The disk builder writes its year's phases with it and the agenda computes any other
+// year's (AgendaYearContent.h).
 
 #include <cstdint>
 #include <vector>
