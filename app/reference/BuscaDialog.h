@@ -5,7 +5,8 @@
 // "ResultsListBox" with a count line, and either chooses one (the menu bar then opens it in its
 // section's screen) or saves the entries found as a new tour ("Salvar", only while the filter is
 // entries alone). The search itself is SearchEngine's, over the keyword files, which stay open
-// from open to close.
+// from open to close. "Ajuda", and "Ajuda1" on the advanced panel, open the help page at the
+// search's section.
 //
 // One object serves every run: the results of the last search, the phrase mode flag and the
 // chosen row survive until a search or a choice replaces them; the query text survives in

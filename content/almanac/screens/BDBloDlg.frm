@@ -2,6 +2,7 @@
 ; countries' bloc field names it; "Ok" answers the last one pressed (Asean when none).
 (table
   ("Class" "BDRBDialog")
+  ("HelpContext" 6)
   ("Origin X" 170)
   ("Origin Y" 100)
   ("Background Image" "bdbloco.bmp")

@@ -2,6 +2,7 @@
 ; states' region field names it; "Ok" answers the last one pressed (Centro-Oeste when none).
 (table
   ("Class" "BDRBDialog")
+  ("HelpContext" 6)
   ("Origin X" 170)
   ("Origin Y" 120)
   ("Background Image" "bdregiao.bmp")

@@ -5,6 +5,7 @@
 ; side by side from the left as on the other screens (those this screen leaves out leave no gap).
 (table
   ("Class" "JMidiaHForm")
+  ("HelpContext" 4)
   ("Form Name" "JMidiaHForm")
   ("JMidiaHFormAudioHelp" "Narracao/midias")
   ("Background Image" "midhome.bmp")

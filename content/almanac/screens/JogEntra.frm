@@ -1,6 +1,7 @@
 ; The start of the quiz game: a new game, or a saved one resumed by its code.
 (table
   ("Class" "JogoEntrarDlg")
+  ("HelpContext" 11)
   ("Origin X" 120)
   ("Origin Y" 110)
   ("Background Image" "jgdlg_entrar.bmp")

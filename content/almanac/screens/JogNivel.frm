@@ -1,6 +1,7 @@
 ; The quiz game's level choice: a level button chooses, "OK" (or Enter) plays it, "Cancelar" gives up.
 (table
   ("Class" "JogoNivelDlg")
+  ("HelpContext" 11)
   ; Right of the scenes' question buttons (x 60 to 180), which stay in sight.
   ("Origin X" 240)
   ("Origin Y" 125)

@@ -1,6 +1,7 @@
 ; The quiz game's rules.
 (table
   ("Class" "JogoRegrasDlg")
+  ("HelpContext" 11)
   ("Origin X" 80)
   ("Origin Y" 70)
   ("Background Image" "jgdlg_regras.bmp")

@@ -1,6 +1,7 @@
 ; A question of the quiz game: the question, its three options, and the right one shown after a wrong answer.
 (table
   ("Class" "JogoQuestionDlg")
+  ("HelpContext" 11)
   ("Origin X" 40)
   ("Origin Y" 90)
   ("Background Image" "jgnivel1.bmp")
