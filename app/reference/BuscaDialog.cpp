@@ -263,6 +263,10 @@ void BuscaDialog::handleControl(const qelValue& controlValue)
         endDialog();
     } else if (which == "Procurar") {
         runQuery();
+    } else if (which == "Ajuda" || which == "Ajuda1") {
+        // The help buttons, of the dialog and of its advanced panel, open the help page at the
+        // search's section, as F1 does.
+        showHelp();
     } else if (which == "Ok" || which == "ResultsListBox") {
         qelValue selection = send("ResultsListBox", "getSelection");
         if (selection.type() == QEL_INT_TYPE && selection.payload() != -1 && selection.payload() >= 0

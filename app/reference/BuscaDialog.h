@@ -4,8 +4,9 @@
 // some sections with the check boxes of the advanced panel, sees the items found in
 // "ResultsListBox" with a count line, and either chooses one (the menu bar then opens it in its
 // section's screen) or saves the entries found as a new tour ("Salvar", only while the filter is
-// entries alone and something was found). The search itself is SearchEngine's, over the keyword files, which stay open
-// from open to close.
+// entries alone and something was found). The search itself is SearchEngine's, over the keyword
+// files, which stay open from open to close. "Ajuda", and "Ajuda1" on the advanced panel, open the
+// help page at the search's section.
 //
 // One object serves every run: the results of the last search, the phrase mode flag and the
 // chosen row survive until a search or a choice replaces them; the query text survives in

@@ -20,6 +20,7 @@
 #include "framework/ui/ControlObject.h"
 #include "framework/ui/DialogObject.h"
 #include "framework/ui/History.h"
+#include "framework/ui/MediaServices.h"
 #include "framework/ui/Perform.h"
 
 #include <algorithm>
@@ -310,7 +311,9 @@ void BarraMenuForm::showHelpMenu(const qelValue& button)
     if (text == "Cr\xE9" "ditos") {
         goToForm("CreditsForm", qelNil);
     } else if (text == "\xCDndice") {
-        showHelp();
+        // The index, as the item says, at the class's topic (the section screens' is the page's
+        // index); F1 opens the section about the screen instead.
+        qelShowApplicationHelp(helpContext());
     } else if (text == "Sobre o Velarim") {
         qelDoDialog("SobreDlg");
     } else if (text == "Prefer\xEAncias") {

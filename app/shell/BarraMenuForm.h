@@ -12,7 +12,7 @@
 //   "GoBack"      one step back in the history
 //   "Historico"   the history dialog; a chosen entry is reopened
 //   "Internet"    the internet menu (registration, the publisher's pages)
-//   "Ajuda"       the help menu (index, about, preferences, credits)
+//   "Ajuda"       the help menu (the help page at its index, about, preferences, credits)
 //   "Minimizar"   minimises the window
 //   "Sair"        asks the application to quit
 //   "MCategName", "SCategName", "ItemName"

@@ -147,7 +147,7 @@ void qelMediaDialogObject::narrate(int32_t force)
 
 void qelMediaDialogObject::showHelp()
 {
-    qelShowApplicationHelp(helpContext());
+    qelShowApplicationHelp(qelFormHelpTopic(*this, helpContext()));
 }
 
 int32_t qelMediaDialogObject::getBool(const qelValue& key, int32_t defaultValue)

@@ -39,7 +39,9 @@ public:
     virtual void stopSound();
     virtual int32_t hasSound() { return sound.isNil() ? 0 : 1; }
     virtual void narrate(int32_t force);
+    // Opens the help at the form's "HelpContext" when it is an integer, else at helpContext().
     virtual void showHelp();
+    // The class's help topic.
     virtual int32_t helpContext() { return 0; }
     virtual int32_t getBool(const qelValue& key, int32_t defaultValue);
     // qelIntValue of the property (references are not followed); no property gives the default.

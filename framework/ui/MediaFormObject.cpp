@@ -282,7 +282,7 @@ void qelMediaFormObject::narrate(int32_t force)
 
 void qelMediaFormObject::showHelp()
 {
-    qelShowApplicationHelp(helpContext());
+    qelShowApplicationHelp(qelFormHelpTopic(*this, helpContext()));
 }
 
 int32_t qelMediaFormObject::getBool(const qelValue& key, int32_t defaultValue)

@@ -149,6 +149,15 @@ void qelShowApplicationHelp(int32_t topic)
     qelShowHelp(qelApplicationHelpFile(), topic);
 }
 
+int32_t qelFormHelpTopic(qelFormObject& form, int32_t classTopic)
+{
+    const qelValue key("HelpContext");
+    if (!form.hasProperty(key))
+        return classTopic;
+    qelValue topic = qelResolve(form.getProperty(key));
+    return topic.type() == QEL_INT_TYPE ? topic.payload() : classTopic;
+}
+
 void qelDisableMenuItem(const qelValue& menu, const qelValue& item)
 {
     qelTableObject* disabled = qelTableOf(qelLoadResource("DisabledMenuItemsTable"));

@@ -37,6 +37,9 @@ void qelNarrateForm(qelFormObject& form, int32_t force, const std::function<int3
 // folder of "SourceDisk". Opened at the topic through qelShowHelp.
 qelValue qelApplicationHelpFile();
 void qelShowApplicationHelp(int32_t topic);
+// The help topic F1 opens on a form: its property "HelpContext" when that is an integer (the disk
+// gives each screen the section of the help page that is about it), else the class's topic.
+int32_t qelFormHelpTopic(qelFormObject& form, int32_t classTopic);
 
 // The menu items switched off per menu: the resource "DisabledMenuItemsTable" maps a menu name to
 // a table of item texts whose value is true.

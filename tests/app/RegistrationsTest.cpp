@@ -102,7 +102,8 @@ TEST(ClassSet, EachPrototypeMakesInstancesOfItsOwnClassAndHelpContext)
         const char* className;
         int32_t helpContext;
     };
-    // The section screens open the help's index; the preferences and the base's structure dialog
+    // The classes' own help topics, which F1 uses where the disk gives a screen no "HelpContext":
+    // the section screens the help's index; the preferences and the base's structure dialog
     // their own pages; the rest the framework's first page.
     for (Case c : { Case { "MainForm", -1 }, Case { "AgenMesForm", -1 }, Case { "BuscaDialog", -1 },
              Case { "PrefsDlg", 17 }, Case { "BDMCDialog", 32 }, Case { "InfosForm", 0 }, Case { "QuitDlg", 0 },

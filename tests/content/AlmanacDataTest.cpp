@@ -8,6 +8,7 @@
 #include "app/reference/records/SearchFold.h"
 #include "app/reference/records/SearchIds.h"
 #include "app/shell/records/MediaRecords.h"
+#include "app/shell/Registrations.h"
 #include "framework/display/DisplayMakers.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
@@ -47,7 +48,7 @@ protected:
     {
         qelInstallDisplayMakers();
         for (const char* name : { "Verbetes.DAT", "Midias.DAT", "Atlas.DAT", "IDCatLst.DTT", "IDMidLst.DTT", "ATCatLst.DTT",
-                 "DBCurio.dat", "CVSbCatL.dtt", "KeyWord.dat" })
+                 "DBCurio.dat", "CVSbCatL.dtt", "KeyWord.dat", "TimeLine.dat", "Retro.DAT", "Retro98.DAT", "Jogo.DAT" })
             archives[name] = qelOpenArchive(qelValue(mediaPath(name).c_str()), 0);
     }
 
@@ -474,5 +475,49 @@ TEST_F(AlmanacData, EveryCountryOfTheAtlasShowsItsFlagAndTheLibraryListsIt)
         EXPECT_EQ(qelGet(item, mediarecord::thumbnailElement).type(), QEL_IMAGE_TYPE) << "the flag the atlas shows";
     }
     EXPECT_GT(flagFiles.size(), 180u) << "the countries of 1998";
+    EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
+}
+
+// The README's account of the sample disk counts what the disk holds: each number it gives is
+// the disk's, so that a change of the content that the README does not follow shows here.
+TEST_F(AlmanacData, TheReadmeCountsWhatTheDiskHolds)
+{
+    std::ifstream in(fs::path(QEL_CONTENT_ROOT).parent_path() / "README.md", std::ios::binary);
+    const std::string readme { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    ASSERT_FALSE(readme.empty());
+    auto ofKind = [&](int32_t kind) { return qelCount(record("IDMidLst.DTT", mediarecord::kindItem(kind))); };
+    // A country is an atlas map outside the world and the continents (category 1) with a flag
+    // of its own (a regional map shows its country's flag again).
+    std::set<std::string> flags;
+    for (int32_t id = 0; id < count("Atlas.DAT"); ++id) {
+        qelValue place = record("Atlas.DAT", id);
+        if (qelIntValue(qelGet(place, 2)) != 1)
+            flags.insert(qelCString(qelGet(place, 3)));
+    }
+    // The quiz's scenes are its authored screens (the start and the rules among them).
+    int32_t scenes = 0;
+    for (const VelarimRegistration& row : velarimRegistrations) {
+        std::string page = row.file;
+        for (char& c : page)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        scenes += std::string(row.className) == "JogoForm" && authoredPage(page) ? 1 : 0;
+    }
+    struct Said {
+        int32_t count;
+        const char* words;
+    };
+    for (const Said& said : { Said { count("Verbetes.DAT"), " entries" }, Said { ofKind(mediarecord::photoKind), " photographs" },
+             Said { ofKind(mediarecord::mapKind), " maps" }, Said { ofKind(mediarecord::flagKind), " flags" },
+             Said { ofKind(mediarecord::videoKind), " videos" }, Said { ofKind(mediarecord::animationKind), " animations" },
+             Said { ofKind(mediarecord::soundKind), " sounds" }, Said { ofKind(mediarecord::chronologyKind), " chronologies" },
+             Said { ofKind(mediarecord::tableKind), " tables" }, Said { ofKind(mediarecord::bookKind), " books" },
+             Said { ofKind(mediarecord::infographicKind), " infographics" }, Said { int32_t(flags.size()), " countries" },
+             Said { count("TimeLine.dat"), " events" }, Said { count("Retro.DAT"), " articles on the year 1997" },
+             Said { count("Retro98.DAT"), " on 1998" }, Said { count("DBCurio.dat"), " curiosities" },
+             Said { count("CVSbCatL.dtt"), " subjects" }, Said { count("Jogo.DAT"), " questions" },
+             Said { scenes, " scenes" } }) {
+        std::string phrase = std::to_string(said.count) + said.words;
+        EXPECT_NE(readme.find(phrase), std::string::npos) << "README.md does not say \"" << phrase << "\"";
+    }
     EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
 }

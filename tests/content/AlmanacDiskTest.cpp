@@ -22,6 +22,7 @@
 #include "framework/richtext/RtfParser.h"
 #include "framework/richtext/TextLayout.h"
 #include "framework/richtext/TextView.h"
+#include "framework/ui/HelpLaunch.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/Encoding.h"
@@ -545,10 +546,11 @@ TEST_F(AlmanacDisk, TheAtlasPagesTextsStayInsideTheirFramesAndApart)
         if (std::string(page).rfind("mm", 0) == 0) {
             // A continent's legend and figures under its title (rows 67 to 95) line by line: a
             // line, accents and descenders included, is at most 16 rows, and no two touch.
-            for (const auto& [top, bottom] : panel)
+            for (const auto& [top, bottom] : panel) {
                 if (top >= 96) {
                     EXPECT_LE(bottom - top + 1, 16) << "a line from row " << top << " runs into the next";
                 }
+            }
         }
     }
     // The 26 states and the Federal District, a line each.
@@ -814,6 +816,75 @@ TEST_F(AlmanacDisk, TheScreensAReaderMeetsFirstSpeakTheirHelp)
     for (const std::string& screen : firstMet)
         EXPECT_TRUE(narrated.count(screen)) << screen << " has no spoken help";
     EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
+}
+
+// The help page as the disk holds it (Windows-1252).
+std::string helpPage()
+{
+    std::ifstream in(diskFolder() / "VL98.html", std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+// F1 opens the help page at the screen's "HelpContext": every screen that speaks its help, and
+// every other screen that gives a topic, has its section on the page ("t" + the topic), linked
+// from the index at the page's top.
+TEST_F(AlmanacDisk, EveryScreenThatSpeaksItsHelpOpensItsOwnSectionOfTheHelpPage)
+{
+    const std::string page = helpPage();
+    ASSERT_FALSE(page.empty());
+    const std::set<int32_t> sections = qelHelpPageTopics(qelStringValue((diskFolder() / "VL98.html").string().c_str()));
+    std::map<std::string, fs::path> files = mediaFiles();
+    std::set<std::string> speaking;
+    for (const VelarimRegistration& row : velarimRegistrations) {
+        qelValue table = decodeFile(files[lower(row.file) + ".etn"]);
+        ASSERT_TRUE(qelTableOf(table)) << row.file;
+        std::string formName = row.named ? stringEntry(table, "Name") : std::string(row.className);
+        bool speaks = !qelTableOf(table)->get(qelStringValue((formName + "AudioHelp").c_str())).isNil();
+        qelValue topic = qelTableOf(table)->get("HelpContext");
+        if (!speaks && topic.isNil())
+            continue;
+        SCOPED_TRACE(std::string(row.file) + ".etn");
+        ASSERT_EQ(topic.type(), QEL_INT_TYPE) << "no help context";
+        EXPECT_TRUE(sections.contains(topic.payload())) << "no section t" << topic.payload();
+        EXPECT_NE(page.find("href=\"#t" + std::to_string(topic.payload()) + "\""), std::string::npos)
+            << "the index does not link t" << topic.payload();
+        if (speaks)
+            speaking.insert(formName);
+    }
+    // The screens of the narration test above are among them.
+    EXPECT_TRUE(speaking.contains("VerbeteForm") && speaking.contains("BuscaDialog") && speaking.contains("Jogo0"));
+    EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
+}
+
+// What the help page says the program does: the search reaches the atlas and both years of the
+// review, the review covers 1997 and 1998, and links are red, as the entries draw them (the
+// entries' home says so too).
+TEST_F(AlmanacDisk, TheHelpPageSaysWhatTheProgramDoes)
+{
+    const std::string page = helpPage();
+    auto section = [&](const char* id) {
+        size_t from = page.find(std::string("id=\"") + id + "\"");
+        EXPECT_NE(from, std::string::npos) << id;
+        std::string text = from == std::string::npos ? std::string() : page.substr(from, page.find("<h2", from + 1) - from);
+        // Its words one space apart, as a browser shows them.
+        std::string words;
+        for (char c : text) {
+            bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t';
+            if (!blank || (!words.empty() && words.back() != ' '))
+                words += blank ? ' ' : c;
+        }
+        return words;
+    };
+    const std::string search = section("t3");
+    for (const char* said : { "verbetes", "m\xed" "dias", "atlas", "curiosidades", "linha do tempo", "retrospectiva de 1997 e de 1998" })
+        EXPECT_NE(search.find(said), std::string::npos) << said;
+    EXPECT_NE(section("secoes").find("Os fatos de 1997 e de 1998"), std::string::npos);
+    EXPECT_NE(section("t2").find("palavras em vermelho"), std::string::npos);
+    std::ifstream in(fs::path(QEL_CONTENT_ROOT) / "almanac" / "pictures-verbhome.tbl", std::ios::binary);
+    const std::string home { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    EXPECT_NE(home.find("as palavras em vermelho"), std::string::npos);
+    for (const std::string& text : { page, home })
+        EXPECT_EQ(text.find("sublinhad"), std::string::npos);
 }
 
 } // namespace

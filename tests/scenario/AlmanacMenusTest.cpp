@@ -110,16 +110,24 @@ TEST(AlmanacMenus, F1OpensTheHelpPageAtTheTopicOfTheScreenInFront)
 {
     scenario::Run run("almanac_ajuda_f1.script", "disk");
     ASSERT_TRUE(run.exitedNormally());
-    // The screens F1 was pressed on: the preferences, the criteria dialog and the infographic.
+    // Some of the screens F1 was pressed on: the preferences, the criteria dialog, the entry
+    // page, the word search and the infographic.
     run.expectProbes({ { "prefs", { { 480, 112, 0x102858, "the preferences' title bar" } } },
         { "criterios", { { 120, 77, 0x403070, "the criteria dialog's title bar" } } },
+        { "verbete", { { 20, 420, 0x701818, "the entries' foot band" } } },
+        { "busca", { { 300, 73, 0xffffff, "the search's word field" } } },
         { "infografico", { { 380, 50, 0x501848, "the infographics' band" } } } });
     std::string launches;
     for (uint8_t c : fileBytes(run.shots() / "launches.txt"))
         launches += char(c);
-    // The main menu and the database's home screen open the index, the page without a section.
+    // Each opens its own section (the disk's "HelpContext"): the main menu t1, the preferences
+    // t17, the criteria t32, the database t6, the timeline t7, the entries' home and page t2, the
+    // search t3 (F1 and its "Ajuda" button), the infographic t0.
     const std::string page = "open file://" + (fs::path(QEL_DISK_ROOT) / "disk" / "VL98.html").string();
-    EXPECT_EQ(launches, page + "\n" + page + "#t17\n" + page + "#t32\n" + page + "\n" + page + "#t0\n");
+    std::string expected;
+    for (int topic : { 1, 17, 32, 6, 7, 2, 2, 3, 3, 0 })
+        expected += page + "#t" + std::to_string(topic) + "\n";
+    EXPECT_EQ(launches, expected);
 }
 
 TEST(AlmanacMenus, TheMarksListIsOffWithoutMarksAndOnWithOne)

@@ -2,6 +2,7 @@
 ; half-hour appointment rows and the reminders (edited in place through "Valor"), and printing.
 (table
   ("Class" "AgenDiaForm")
+  ("HelpContext" 10)
   ("AgenDiaFormAudioHelp" "Narracao/agendadia")
   ("Background Image" "agdia.bmp")
   ("MainHome" (control ("Class" "Button") ("Name" "MainHome") ("Hot Spot" (rect 340 12 32 32)) ("UpImage" "icocasa.bmp") ("Help" "Menu principal")

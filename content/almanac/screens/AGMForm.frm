@@ -2,6 +2,7 @@
 ; buttons, the other views, and the menu bar (covered by "StandAloneBar" when the agenda runs alone).
 (table
   ("Class" "AgenMesForm")
+  ("HelpContext" 10)
   ("AgenMesFormAudioHelp" "Narracao/agendames")
   ("Background Image" "agmes.bmp")
   ("MainHome" (control ("Class" "Button") ("Name" "MainHome") ("Hot Spot" (rect 340 12 32 32)) ("UpImage" "icocasa.bmp") ("Help" "Menu principal")

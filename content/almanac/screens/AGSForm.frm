@@ -2,6 +2,7 @@
 ; two texts: the almanac's ("Datas") or the user's ("Lembretes").
 (table
   ("Class" "AgenSemanaForm")
+  ("HelpContext" 10)
   ("AgenSemanaFormAudioHelp" "Narracao/agendasemana")
   ("Background Image" "agsemana.bmp")
   ("MainHome" (control ("Class" "Button") ("Name" "MainHome") ("Hot Spot" (rect 340 12 32 32)) ("UpImage" "icocasa.bmp") ("Help" "Menu principal")

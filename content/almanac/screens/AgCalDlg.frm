@@ -1,6 +1,7 @@
 ; The perpetual calendar (AgCalendarioDialog): a date typed as dd/mm/aaaa shows its weekday.
 (table
   ("Class" "AgCalendarioDialog")
+  ("HelpContext" 10)
   ("Origin X" 160)
   ("Origin Y" 120)
   ("Background Image" "agcalendario.bmp")

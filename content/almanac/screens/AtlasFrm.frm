@@ -9,6 +9,7 @@
 ; stops it. The pictures are drawn by pictures-atlas.tbl.
 (table
   ("Class" "AtlasForm")
+  ("HelpContext" 5)
   ("AtlasFormAudioHelp" "Narracao/mapa")
   ("Background Image" "at_fundo1.bmp")
   ("Cat1 BkImage" "at_fundo1.bmp") ("Cat1 TxColor" 15794160) ("Cat1" "Continentes")

@@ -5,6 +5,7 @@
 ; "SubMenus" (the atlas category: 0 every map, 2 Europe, 3 Asia, 4 Africa, 7 Oceania).
 (table
   ("Class" "AtlasHForm")
+  ("HelpContext" 5)
   ("AtlasHFormAudioHelp" "Narracao/atlas")
   ("Background Image" "at_home.bmp")
   ("SectionNameX" 20) ("SectionNameY" 66) ("SectionName Image" "at_secao.bmp")

@@ -3,6 +3,7 @@
 ; longest map name ("Federação Russa, parte ocidental") beside its scroll bar.
 (table
   ("Class" "ListasDlg")
+  ("HelpContext" 5)
   ("Origin X" 200)
   ("Origin Y" 90)
   ("Background Image" "listaatlas.bmp")

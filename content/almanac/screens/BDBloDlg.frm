@@ -3,6 +3,7 @@
 ; and "Ok" answers it.
 (table
   ("Class" "BDRBDialog")
+  ("HelpContext" 6)
   ("Origin X" 170)
   ("Origin Y" 100)
   ("Background Image" "bdbloco.bmp")

@@ -3,6 +3,7 @@
 ; Pesquisa" starts one. Escape or a press outside the panel leaves with nothing chosen.
 (table
   ("Class" "BDHFDialog")
+  ("HelpContext" 6)
   ("Origin X" 48)
   ("Origin Y" 85)
   ("Background Image" "pesqsalvas.bmp")

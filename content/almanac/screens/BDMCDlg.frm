@@ -6,6 +6,7 @@
 ; econômico": a search of a region or a bloc filters them.
 (table
   ("Class" "BDMCDialog")
+  ("HelpContext" 32)
   ("Origin X" 42)
   ("Origin Y" 60)
   ("Background Image" "bdcriterios.bmp")

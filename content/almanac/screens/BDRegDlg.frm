@@ -3,6 +3,7 @@
 ; another is), and "Ok" answers it.
 (table
   ("Class" "BDRBDialog")
+  ("HelpContext" 6)
   ("Origin X" 170)
   ("Origin Y" 120)
   ("Background Image" "bdregiao.bmp")

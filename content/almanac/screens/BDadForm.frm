@@ -3,6 +3,7 @@
 ; database (hidden until "Notas" or "Fontes") and the footer of the printout.
 (table
   ("Class" "BDadosForm")
+  ("HelpContext" 6)
   ("BDadosFormAudioHelp" "Narracao/tabela")
   ("Países BkImage" "bdfundo_p.bmp")
   ("Bloco econômico BkImage" "bdfundo_p.bmp")

@@ -2,6 +2,7 @@
 ; searches of its kind; the first click of a visit writes "Escolha o tipo de pesquisa:" above them.
 (table
   ("Class" "BDadosHForm")
+  ("HelpContext" 6)
   ("BDadosHFormAudioHelp" "Narracao/bdados")
   ("Background Image" "bdhome.bmp")
   ("SectionNameX" 50)

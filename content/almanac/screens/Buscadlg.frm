@@ -7,6 +7,7 @@
 ; entries.
 (table
   ("Class" "BuscaDialog")
+  ("HelpContext" 3)
   ("BuscaDialogAudioHelp" "Narracao/busca")
   ("Origin X" 70)
   ("Origin Y" 5)

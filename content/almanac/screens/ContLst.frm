@@ -2,6 +2,7 @@
 ; menu, placed beside its item; a choice answers the continent's map.
 (table
   ("Class" "ContinentesDlg")
+  ("HelpContext" 5)
   ("Origin X" 360) ("Origin Y" 200) ("Width" 180) ("Height" 190)
   ("Background Image" "at_contlst.bmp")
   ("Lista" (control ("Class" "ListBox") ("Name" "Lista") ("Hot Spot" (rect 6 6 168 142))

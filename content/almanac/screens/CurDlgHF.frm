@@ -5,6 +5,7 @@
 ; "SideBarL" at its left. A press outside the viewer, "Fechar" or Escape ends it.
 (table
   ("Class" "CurioHFDialog")
+  ("HelpContext" 9)
   ("CurioHFDialogAudioHelp" "Narracao/curiosidade")
   ("Origin X" 40)
   ("Origin Y" 64)

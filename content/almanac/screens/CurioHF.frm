@@ -4,6 +4,7 @@
 ; menu bar.
 (table
   ("Class" "CurioHForm")
+  ("HelpContext" 9)
   ("CurioHFormAudioHelp" "Narracao/curiosidades")
   ("Background Image" "curiohf.bmp")
   ("MainHome" (control ("Class" "Button") ("Name" "MainHome") ("Hot Spot" (rect 340 12 32 32)) ("UpImage" "icocasa.bmp") ("Help" "Menu principal")

@@ -2,6 +2,7 @@
 ; Escape or a press outside the dialog close it.
 (table
   ("Class" "HistoryDlg")
+  ("HelpContext" 13)
   ("Origin X" 140)
   ("Origin Y" 90)
   ("Width" 360)

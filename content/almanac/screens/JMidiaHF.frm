@@ -7,6 +7,7 @@
 ; screen leaves out leave no gap).
 (table
   ("Class" "JMidiaHForm")
+  ("HelpContext" 4)
   ("Form Name" "JMidiaHForm")
   ("JMidiaHFormAudioHelp" "Narracao/midias")
   ("Background Image" "midhome.bmp")

@@ -2,6 +2,7 @@
 ; games lack is told, and the dialog stays for another try).
 (table
   ("Class" "JogoEntrarDlg")
+  ("HelpContext" 11)
   ("Origin X" 120)
   ("Origin Y" 110)
   ("Background Image" "jgdlg_entrar.bmp")

@@ -2,6 +2,7 @@
 ; when the dialog opens); "OK" (or Enter) plays it, "Cancelar" gives up.
 (table
   ("Class" "JogoNivelDlg")
+  ("HelpContext" 11)
   ; Right of the scenes' question buttons (x 60 to 180), which stay in sight.
   ("Origin X" 240)
   ("Origin Y" 125)

@@ -2,6 +2,7 @@
 ; reach them (the scenes hold 30 question buttons).
 (table
   ("Class" "JogoRegrasDlg")
+  ("HelpContext" 11)
   ("Origin X" 80)
   ("Origin Y" 70)
   ("Background Image" "jgdlg_regras.bmp")

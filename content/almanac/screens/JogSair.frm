@@ -1,6 +1,7 @@
 ; Leaving the quiz game: "Sim" keeps the game under the code shown, "Não" leaves without keeping it.
 (table
   ("Class" "JogoSairDlg")
+  ("HelpContext" 11)
   ("Origin X" 110)
   ("Origin Y" 130)
   ("Background Image" "jgdlg_sair.bmp")

@@ -1,6 +1,7 @@
 ; The quiz game's score; "Regras" shows the rules.
 (table
   ("Class" "JogoScoreDlg")
+  ("HelpContext" 11)
   ("Origin X" 140)
   ("Origin Y" 140)
   ("Background Image" "jgdlg_score.bmp")

@@ -1,6 +1,7 @@
 ; The quiz game's start: "Próximo" begins a new game or resumes a saved one.
 (table
   ("Class" "JogoForm")
+  ("HelpContext" 11)
   ("Name" "Jogo0")
   ("Form Name" "tela00")
   ("Jogo0AudioHelp" "Narracao/jogo")

@@ -1,6 +1,7 @@
 ; The rules scene: the rules show once the screen is there.
 (table
   ("Class" "JogoForm")
+  ("HelpContext" 11)
   ("Name" "Jogo1")
   ("Form Name" "tela01")
   ("Background Image" "jogo01.bmp")

@@ -1,6 +1,7 @@
 ; A scene of the quiz game with its question buttons.
 (table
   ("Class" "JogoForm")
+  ("HelpContext" 11)
   ("Name" "Jogo2")
   ("Form Name" "tela02")
   ("Background Image" "jogo02.bmp")

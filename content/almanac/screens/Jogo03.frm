@@ -1,6 +1,7 @@
 ; A scene of the quiz game with its question buttons.
 (table
   ("Class" "JogoForm")
+  ("HelpContext" 11)
   ("Name" "Jogo3")
   ("Form Name" "tela03")
   ("Background Image" "jogo03.bmp")

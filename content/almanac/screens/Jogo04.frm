@@ -1,6 +1,7 @@
 ; A scene of the quiz game with its question buttons.
 (table
   ("Class" "JogoForm")
+  ("HelpContext" 11)
   ("Name" "Jogo4")
   ("Form Name" "tela04")
   ("Background Image" "jogo04.bmp")

@@ -1,6 +1,7 @@
 ; A scene of the quiz game with its question buttons.
 (table
   ("Class" "JogoForm")
+  ("HelpContext" 11)
   ("Name" "Jogo5")
   ("Form Name" "tela05")
   ("Background Image" "jogo05.bmp")

@@ -1,6 +1,7 @@
 ; A scene of the quiz game with its question buttons.
 (table
   ("Class" "JogoForm")
+  ("HelpContext" 11)
   ("Name" "Jogo6")
   ("Form Name" "tela06")
   ("Background Image" "jogo06.bmp")

@@ -1,6 +1,7 @@
 ; A scene of the quiz game with its question buttons.
 (table
   ("Class" "JogoForm")
+  ("HelpContext" 11)
   ("Name" "Jogo7")
   ("Form Name" "tela07")
   ("Background Image" "jogo07.bmp")

@@ -1,6 +1,7 @@
 ; A scene of the quiz game with its question buttons.
 (table
   ("Class" "JogoForm")
+  ("HelpContext" 11)
   ("Name" "Jogo8")
   ("Form Name" "tela08")
   ("Background Image" "jogo08.bmp")

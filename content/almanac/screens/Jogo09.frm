@@ -1,6 +1,7 @@
 ; A scene of the quiz game with its question buttons.
 (table
   ("Class" "JogoForm")
+  ("HelpContext" 11)
   ("Name" "Jogo9")
   ("Form Name" "tela09")
   ("Background Image" "jogo09.bmp")

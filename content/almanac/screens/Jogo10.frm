@@ -1,6 +1,7 @@
 ; A scene of the quiz game with its question buttons.
 (table
   ("Class" "JogoForm")
+  ("HelpContext" 11)
   ("Name" "Jogo10")
   ("Form Name" "tela10")
   ("Background Image" "jogo10.bmp")

@@ -1,6 +1,7 @@
 ; A scene of the quiz game with its question buttons.
 (table
   ("Class" "JogoForm")
+  ("HelpContext" 11)
   ("Name" "Jogo11")
   ("Form Name" "tela11")
   ("Background Image" "jogo11.bmp")

@@ -1,6 +1,7 @@
 ; A scene of the quiz game with its question buttons.
 (table
   ("Class" "JogoForm")
+  ("HelpContext" 11)
   ("Name" "Jogo12")
   ("Form Name" "tela12")
   ("Background Image" "jogo12.bmp")

@@ -1,6 +1,7 @@
 ; A scene of the quiz game with its question buttons.
 (table
   ("Class" "JogoForm")
+  ("HelpContext" 11)
   ("Name" "Jogo13")
   ("Form Name" "tela13")
   ("Background Image" "jogo13.bmp")

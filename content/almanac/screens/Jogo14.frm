@@ -1,6 +1,7 @@
 ; A scene of the quiz game with its question buttons.
 (table
   ("Class" "JogoForm")
+  ("HelpContext" 11)
   ("Name" "Jogo14")
   ("Form Name" "tela14")
   ("Background Image" "jogo14.bmp")

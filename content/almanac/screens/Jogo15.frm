@@ -1,6 +1,7 @@
 ; A scene of the quiz game with its question buttons.
 (table
   ("Class" "JogoForm")
+  ("HelpContext" 11)
   ("Name" "Jogo15")
   ("Form Name" "tela15")
   ("Background Image" "jogo15.bmp")

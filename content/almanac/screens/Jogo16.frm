@@ -1,6 +1,7 @@
 ; A scene of the quiz game with its question buttons.
 (table
   ("Class" "JogoForm")
+  ("HelpContext" 11)
   ("Name" "Jogo16")
   ("Form Name" "tela16")
   ("Background Image" "jogo16.bmp")

@@ -1,6 +1,7 @@
 ; A scene of the quiz game with its question buttons.
 (table
   ("Class" "JogoForm")
+  ("HelpContext" 11)
   ("Name" "Jogo17")
   ("Form Name" "tela17")
   ("Background Image" "jogo17.bmp")

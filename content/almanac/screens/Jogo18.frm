@@ -1,6 +1,7 @@
 ; A scene of the quiz game with its question buttons.
 (table
   ("Class" "JogoForm")
+  ("HelpContext" 11)
   ("Name" "Jogo18")
   ("Form Name" "tela18")
   ("Background Image" "jogo18.bmp")

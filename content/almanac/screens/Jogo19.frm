@@ -1,6 +1,7 @@
 ; A scene of the quiz game with its question buttons.
 (table
   ("Class" "JogoForm")
+  ("HelpContext" 11)
   ("Name" "Jogo19")
   ("Form Name" "tela19")
   ("Background Image" "jogo19.bmp")

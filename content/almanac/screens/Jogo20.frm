@@ -1,6 +1,7 @@
 ; A scene of the quiz game with its question buttons.
 (table
   ("Class" "JogoForm")
+  ("HelpContext" 11)
   ("Name" "Jogo20")
   ("Form Name" "tela20")
   ("Background Image" "jogo20.bmp")

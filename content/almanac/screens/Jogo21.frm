@@ -1,6 +1,7 @@
 ; A scene of the quiz game with its question buttons.
 (table
   ("Class" "JogoForm")
+  ("HelpContext" 11)
   ("Name" "Jogo21")
   ("Form Name" "tela21")
   ("Background Image" "jogo21.bmp")

@@ -1,6 +1,7 @@
 ; A scene of the quiz game with its question buttons.
 (table
   ("Class" "JogoForm")
+  ("HelpContext" 11)
   ("Name" "Jogo22")
   ("Form Name" "tela22")
   ("Background Image" "jogo22.bmp")

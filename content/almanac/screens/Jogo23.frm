@@ -1,6 +1,7 @@
 ; A scene of the quiz game with its question buttons.
 (table
   ("Class" "JogoForm")
+  ("HelpContext" 11)
   ("Name" "Jogo23")
   ("Form Name" "tela23")
   ("Background Image" "jogo23.bmp")

@@ -1,6 +1,7 @@
 ; A scene of the quiz game with its question buttons.
 (table
   ("Class" "JogoForm")
+  ("HelpContext" 11)
   ("Name" "Jogo24")
   ("Form Name" "tela24")
   ("Background Image" "jogo24.bmp")

@@ -1,6 +1,7 @@
 ; A scene of the quiz game with its question buttons.
 (table
   ("Class" "JogoForm")
+  ("HelpContext" 11)
   ("Name" "Jogo25")
   ("Form Name" "tela25")
   ("Background Image" "jogo25.bmp")

@@ -1,6 +1,7 @@
 ; A scene of the quiz game with its question buttons.
 (table
   ("Class" "JogoForm")
+  ("HelpContext" 11)
   ("Name" "Jogo26")
   ("Form Name" "tela26")
   ("Background Image" "jogo26.bmp")

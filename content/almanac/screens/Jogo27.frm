@@ -1,6 +1,7 @@
 ; A scene of the quiz game with its question buttons.
 (table
   ("Class" "JogoForm")
+  ("HelpContext" 11)
   ("Name" "Jogo27")
   ("Form Name" "tela27")
   ("Background Image" "jogo27.bmp")

@@ -1,6 +1,7 @@
 ; The end scene: the last question; the answer and the score decide the pop-ups.
 (table
   ("Class" "JogoForm")
+  ("HelpContext" 11)
   ("Name" "Jogo28")
   ("Form Name" "tela28")
   ("Background Image" "jogo28.bmp")

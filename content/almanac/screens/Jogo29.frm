@@ -1,6 +1,7 @@
 ; The end of the journey: "Final" goes back to the main menu.
 (table
   ("Class" "JogoForm")
+  ("HelpContext" 11)
   ("Name" "Jogo29")
   ("Form Name" "tela29")
   ("Background Image" "jogo29.bmp")

@@ -2,6 +2,7 @@
 ; right one shown after a wrong answer.
 (table
   ("Class" "JogoQuestionDlg")
+  ("HelpContext" 11)
   ("Origin X" 40)
   ("Origin Y" 90)
   ("Background Image" "jgnivel1.bmp")

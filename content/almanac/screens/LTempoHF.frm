@@ -6,6 +6,7 @@
 ; TimeLine.dat ("Begin", "End", checked by the build against data/ltempo.tbl).
 (table
   ("Class" "LinhaTempoForm")
+  ("HelpContext" 7)
   ("LinhaTempoFormAudioHelp" "Narracao/linhadotempo")
   ("ViewerBounds" (rect 0 59 640 363))
   ("Fundo" (control ("Class" "Bitmap") ("Name" "Fundo") ("Image" "ltfundo.bmp") ("X" 0) ("Y" 0)))

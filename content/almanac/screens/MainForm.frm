@@ -3,6 +3,7 @@
 ; the spoken help). Every other screen with the bar uses the same buttons and pictures (bb*.bmp).
 (table
   ("Class" "MainForm")
+  ("HelpContext" 1)
   ("Form Name" "MainForm")
   ("MainFormAudioHelp" "Narracao/principal")
   ("Background Image" "principal.bmp")

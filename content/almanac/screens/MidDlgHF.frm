@@ -5,6 +5,7 @@
 ; "ImageTreatInfo" gives the picture's box beside a caption and without one.
 (table
   ("Class" "MidiaHFDialog")
+  ("HelpContext" 4)
   ("Origin X" 40)
   ("Origin Y" 60)
   ("Background Image" "middlg.bmp")

@@ -8,6 +8,7 @@
 ; numbers keep pictures and texts between the band and the bottom strip.
 (table
   ("Class" "MidiasForm")
+  ("HelpContext" 4)
   ("MidiasFormAudioHelp" "Narracao/midia")
   ("Background Image" "midfundo_foto.bmp")
   ("MidiaNames" (list "Animação" "Item" "Bandeira" "Cronologia" "Foto" "Som" "Infográfico" "Livro" "Mapa"

@@ -3,6 +3,7 @@
 ; the longest names of the chronologies, books and tables.
 (table
   ("Class" "ListasDlg")
+  ("HelpContext" 4)
   ("Origin X" 150)
   ("Origin Y" 90)
   ("Background Image" "listamid.bmp")

@@ -3,6 +3,7 @@
 ; them and put the volume back.
 (table
   ("Class" "PrefsDlg")
+  ("HelpContext" 17)
   ("PrefsDlgAudioHelp" "Narracao/preferencias")
   ("Origin X" 140)
   ("Origin Y" 100)

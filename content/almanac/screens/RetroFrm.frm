@@ -5,6 +5,7 @@
 ; shown; "Imprimir" prints the chosen article.
 (table
   ("Class" "RetroForm")
+  ("HelpContext" 8)
   ("RetroFormAudioHelp" "Narracao/noticia")
   ("Background Image" "rtmeses.bmp")
   ("Form Name" "RetroForm")

@@ -4,6 +4,7 @@
 ; the review page. "Retrospectiva 98" shows the other review set when the disk has it.
 (table
   ("Class" "RetrospectivaHF")
+  ("HelpContext" 8)
   ("RetrospectivaHFAudioHelp" "Narracao/retrospectiva")
   ("Background Image" "rthome.bmp")
   ("RetroBk" "rthome.bmp")

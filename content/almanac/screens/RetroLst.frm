@@ -5,6 +5,7 @@
 ; coordinates: 10 puts the rows' text inside the list's frame (from 8), not left of it.
 (table
   ("Class" "ListasDlg")
+  ("HelpContext" 8)
   ("Origin X" 170)
   ("Origin Y" 80)
   ("Background Image" "listaretro.bmp")

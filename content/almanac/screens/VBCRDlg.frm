@@ -5,6 +5,7 @@
 ; and Escape leave them as they were.
 (table
   ("Class" "VBCRDialog")
+  ("HelpContext" 12)
   ("Origin X" 80)
   ("Origin Y" 70)
   ("Background Image" "roteiros.bmp")

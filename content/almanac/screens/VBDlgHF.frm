@@ -3,6 +3,7 @@
 ; closes it.
 (table
   ("Class" "VBDialogHF")
+  ("HelpContext" 12)
   ("Origin X" 110)
   ("Origin Y" 90)
   ("Background Image" "roteirosler.bmp")

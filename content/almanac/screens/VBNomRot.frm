@@ -2,6 +2,7 @@
 ; "Aviso" tells why a name was refused (empty, reserved or already a tour's).
 (table
   ("Class" "NomeRoteiroDlg")
+  ("HelpContext" 12)
   ("Origin X" 160)
   ("Origin Y" 160)
   ("Background Image" "roteironome.bmp")

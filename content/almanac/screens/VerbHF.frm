@@ -5,6 +5,7 @@
 ; along the bottom; the house on the band goes back to the main menu.
 (table
   ("Class" "VerbHForm")
+  ("HelpContext" 2)
   ("Form Name" "VerbHForm")
   ("VerbHFormAudioHelp" "Narracao/verbetes")
   ("Background Image" "verbhome.bmp")

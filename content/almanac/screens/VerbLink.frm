@@ -2,6 +2,7 @@
 ; media page. A link opens its entry; a press outside the box closes it.
 (table
   ("Class" "VerbLink")
+  ("HelpContext" 2)
   ("Origin X" 360)
   ("Origin Y" 120)
   ("Background Image" "verblink.bmp")

@@ -3,6 +3,7 @@
 ; longest entry's name beside the scroll bar ("Rio de Janeiro (estado)").
 (table
   ("Class" "ListasDlg")
+  ("HelpContext" 2)
   ("Origin X" 200)
   ("Origin Y" 90)
   ("Background Image" "listaverb.bmp")

@@ -6,6 +6,7 @@
 ; scroll the text.
 (table
   ("Class" "VerbeteForm")
+  ("HelpContext" 2)
   ("VerbeteFormAudioHelp" "Narracao/verbete")
   ("Background Image" "verbfundo.bmp")
   ("PrintAttributes" (table ("Title" "") ("Header" "Velarim 98 - Verbetes") ("Footer" "Velarim 98")))

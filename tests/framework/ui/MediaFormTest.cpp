@@ -15,6 +15,7 @@
 #include "framework/ui/HelpLaunch.h"
 #include "framework/ui/MediaControlObject.h"
 #include "framework/ui/MediaFormObject.h"
+#include "framework/ui/MediaServices.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/sys/Launch.h"
 
@@ -218,6 +219,22 @@ TEST(MediaForm, F1OpensTheHelpPageAndNothingElse)
     EXPECT_EQ(screen.active(), "a");
     EXPECT_EQ(qelHelpPage("C:\\VL98\\VL98.hlp"), "C:\\VL98\\VL98.html");
     EXPECT_EQ(qelHelpPage("dir.x/VL98"), "dir.x/VL98.html");
+}
+
+// F1's topic: the screen's "HelpContext" when it is an integer, else the class's topic.
+TEST(MediaForm, TheHelpTopicIsTheScreensHelpContextElseTheClasss)
+{
+    UiFixture ui;
+    struct Case {
+        const char* resource;
+        int32_t topic;
+    };
+    for (Case c : { Case { "(table)", -1 }, Case { "(table (\"HelpContext\" 5))", 5 }, Case { "(table (\"HelpContext\" 0))", 0 },
+             Case { "(table (\"HelpContext\" \"5\"))", -1 } }) {
+        auto* form = new qelMediaFormObject(UiFixture::read(c.resource));
+        qelValue value = qelFormValue(form);
+        EXPECT_EQ(qelFormHelpTopic(*form, -1), c.topic) << c.resource;
+    }
 }
 
 TEST(MediaForm, HelpThatDoesNotOpenIsToldWithThePageLookedFor)
