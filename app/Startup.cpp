@@ -40,24 +40,40 @@ std::string settingsFileOf(const qelAppHooks& hooks)
     return hookText(hooks.appShortName) + ".ini";
 }
 
+// The usage line and the options, on standard output for --help, on standard error after a
+// wrong command line.
+void printUsage(std::FILE* out, const std::string& settings)
+{
+    std::string name = platform::programName();
+    std::fprintf(out,
+        "Usage: %s [options] [Agenda]\n"
+        "\n"
+        "Options:\n"
+        "  --headless      run without a display (virtual clock, nothing shown)\n"
+        "  --disk DIR      run an installation on the content folder DIR: %s and the\n"
+        "                  registry file are read from DIR, and DIR is the source disk\n"
+        "  --script FILE   the input script of a headless run\n"
+        "  --screens DIR   where the script's shot lines write their pictures, and each\n"
+        "                  message box its own (box-1.png...); without it a headless run\n"
+        "                  writes no pictures and no lists\n"
+        "  --version       the program's name and version\n"
+        "  -h, --help      this text\n",
+        name.c_str(), settings.c_str());
+}
+
 void printHelp(const qelAppHooks& hooks, velarimContent content)
 {
     std::string name = platform::programName();
     std::string settings = settingsFileOf(hooks);
-    std::printf("Usage: %s [options] [Agenda]\n"
+    printUsage(stdout, settings);
+    std::printf("\n"
+                "A second start while the program runs brings its window to the front.\n"
+                "Exit status: 0 when the program ends normally (a quit, or SIGTERM, SIGINT or\n"
+                "SIGHUP, which end it without asking and save what a quit saves); 2 for a wrong\n"
+                "command line, no display, or a content folder that cannot carry a start; 255\n"
+                "when a content file is found damaged.\n"
                 "\n"
-                "Options:\n"
-                "  --headless      run without a display (virtual clock, nothing shown)\n"
-                "  --disk DIR      run an installation on the content folder DIR: %s and the\n"
-                "                  registry file are read from DIR, and DIR is the source disk\n"
-                "  --script FILE   the input script of a headless run\n"
-                "  --screens DIR   where the script's shot lines write their pictures, and each\n"
-                "                  message box its own (box-1.png...)\n"
-                "  --version       the program's name and version\n"
-                "  --help          this text\n"
-                "\n"
-                "Environment:\n",
-        name.c_str(), settings.c_str());
+                "Environment:\n");
     if (content == velarimContent::Found)
         std::printf("  %-17s the content folder, when --disk gives none\n", platform::programVariable("DISK").c_str());
     std::printf("  %-17s the folder for the user's files (preferences, marks, agenda);\n"
@@ -114,7 +130,7 @@ bool velarimParseOptions(int argc, char** argv, velarimOptions& options)
         std::string word = argv[i];
         auto valueOf = [&](std::string& target) {
             if (i + 1 >= argc) {
-                std::fprintf(stderr, "velarim: %s needs a value\n", word.c_str());
+                std::fprintf(stderr, "%s: %s needs a value\n", platform::programName().c_str(), word.c_str());
                 return false;
             }
             target = argv[++i];
@@ -122,18 +138,24 @@ bool velarimParseOptions(int argc, char** argv, velarimOptions& options)
         };
         if (word == "--headless")
             options.headless = true;
-        else if (word == "--help")
+        else if (word == "--help" || word == "-h")
             options.help = true;
         else if (word == "--version")
             options.version = true;
         else if (word == "--script" || word == "--screens" || word == "--disk") {
             if (!valueOf(word == "--script" ? options.script : word == "--screens" ? options.screens : options.disk))
                 return false;
-        } else
+        } else if (word.size() > 1 && word[0] == '-') {
+            // The application's own words ("Agenda") never start with a dash: this is a
+            // mistyped option, which must not start the program as if it were not there.
+            std::fprintf(stderr, "%s: unknown option %s\n", platform::programName().c_str(), word.c_str());
+            return false;
+        } else {
             options.words.push_back(word);
+        }
     }
     if (!options.script.empty() && !options.headless) {
-        std::fprintf(stderr, "velarim: --script needs --headless\n");
+        std::fprintf(stderr, "%s: --script needs --headless\n", platform::programName().c_str());
         return false;
     }
     return true;
@@ -156,18 +178,20 @@ std::unique_ptr<platform::Backend> velarimMakeBackend(const velarimOptions& opti
         std::string error;
         auto backend = platform::SdlBackend::create(&error);
         if (!backend)
-            std::fprintf(stderr, "velarim: cannot open the display: %s\n", error.c_str());
+            std::fprintf(stderr, "%s: cannot open the display: %s\n", platform::programName().c_str(), error.c_str());
         return backend;
     }
+    // The run writes only into the screens folder it was given; without one it writes nothing.
+    auto beside = [&](const char* file) { return options.screens.empty() ? std::string() : options.screens + "/" + file; };
     platform::HeadlessBackend::Options headlessOptions;
     headlessOptions.screensFolder = options.screens;
-    headlessOptions.boxShots = true;
+    headlessOptions.boxShots = !options.screens.empty();
     // What the program puts on the clipboard is listed beside the shots too.
-    headlessOptions.clipboardFile = options.screens + "/clipboard.txt";
+    headlessOptions.clipboardFile = beside("clipboard.txt");
     // A headless run never starts a browser: what it would open is listed beside the shots.
-    platform::recordLaunches(options.screens + "/launches.txt");
+    platform::recordLaunches(beside("launches.txt"));
     // The sounds it starts are listed there as well.
-    qelRecordSoundsTo(options.screens + "/sounds.txt");
+    qelRecordSoundsTo(beside("sounds.txt"));
     auto backend = std::make_unique<platform::HeadlessBackend>(headlessOptions);
     if (!options.script.empty()) {
         // Scripts are a few hundred lines; the bound keeps a wrong file from filling memory.
@@ -204,6 +228,7 @@ int velarimRun(const velarimOptions& options, const qelAppHooks& hooks)
     params.programFolder = options.disk;
     params.words = options.words;
     params.makeBackend = [&options] { return velarimMakeBackend(options); };
+    params.singleCopy = !options.headless;
     return qelMain(params, hooks);
 }
 
@@ -211,8 +236,10 @@ int velarimStart(int argc, char** argv, const qelAppHooks& hooks, velarimContent
 {
     velarimNameProgram();
     velarimOptions options;
-    if (!velarimParseOptions(argc, argv, options))
-        return 1;
+    if (!velarimParseOptions(argc, argv, options)) {
+        printUsage(stderr, settingsFileOf(hooks));
+        return velarimUsageExitStatus;
+    }
     if (options.version) {
         std::printf("%s %s\n", hookText(hooks.appTitle).c_str(), hookText(hooks.appVersion).c_str());
         return 0;
@@ -244,6 +271,13 @@ int velarimStart(int argc, char** argv, const qelAppHooks& hooks, velarimContent
             return velarimContentExitStatus;
         }
         options.disk = choice.folder;
+    }
+    // Without a desktop session a window would open nowhere: the start ends here, before the
+    // single-copy lock is taken or anything is read.
+    if (!options.headless && !platform::SdlBackend::sessionAvailable()) {
+        std::fprintf(stderr, "%s: no display: set DISPLAY (X11) or WAYLAND_DISPLAY, or use --headless\n",
+            platform::programName().c_str());
+        return velarimNoDisplayExitStatus;
     }
     velarimInstallServices();
     return velarimRun(options, hooks);

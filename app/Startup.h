@@ -8,10 +8,13 @@
 //   --headless           the headless window back end (virtual clock, nothing shown)
 //   --script FILE        the input script of a headless run
 //   --screens DIR        where the script's `shot` lines write their pictures, and each message
-//                        box its own (box-1.png...)
+//                        box its own (box-1.png...), with the lists of sounds, launches and
+//                        clipboard writes; without it a headless run writes nothing
 //   --disk DIR           the content folder: the program folder and the source disk of the run
 //   --version            the program's name and version
-//   --help               the usage text, and where the content would be found
+//   -h, --help           the usage text, and where the content would be found
+// Any other word that starts with a dash is refused (the usage on standard error, exit status 2),
+// and so is an option without its value.
 
 #include "framework/runtime/ProgramEntry.h"
 
@@ -28,7 +31,7 @@ struct velarimOptions {
     bool help = false;
     bool version = false;
     std::string script;
-    std::string screens = ".";
+    std::string screens; // empty: the run writes no pictures or lists
     std::string disk;
     std::vector<std::string> words;
 };
@@ -58,7 +61,10 @@ int velarimRun(const velarimOptions& options, const qelAppHooks& hooks);
 // ContentFolder.h), or runs on the folder --disk gives, if any (the tools over the framework).
 enum class velarimContent { Found, AsGiven };
 
-// The exit status of a start refused because the content folder cannot carry it.
+// The exit statuses of a start refused: a wrong command line, no display to open a window on,
+// a content folder that cannot carry the start.
+constexpr int velarimUsageExitStatus = 2;
+constexpr int velarimNoDisplayExitStatus = 2;
 constexpr int velarimContentExitStatus = 2;
 
 // The whole start-up, top to bottom: name, options, content folder, services, run. Returns the

@@ -130,7 +130,8 @@ public:
     void closeWindow() override { m_inner->closeWindow(); }
     void showWindow() override { m_inner->showWindow(); }
     void minimizeWindow() override { m_inner->minimizeWindow(); }
-    void requestRaise() override { m_inner->requestRaise(); }
+    bool requestRaise() override { return m_inner->requestRaise(); }
+    void wake() override { m_inner->wake(); }
     bool pollInput(platform::InputEvent& event, bool idle) override
     {
         bool got = m_inner->pollInput(event, idle);

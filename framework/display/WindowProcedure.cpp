@@ -2,6 +2,7 @@
 
 #include "framework/display/Cursor.h"
 #include "framework/runtime/CurrentEnvironment.h"
+#include "framework/runtime/Environment.h"
 #include "framework/runtime/EventQueue.h"
 #include "framework/runtime/KeyCodes.h"
 #include "framework/runtime/List.h"
@@ -347,6 +348,10 @@ int64_t qelWindowBase::handleMessage(uint32_t message, uint64_t wParam, int64_t 
         return 0;
     case WM_CLOSE:
         onClose();
+        return 0;
+    case WM_ENDSESSION:
+        if (wParam)
+            qelEndBySystem();
         return 0;
     case WM_ERASEBKGND:
         return eraseSwitch == 1 ? defaultProcessing(message, wParam, lParam) : 0;

@@ -58,46 +58,46 @@ bool qelArchiveObject::open(const qelValue& stream)
     qelStreamObject* s = qelStreamOf(stream);
     if (!s || !s->seek(0))
         return false;
+    // A file that is no archive (damaged, cut short) is named in the report when it is known.
+    auto refuse = [this] {
+        if (m_file.empty())
+            qelError(mismatch);
+        else
+            qelFileError(mismatch, m_file);
+        return false;
+    };
     int32_t size = s->size();
     if (size < headerSize) {
-        qelError(mismatch);
-        return false;
+        return refuse();
     }
     m_magic = qelReadInt(stream);
     if (m_magic != magicNumber) {
-        qelError(mismatch);
-        return false;
+        return refuse();
     }
     m_directoryOffset = qelReadInt(stream);
     // Why: the directory must lie inside the file and be an int-list before any of it is
     // trusted; a file cut short while it was written, or no archive at all, stops here.
     if (m_directoryOffset < headerSize || m_directoryOffset > size - 6 || !s->seek(m_directoryOffset)) {
-        qelError(mismatch);
-        return false;
+        return refuse();
     }
     uint8_t head[6];
     if (s->read(head, 6) != 6 || head[0] != QEL_LIST_TYPE || head[5] != QEL_INT_LIST) {
-        qelError(mismatch);
-        return false;
+        return refuse();
     }
     int64_t entries = int64_t(uint32_t(head[1] | head[2] << 8 | head[3] << 16 | uint32_t(head[4]) << 24));
     if (entries > (int64_t(size) - m_directoryOffset - 6) / 4) {
-        qelError(mismatch);
-        return false;
+        return refuse();
     }
     s->seek(m_directoryOffset);
     qelValue offsets = qelDecode(stream);
     if (qelEncodingAccess::listKind(offsets) != QEL_INT_LIST || offsets.type() != QEL_LIST_TYPE) {
-        qelError(mismatch);
-        return false;
+        return refuse();
     }
     int32_t n = qelEncodingAccess::listCount(offsets);
     for (int32_t i = 0; i < n; ++i) {
         int32_t offset = qelEncodingAccess::intAt(offsets, i);
-        if (offset < headerSize || offset >= m_directoryOffset) {
-            qelError(mismatch);
-            return false;
-        }
+        if (offset < headerSize || offset >= m_directoryOffset)
+            return refuse();
     }
     // The directory keeps growing by half as items are added.
     if (qelListObject* list = qelListObjectOf(offsets))
@@ -306,6 +306,7 @@ qelValue qelOpenArchive(const qelValue& streamOrName, int32_t writable)
         return result;
     }
     qelValue file = qelOpenFileStream(streamOrName, writable ? 3 : 1, 0);
+    archive->m_file = qelPlatformPath(streamOrName);
     if (file.isNil() || !archive->open(file))
         return qelNil;
     if (!writable) {

@@ -75,6 +75,8 @@ private:
     // For an archive written by name: the file it replaces, the end of the archive in the memory
     // copy, and the handle that keeps other openers out of the file meanwhile.
     std::string m_path;
+    // The file opened by name (UTF-8), which a refusal names; empty for a stream handed in.
+    std::string m_file;
     int32_t m_end { 0 };
     qelValue m_lockStream;
     platform::File m_lockFile;

@@ -68,6 +68,12 @@ void qelSetQuitFlag(int32_t flag)
     quitFlag = flag;
 }
 
+void qelEndBySystem()
+{
+    quitFlag = QEL_QUIT_BY_SYSTEM;
+    qelPostQuit();
+}
+
 void qelEnvironment::run()
 {
     settingsChanged = 0;
@@ -109,8 +115,13 @@ int32_t qelEnvironment::dispatch(qelEvent event)
         onStart();
         break;
     case QEL_QUIT_EVENT:
-        if (onQuit())
+        // A program already ending is not asked again; a confirmed quit ends every loop.
+        if (quitFlag)
             return 0;
+        if (onQuit()) {
+            quitFlag = QEL_QUIT_CONFIRMED;
+            return 0;
+        }
         break;
     case QEL_FOCUS_GAINED_EVENT:
         onActivate();

@@ -8,7 +8,9 @@
 // default operations hand the event on to the active form.
 //
 // The loop ends when the quit event is dispatched and onQuit answers nonzero, or when a modal
-// loop sets the quit flag after its own dispatch answered 0.
+// loop sets the quit flag after its own dispatch answered 0, or when the system asks the
+// program to end (qelEndBySystem). Once the quit flag is set the program is ending: the quit is
+// not asked again, every modal loop ends, and no dialog or form opens.
 
 #include "framework/runtime/CurrentEnvironment.h"
 #include "framework/runtime/Event.h"
@@ -74,10 +76,18 @@ public:
 // The current environment as a qelEnvironment (null when there is none or it is only a base).
 qelEnvironment* qelCurrentEnv();
 
-// The process-wide quit flag: 0 at the start of run; a modal loop sets it to 1 when the
-// dispatcher refuses to go on, and the main loop stops when it sees it.
+// The process-wide quit flag: 0 at the start of run; set when a quit is confirmed (a modal
+// loop sets it when the dispatcher refuses to go on, and so does the dispatcher itself), or to
+// QEL_QUIT_BY_SYSTEM when the system asks the program to end. The main loop and every modal loop
+// stop when they see it.
+constexpr int32_t QEL_QUIT_CONFIRMED = 1;
+constexpr int32_t QEL_QUIT_BY_SYSTEM = 2;
 int32_t qelQuitFlag();
 void qelSetQuitFlag(int32_t flag);
+// The system asks the program to end (a signal: the session ends, Ctrl+C in its terminal): the
+// quit flag is set and the quit event posted, so every loop ends without asking and the
+// application's exit saves what a quit saves.
+void qelEndBySystem();
 
 // The element at the index of a list value (used to unpack event values).
 qelValue qelArgument(const qelValue& list, int32_t index);

@@ -10,6 +10,12 @@
 namespace {
 qelErrorHook errorHook = qelDefaultErrorHook;
 qelFatalHook fatalHook = qelDefaultFatalHook;
+
+std::string& errorFile()
+{
+    static std::string* file = new std::string;
+    return *file;
+}
 } // namespace
 
 qelErrorHook qelSetErrorHook(qelErrorHook hook)
@@ -65,6 +71,20 @@ void qelError(const qelValue& message)
 void qelError(const char* message)
 {
     qelError(qelValue(message));
+}
+
+void qelFileError(const char* message, const std::string& file)
+{
+    // A report of a report (the hook failing on the file) keeps the outer file named.
+    std::string outer = errorFile();
+    errorFile() = file;
+    qelError(message);
+    errorFile() = outer;
+}
+
+const std::string& qelErrorFile()
+{
+    return errorFile();
 }
 
 void qelArgTypeError(const char* signature, int32_t argumentNumber)

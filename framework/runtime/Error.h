@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class qelValue;
 
@@ -28,6 +29,13 @@ int qelDefaultErrorHook(const qelValue& message);
 // "Bogus argument passed to qelError()". Never throws.
 void qelError(const qelValue& message);
 void qelError(const char* message);
+
+// Reports a failure about one file, found damaged or unreadable: the hooks receive the message
+// as qelError gives it, and while they run qelErrorFile() names the file (UTF-8), so that the
+// report can say which file it is.
+void qelFileError(const char* message, const std::string& file);
+// The file of the error being reported; empty for other errors and outside the hooks.
+const std::string& qelErrorFile();
 
 // "Bad type for argument " + argumentNumber + " of " + signature + "."
 void qelArgTypeError(const char* signature, int32_t argumentNumber);

@@ -8,6 +8,7 @@
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 #include "platform/sys/Cp1252.h"
+#include "platform/sys/EndSignals.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/LocalTime.h"
 #include "platform/sys/SingleInstance.h"
@@ -27,6 +28,8 @@ qelValue applicationTitle;
 platform::WindowSystem* windowSystem = nullptr;
 // The back end that a later copy's request raises; read on the single-instance listener thread.
 std::atomic<platform::Backend*> raiseTarget = nullptr;
+// Set while the run's end tears down the window layer: a later copy then finds nothing to raise.
+std::atomic<bool> ending = false;
 
 std::string textOf(const qelValue& value)
 {
@@ -128,8 +131,42 @@ qelValue qelDateTime(int32_t time)
     return table;
 }
 
+namespace {
+
+// The report of a content file that cannot be read, for the user: in the program's language,
+// naming the file (within the content folder when it lies there) and the content folder, with
+// the framework's own message as its last line. cp1252.
+std::string damagedFileReport(const std::string& message, const std::string& file)
+{
+    std::string folder = qelProgramFolderNow().utf8;
+    std::string shown = file;
+    if (!folder.empty() && file.size() > folder.size() + 1 && file.compare(0, folder.size(), folder) == 0
+        && file[folder.size()] == '/')
+        shown = file.substr(folder.size() + 1);
+    std::string title = textOf(applicationTitle);
+    std::string text = "O arquivo " + platform::cp1252::fromUtf8(shown)
+        + " est\xE1 danificado ou n\xE3o p\xF4" "de ser lido, e o " + title + " n\xE3o pode continuar.\n\n";
+    if (!folder.empty())
+        text += "Pasta do disco: " + platform::cp1252::fromUtf8(folder) + "\n\n";
+    text += "Copie de novo o disco do " + title + " ou use outra c\xF3pia dele.\n\n(" + message + ")";
+    return text;
+}
+
+} // namespace
+
 int qelEntryErrorHook(const qelValue& message)
 {
+    // A content file found damaged is told to the user in a box of the program's own, which names
+    // it; the standard error names it too.
+    if (const std::string& file = qelErrorFile(); !file.empty()) {
+        std::string report = damagedFileReport(textOf(message), file);
+        std::string utf8 = platform::cp1252::toUtf8(report);
+        std::fprintf(stderr, "%s\n", utf8.c_str());
+        std::fflush(stderr);
+        if (windowSystem)
+            windowSystem->messageBox(report, textOf(applicationTitle), platform::MB_OK | platform::MB_ICONHAND);
+        return 1;
+    }
     qelDebugOutput(message);
     qelDebugOutput("\n");
     if (windowSystem)
@@ -169,21 +206,29 @@ int qelMain(const qelEntryParams& params, const qelAppHooks& hooks)
     applicationTitle = hooks.appTitle ? hooks.appTitle() : qelEmptyString();
 
     // One copy per user folder and title; a later copy asks the running one to raise its window.
-    auto instance = std::make_unique<platform::SingleInstance>(
-        platform::userFolder(), platform::cp1252::toUtf8(textOf(applicationTitle)));
-    bool first = instance->acquire([] {
-        if (platform::Backend* backend = raiseTarget.load())
-            backend->requestRaise();
-    });
-    if (!first)
-        return 0;
+    // A run that shows no window (headless) stays out of it: scripted runs go on beside a user's
+    // window and beside each other.
+    std::unique_ptr<platform::SingleInstance> instance;
+    if (params.singleCopy) {
+        instance = std::make_unique<platform::SingleInstance>(
+            platform::userFolder(), platform::cp1252::toUtf8(textOf(applicationTitle)));
+        bool first = instance->acquire([] {
+            // A copy still starting has no back end yet: its window is about to show.
+            platform::Backend* backend = raiseTarget.load();
+            return backend ? backend->requestRaise() : !ending.load();
+        });
+        if (!first)
+            return 0;
+    }
 
     std::unique_ptr<platform::Backend> backend = params.makeBackend ? params.makeBackend() : nullptr;
     if (!backend)
-        return 1;
+        return qelNoBackendExitStatus;
     raiseTarget = backend.get();
     auto system = std::make_unique<platform::WindowSystem>(std::move(backend));
     windowSystem = system.get();
+    // From here a signal to end is the program's own quit, which saves what the quit saves.
+    auto endSignals = std::make_unique<platform::EndSignals>([&system] { system->backend().wake(); });
 
     bool named = !params.programFolder.empty();
     qelSetProgramFolder(named ? params.programFolder : platform::programFolder(), named);
@@ -198,10 +243,13 @@ int qelMain(const qelEntryParams& params, const qelAppHooks& hooks)
     qelForgetProgramFolder();
     qelDeleteCurrentEnvironment();
 
-    // The listener must stop before the back end it raises goes away.
+    // The listener and the signals' watcher must stop before the back end they reach goes away.
+    ending = true;
     raiseTarget = nullptr;
     instance.reset();
+    endSignals.reset();
     windowSystem = nullptr;
     system.reset();
+    ending = false;
     return 0;
 }

@@ -6,8 +6,11 @@
 //
 // The entry, in order: installs the fatal and the error hooks; takes the title from the
 // application; refuses a second copy (one copy per user folder and title: a later copy asks the
-// running one to raise its window and returns 0 without reading settings or opening a window);
-// starts the window layer on the back end it is given; decides the program folder (ProgramFolder.h); joins the
+// running one to raise its window and returns 0 without reading settings or opening a window;
+// a running copy without a window, or one that does not answer, is taken over: see
+// SingleInstance.h); starts the window layer on the back end it is given, and from then on
+// takes the signals that end a program (SIGTERM, SIGINT, SIGHUP) as the system's request to end,
+// a quit that asks nothing (EndSignals.h); decides the program folder (ProgramFolder.h); joins the
 // command line's words with blanks and splits them again at every blank into a list of strings; lets the application create, make current and run its application object;
 // forgets the title and the program folder; deletes the current environment; returns 0.
 //
@@ -46,10 +49,16 @@ struct qelEntryParams {
     // Builds the window back end; called after the single-instance check, so a second copy
     // opens no display. Null (or a null answer): no back end can start.
     std::function<std::unique_ptr<platform::Backend>()> makeBackend;
+    // Whether the run takes part in the one-copy-per-user-folder rule; a run that shows no
+    // window (headless: tests, tours) does not.
+    bool singleCopy = true;
 };
 
-// The entry routine. Returns the process's exit status: 0, or 1 when no window back end can
-// start.
+// The exit status of a run that no window back end can carry (no display, an unreadable script).
+constexpr int qelNoBackendExitStatus = 2;
+
+// The entry routine. Returns the process's exit status: 0, or qelNoBackendExitStatus when no
+// window back end can start.
 int qelMain(const qelEntryParams& params, const qelAppHooks& hooks);
 
 // The hooks the entry was given (null before it runs and after it returns).
@@ -79,7 +88,9 @@ int32_t qelCurrentTime();
 qelValue qelDateTime(int32_t time);
 
 // The hooks the entry installs: the error hook writes the message to the debugger output, shows
-// it in a box captioned "ERROR" and answers 1; the fatal hook deletes the current environment
+// it in a box captioned "ERROR" and answers 1 (an error about a file, qelFileError, is told in
+// Portuguese instead, in a box captioned with the title that names the file and the content
+// folder, with the message as its last line; standard error names the file too); the fatal hook deletes the current environment
 // (once, even when it is called again while doing so), writes "\n[Exiting abnormally...]\n" and
 // ends the process with status 255 (-1).
 int qelEntryErrorHook(const qelValue& message);

@@ -198,6 +198,9 @@ qelValue qelRunDialog(const qelValue& dialogOrName, const qelValue& data)
     // again inside itself, which would take over its saved screen and controls.
     if (object->running)
         return qelNil;
+    // Once the program is ending (a quit confirmed, or the system's request), no dialog opens.
+    if (qelQuitFlag())
+        return qelNil;
 
     qelValue previous = qelActiveForm();
     if (qelFormEventProtocol* form = qelFormEventsOf(previous))
@@ -215,12 +218,15 @@ qelValue qelRunDialog(const qelValue& dialogOrName, const qelValue& data)
             object->done = 1;
             break;
         }
-        if (!environment->dispatch(event)) {
-            qelSetQuitFlag(1);
+        if (!environment->dispatch(event) && !qelQuitFlag())
+            qelSetQuitFlag(QEL_QUIT_CONFIRMED);
+        // A quit confirmed here or in a dialog opened from this one, or the system's request to
+        // end, ends this dialog too: every modal loop ends on the way out.
+        if (qelQuitFlag())
             object->done = 1;
-        }
     }
-    qelValue result = object->result();
+    // A dialog that the quit ended answers nothing: the user chose nothing in it.
+    qelValue result = qelQuitFlag() ? qelNil : object->result();
     object->close();
     object->running = 0;
     qelSetActiveForm(previous);

@@ -82,5 +82,8 @@ qelDialogObject* qelDialogOf(const qelValue& value);
 
 // Shows the dialog (a form value, or a resource name loaded as one) modally with the data and
 // answers its result. The previous active form is deactivated before and activated after.
+// Once the program is ending (qelQuitFlag: a quit confirmed, here or in a dialog opened from
+// this one, or the system's request to end) the dialog ends and answers nil, and no dialog
+// opens any more.
 qelValue qelRunDialog(const qelValue& dialog, const qelValue& data);
 qelValue qelDoDialog(const qelValue& dialog);

@@ -74,6 +74,9 @@ void qelOpenTargetForm(const qelValue& target, const qelValue& data)
 bool qelLeaveFormFor(const qelValue& target, const qelValue& data, int32_t record, qelFormRecorder push,
     void (*afterRecording)())
 {
+    // Once the program is ending no screen opens: the one in front stays until the exit closes it.
+    if (qelQuitFlag())
+        return false;
     // Resolved once, before anything is left, and opened as found (a form loaded from a file is
     // not loaded twice).
     qelValue resolved = unknownFormHandler ? resolveFormFromNowhere(target) : target;

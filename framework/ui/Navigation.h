@@ -29,7 +29,8 @@ void qelOpenTargetForm(const qelValue& target, const qelValue& data);
 // it and opens the target (answering true).
 // When an unknown-form handler is set (qelSetUnknownFormHandler), a target that names no form
 // is handed to it before anything is recorded or closed, the current form stays, and the answer
-// is false.
+// is false. Once the program is ending (qelQuitFlag) nothing is left or opened: the answer is
+// false.
 using qelFormRecorder = void (*)(const qelValue& name, const qelValue& value);
 bool qelLeaveFormFor(const qelValue& target, const qelValue& data, int32_t record, qelFormRecorder push,
     void (*afterRecording)() = nullptr);

@@ -21,8 +21,13 @@ namespace platform {
 namespace {
 
     constexpr char request[] = "raise\n";
-    constexpr char reply[] = "ok\n";
+    constexpr char raisedReply[] = "ok\n";
+    constexpr char noWindowReply[] = "none\n";
+    // Why: long enough for a copy that starts at the same moment to bind its socket, or for one
+    // whose window has closed to save and let the lock go; short enough that a start never
+    // seems to hang.
     constexpr int replyWaitMs = 2000;
+    constexpr int lockRetryMs = 50;
 
     uint64_t fnv1a(std::string_view s)
     {
@@ -84,15 +89,32 @@ bool SingleInstance::acquire(RaiseHandler onRaise)
 {
     if (held())
         return true;
-    int fd = ::open(m_lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return true;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(replyWaitMs);
+    bool asked = false;
+    while (true) {
+        int fd = ::open(m_lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return true;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            m_lockFd = fd;
+            break;
+        }
         ::close(fd);
-        askRunningCopyToRaise();
-        return false;
+        if (!asked) {
+            asked = true;
+            Answer answer = askRunningCopyToRaise();
+            if (answer == Answer::Raised)
+                return false;
+            // A copy that cannot be reached cannot be handed the start.
+            if (answer == Answer::None)
+                return true;
+        }
+        // A copy without a window: an ending one lets the lock go once it has saved; one that
+        // shows none may hold it for long, and this copy then runs beside it.
+        if (std::chrono::steady_clock::now() >= until)
+            return true;
+        ::usleep(lockRetryMs * 1000);
     }
-    m_lockFd = fd;
     m_onRaise = std::move(onRaise);
 
     // Without the listener the program still runs; only the raising of its window is lost.
@@ -128,15 +150,15 @@ void SingleInstance::listen()
         char buffer[sizeof request] = {};
         ssize_t n = waitReadable(client, replyWaitMs) ? ::read(client, buffer, sizeof request - 1) : -1;
         if (n == ssize_t(sizeof request - 1) && std::memcmp(buffer, request, sizeof request - 1) == 0) {
-            if (m_onRaise)
-                m_onRaise();
-            (void)!::send(client, reply, sizeof reply - 1, MSG_NOSIGNAL);
+            bool raised = m_onRaise && m_onRaise();
+            const char* reply = raised ? raisedReply : noWindowReply;
+            (void)!::send(client, reply, std::strlen(reply), MSG_NOSIGNAL);
         }
         ::close(client);
     }
 }
 
-void SingleInstance::askRunningCopyToRaise()
+SingleInstance::Answer SingleInstance::askRunningCopyToRaise()
 {
     // The running copy takes the lock before it binds its socket, so a start at the very same
     // moment may find no listener yet: try again for a short while.
@@ -144,21 +166,24 @@ void SingleInstance::askRunningCopyToRaise()
     while (true) {
         int sock = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (sock < 0)
-            return;
+            return Answer::None;
         sockaddr_un addr;
         socklen_t length = addressOf(m_socketName, addr);
         if (::connect(sock, reinterpret_cast<sockaddr*>(&addr), length) == 0) {
+            Answer answer = Answer::None;
+            char buffer[sizeof noWindowReply] = {};
             if (::send(sock, request, sizeof request - 1, MSG_NOSIGNAL) == ssize_t(sizeof request - 1)
                 && waitReadable(sock, replyWaitMs)) {
-                char buffer[sizeof reply];
-                (void)!::read(sock, buffer, sizeof buffer);
+                ssize_t n = ::read(sock, buffer, sizeof buffer - 1);
+                std::string_view got(buffer, n > 0 ? size_t(n) : 0);
+                answer = got == raisedReply ? Answer::Raised : got == noWindowReply ? Answer::NoWindow : Answer::None;
             }
             ::close(sock);
-            return;
+            return answer;
         }
         ::close(sock);
         if (std::chrono::steady_clock::now() >= until)
-            return;
+            return Answer::None;
         ::usleep(20000);
     }
 }

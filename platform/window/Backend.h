@@ -5,8 +5,8 @@
 // (Pump) turns raw input into window messages, so both back ends share those rules. Two back
 // ends exist: SdlBackend for the program and HeadlessBackend for tests and scripted runs.
 //
-// Everything is called on the main thread except requestRaise(), which another thread (the
-// single-instance listener) may call.
+// Everything is called on the main thread except requestRaise() and wake(), which other
+// threads (the single-instance listener, the watcher of the end signals) may call.
 
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Surface.h"
@@ -79,8 +79,13 @@ public:
     virtual void closeWindow() = 0;
     virtual void showWindow() = 0;
     virtual void minimizeWindow() = 0;
-    // Thread-safe: asks for the window to come to the front at the next poll or wait.
-    virtual void requestRaise() = 0;
+    // Thread-safe: asks for the window to come to the front at the next poll or wait. False when
+    // the back end has no window to raise: it shows none (headless), or its window has closed
+    // for good (the program is ending).
+    virtual bool requestRaise() = 0;
+    // Thread-safe: ends a wait in progress (waitInput) at once. A back end whose waits pass no
+    // real time needs nothing.
+    virtual void wake() { }
 
     // Takes one raw input event when one is ready. `idle` says that the program has nothing
     // else to do (no queued message, paint or due timer); a scripted back end releases its

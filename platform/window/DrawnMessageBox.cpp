@@ -40,30 +40,11 @@ constexpr int buttonHeight = 28;
 constexpr int buttonGap = 12;
 constexpr int minWidth = 240;
 
-struct Label {
-    int answer;
-    const char* text;
-};
-
-std::vector<Label> labelsOf(uint32_t type)
-{
-    switch (type & 0xF) {
-    case MB_OKCANCEL:
-        return { { IDOK, "OK" }, { IDCANCEL, "Cancelar" } };
-    case MB_YESNOCANCEL:
-        return { { IDYES, "Sim" }, { IDNO, "N\xE3o" }, { IDCANCEL, "Cancelar" } };
-    case MB_YESNO:
-        return { { IDYES, "Sim" }, { IDNO, "N\xE3o" } };
-    default:
-        return { { IDOK, "OK" } };
-    }
-}
-
 const char* labelOf(uint32_t type, int answer)
 {
-    for (const Label& label : labelsOf(type))
-        if (label.answer == answer)
-            return label.text;
+    for (const MessageBoxButton& button : messageBoxButtons(type))
+        if (button.answer == answer)
+            return button.label;
     return "";
 }
 
@@ -98,6 +79,20 @@ void bevel(gfx::Dc& dc, const gfx::Rect& r, bool sunken)
 
 } // namespace
 
+std::vector<MessageBoxButton> messageBoxButtons(uint32_t type)
+{
+    switch (type & 0xF) {
+    case MB_OKCANCEL:
+        return { { IDOK, "OK" }, { IDCANCEL, "Cancelar" } };
+    case MB_YESNOCANCEL:
+        return { { IDYES, "Sim" }, { IDNO, "N\xE3o" }, { IDCANCEL, "Cancelar" } };
+    case MB_YESNO:
+        return { { IDYES, "Sim" }, { IDNO, "N\xE3o" } };
+    default:
+        return { { IDOK, "OK" } };
+    }
+}
+
 DrawnMessageBox::DrawnMessageBox(std::string text, std::string caption, uint32_t type, gfx::Size window)
     : m_text(std::move(text))
     , m_caption(std::move(caption))
@@ -105,8 +100,8 @@ DrawnMessageBox::DrawnMessageBox(std::string text, std::string caption, uint32_t
     , m_textFont(lookFont(textPixels, false))
     , m_boldFont(lookFont(boldPixels, true))
 {
-    for (const Label& label : labelsOf(type))
-        m_answers.push_back(label.answer);
+    for (const MessageBoxButton& button : messageBoxButtons(type))
+        m_answers.push_back(button.answer);
     layOut(window);
 }
 

@@ -18,6 +18,14 @@
 
 namespace platform {
 
+// The buttons of a message box's type from left to right: their answers (IDOK...) and labels
+// (cp1252), which the system's own box shows too.
+struct MessageBoxButton {
+    int answer;
+    const char* label;
+};
+std::vector<MessageBoxButton> messageBoxButtons(uint32_t type);
+
 class DrawnMessageBox {
 public:
     // Texts are cp1252; `type` is the message box's button set (MB_OK...); `window` the client

@@ -152,8 +152,9 @@ bool HeadlessBackend::releaseNext()
             m_waitUntil = m_now + a.milliseconds;
             break;
         case Kind::Shot: {
+            // Without a screens folder the run writes no pictures anywhere.
             std::string path = m_options.screensFolder + "/" + a.text + ".png";
-            if (m_shown.isEmpty() || !gfx::writePng(m_shown, path))
+            if (!m_options.screensFolder.empty() && (m_shown.isEmpty() || !gfx::writePng(m_shown, path)))
                 stuck("line " + std::to_string(a.line) + ": cannot write the screenshot " + path);
             m_shots.push_back(a.text);
             break;

@@ -37,7 +37,7 @@ class HeadlessBackend : public Backend {
 public:
     struct Options {
         gfx::Size screen { 640, 480 };
-        std::string screensFolder = "."; // where `shot` writes
+        std::string screensFolder = "."; // where `shot` writes; empty: shots are taken, not written
         // When set, each clipboard write is appended to this file in UTF-8, one line per write
         // ("\n" inside the text written as "\\n"), so that runs of the program can be checked.
         std::string clipboardFile;
@@ -96,7 +96,12 @@ public:
     void closeWindow() override;
     void showWindow() override;
     void minimizeWindow() override { m_minimized = true; }
-    void requestRaise() override { m_raiseRequests.fetch_add(1); }
+    // Counted; nothing is shown to raise.
+    bool requestRaise() override
+    {
+        m_raiseRequests.fetch_add(1);
+        return false;
+    }
     bool pollInput(InputEvent& event, bool idle) override;
     void waitInput(int32_t timeoutMs) override;
     void present(const gfx::Surface& front, const gfx::Rect& dirty) override;

@@ -28,6 +28,8 @@ constexpr uint32_t WM_PAINT = 0x000F;
 constexpr uint32_t WM_CLOSE = 0x0010;
 constexpr uint32_t WM_QUIT = 0x0012;
 constexpr uint32_t WM_ERASEBKGND = 0x0014;
+// The system ends the program (here: a signal asked for the end, EndSignals); wParam 1.
+constexpr uint32_t WM_ENDSESSION = 0x0016;
 constexpr uint32_t WM_SETTINGCHANGE = 0x001A;
 constexpr uint32_t WM_CANCELMODE = 0x001F;
 constexpr uint32_t WM_SETCURSOR = 0x0020;

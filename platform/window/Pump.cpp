@@ -1,5 +1,6 @@
 #include "platform/window/Pump.h"
 
+#include "platform/sys/EndSignals.h"
 #include "platform/window/Window.h"
 
 #include <algorithm>
@@ -103,6 +104,11 @@ std::optional<uint32_t> Pump::runTimedWork(uint32_t time)
 
 bool Pump::peek(Message& message, bool remove)
 {
+    // The system's request to end reaches the window once, ahead of what is queued.
+    if (!m_endPosted && m_window && m_window->isOpen() && endRequested()) {
+        m_endPosted = true;
+        m_posted.push_front({ m_window->handle(), WM_ENDSESSION, 1, 0, now() });
+    }
     runTimedWork(now());
     auto hand = [&](std::deque<Message>& queue) {
         message = queue.front();

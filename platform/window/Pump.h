@@ -1,6 +1,7 @@
 #pragma once
 
-// The message pump of the application's thread. Messages come out in this order: posted
+// The message pump of the application's thread. Messages come out in this order: the system's
+// request to end the program (WM_ENDSESSION, once, when EndSignals saw a signal), posted
 // messages (WM_QUIT among them), then input (translated by InputTranslator), then WM_PAINT
 // while the window's update region is not empty, then WM_TIMER for an expired timer. WM_PAINT
 // stays until the window validates its update region (beginPaint does); a timer's message is
@@ -77,6 +78,7 @@ private:
     InputTranslator m_translator;
     std::array<bool, 256> m_keyState {};
     uint32_t m_messageTime = 0;
+    bool m_endPosted = false;
 };
 
 } // namespace platform

@@ -1,9 +1,11 @@
 #include "platform/window/SdlBackend.h"
 
 #include "platform/sys/Cp1252.h"
+#include "platform/sys/EndSignals.h"
 #include "platform/window/DrawnMessageBox.h"
 #include "platform/window/Keys.h"
 #include "platform/window/Messages.h"
+#include "platform/window/WindowSystem.h"
 #include "platform/window/X11Clipboard.h"
 
 #include <SDL.h>
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace platform {
@@ -108,6 +111,9 @@ struct SdlBackend::State {
     const gfx::Surface* front = nullptr; // the window's front buffer, from the last presentation
     uint32_t wakeEvent = 0;
     std::atomic<bool> raise = false;
+    // Set when the window closes for good: the program is ending and has nothing to raise.
+    std::atomic<bool> windowGone = false;
+    bool shown = false; // the window is on the screen: boxes are drawn into it
     gfx::Rect caret;
     bool caretVisible = false;
     bool caretOn = false; // the blink phase
@@ -126,9 +132,24 @@ struct SdlBackend::State {
 
 std::unique_ptr<SdlBackend> SdlBackend::create(std::string* error)
 {
+    // SIGINT and SIGTERM are the program's own business (EndSignals): SDL would turn them into a
+    // request to close the window, which asks the user.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error)
             *error = SDL_GetError();
+        return nullptr;
+    }
+    // Without a desktop session SDL may settle on a driver that shows nothing on a screen (the
+    // console's frame buffer, an off-screen one): a window there is one nobody sees, so the start
+    // is refused unless the user chose the driver.
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if ((!chosen || !*chosen) && (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0))) {
+        if (error)
+            *error = std::string("no X11 or Wayland session (SDL chose the video driver \"") + (driver ? driver : "")
+                + "\")";
+        SDL_Quit();
         return nullptr;
     }
     // A click that activates the window also acts on it, as the design of the screens expects.
@@ -143,14 +164,19 @@ std::unique_ptr<SdlBackend> SdlBackend::create(std::string* error)
     return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(state)));
 }
 
-bool SdlBackend::showErrorBox(const std::string& caption, const std::string& text)
+bool SdlBackend::sessionAvailable()
 {
     auto set = [](const char* name) {
         const char* value = std::getenv(name);
         return value && *value;
     };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+}
+
+bool SdlBackend::showErrorBox(const std::string& caption, const std::string& text)
+{
     // Without a session the attempt would only fail, after trying every video driver.
-    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY"))
+    if (!sessionAvailable())
         return false;
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) == 0;
 }
@@ -233,6 +259,7 @@ void SdlBackend::closeWindow()
     if (d->window) {
         SDL_StopTextInput();
         SDL_DestroyWindow(d->window);
+        d->windowGone = true;
     }
     d->texture = nullptr;
     d->renderer = nullptr;
@@ -240,6 +267,7 @@ void SdlBackend::closeWindow()
     d->pending = {};
     d->window = nullptr;
     d->front = nullptr;
+    d->shown = false;
     d->caretVisible = d->caretOn = false;
 }
 
@@ -249,6 +277,7 @@ void SdlBackend::showWindow()
         return;
     SDL_ShowWindow(d->window);
     SDL_RaiseWindow(d->window);
+    d->shown = true;
 }
 
 void SdlBackend::minimizeWindow()
@@ -257,9 +286,18 @@ void SdlBackend::minimizeWindow()
         SDL_MinimizeWindow(d->window);
 }
 
-void SdlBackend::requestRaise()
+bool SdlBackend::requestRaise()
 {
+    // A window not open yet (the program starting) is raised when it shows.
+    if (d->windowGone)
+        return false;
     d->raise = true;
+    wake();
+    return true;
+}
+
+void SdlBackend::wake()
+{
     SDL_Event wake {};
     wake.type = d->wakeEvent;
     SDL_PushEvent(&wake); // safe from any thread
@@ -540,10 +578,24 @@ void SdlBackend::setCapture(bool captured)
 
 int SdlBackend::messageBox(const std::string& text, const std::string& caption, uint32_t type)
 {
-    if (!d->window || !d->front) {
-        // No window to draw into yet: at least leave the text where someone can read it.
-        std::fprintf(stderr, "%s: %s\n", cp1252::toUtf8(caption).c_str(), cp1252::toUtf8(text).c_str());
-        return -1;
+    // Before the window shows, the system's own box. When that cannot show (the display lacks
+    // the fonts it needs, or no dialog program serves it), the window comes up to carry the box,
+    // over an empty picture when nothing was drawn yet.
+    gfx::Surface empty;
+    if (!d->shown || !d->front) {
+        if (std::optional<int> answer = systemMessageBox(text, caption, type))
+            return *answer;
+        if (!d->window) {
+            std::fprintf(stderr, "%s: %s\n", cp1252::toUtf8(caption).c_str(), cp1252::toUtf8(text).c_str());
+            return -1;
+        }
+        if (!d->front) {
+            int width = 0, height = 0;
+            SDL_GetWindowSize(d->window, &width, &height);
+            empty = gfx::Surface(width, height);
+            d->front = &empty;
+        }
+        showWindow();
     }
     // The box is drawn over a copy of what the window shows, which comes back when it closes.
     const gfx::Surface* shown = d->front;
@@ -564,6 +616,11 @@ int SdlBackend::messageBox(const std::string& text, const std::string& caption, 
     show();
     std::optional<int> answer;
     while (!answer) {
+        // The system's request to end the program closes the box, as the window's closing does.
+        if (endRequested()) {
+            answer = box.escapeAnswer().value_or(-1);
+            break;
+        }
         waitInput(-1);
         InputEvent event;
         while (!answer && pollInput(event, false)) {
@@ -577,7 +634,41 @@ int SdlBackend::messageBox(const std::string& text, const std::string& caption, 
     d->caretVisible = caret;
     upload(box.bounds(), false);
     render();
+    if (d->front == &empty)
+        d->front = nullptr;
     return *answer;
+}
+
+std::optional<int> SdlBackend::systemMessageBox(const std::string& text, const std::string& caption, uint32_t type)
+{
+    std::string utf8Text = cp1252::toUtf8(text);
+    std::string utf8Caption = cp1252::toUtf8(caption);
+    std::vector<MessageBoxButton> buttons = messageBoxButtons(type);
+    std::vector<std::string> labels;
+    std::vector<SDL_MessageBoxButtonData> data;
+    for (const MessageBoxButton& button : buttons)
+        labels.push_back(cp1252::toUtf8(button.label));
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        uint32_t flags = i == 0 ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0;
+        if (buttons[i].answer == messageBoxCloseAnswer(type))
+            flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        data.push_back({ flags, buttons[i].answer, labels[i].c_str() });
+    }
+    SDL_MessageBoxData box {};
+    uint32_t icon = (type & 0xF0) == MB_ICONHAND ? SDL_MESSAGEBOX_ERROR
+        : (type & 0xF0) == MB_ICONEXCLAMATION    ? SDL_MESSAGEBOX_WARNING
+                                                 : SDL_MESSAGEBOX_INFORMATION;
+    // The buttons in the order of the drawn box: OK before Cancelar, Sim before Não.
+    box.flags = icon | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    box.window = d->window && d->shown ? d->window : nullptr;
+    box.title = utf8Caption.c_str();
+    box.message = utf8Text.c_str();
+    box.numbuttons = int(data.size());
+    box.buttons = data.data();
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0)
+        return std::nullopt;
+    return pressed;
 }
 
 bool SdlBackend::setClipboardText(const std::string& text)

@@ -4,7 +4,9 @@
 // front buffer's changed rectangles (no renderer: no graphics context is made), or the whole
 // desktop's, scaled through a renderer's streaming texture presented in step with the display; waits that sleep until input or the next deadline (the pump bounds them
 // by its next timer; the caret's blink bounds them while the caret shows), system and image
-// cursors, the caret drawn inverted over the image, message boxes, the clipboard (text as
+// cursors, the caret drawn inverted over the image, message boxes (drawn into the window once it
+// shows, the system's own before, or the window shown to carry one when the system's cannot
+// show), the clipboard (text as
 // UTF-8 through SDL; pictures as PNG and BMP through X11Clipboard, on X11 and XWayland) and a
 // short tone for the beep.
 
@@ -16,8 +18,12 @@ namespace platform {
 
 class SdlBackend : public Backend {
 public:
-    // Nothing when SDL's video cannot start; `error` then says why.
+    // Nothing when SDL's video cannot start, or starts only on a driver that shows nothing on a
+    // desktop (unless SDL_VIDEODRIVER chose it); `error` then says why.
     static std::unique_ptr<SdlBackend> create(std::string* error = nullptr);
+    // Whether the environment names a desktop session to open a window on (DISPLAY or
+    // WAYLAND_DISPLAY), or the user chose SDL's video driver (SDL_VIDEODRIVER).
+    static bool sessionAvailable();
     // An error box shown before any window exists (the start-up's own errors), when a display is
     // there: an X or Wayland session. False when there is none or the box cannot be shown.
     // Caption and text are UTF-8.
@@ -30,7 +36,8 @@ public:
     void closeWindow() override;
     void showWindow() override;
     void minimizeWindow() override;
-    void requestRaise() override;
+    bool requestRaise() override;
+    void wake() override;
     bool pollInput(InputEvent& event, bool idle) override;
     void waitInput(int32_t timeoutMs) override;
     void present(const gfx::Surface& front, const gfx::Rect& dirty) override;
@@ -53,6 +60,9 @@ private:
     void upload(const gfx::Rect& rect, bool invertCaret);
     void render();
     void blink();
+    // The system's own box, for the time before the window shows (the start-up's questions and
+    // errors): the button chosen (-1 for a box closed without one); nothing when it cannot show.
+    std::optional<int> systemMessageBox(const std::string& text, const std::string& caption, uint32_t type);
 
     std::unique_ptr<State> d;
 };

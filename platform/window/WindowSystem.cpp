@@ -1,6 +1,10 @@
 #include "platform/window/WindowSystem.h"
 
+#include "platform/sys/Cp1252.h"
+#include "platform/sys/EndSignals.h"
 #include "platform/window/CursorFile.h"
+
+#include <cstdio>
 
 namespace platform {
 
@@ -96,6 +100,12 @@ int WindowSystem::messageBox(const std::string& text, const std::string& caption
     // Button sets other than the four are shown as OK.
     if (!isMessageBoxButton(type, IDOK) && !isMessageBoxButton(type, IDYES))
         type &= ~0xFu;
+    // The program is ending at the system's request: nobody waits for a question now. The text
+    // stays readable on standard error, and the box answers as if closed.
+    if (endRequested()) {
+        std::fprintf(stderr, "%s: %s\n", cp1252::toUtf8(caption).c_str(), cp1252::toUtf8(text).c_str());
+        return messageBoxCloseAnswer(type).value_or(IDNO);
+    }
     // The box is drawn over what the window shows, as a system's box lets its owner paint
     // first: an area left to repaint (the screen under a dialog just closed) and drawing not
     // yet presented are brought to the screen before it, so no stale picture stands around it.

@@ -35,7 +35,9 @@ public:
 
     // A modal box with the type's buttons (MB_OK, MB_OKCANCEL, MB_YESNOCANCEL, MB_YESNO, plus
     // an icon); returns the button's id. Texts are cp1252. The window paints what it has to
-    // repaint and shows what was drawn before the box is drawn over it.
+    // repaint and shows what was drawn before the box is drawn over it. Once the system asked
+    // the program to end (EndSignals), no box shows: the text goes to standard error and the box
+    // answers as if closed.
     int messageBox(const std::string& text, const std::string& caption, uint32_t type);
 
     bool setClipboardText(const std::string& cp1252) { return m_backend->setClipboardText(cp1252); }

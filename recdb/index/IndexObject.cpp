@@ -85,7 +85,7 @@ qelIndexObject::qelIndexObject(const qelValue& name, int32_t create, int32_t wri
         m_readOnly = 0;
     } else {
         if (rdbOpen(&m_handle, path, 'E', 1, nullptr) != 0) {
-            qelError("Cannot open index");
+            qelFileError("Cannot open index", platformPath);
             return;
         }
         m_readOnly = 1;

@@ -30,6 +30,7 @@
 #include "platform/gfx/Png.h"
 #include "platform/window/HeadlessBackend.h"
 #include "platform/window/WindowSystem.h"
+#include "tests/app/HeadlessRun.h"
 #include "tests/support/CommandOutput.h"
 
 #include <gtest/gtest.h>
@@ -250,44 +251,6 @@ void createViewer(const qelValue& commandLine)
 {
     velarimRunApplication(new ViewerApp(commandLine));
 }
-
-struct HeadlessRun {
-    HeadlessRun()
-    {
-        root = fs::temp_directory_path() / ("velarim-midias-" + std::to_string(std::random_device {}()));
-        fs::create_directories(root / "user");
-        fs::create_directories(root / "shots");
-        ::setenv("VELARIM_USER_DIR", (root / "user").c_str(), 1);
-    }
-    ~HeadlessRun()
-    {
-        ::unsetenv("VELARIM_USER_DIR");
-        // Set to a folder, the run's screenshots are kept there for a look.
-        if (const char* keep = std::getenv("VELARIM_KEEP_SHOTS"))
-            fs::copy(root / "shots", keep, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
-        fs::remove_all(root);
-    }
-    int play(const std::string& script, void (*create)(const qelValue&) = nullptr)
-    {
-        std::ofstream(root / "input.script") << script;
-        velarimNameProgram();
-        velarimInstallServices();
-        qelAppHooks hooks = velarimHooks();
-        if (create)
-            hooks.CreateApplication = create;
-        std::vector<std::string> args { "velarim", "--headless", "--disk", std::string(QEL_DISK_ROOT) + "/disk",
-            "--script", (root / "input.script").string(), "--screens", (root / "shots").string() };
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        velarimOptions options;
-        if (!velarimParseOptions(int(argv.size()), argv.data(), options))
-            return -1;
-        return velarimRun(options, hooks);
-    }
-
-    fs::path root;
-};
 
 using qel::test::commandOutput;
 

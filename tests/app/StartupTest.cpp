@@ -24,18 +24,21 @@ TEST(Startup, OptionsAreTakenAnywhereAndTheOtherWordsFormTheCommandLine)
     EXPECT_EQ(options.screens, "shots");
     EXPECT_EQ(options.words, (std::vector<std::string> { "x", "", "Agenda" }));
 
-    velarimOptions plain;
-    ASSERT_TRUE(parse({ "--help" }, plain));
-    EXPECT_TRUE(plain.help);
-    EXPECT_FALSE(plain.headless);
-    EXPECT_EQ(plain.screens, ".");
-    EXPECT_TRUE(plain.words.empty());
+    for (const char* help : { "--help", "-h" }) {
+        velarimOptions plain;
+        ASSERT_TRUE(parse({ help }, plain)) << help;
+        EXPECT_TRUE(plain.help) << help;
+        EXPECT_FALSE(plain.headless);
+        EXPECT_EQ(plain.screens, "") << "no screens folder unless one is given";
+        EXPECT_TRUE(plain.words.empty());
+    }
 }
 
 TEST(Startup, WrongOptionsAndAnUnreadableScriptAreRefused)
 {
     for (std::vector<const char*> args : { std::vector<const char*> { "--headless", "--script" },
-             std::vector<const char*> { "--script", "x.txt" }, std::vector<const char*> { "--disk" } }) {
+             std::vector<const char*> { "--script", "x.txt" }, std::vector<const char*> { "--disk" },
+             std::vector<const char*> { "--bogus" }, std::vector<const char*> { "Agenda", "-x" } }) {
         velarimOptions options;
         EXPECT_FALSE(parse(args, options)) << args.size();
     }

@@ -10,9 +10,13 @@
 #include "framework/runtime/Settings.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
+#include "platform/sys/Folders.h"
+#include "platform/sys/SingleInstance.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -200,4 +204,103 @@ TEST(VelarimRun, HelpListsTheOptions)
     EXPECT_EQ(::pclose(pipe), 0);
     for (const char* option : { "--headless", "--disk", "--script", "--screens" })
         EXPECT_NE(output.find(option), std::string::npos) << option;
+}
+
+namespace {
+
+// What a run of the program left: its exit status and what it wrote on its two outputs.
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string fileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs the program with ARGUMENTS in the folder WHERE; its outputs go to files beside the disk's
+// folders, never into WHERE.
+Outcome runProgram(const Disk& disk, const fs::path& where, const std::string& arguments)
+{
+    fs::path out = disk.root / "stdout.txt";
+    fs::path err = disk.root / "stderr.txt";
+    std::string command = "cd '" + where.string() + "' && LSAN_OPTIONS=suppressions='" + std::string(QEL_TEST_DATA)
+        + "/../lsan.supp' '" + std::string(QEL_BUILD_DIR) + "/bin/velarim' " + arguments + " >'" + out.string()
+        + "' 2>'" + err.string() + "'";
+    int status = std::system(command.c_str());
+    return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileText(out), fileText(err) };
+}
+
+} // namespace
+
+// -h and --help print the usage; a word that looks like an option but is none, an option
+// without its value, and a script without --headless start nothing: the usage goes to standard
+// error and the exit status is 2.
+TEST(VelarimRun, TheCommandLineIsCheckedBeforeAnythingStarts)
+{
+    Disk disk;
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* out;
+        const char* err;
+    };
+    const Case cases[] = {
+        { "-h", 0, "Usage: velarim", "" },
+        { "--help", 0, "Usage: velarim", "" },
+        { "--bogus", 2, "", "unknown option --bogus" },
+        { "Agenda -x", 2, "", "unknown option -x" },
+        { "--disk", 2, "", "--disk needs a value" },
+        { "--script x.script", 2, "", "--script needs --headless" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        Outcome run = runProgram(disk, disk.root, c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        if (c.status != 0) {
+            EXPECT_NE(run.err.find("Usage: velarim"), std::string::npos) << run.err;
+        }
+    }
+}
+
+// Without --screens a headless run writes nothing outside the folders it was given: no
+// screenshot, no list of sounds, launches or clipboard writes in the folder it starts in.
+TEST(VelarimRun, AHeadlessRunWithoutAScreensFolderWritesNothingWhereItStarts)
+{
+    Disk disk;
+    fs::path here = disk.root / "here";
+    fs::create_directories(here);
+    Outcome run = runProgram(disk, here,
+        "--headless --disk '" + disk.root.string() + "' --script '" + (disk.root / "alt-f4.script").string() + "'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(here))
+        written.push_back(entry.path().filename().string());
+    EXPECT_TRUE(written.empty()) << written.front();
+}
+
+// A headless run takes no part in the one-copy rule: beside a copy that runs on the same user
+// folder it plays its whole script, and never asks that copy to raise its window.
+TEST(VelarimRun, AHeadlessRunPlaysItsScriptBesideARunningCopy)
+{
+    Disk disk;
+    velarimNameProgram();
+    std::atomic<int> raised = 0;
+    platform::SingleInstance running(platform::userFolder(), "Velarim 98");
+    ASSERT_TRUE(running.acquire([&] {
+        ++raised;
+        return true;
+    }));
+    ASSERT_TRUE(running.held());
+    Outcome run = runProgram(disk, disk.root,
+        "--headless --disk '" + disk.root.string() + "' --script '" + (disk.root / "alt-f4.script").string()
+            + "' --screens '" + (disk.root / "shots").string() + "'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::exists(disk.root / "shots" / "start.png"));
+    EXPECT_EQ(raised, 0);
 }

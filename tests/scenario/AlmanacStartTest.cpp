@@ -66,3 +66,16 @@ TEST(AlmanacStart, TheAgendaAloneOpensItsMonthAndQuitsWithoutAsking)
     scenario::Run lower("almanac_agenda.script", "disk", "agenda");
     EXPECT_FALSE(lower.exitedNormally());
 }
+
+TEST(AlmanacStart, AQuitConfirmedOverADialogEndsTheProgramFromThere)
+{
+    // The window closed while the quiz's level dialog is open: the quit question comes over the
+    // dialog, and its yes ends every dialog and the program; the quiz opens nothing more (its
+    // question dialog would wait for an answer the script never gives).
+    scenario::Run run("almanac_jogo_fechar.script", "disk");
+    EXPECT_TRUE(run.exitedNormally());
+    run.expectProbes({ { "sair", { { titleX, titleY, 0x102858, "the quit dialog's title bar" } } } });
+    EXPECT_TRUE(run.differs("nivel", "sair"));
+    // The quit saved the preferences.
+    EXPECT_TRUE(fs::exists(run.shots() / "user" / "PREFS.DAT"));
+}

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,12 +32,29 @@ Run run;
 std::vector<std::string> secondWords;
 bool secondRun = false;
 
-qelEntryParams headless(std::vector<std::string> words, std::string folder = {})
+// A headless back end standing in for one with a window, which a later copy's request raises.
+class WindowedBackend : public platform::HeadlessBackend {
+public:
+    using HeadlessBackend::HeadlessBackend;
+    bool requestRaise() override
+    {
+        HeadlessBackend::requestRaise();
+        return true;
+    }
+};
+
+// The entry's parameters over a headless back end; with `window`, one that stands for a
+// window a later copy raises.
+qelEntryParams headless(std::vector<std::string> words, std::string folder = {}, bool window = true)
 {
     qelEntryParams params;
     params.programFolder = std::move(folder);
     params.words = std::move(words);
-    params.makeBackend = [] { return std::make_unique<platform::HeadlessBackend>(platform::HeadlessBackend::Options {}); };
+    params.makeBackend = [window]() -> std::unique_ptr<platform::Backend> {
+        if (window)
+            return std::make_unique<WindowedBackend>(platform::HeadlessBackend::Options {});
+        return std::make_unique<platform::HeadlessBackend>(platform::HeadlessBackend::Options {});
+    };
     return params;
 }
 
@@ -72,6 +90,7 @@ void createApplication(const qelValue& commandLine)
     run.folder = qelCString(qelAppDirectory());
     (new RecordingEnvironment())->makeCurrent();
     if (secondRun) {
+        secondRun = false;
         run.second = qelMain(headless(secondWords), *currentHooks);
         // The request reached this copy's back end; the next wait takes it.
         qelWait(10);
@@ -134,13 +153,13 @@ TEST(ProgramEntry, TheGivenFolderIsTheProgramFolder)
     EXPECT_EQ(run.folder, "/srv/disk");
 }
 
-TEST(ProgramEntry, ABackEndThatCannotStartEndsWithStatusOne)
+TEST(ProgramEntry, ABackEndThatCannotStartEndsWithStatusTwo)
 {
     UserFolder folder("entry-options");
     qelEntryParams failing;
     failing.makeBackend = [] { return std::unique_ptr<platform::Backend>(); };
-    EXPECT_EQ(runMain(failing), 1);
-    EXPECT_EQ(runMain(qelEntryParams {}), 1);
+    EXPECT_EQ(runMain(failing), 2);
+    EXPECT_EQ(runMain(qelEntryParams {}), 2);
     EXPECT_EQ(run.created, 0);
     EXPECT_EQ(qelWindowSystem(), nullptr);
 }
@@ -156,11 +175,41 @@ TEST(ProgramEntry, ASecondCopyAsksTheFirstToRaiseItsWindowAndEndsAtOnce)
     EXPECT_EQ(run.raises, 1);
 }
 
+// A running copy that has no window to raise does not take the start: the later copy runs. A
+// headless run takes no part in the one-copy rule: it runs beside a copy with a window, and
+// does not ask it to raise its window.
+TEST(ProgramEntry, ACopyWithoutAWindowOrOutsideTheRuleDoesNotTakeTheStart)
+{
+    struct Case {
+        const char* what;
+        bool firstHasWindow;
+        bool singleCopy;
+        int raises;
+    };
+    for (const Case& c : { Case { "the running copy has no window", false, true, 1 },
+             Case { "the new copy is headless", true, false, 0 } }) {
+        SCOPED_TRACE(c.what);
+        UserFolder folder("entry-no-window");
+        std::atomic<int> raises = 0;
+        platform::SingleInstance first(platform::userFolder(), "Velarim 98");
+        ASSERT_TRUE(first.acquire([&] {
+            ++raises;
+            return c.firstHasWindow;
+        }));
+        qelEntryParams params = headless({ "Agenda" });
+        params.singleCopy = c.singleCopy;
+        EXPECT_EQ(runMain(params), 0);
+        EXPECT_EQ(run.created, 1);
+        EXPECT_EQ(run.words, (std::vector<std::string> { "Agenda" }));
+        EXPECT_EQ(raises, c.raises);
+    }
+}
+
 TEST(ProgramEntry, ACopyWithAnotherTitleDoesNotBlock)
 {
     UserFolder folder("entry-titles");
     platform::SingleInstance other(platform::userFolder(), "Outro");
-    ASSERT_TRUE(other.acquire([] {}));
+    ASSERT_TRUE(other.acquire([] { return true; }));
     EXPECT_EQ(runMain(headless({})), 0);
     EXPECT_EQ(run.created, 1);
     EXPECT_EQ(runMain(headless({}), otherHooks), 0);

@@ -1,8 +1,14 @@
 #include "platform/sys/ProcessId.h"
 #include "platform/sys/SingleInstance.h"
 
+#include "tests/support/BackgroundProcess.h"
+#include "tests/support/CommandOutput.h"
+
+#include <atomic>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
+#include <thread>
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -27,7 +33,10 @@ TEST_F(SingleInstanceTest, SecondCopyRaisesTheFirstAndStepsAside)
 {
     std::atomic<int> raised = 0;
     auto first = std::make_unique<SingleInstance>((base / "a").string(), "VL98");
-    ASSERT_TRUE(first->acquire([&] { ++raised; }));
+    ASSERT_TRUE(first->acquire([&] {
+        ++raised;
+        return true;
+    }));
 
     SingleInstance second((base / "a").string(), "VL98");
     EXPECT_FALSE(second.acquire({}));
@@ -47,11 +56,71 @@ TEST_F(SingleInstanceTest, SecondCopyRaisesTheFirstAndStepsAside)
 TEST_F(SingleInstanceTest, UserFoldersAndNamesAreSeparate)
 {
     int raised = 0;
+    auto raise = [&] {
+        ++raised;
+        return true;
+    };
     SingleInstance a((base / "a").string(), "VL98");
     SingleInstance b((base / "b").string(), "VL98");
     SingleInstance other((base / "a").string(), "OTHER");
-    EXPECT_TRUE(a.acquire([&] { ++raised; }));
-    EXPECT_TRUE(b.acquire([&] { ++raised; }));
-    EXPECT_TRUE(other.acquire([&] { ++raised; }));
+    EXPECT_TRUE(a.acquire(raise));
+    EXPECT_TRUE(b.acquire(raise));
+    EXPECT_TRUE(other.acquire(raise));
     EXPECT_EQ(raised, 0);
+}
+
+// A start is handed over only to a running copy that raised its window. A lock left by a copy
+// that is gone, a copy that has no window to raise (it shows none, or is ending), and one that
+// holds the lock without answering are taken over: the later start runs.
+TEST_F(SingleInstanceTest, OnlyACopyWithAWindowTakesTheStart)
+{
+    std::string folder = (base / "a").string();
+    fs::path lock = base / "a" / "VL98.lock";
+    {
+        SingleInstance gone(folder, "VL98");
+        ASSERT_TRUE(gone.acquire([] { return true; }));
+    }
+    ASSERT_TRUE(fs::exists(lock)) << "the file of a copy that has ended stays";
+    {
+        SingleInstance next(folder, "VL98");
+        EXPECT_TRUE(next.acquire({}));
+        EXPECT_TRUE(next.held());
+    }
+
+    {
+        // A copy whose window has closed, ending: it lets the lock go once it has saved.
+        std::atomic<int> asked = 0;
+        auto ending = std::make_unique<SingleInstance>(folder, "VL98");
+        ASSERT_TRUE(ending->acquire([&] {
+            ++asked;
+            return false;
+        }));
+        std::thread end([&] {
+            qel::test::pollUntil([&] { return asked > 0; }, 5000);
+            ending.reset();
+        });
+        SingleInstance later(folder, "VL98");
+        EXPECT_TRUE(later.acquire({}));
+        end.join();
+        EXPECT_GE(asked, 1);
+        EXPECT_TRUE(later.held()) << "the lock came free and the later copy holds it";
+    }
+    {
+        // A copy that shows no window and goes on: the later one runs beside it.
+        SingleInstance windowless(folder, "VL98");
+        ASSERT_TRUE(windowless.acquire([] { return false; }));
+        SingleInstance later(folder, "VL98");
+        EXPECT_TRUE(later.acquire({}));
+        EXPECT_FALSE(later.held());
+    }
+
+    // A holder that never answers: another process that only holds the lock.
+    qel::test::BackgroundProcess silent(
+        "flock -o '" + lock.string() + "' sleep 30", 40, (base / "flock.txt").string());
+    ASSERT_TRUE(qel::test::pollUntil(
+        [&] { return qel::test::commandOutput("flock -n '" + lock.string() + "' true || echo held") == "held\n"; },
+        5000));
+    SingleInstance later(folder, "VL98");
+    EXPECT_TRUE(later.acquire({}));
+    EXPECT_FALSE(later.held());
 }

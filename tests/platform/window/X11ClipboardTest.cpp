@@ -9,6 +9,7 @@
 #include "platform/window/X11Clipboard.h"
 #include "tests/support/BackgroundProcess.h"
 #include "tests/support/CommandOutput.h"
+#include "tests/support/PrivateDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -22,49 +23,6 @@ namespace fs = std::filesystem;
 using platform::gfx::Dib;
 
 namespace {
-
-// An Xvfb of the test's own. It picks a free display number itself and writes it out
-// (-displayfd), so two runs at once never share a display.
-class PrivateDisplay {
-public:
-    PrivateDisplay()
-        : m_log(fs::temp_directory_path() / ("velarim-xvfb-" + std::to_string(platform::processId()) + ".txt"))
-    {
-        if (qel::test::commandOutput("command -v Xvfb; command -v xclip").find("xclip") == std::string::npos) {
-            ADD_FAILURE() << "Xvfb or xclip is missing: scripts/install-deps installs the packages xvfb and xclip";
-            return;
-        }
-        m_server.emplace("Xvfb -displayfd 1 -nolisten tcp -screen 0 320x240x24", 120, m_log.string());
-        qel::test::pollUntil(
-            [&] {
-                // The number is a line of its own among the server's messages.
-                std::ifstream in(m_log);
-                for (std::string line; std::getline(in, line);)
-                    if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) {
-                        m_name = ":" + line;
-                        return true;
-                    }
-                return false;
-            },
-            10000);
-        if (m_name.empty())
-            ADD_FAILURE() << "Xvfb did not start";
-        else
-            ::setenv("DISPLAY", m_name.c_str(), 1);
-    }
-    ~PrivateDisplay()
-    {
-        m_server.reset();
-        std::error_code ignored;
-        fs::remove(m_log, ignored);
-    }
-    bool ready() const { return !m_name.empty(); }
-
-private:
-    fs::path m_log;
-    std::optional<qel::test::BackgroundProcess> m_server;
-    std::string m_name;
-};
 
 // A flag of the given depth: a green field, a yellow lozenge and a blue disc.
 Dib flag(int bitCount)
@@ -104,7 +62,7 @@ std::vector<uint8_t> fileBytes(const fs::path& path)
 
 TEST(X11Clipboard, APictureReadsBackAsPngAndBmpWithItsPixels)
 {
-    PrivateDisplay display;
+    qel::test::PrivateDisplay display("320x240x24", { "xclip" });
     ASSERT_TRUE(display.ready());
     auto clipboard = platform::X11Clipboard::open();
     ASSERT_TRUE(clipboard);

@@ -1,0 +1,38 @@
+#pragma once
+
+// The system's requests to end the program: SIGTERM (the session ends, `kill`), SIGINT (Ctrl+C in
+// the terminal) and SIGHUP (the terminal or the session gone). While an EndSignals object lives,
+// such a signal no longer ends the process on the spot: it is remembered (endRequested), and
+// the program ends in its own time, saving what its quit saves. The handler only stores the
+// signal and writes a byte to a pipe; a thread of the object's own reads the pipe and calls
+// `wake`, so that a wait of the window layer ends at once (the handler itself may call nothing
+// that takes a lock).
+//
+// One object at a time: it installs the process's handlers and puts the previous ones back
+// when it goes, forgetting the request.
+
+#include <functional>
+#include <thread>
+
+namespace platform {
+
+class EndSignals {
+public:
+    // Installs the handlers. `wake` runs on the object's thread after each signal.
+    explicit EndSignals(std::function<void()> wake);
+    ~EndSignals();
+    EndSignals(const EndSignals&) = delete;
+    EndSignals& operator=(const EndSignals&) = delete;
+
+private:
+    void watch();
+
+    std::function<void()> m_wake;
+    std::thread m_watcher;
+};
+
+// The signal that asked for the end since the handlers were installed (the first one), or 0.
+// Safe on any thread.
+int endRequested();
+
+} // namespace platform

@@ -1,0 +1,196 @@
+// The program with a real window, on an X server of the test's own (Xvfb), and without any:
+// - with no display named it ends at once with status 2 and a message naming the display, and
+//   leaves nothing behind that would keep the next start (with a display) from opening its
+//   window; SIGTERM then ends that window's run without asking, with status 0, after the
+//   preferences are saved;
+// - a damaged content file is told in a box on the screen, in Portuguese, that names the file
+//   and the content folder (standard error names them too); the program ends once it is read.
+
+#include "tests/support/BackgroundProcess.h"
+#include "tests/support/CommandOutput.h"
+#include "tests/support/PrivateDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string>
+
+namespace fs = std::filesystem;
+using qel::test::commandOutput;
+using qel::test::pollUntil;
+
+namespace {
+
+std::string fileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A folder of the test's own, with a user folder in it, removed when the test ends.
+struct Scratch {
+    Scratch()
+        : root(fs::temp_directory_path() / ("velarim-display-" + std::to_string(std::random_device {}())))
+    {
+        fs::create_directories(root / "user");
+    }
+    ~Scratch() { fs::remove_all(root); }
+    fs::path user() const { return root / "user"; }
+    fs::path root;
+};
+
+// The shell's words that run the program on the scratch's user folder: ENVIRONMENT (a command
+// such as `env -u DISPLAY`, or nothing) runs it with ARGUMENTS.
+std::string programCommand(const Scratch& scratch, const std::string& arguments, const std::string& environment = "")
+{
+    return "VELARIM_USER_DIR='" + scratch.user().string() + "' LSAN_OPTIONS=suppressions='"
+        + std::string(QEL_TEST_DATA) + "/../lsan.supp' " + environment + " '" + std::string(QEL_BUILD_DIR)
+        + "/bin/velarim' " + arguments;
+}
+
+// The program started in the background, its outputs in files; killed when the test leaves it
+// running.
+class BackgroundRun {
+public:
+    BackgroundRun(const Scratch& scratch, const std::string& arguments)
+        : m_err(scratch.root / "stderr.txt")
+        , m_pidFile(scratch.root / "pid.txt")
+        , m_statusFile(scratch.root / "status.txt")
+    {
+        fs::remove(m_statusFile);
+        fs::remove(m_pidFile);
+        std::string command = "( " + programCommand(scratch, arguments) + " >/dev/null 2>'" + m_err.string()
+            + "' & echo $! >'" + m_pidFile.string() + "'; wait $!; echo $? >'" + m_statusFile.string() + "' ) &";
+        std::system(command.c_str());
+        pollUntil([&] { return !fileText(m_pidFile).empty(); }, 10000);
+        m_pid = std::atol(fileText(m_pidFile).c_str());
+    }
+    ~BackgroundRun()
+    {
+        if (m_pid > 0 && !fs::exists(m_statusFile)) {
+            ::kill(pid_t(m_pid), SIGKILL);
+            pollUntil([&] { return fs::exists(m_statusFile); }, 5000);
+        }
+    }
+    void signal(int number) { ::kill(pid_t(m_pid), number); }
+    // The exit status once the program has ended, within LIMITMS; nothing while it runs.
+    std::optional<int> status(int limitMs)
+    {
+        if (!pollUntil([&] { return !fileText(m_statusFile).empty(); }, limitMs))
+            return std::nullopt;
+        return std::atoi(fileText(m_statusFile).c_str());
+    }
+    std::string errors() const { return fileText(m_err); }
+
+private:
+    fs::path m_err;
+    fs::path m_pidFile;
+    fs::path m_statusFile;
+    long m_pid = 0;
+};
+
+// The first window on the display shown with the title, within LIMITMS; empty when none. The
+// system's message box has a title but no class, which xdotool's search passes over: the
+// windows are listed with xwininfo.
+std::string shownWindow(const std::string& title, int limitMs)
+{
+    std::string command = "xwininfo -root -tree | sed -n 's/^ *\\(0x[0-9a-f]*\\) \"" + title
+        + "\".*/\\1/p' | while read w; do xwininfo -id $w | grep -q IsViewable && echo $w; done | head -n 1";
+    std::string id;
+    pollUntil(
+        [&] {
+            id = commandOutput(command);
+            return !id.empty();
+        },
+        limitMs);
+    if (!id.empty() && id.back() == '\n')
+        id.pop_back();
+    return id;
+}
+
+// Why these bounds: the program under the sanitizers starts in a few seconds on a loaded
+// machine; a start, an end or a box that takes longer than this is broken, not slow.
+constexpr int startLimitMs = 30000;
+constexpr int endLimitMs = 10000;
+
+const std::string disk = std::string(QEL_DISK_ROOT) + "/disk";
+
+} // namespace
+
+TEST(DisplayRun, WithoutADisplayTheStartEndsAtOnceAndTheNextStartOpensItsWindow)
+{
+    Scratch scratch;
+    // `timeout` stops a run that would stay (the fault: an invisible copy holding the user folder).
+    std::string command = programCommand(scratch,
+        "--disk '" + disk + "' 2>'" + (scratch.root / "nodisplay.txt").string() + "'",
+        "env -u DISPLAY -u WAYLAND_DISPLAY timeout -k 2 10");
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::string said = fileText(scratch.root / "nodisplay.txt");
+    EXPECT_NE(said.find("no display"), std::string::npos) << said;
+    EXPECT_NE(said.find("DISPLAY"), std::string::npos) << said;
+
+    qel::test::PrivateDisplay display("1024x768x24", { "xwininfo", "xdotool" });
+    ASSERT_TRUE(display.ready());
+    BackgroundRun run(scratch, "--disk '" + disk + "'");
+    EXPECT_FALSE(shownWindow("Velarim 98", startLimitMs).empty()) << "the window opens: " << run.errors();
+
+    // SIGTERM ends it without the quit question, after the quit's saves.
+    run.signal(SIGTERM);
+    EXPECT_EQ(run.status(endLimitMs), 0) << run.errors();
+    EXPECT_TRUE(fs::exists(scratch.user() / "PREFS.DAT"));
+}
+
+// A copy of the disk with one file damaged: Midias.DAT overwritten with other bytes, or
+// Atlas.DAT cut short. The copy's settings name no other source disk, so the copy's own files
+// are read.
+TEST(DisplayRun, ADamagedContentFileIsToldInABoxThatNamesIt)
+{
+    qel::test::PrivateDisplay display("1024x768x24", { "xwininfo", "xdotool" });
+    ASSERT_TRUE(display.ready());
+    struct Case {
+        const char* file;
+        bool cut; // cut to 200 bytes; else overwritten with random bytes
+    };
+    for (const Case& c : { Case { "Midias.DAT", false }, Case { "Atlas.DAT", true } }) {
+        SCOPED_TRACE(c.file);
+        Scratch scratch;
+        fs::path copy = scratch.root / "COPIA";
+        fs::create_directories(copy / "Media");
+        fs::create_directory_symlink(fs::path(disk) / "cursors", copy / "cursors");
+        for (const auto& entry : fs::directory_iterator(fs::path(disk) / "Media"))
+            if (entry.path().filename() != c.file)
+                fs::create_symlink(entry.path(), copy / "Media" / entry.path().filename());
+        std::string original = fileText(fs::path(disk) / "Media" / c.file);
+        std::string damaged = original.substr(0, 200);
+        if (!c.cut) {
+            std::mt19937 random(7);
+            for (char& byte : damaged.assign(original.size(), '\0'))
+                byte = char(random());
+        }
+        std::ofstream(copy / "Media" / c.file, std::ios::binary) << damaged;
+        std::ofstream(copy / "VL98.ini") << "[QELENVIRONMENT]\nMediaPath=Media\nFullInstall=1\nShowIntro=no\n";
+
+        BackgroundRun run(scratch, "--disk '" + copy.string() + "'");
+        std::string box = shownWindow("Velarim 98", startLimitMs);
+        ASSERT_FALSE(box.empty()) << "a box shows: " << run.errors();
+        std::string said = run.errors();
+        EXPECT_NE(said.find(std::string("Media/") + c.file), std::string::npos) << said;
+        EXPECT_NE(said.find("est\xC3\xA1 danificado"), std::string::npos) << said;
+        EXPECT_NE(said.find("Pasta do disco: " + copy.string()), std::string::npos) << said;
+        EXPECT_NE(said.find("Version mismatch -- cannot open archive"), std::string::npos) << said;
+        EXPECT_FALSE(run.status(0)) << "the program waits for the box";
+
+        // The box read, the program ends, and says it did not end normally.
+        commandOutput("xdotool key --window " + box + " Return");
+        std::optional<int> status = run.status(endLimitMs);
+        ASSERT_TRUE(status);
+        EXPECT_NE(*status, 0);
+    }
+}
