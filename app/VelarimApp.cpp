@@ -12,6 +12,7 @@
 #include "app/shell/Registrations.h"
 #include "app/shell/SectionPages.h"
 #include "app/shell/ShellHooks.h"
+#include "app/shell/UserFiles.h"
 #include "framework/display/DrawingInterface.h"
 #include "framework/display/Fade.h"
 #include "framework/display/PaletteObject.h"
@@ -118,6 +119,7 @@ void VelarimApp::onStart()
     qelValue picture = qelLoadResource("indeo41.dib");
     if (!picture.isNil())
         qelShowImageWithPalette(picture, 0, 0, 0, 0);
+    clearStaleTemporaries();
     loadPreferences();
     if (standAloneAgenda) {
         qelValue data = qelTable(4, 100, 75);
