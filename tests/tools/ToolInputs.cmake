@@ -11,27 +11,28 @@ foreach(name folder folder.bmp folder.wav folder.png folder.tbl folder.txt)
 endforeach()
 set(dir ${WORK}/folder)
 
-# tool | arguments | status | stderr (a regular expression). `;` separates the arguments, `|` the
+# tool | arguments | status | stderr (a regular expression). `^` separates the arguments, `|` the
 # columns.
 set(cases
     "${RTFDUMP}|${dir}|1|folder: is a directory"
-    "${RTFDUMP}|--text;${dir}|1|folder: is a directory"
-    "${RTFDUMP}|--layout;40;40;--png;${WORK}/out.png;${dir}|1|folder: is a directory"
-    "${QELIDX}|dump;${dir}|1|folder: is a directory"
-    "${QELIDX}|build;${dir};-o;${WORK}/out.idx|1|folder: is a directory"
-    "${QELIMG}|${WORK}/folder.bmp;-o;${WORK}/out.png|1|folder.bmp: is a directory"
-    "${QELIMG}|--info;${WORK}/folder.bmp|1|folder.bmp: is a directory"
-    "${QELSOUND}|--info;${WORK}/folder.wav|1|folder.wav: is a directory"
-    "${QELAVI}|--codec;raw8;-o;${WORK}/out.avi;${WORK}/folder.png|1|folder.png: is a directory"
-    "${QELC}|compile;${WORK}/folder.tbl;-o;${WORK}/out.etn|1|folder.tbl: is a directory"
-    "${QELC}|archive;${WORK}/out.dtt;${WORK}/folder.txt|1|folder.txt: is a directory"
-    "${QELC}|dump;${dir}|1|Cannot open"
-    "${QELMOVIE}|--info;${dir}|1|Cannot open movie"
-    "${DISKBUILD}|text;${dir};${WORK}/out.txt|1|folder: is a directory"
-    "${DISKBUILD}|pictures;${dir};${WORK}/pictures|1|folder: is a directory"
+    "${RTFDUMP}|--text^${dir}|1|folder: is a directory"
+    "${RTFDUMP}|--layout^40^40^--png^${WORK}/out.png^${dir}|1|folder: is a directory"
+    "${QELIDX}|dump^${dir}|1|folder: is a directory"
+    "${QELIDX}|build^${dir}^-o^${WORK}/out.idx|1|folder: is a directory"
+    "${QELIMG}|${WORK}/folder.bmp^-o^${WORK}/out.png|1|folder.bmp: is a directory"
+    "${QELIMG}|--info^${WORK}/folder.bmp|1|folder.bmp: is a directory"
+    "${QELSOUND}|--info^${WORK}/folder.wav|1|folder.wav: is a directory"
+    "${QELAVI}|--codec^raw8^-o^${WORK}/out.avi^${WORK}/folder.png|1|folder.png: is a directory"
+    "${QELC}|compile^${WORK}/folder.tbl^-o^${WORK}/out.etn|1|folder.tbl: is a directory"
+    "${QELC}|archive^${WORK}/out.dtt^${WORK}/folder.txt|1|folder.txt: is a directory"
+    "${QELC}|dump^${dir}|1|Cannot open"
+    "${QELMOVIE}|--info^${dir}|1|Cannot open movie"
+    "${DISKBUILD}|text^${dir}^${WORK}/out.txt|1|folder: is a directory"
+    "${DISKBUILD}|pictures^${dir}^${WORK}/pictures|1|folder: is a directory"
 )
 foreach(case IN LISTS cases)
     string(REPLACE "|" ";" columns "${case}")
+    string(REPLACE "^" ";" columns "${columns}")
     list(GET columns 0 tool)
     list(GET columns -2 status)
     list(GET columns -1 error)
@@ -59,16 +60,17 @@ foreach(extension rtf bmp wav png tbl)
     endif()
 endforeach()
 set(cases
-    "${RTFDUMP}|--text;${huge}.rtf"
-    "${QELIDX}|dump;${huge}.rtf"
-    "${QELIDX}|build;${huge}.tbl;-o;${WORK}/out.idx"
-    "${QELIMG}|--info;${huge}.bmp"
-    "${QELSOUND}|--info;${huge}.wav"
-    "${QELAVI}|--codec;raw8;-o;${WORK}/out.avi;${huge}.png"
-    "${QELC}|compile;${huge}.tbl;-o;${WORK}/out.etn"
+    "${RTFDUMP}|--text^${huge}.rtf"
+    "${QELIDX}|dump^${huge}.rtf"
+    "${QELIDX}|build^${huge}.tbl^-o^${WORK}/out.idx"
+    "${QELIMG}|--info^${huge}.bmp"
+    "${QELSOUND}|--info^${huge}.wav"
+    "${QELAVI}|--codec^raw8^-o^${WORK}/out.avi^${huge}.png"
+    "${QELC}|compile^${huge}.tbl^-o^${WORK}/out.etn"
 )
 foreach(case IN LISTS cases)
     string(REPLACE "|" ";" columns "${case}")
+    string(REPLACE "^" ";" columns "${columns}")
     list(POP_FRONT columns tool)
     execute_process(COMMAND ${tool} ${columns} RESULT_VARIABLE status ERROR_VARIABLE err OUTPUT_QUIET TIMEOUT 20)
     if(NOT status EQUAL 1 OR NOT err MATCHES "huge[.a-z]*: file too large")

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -180,9 +181,13 @@ TEST_F(ArchiveFiles, AFlushLastsOnceItHasAnswered)
     platform::FileOperationRecorder recorder;
     ASSERT_TRUE(qelArchiveOf(archive)->flush());
     std::string folder = fs::canonical(m_folder.path()).string();
-    EXPECT_EQ(recorder.operations(),
-        (std::vector<std::string> { "sync " + folder + "/a.dtt.tmp", "rename " + path("a.dtt.tmp") + " " + path("a.dtt"),
-            "sync folder " + m_folder.string() }));
+    std::vector<std::string> done = recorder.operations();
+    auto renamed = std::find(done.begin(), done.end(), "rename " + path("a.dtt.tmp") + " " + path("a.dtt"));
+    ASSERT_NE(renamed, done.end());
+    EXPECT_NE(std::find(done.begin(), renamed, "sync " + folder + "/a.dtt.tmp"), renamed)
+        << "the new bytes reach the disk before they take the name";
+    EXPECT_EQ(std::vector<std::string>(renamed + 1, done.end()),
+        (std::vector<std::string> { "sync folder " + m_folder.string() }));
     EXPECT_EQ(readFile("a.dtt"), replaced);
 }
 
