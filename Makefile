@@ -69,10 +69,13 @@ uninstall:
 bench: release
 	@set -e; for b in build/release/bench/*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
 
+# The libFuzzer harnesses, built with clang alone (not the program or its disk), then each run once
+# over its seed corpus. A long run of one: build/fuzz/fuzz/NAME fuzz/corpus/DIR.
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DQEL_FUZZ=ON -DQEL_SANITIZE=ON -DQEL_BUILD_TESTS=OFF
-	cmake --build build/fuzz -j $(JOBS)
+	cmake --build build/fuzz -j $(JOBS) --target fuzzers
+	cd build/fuzz && ctest --output-on-failure -j $(JOBS) -R '^fuzz_run\.' --timeout 600
 
 clean:
 	rm -rf build

@@ -13,6 +13,7 @@
 #include "app/shell/SectionPages.h"
 #include "app/shell/ShellHooks.h"
 #include "app/shell/TextPage.h"
+#include "app/shell/UserFiles.h"
 #include "framework/display/DrawingInterface.h"
 #include "framework/display/Fade.h"
 #include "framework/display/PaletteObject.h"
@@ -122,6 +123,7 @@ void VelarimApp::onStart()
     qelValue picture = qelLoadResource("indeo41.dib");
     if (!picture.isNil())
         qelShowImageWithPalette(picture, 0, 0, 0, 0);
+    clearStaleTemporaries();
     loadPreferences();
     if (standAloneAgenda) {
         qelValue data = qelTable(4, 100, 75);

@@ -8,6 +8,7 @@
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/StringObject.h"
 #include "platform/sys/Directory.h"
+#include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,8 +36,9 @@ std::string formName(int i)
 
 void makeDisk()
 {
-    disk = fs::temp_directory_path() / "qel-startup-bench";
-    fs::remove_all(disk);
+    // A folder of this run, removed when the program ends: a second run at once has its own.
+    static TempFolder folder("qel-startup-bench");
+    disk = folder.path();
     fs::create_directories(disk / "Media");
     fs::create_directories(disk / "Installed");
     // On the disk in capitals; half of them installed, the rest only in the media folder.

@@ -21,6 +21,7 @@
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/StringObject.h"
 #include "recdb/index/IndexObject.h"
+#include "tests/support/TempFolder.h"
 
 #include "bench/RatioReporter.h"
 #include <benchmark/benchmark.h>
@@ -65,11 +66,12 @@ std::string makeKey(std::mt19937& random)
     return key;
 }
 
+// The benchmark's files, in a folder of this run: a second run at once has its own, and the
+// folder goes when the program ends.
 std::string root()
 {
-    std::filesystem::path base = std::filesystem::temp_directory_path() / "qel_index_bench";
-    std::filesystem::create_directories(base);
-    return base.string();
+    static TempFolder folder("qel_index_bench");
+    return folder.string();
 }
 
 DataSet makeSet(const std::string& name, size_t count, size_t minValue, size_t maxValue, uint32_t seed)
@@ -548,6 +550,5 @@ int main(int argc, char** argv)
                 lmdbSize() / double(d.keys.size()));
     }
     benchmark::Shutdown();
-    std::filesystem::remove_all(root());
     return 0;
 }

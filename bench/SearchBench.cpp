@@ -25,6 +25,7 @@
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
 #include "recdb/index/IndexObject.h"
+#include "tests/support/TempFolder.h"
 
 #include <sqlite3.h>
 
@@ -278,9 +279,9 @@ Timing timeRuns(int runs, const std::function<void()>& run)
 // the timings; false when a query's results differ.
 bool runSize(int32_t size, int runs)
 {
-    std::string folder = (fs::temp_directory_path() / "qel_search_bench").string();
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    // A folder of this run, removed when the size is done: a second run at once has its own.
+    TempFolder scratch("qel_search_bench");
+    std::string folder = scratch.string();
 
     Corpus corpus = makeCorpus(size);
     std::printf("\ncorpus: %zu items, vocabulary %zu words\n", corpus.items.size(), corpus.vocabulary.size());

@@ -39,7 +39,8 @@ function(qel_add_benchmark name)
 endfunction()
 
 # qel_add_fuzzer(NAME SOURCES... LIBS libs... CORPUS dir) — a libFuzzer harness defining
-# LLVMFuzzerTestOneInput. With QEL_FUZZ (clang) it builds the fuzzer itself; in every other
+# LLVMFuzzerTestOneInput. With QEL_FUZZ (clang) it builds the fuzzer itself, and a test that runs
+# it over its corpus; in every other
 # build it builds a replay program that CTest runs over each file of the seed corpus, so the
 # corpus (and every crasher kept in it) is a regression test under the sanitizers.
 function(qel_add_fuzzer name)
@@ -49,6 +50,13 @@ function(qel_add_fuzzer name)
         target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
         target_link_libraries(${name} PRIVATE ${F_LIBS} -fsanitize=fuzzer)
         set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+        # `make fuzz` builds the harnesses alone (target fuzzers) and runs each once over its
+        # seed corpus (-runs=0: every seed, no new input), so a harness that cannot start shows.
+        if(NOT TARGET fuzzers)
+            add_custom_target(fuzzers)
+        endif()
+        add_dependencies(fuzzers ${name})
+        add_test(NAME fuzz_run.${name} COMMAND ${name} -runs=0 ${F_CORPUS})
     elseif(QEL_BUILD_TESTS)
         add_executable(${name}_replay ${F_SOURCES} ${F_UNPARSED_ARGUMENTS} ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp)
         target_link_libraries(${name}_replay PRIVATE ${F_LIBS})

@@ -129,7 +129,7 @@ bool savePreferences()
             written = qelEncode(file, prefs) && stream->flush() && !errors.failed();
     }
     if (written)
-        written = platform::File::rename(qelPlatformPath(temporary), qelPlatformPath(path));
+        written = platform::File::replace(qelPlatformPath(temporary), qelPlatformPath(path));
     if (!written) {
         qelDeleteFile(temporary);
         qelMessageBox(qelValue("Aviso! N\xE3o foi poss\xEDvel salvar prefer\xEAncias no disco!"));

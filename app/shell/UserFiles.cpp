@@ -12,7 +12,11 @@
 #include "platform/sys/File.h"
 #include "platform/sys/Folders.h"
 
+#include <cctype>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 qelValue userFilePath(const char* name)
 {
@@ -20,17 +24,49 @@ qelValue userFilePath(const char* name)
     return qelPathJoin(qelStringValueN(text.data(), int32_t(text.size())), name);
 }
 
+namespace {
+
+// The aside name of the n-th damaged copy: the name itself first, then the number before its
+// extension ("MARKLIST.BAD", "MARKLIST.1.BAD", "MARKLIST.2.BAD"...).
+std::string numberedAsideName(const std::string& asideName, int n)
+{
+    if (n == 0)
+        return asideName;
+    size_t dot = asideName.rfind('.');
+    if (dot == std::string::npos)
+        return asideName + "." + std::to_string(n);
+    return asideName.substr(0, dot) + "." + std::to_string(n) + asideName.substr(dot);
+}
+
+} // namespace
+
 bool moveUserFileAside(const qelValue& path, const char* asideName)
 {
-    qelValue aside = qelPathJoin(qelDirectoryPart(path), asideName);
+    // Why: a thousand damaged copies of one file say the disk itself is failing; the file then
+    // stays where it is, and the next save of it replaces it.
+    constexpr int asideCopies = 1000;
     std::string from = qelPlatformPath(path);
-    std::string to = qelPlatformPath(aside);
-    if (from.empty() || to.empty())
-        return false;
-    bool moved = platform::File::rename(from, to);
-    std::string note = std::string(qelCString(qelFileNamePart(path)))
-        + (moved ? " danificado; guardado como " + std::string(asideName) : " danificado") + "\n";
+    std::string fileName = qelCString(qelFileNamePart(path));
+    std::string where;
+    bool moved = false;
+    for (int n = 0; !from.empty() && !moved && n < asideCopies; ++n) {
+        qelValue aside = qelPathJoin(qelDirectoryPart(path), numberedAsideName(asideName, n).c_str());
+        where = qelPlatformPath(aside);
+        if (where.empty())
+            break;
+        // An earlier copy is never replaced: the name is taken only when no file has it.
+        moved = platform::File::renameNew(from, where);
+        if (!moved && !platform::File::exists(where))
+            break;
+    }
+    std::string shown = platform::cp1252::fromUtf8(where);
+    std::string note = fileName + (moved ? " danificado; guardado como " + shown : " danificado") + "\n";
     qelDebugOutput(qelStringValueN(note.data(), int32_t(note.size())));
+    std::string message = "Aviso! O arquivo " + fileName + " estava danificado e n\xe3o p\xf4" "de ser lido.";
+    if (moved)
+        message += "\nUma c\xf3pia dele foi guardada em " + shown + ".";
+    message += "\nO programa continua sem ele.";
+    qelNoticeBox(qelStringValueN(message.data(), int32_t(message.size())));
     return moved;
 }
 
@@ -77,4 +113,57 @@ bool saveUserFile(const qelValue& path, const qelValue& value, const char* what)
         message += "\nA c\xf3pia gravada antes foi mantida.";
     qelMessageBox(qelStringValueN(message.data(), int32_t(message.size())));
     return false;
+}
+
+namespace {
+
+bool endsWithNoCase(const std::string& text, const char* tail)
+{
+    size_t n = std::strlen(tail);
+    if (text.size() < n)
+        return false;
+    for (size_t i = 0; i < n; ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[text.size() - n + i])) != tail[i])
+            return false;
+    }
+    return true;
+}
+
+// A user file's temporary: the writers' names for one, "<name>.DTT.tmp" or "<name>.DAT.new",
+// the user files' own extensions in any case. Nothing else in the folder is touched.
+bool isUserFileTemporary(const std::string& name)
+{
+    for (const char* suffix : { ".tmp", ".new" }) {
+        if (name.size() <= 4 || name.compare(name.size() - 4, 4, suffix) != 0)
+            continue;
+        std::string stem = name.substr(0, name.size() - 4);
+        return endsWithNoCase(stem, ".dtt") || endsWithNoCase(stem, ".dat");
+    }
+    return false;
+}
+
+} // namespace
+
+void clearStaleTemporaries()
+{
+    std::error_code error;
+    std::vector<std::string> stale;
+    for (const auto& entry : std::filesystem::directory_iterator(platform::userFolder(), error)) {
+        std::error_code kind;
+        if (entry.is_regular_file(kind) && isUserFileTemporary(entry.path().filename().string()))
+            stale.push_back(entry.path().string());
+    }
+    for (const std::string& path : stale) {
+        // A writer holds its temporary open with nothing shared until it is renamed: a file
+        // that cannot be opened so is being written and stays.
+        platform::FileOpenOptions options;
+        options.access = platform::FileAccess::ReadWrite;
+        options.share = platform::FileShare::None;
+        platform::FileError why = platform::FileError::None;
+        platform::File probe = platform::File::open(path, options, &why);
+        if (why == platform::FileError::SharingViolation)
+            continue;
+        probe.close();
+        platform::File::remove(path);
+    }
 }

@@ -5,8 +5,9 @@
 //
 // They live in the user folder: the per-user data folder ($XDG_DATA_HOME/velarim), never the
 // program's or the content's folder (VELARIM_USER_DIR names another one, for tests). Writers replace a file
-// whole through a temporary file and a rename, so a failed write keeps the old file. A file that
-// cannot be read back is moved aside under another name, replacing an older copy there, and the
+// whole through a temporary file and a rename, and sync the folder after it, so a failed write
+// keeps the old file and a finished one stays. A file that cannot be read back is moved aside
+// under another name, never over an earlier damaged copy, the user is told in a box, and the
 // program goes on as if it were missing.
 
 #include "framework/runtime/Value.h"
@@ -14,8 +15,10 @@
 // The path (a cp1252 string value) of the named file in the user folder.
 qelValue userFilePath(const char* name);
 
-// Moves the file at path (as userFilePath gives it) to asideName in the same folder and tells on
-// the debugger output that it did. True when the file went.
+// Moves the file at path (as userFilePath gives it) aside in the same folder: to asideName, or,
+// when an earlier copy has that name, to the first free numbered one ("MARKLIST.1.BAD",
+// "MARKLIST.2.BAD"...). Tells on the debugger output and in a notice box (qelNoticeBox) which
+// file was damaged and where its copy went. True when the file went.
 bool moveUserFileAside(const qelValue& path, const char* asideName);
 
 // The value a user file keeps: the first item of the archive read from source (the file's path,
@@ -31,3 +34,8 @@ bool writeUserFile(const qelValue& path, const qelValue& value);
 // told in a message box that names what was not saved (`what`, cp1252, as it reads after
 // "salvar": "a agenda") and the file, and says that the file saved before is kept.
 bool saveUserFile(const qelValue& path, const qelValue& value, const char* what);
+
+// Removes what interrupted saves (the program killed, the power cut) left in the user folder:
+// the temporary files of the user files ("MARKLIST.DTT.tmp", "PREFS.DAT.new"), each only when
+// no writer holds it open. Called at the start, when this copy alone has the user folder.
+void clearStaleTemporaries();

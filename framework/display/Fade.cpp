@@ -15,6 +15,33 @@
 
 using platform::gfx::Rect;
 
+// A fade blends the whole media area about 20 times a screen change: where the processor has
+// AVX2 the loop runs eight pixels at a time (one version is chosen when the program loads).
+// Defined before its first use: a function called before it is declared with several versions
+// cannot become one.
+__attribute__((target_clones("avx2", "default"))) void qelFadeBlend(
+    platform::gfx::ConstSurfaceView from, platform::gfx::SurfaceView into, const Rect& rect, uint32_t pixel, int weight)
+{
+    Rect area = rect.intersected(into.bounds()).intersected(from.bounds());
+    // Red and blue share one multiply, green has its own: each channel's product is at most
+    // 255 x 128 < 2^16, so the two in a word never reach each other, and the shift and the masks
+    // take each channel's (p x (128 - w) + c x w) >> 7 exactly.
+    const uint32_t keep = uint32_t(128 - std::clamp(weight, 0, 128));
+    const uint32_t take = 128 - keep;
+    const uint32_t redBlue = (pixel & 0xFF00FFu) * take;
+    const uint32_t green = (pixel & 0x00FF00u) * take;
+    for (int y = area.top; y < area.bottom; ++y) {
+        const uint32_t* source = from.row(y);
+        uint32_t* row = into.row(y);
+        for (int x = area.left; x < area.right; ++x) {
+            uint32_t p = source[x];
+            uint32_t rb = (((p & 0xFF00FFu) * keep + redBlue) >> 7) & 0xFF00FFu;
+            uint32_t g = (((p & 0x00FF00u) * keep + green) >> 7) & 0x00FF00u;
+            row[x] = rb | g;
+        }
+    }
+}
+
 namespace {
 
 // Frames of a fade are at least this far apart: the display shows no more.
@@ -155,31 +182,6 @@ void fillFront(platform::Window* window, const Rect& area, int32_t color)
 }
 
 } // namespace
-
-// A fade blends the whole media area about 20 times a screen change: where the processor has
-// AVX2 the loop runs eight pixels at a time (one version is chosen when the program loads).
-__attribute__((target_clones("avx2", "default"))) void qelFadeBlend(
-    platform::gfx::ConstSurfaceView from, platform::gfx::SurfaceView into, const Rect& rect, uint32_t pixel, int weight)
-{
-    Rect area = rect.intersected(into.bounds()).intersected(from.bounds());
-    // Red and blue share one multiply, green has its own: each channel's product is at most
-    // 255 x 128 < 2^16, so the two in a word never reach each other, and the shift and the masks
-    // take each channel's (p x (128 - w) + c x w) >> 7 exactly.
-    const uint32_t keep = uint32_t(128 - std::clamp(weight, 0, 128));
-    const uint32_t take = 128 - keep;
-    const uint32_t redBlue = (pixel & 0xFF00FFu) * take;
-    const uint32_t green = (pixel & 0x00FF00u) * take;
-    for (int y = area.top; y < area.bottom; ++y) {
-        const uint32_t* source = from.row(y);
-        uint32_t* row = into.row(y);
-        for (int x = area.left; x < area.right; ++x) {
-            uint32_t p = source[x];
-            uint32_t rb = (((p & 0xFF00FFu) * keep + redBlue) >> 7) & 0xFF00FFu;
-            uint32_t g = (((p & 0x00FF00u) * keep + green) >> 7) & 0x00FF00u;
-            row[x] = rb | g;
-        }
-    }
-}
 
 void qelPaceUntil(uint32_t deadline)
 {

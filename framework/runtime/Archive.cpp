@@ -229,7 +229,7 @@ bool qelArchiveObject::commit()
         // The old file is kept open until the new one has taken its name.
         m_lockStream = qelNil;
         m_lockFile.close();
-        ok = platform::File::rename(temporary, m_path);
+        ok = platform::File::replace(temporary, m_path);
     }
     if (!ok) {
         platform::File::remove(temporary);

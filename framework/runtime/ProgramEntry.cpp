@@ -102,6 +102,11 @@ void qelMessageBox(const qelValue& text)
     showBox(text, textOf(applicationTitle), platform::MB_OK);
 }
 
+void qelNoticeBox(const qelValue& text)
+{
+    showBox(text, textOf(applicationTitle), platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_NOTICE);
+}
+
 int32_t qelConfirmBox(const qelValue& text)
 {
     return showBox(text, textOf(applicationTitle), platform::MB_OKCANCEL) == platform::IDOK ? 1 : 0;

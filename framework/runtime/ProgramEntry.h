@@ -75,6 +75,10 @@ void qelSetWindowSystem(platform::WindowSystem* system);
 // confirm box answers 1 for OK, 0 for Cancel or a box closed without a choice. Without a window
 // layer the text goes to the debugger output and the answer is 0.
 void qelMessageBox(const qelValue& text);
+// An OK box that tells the user of something the program did on its own and asks nothing (a
+// damaged file set aside): shown as qelMessageBox shows its box, with a warning icon; a scripted
+// headless run takes it as read without a scripted answer.
+void qelNoticeBox(const qelValue& text);
 int32_t qelConfirmBox(const qelValue& text);
 
 // Writes a text (cp1252) to the debugger output, which is standard error.

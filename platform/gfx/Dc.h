@@ -19,7 +19,7 @@
 
 namespace platform::gfx {
 
-class Dib;
+struct Dib;
 class Surface;
 
 // Ternary raster operations of the blits.

@@ -1,10 +1,11 @@
 #include "platform/gfx/Png.h"
 
+#include "platform/sys/InputFile.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <png.h>
 
 namespace platform::gfx {
@@ -187,11 +188,13 @@ bool writePng(const Surface& surface, const std::string& path)
 
 std::optional<Surface> readPng(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // Why: the pictures read here (screenshots, golden images, a tool's frames) are a few
+    // megabytes; the bound keeps a device or a huge file from being read into memory.
+    constexpr size_t largestPng = size_t(256) << 20;
+    std::string bytes;
+    if (readInputFile(path, largestPng, bytes) != InputError::None)
         return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return decodePng(bytes);
+    return decodePng(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
 } // namespace platform::gfx

@@ -30,6 +30,30 @@ namespace {
     // How many FullDiskStandIn objects live.
     std::atomic<int> fullDiskStandIns { 0 };
 
+    std::mutex recordersMutex;
+    std::vector<FileOperationRecorder*> recorders;
+    std::atomic<int> recorderCount { 0 };
+
+    // The path of an open descriptor, as the system names it.
+    std::string pathOf(int fd)
+    {
+        char link[64];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        char target[4096];
+        ssize_t length = ::readlink(link, target, sizeof target);
+        return length > 0 ? std::string(target, size_t(length)) : std::string();
+    }
+
+    // The folder part of a path: what precedes its last slash ("/" for a file in the root, "."
+    // for a bare name).
+    std::string folderOf(const std::string& path)
+    {
+        size_t slash = path.find_last_of('/');
+        if (slash == std::string::npos)
+            return ".";
+        return slash == 0 ? "/" : path.substr(0, slash);
+    }
+
     std::mutex registryMutex;
     std::vector<Registration> registry;
     uint64_t nextRegistration = 1;
@@ -295,6 +319,8 @@ bool File::flush()
         return true;
     if (fdatasync(m_fd) != 0)
         return fail(errorFromErrno(errno));
+    if (FileOperationRecorder::active())
+        FileOperationRecorder::record("sync " + pathOf(m_fd));
     return true;
 }
 
@@ -371,13 +397,89 @@ bool File::remove(const std::string& path)
 
 bool File::rename(const std::string& from, const std::string& to)
 {
-    return !from.empty() && !to.empty() && ::rename(from.c_str(), to.c_str()) == 0;
+    if (from.empty() || to.empty() || ::rename(from.c_str(), to.c_str()) != 0)
+        return false;
+    if (FileOperationRecorder::active())
+        FileOperationRecorder::record("rename " + from + " " + to);
+    return true;
+}
+
+bool File::renameNew(const std::string& from, const std::string& to)
+{
+    if (from.empty() || to.empty())
+        return false;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS)
+            return false;
+        // A file system without the flag: a new link cannot replace a file either.
+        if (::link(from.c_str(), to.c_str()) != 0)
+            return false;
+        ::unlink(from.c_str());
+    }
+    if (FileOperationRecorder::active())
+        FileOperationRecorder::record("rename " + from + " " + to);
+    return true;
+}
+
+bool File::replace(const std::string& temporary, const std::string& path)
+{
+    return rename(temporary, path) && syncFolderOf(path);
+}
+
+bool File::syncFolderOf(const std::string& path)
+{
+    std::string folder = folderOf(path);
+    int fd;
+    do {
+        fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    int result = ::fsync(fd);
+    // A file system that cannot sync a folder (EINVAL) keeps its names by other means.
+    bool synced = result == 0 || errno == EINVAL;
+    ::close(fd);
+    if (synced && FileOperationRecorder::active())
+        FileOperationRecorder::record("sync folder " + folder);
+    return synced;
 }
 
 bool File::exists(const std::string& path)
 {
     struct stat info;
     return !path.empty() && ::stat(path.c_str(), &info) == 0;
+}
+
+FileOperationRecorder::FileOperationRecorder()
+{
+    std::lock_guard guard(recordersMutex);
+    recorders.push_back(this);
+    ++recorderCount;
+}
+
+FileOperationRecorder::~FileOperationRecorder()
+{
+    std::lock_guard guard(recordersMutex);
+    std::erase(recorders, this);
+    --recorderCount;
+}
+
+std::vector<std::string> FileOperationRecorder::operations() const
+{
+    std::lock_guard guard(recordersMutex);
+    return m_operations;
+}
+
+void FileOperationRecorder::record(const std::string& line)
+{
+    std::lock_guard guard(recordersMutex);
+    for (FileOperationRecorder* recorder : recorders)
+        recorder->m_operations.push_back(line);
+}
+
+bool FileOperationRecorder::active()
+{
+    return recorderCount.load() > 0;
 }
 
 FullDiskStandIn::FullDiskStandIn()

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -79,6 +80,16 @@ public:
 
     static bool remove(const std::string& path);
     static bool rename(const std::string& from, const std::string& to);
+    // As rename, but never over an existing file: false, with nothing moved, when `to` exists.
+    static bool renameNew(const std::string& from, const std::string& to);
+    // The last step of every save through a temporary file: `temporary` (written and flushed)
+    // takes the name `path`, replacing the file there, and the folder is synced after the
+    // rename, so that once the call has answered true a power cut brings back neither the old
+    // file nor no file at all. False when the rename fails (the old file stands) or the folder
+    // cannot be synced.
+    static bool replace(const std::string& temporary, const std::string& path);
+    // Makes the names in the folder holding `path` (renames, new and removed files) last.
+    static bool syncFolderOf(const std::string& path);
     static bool exists(const std::string& path);
 
 private:
@@ -95,6 +106,28 @@ private:
     uint64_t m_registration { 0 };
     int64_t m_position { 0 };
     FileError m_lastError { FileError::None };
+};
+
+// What the file layer did to make files last, in order, for tests that check a writer's
+// durability: while one lives, every flush of a writable File ("sync PATH"), rename
+// ("rename FROM TO") and folder sync ("sync folder PATH") is appended to it, PATH as the system
+// names the file. Recorders nest; each living one gets every line.
+class FileOperationRecorder {
+public:
+    FileOperationRecorder();
+    ~FileOperationRecorder();
+    FileOperationRecorder(const FileOperationRecorder&) = delete;
+    FileOperationRecorder& operator=(const FileOperationRecorder&) = delete;
+
+    std::vector<std::string> operations() const;
+
+    // Appends the line to every living recorder (the file layer's own call).
+    static void record(const std::string& line);
+    // Whether any recorder lives: the file layer names files only then.
+    static bool active();
+
+private:
+    std::vector<std::string> m_operations;
 };
 
 // A stand-in for a file system with no room left, so that tests can see what a writer does when

@@ -1,6 +1,6 @@
 #include "platform/sys/IniFile.h"
 
-#include <fstream>
+#include "platform/sys/InputFile.h"
 
 namespace platform {
 
@@ -116,18 +116,8 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
 
 std::optional<std::string> readSmallFile(const std::string& path, size_t limit)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
     std::string data;
-    char buffer[65536];
-    while (in) {
-        in.read(buffer, sizeof buffer);
-        data.append(buffer, size_t(in.gcount()));
-        if (data.size() > limit)
-            return std::nullopt;
-    }
-    if (in.bad())
+    if (readInputFile(path, limit, data) != InputError::None)
         return std::nullopt;
     return data;
 }

@@ -45,7 +45,8 @@ constexpr size_t maxIniFileBytes = 4 * 1024 * 1024;
 // and registry files match section, key and value names; other bytes must be equal.
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
-// Reads a whole file of at most `limit` bytes; nothing when it is missing, unreadable or larger.
+// Reads a whole file of at most `limit` bytes (readInputFile); nothing when it is missing,
+// unreadable, a folder, or larger.
 std::optional<std::string> readSmallFile(const std::string& path, size_t limit);
 
 } // namespace platform

@@ -332,6 +332,11 @@ int HeadlessBackend::messageBox(const std::string& text, const std::string& capt
                 stuck("cannot write the message box's picture " + path);
         }
     }
+    // A notice takes no scripted answer: one meant for a later box stays for it.
+    if (type & MB_NOTICE) {
+        m_boxes.back().answer = IDOK;
+        return IDOK;
+    }
     if (m_next >= m_actions.size() || m_actions[m_next].kind != ScriptAction::Kind::Answer)
         stuck("a message box has no scripted answer: \"" + cp1252::toUtf8(text) + "\" (" + buttonsOf(type) + ")");
     const ScriptAction& a = m_actions[m_next];

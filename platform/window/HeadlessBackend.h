@@ -9,7 +9,8 @@
 // - the script's actions are released one at a time when the program is idle (nothing
 //   queued, painted or due), so each action happens after the previous one has been taken
 //   and handled; `answer` is taken by the next message box, drawn into a copy of the window's
-//   picture as a user would see it (BoxRecord); `shot` writes what the window
+//   picture as a user would see it (BoxRecord), except a notice (MB_NOTICE), which is recorded
+//   and answered OK by itself; `shot` writes what the window
 //   shows as <screens>/<NAME>.png; after the last action the window is closed as a user would
 //   (without a script nothing is released and nothing closes: tests drive the pump directly);
 // - recorders keep message boxes, clipboard writes (text, and pictures as packed bitmaps),

@@ -219,6 +219,30 @@ TEST(AlmanacMenus, ADamagedPreferencesFileGivesTheShippedOnes)
     }
 }
 
+TEST(AlmanacMenus, AStartAfterAnInterruptedSaveAndAnotherDamagedFileKeepsEveryCopy)
+{
+    // The last run was killed while saving, and had already set a damaged PREFS.DAT aside; this
+    // start finds PREFS.DAT damaged again. The script does not answer the box that tells so.
+    UserFolder user("again");
+    const Bytes earlier = { 'a', 'n', 't', 'e', 's' };
+    const Bytes damaged = { 0x20, 75 };
+    writeBytes(user.path / "PREFS.BAD", earlier);
+    writeBytes(user.path / "PREFS.DAT", damaged);
+    writeBytes(user.path / "PREFS.DAT.new", { 0x09 });
+    writeBytes(user.path / "Registro.dat.tmp", { '0', 'Q' });
+    scenario::Run run("almanac_quit.script", "disk", "", user.path);
+    ASSERT_TRUE(run.exitedNormally());
+    fs::path folder = run.shots() / "user";
+    EXPECT_EQ(fileBytes(folder / "PREFS.BAD"), earlier);
+    EXPECT_EQ(fileBytes(folder / "PREFS.1.BAD"), damaged);
+    EXPECT_EQ(fileBytes(folder / "PREFS.DAT"), shippedPrefs);
+    EXPECT_FALSE(fs::exists(folder / "Registro.dat.tmp"));
+    EXPECT_FALSE(fs::exists(folder / "PREFS.DAT.new"));
+    // The box was shown over the start, as the user saw it.
+    EXPECT_TRUE(fs::exists(run.shots() / "box-1.png"));
+    EXPECT_FALSE(fs::exists(run.shots() / "box-2.png"));
+}
+
 TEST(AlmanacMenus, TheMainMenuSpeaksItsHelpOnceAndOuvirRepeatsIt)
 {
     // The script opens the main menu, the curiosities, the main menu again, presses "Ouvir",

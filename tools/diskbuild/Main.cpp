@@ -68,6 +68,7 @@
 #include "platform/gfx/Bmp.h"
 #include "platform/gfx/Dib.h"
 #include "platform/gfx/Png.h"
+#include "tools/common/ToolInput.h"
 #include "tools/diskbuild/Agenda.h"
 #include "tools/diskbuild/Atlas.h"
 #include "tools/diskbuild/Bytes.h"
@@ -92,7 +93,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -104,14 +104,6 @@ int fail(const std::string& message)
 {
     std::fprintf(stderr, "diskbuild: %s\n", message.c_str());
     return 1;
-}
-
-std::optional<std::string> readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // A cursor file of one 24-bit image with its 1-bit AND mask (set where the picture shows the
@@ -329,9 +321,10 @@ int look(const std::string& stylePath, const std::string& folder)
 
 int text(const std::string& in, const std::string& out)
 {
-    std::optional<std::string> source = readFile(in);
+    std::string error;
+    std::optional<std::string> source = qelToolTryReadInput(in, error);
     if (!source)
-        return fail("cannot read " + in);
+        return fail(error);
     std::string cp1252 = qelFromUtf8(*source);
     if (!writeBytes(out, cp1252.data(), cp1252.size()))
         return fail("cannot write " + out);

@@ -6,22 +6,19 @@
 #include "framework/runtime/Table.h"
 #include "framework/runtime/TextEncoding.h"
 #include "framework/runtime/TextNotation.h"
+#include "tools/common/ToolInput.h"
 #include "tools/diskbuild/Bytes.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 qelValue readNotationFile(const std::string& path, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path;
+    std::optional<std::string> bytes = qelToolTryReadInput(path, error);
+    if (!bytes)
         return qelNil;
-    }
-    std::string text = qelFromUtf8(std::string(std::istreambuf_iterator<char>(in), {}));
+    std::string text = qelFromUtf8(*bytes);
     return qelDecodeText(qelStringValueN(text.data(), int32_t(text.size())));
 }
 

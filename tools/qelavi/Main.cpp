@@ -14,9 +14,11 @@
 #include "platform/gfx/Png.h"
 #include "platform/video/AviWriter.h"
 #include "tools/common/ToolErrors.h"
+#include "tools/common/ToolInput.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -89,7 +91,9 @@ int main(int argc, char** argv)
         height = number(pattern.substr(x + 1), 2, 1024, "height");
     } else {
         for (const std::string& input : inputs) {
-            auto picture = platform::gfx::readPng(input);
+            std::string bytes = qelToolReadInput(input);
+            auto picture = platform::gfx::decodePng(
+                std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
             if (!picture)
                 qelToolFail("Cannot read picture: " + input);
             pictures.push_back(std::move(*picture));

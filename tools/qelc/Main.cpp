@@ -24,6 +24,7 @@
 #include "framework/runtime/ValuePrinter.h"
 #include "platform/sys/Cp1252.h"
 #include "tools/common/ToolErrors.h"
+#include "tools/common/ToolInput.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,17 +44,6 @@ qelValue nameValue(const char* argument)
     return qelStringValue(qelFromUtf8(argument).c_str());
 }
 
-std::string readWhole(const char* path)
-{
-    qelValue stream = qelOpenFileStream(nameValue(path), 1, 0);
-    qelStreamObject* s = qelStreamOf(stream);
-    std::string bytes(static_cast<size_t>(s->size()), '\0');
-    if (!bytes.empty()
-        && s->read(reinterpret_cast<uint8_t*>(bytes.data()), int32_t(bytes.size())) != int32_t(bytes.size()))
-        qelError("Cannot read QELBYTE from stream");
-    return bytes;
-}
-
 bool isValidUtf8(const std::string& text)
 {
     size_t pos = 0;
@@ -67,7 +57,7 @@ bool isValidUtf8(const std::string& text)
 // The source as cp1252: UTF-8 is converted; a character cp1252 cannot hold is an error.
 std::string sourceText(const char* path)
 {
-    std::string bytes = readWhole(path);
+    std::string bytes = qelToolReadInput(path);
     if (!isValidUtf8(bytes))
         return bytes;
     std::string out;

@@ -1,10 +1,11 @@
 #include "tools/qelidx/Dump.h"
 
 #include "recdb/Format.h"
+#include "tools/common/ToolInput.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,12 +54,13 @@ std::string keyText(int type, const uint8_t* key, int length)
 
 int dumpRecordFile(const char* path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "Cannot open %s\n", path);
+    std::string error;
+    std::optional<std::string> bytes = qelToolTryReadInput(path, error);
+    if (!bytes) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    std::vector<uint8_t> f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::span<const uint8_t> f(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
     Header h;
     bool swap = false;
     if (f.size() < size_t(HeaderSize) || decodeHeader(f.data(), h, swap) != 0) {

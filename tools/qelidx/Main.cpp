@@ -25,14 +25,13 @@
 #include "recdb/Verify.h"
 #include "recdb/index/IndexObject.h"
 #include "tools/common/ToolErrors.h"
+#include "tools/common/ToolInput.h"
 #include "tools/qelidx/Dump.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -62,10 +61,7 @@ qelValue argumentValue(const char* argument)
 
 std::string sourceText(const char* path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        qelToolFail(std::string("Cannot open ") + path);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes = qelToolReadInput(path);
     std::string out;
     size_t pos = 0;
     while (pos < bytes.size()) {

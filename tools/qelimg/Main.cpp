@@ -18,13 +18,12 @@
 #include "platform/gfx/MemoryDc.h"
 #include "platform/gfx/Png.h"
 #include "tools/common/ToolErrors.h"
+#include "tools/common/ToolInput.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -50,12 +49,7 @@ qelValue loadImage(const std::string& path)
     std::string extension = extensionOf(path);
     if (extension != "bmp" && extension != "dib" && extension != "rle" && extension != "jpg" && extension != "pic")
         qelToolFail("Unsupported picture type: " + path);
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        qelToolFail("Cannot open file: " + path);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() > 0x7FFFFFFF)
-        qelToolFail("File too large: " + path);
+    std::string bytes = qelToolReadInput(path);
     qelValue buffer = qelBufferFromMemory(bytes.data(), int32_t(bytes.size()), 1);
     qelValue image = qelImageObject::create(buffer, qelStringValue(extension.c_str()));
     if (image.isNil())

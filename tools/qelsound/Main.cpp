@@ -12,15 +12,13 @@
 #include "framework/runtime/MemoryStream.h"
 #include "framework/runtime/StringObject.h"
 #include "tools/common/ToolErrors.h"
+#include "tools/common/ToolInput.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -49,19 +47,14 @@ int main(int argc, char** argv)
     std::string extension = extensionOf(path);
     if (extension != "wav" && extension != "mid")
         qelToolFail("Unsupported sound type: " + extension);
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        qelToolFail("Cannot open " + path);
+    std::string bytes = qelToolReadInput(path);
     if (extension == "mid") {
         std::printf("mid\n");
         return 0;
     }
-    std::vector<uint8_t> bytes { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
-    // Streams count in 32 bits.
-    if (bytes.size() > size_t(INT32_MAX))
-        qelToolFail("Not a valid sound file");
     qelSoundHeader header;
-    if (!qelReadSoundHeader(qelNewMemoryStream(bytes.data(), int32_t(bytes.size())), header))
+    if (!qelReadSoundHeader(
+            qelNewMemoryStream(reinterpret_cast<uint8_t*>(bytes.data()), int32_t(bytes.size())), header))
         return 1;
     std::printf("wav format %d channels %d rate %d bits %d duration %d\n", header.formatTag, header.channels,
         header.sampleRate, header.bitsPerSample, qelSoundDurationMs(header.sampleCount, header.sampleRate));

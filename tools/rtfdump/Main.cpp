@@ -27,12 +27,11 @@
 #include "platform/gfx/MemoryDc.h"
 #include "platform/gfx/Png.h"
 #include "platform/text/TextDraw.h"
+#include "tools/common/ToolInput.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -63,12 +62,7 @@ int printMessage(const qelValue& message)
 
 qelValue readFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        fail("Cannot open file: " + path);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() > 0x7FFFFFF)
-        fail("File too large: " + path);
+    std::string bytes = qelToolReadInput(path);
     return qelBufferFromMemory(bytes.data(), int32_t(bytes.size()), 1);
 }
 

@@ -176,12 +176,15 @@ TEST_F(Searches, ADamagedFileIsMovedAsideAndTheOthersStayUsable)
     // An archive whose item is a table, not a list.
     const Bytes notAList = { 0x30, 0x51, 0x45, 0x4C, 0x11, 0x00, 0x00, 0x00, 0x09, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00,
         0x00, 0x00, 0x08, 0x01, 0x00, 0x00, 0x00, 0x03, 0x08, 0x00, 0x00, 0x00 };
+    // Each damaged copy is kept beside the earlier ones.
+    const char* asideNames[] = { "PesqPais.BAD", "PesqPais.1.BAD", "PesqPais.2.BAD" };
+    const char* const* aside = asideNames;
     for (const Damage& damage : { Damage { "cut short", cut }, Damage { "no archive", { 'x', 'y' } },
              Damage { "an item that is no list", notAList } }) {
         ErrorRecorder errors;
         writeBytes(user / "PesqPais.DTT", damage.bytes);
         EXPECT_EQ(qelCount(loadSavedSearches("Paises")), 0) << damage.what;
-        EXPECT_EQ(fileBytes(user / "PesqPais.BAD"), damage.bytes) << damage.what;
+        EXPECT_EQ(fileBytes(user / *aside++), damage.bytes) << damage.what;
         EXPECT_EQ(namesOf(loadSavedSearches("Estados")), (std::vector<std::string> { "Sul" })) << damage.what;
         addSavedSearch("Paises", search("Nova", {}));
         restart();

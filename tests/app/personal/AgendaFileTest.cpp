@@ -88,12 +88,15 @@ TEST_F(AgendaFile, AFullDiskKeepsTheStoredAgendaAndTellsTheUser)
 
 TEST_F(AgendaFile, ADamagedFileIsSetAsideAndTheAgendaStartsEmpty)
 {
+    // Each damaged copy is kept beside the earlier one.
+    const char* asideNames[] = { "Agenda.BAD", "Agenda.1.BAD" };
+    const char* const* aside = asideNames;
     for (const char* bytes : { "not an archive", "0QEL\x08\x00\x00\x00" }) {
         std::ofstream(agendaFile(), std::ios::binary) << bytes;
         Bytes damaged = fileBytes(agendaFile());
         EXPECT_TRUE(readAgendaFile().isNil()) << bytes;
         EXPECT_FALSE(fs::exists(agendaFile()));
-        EXPECT_EQ(fileBytes(user / "Agenda.BAD"), damaged);
+        EXPECT_EQ(fileBytes(user / *aside++), damaged);
     }
     // An archive whose item is no table is no agenda either.
     {

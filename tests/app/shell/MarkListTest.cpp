@@ -156,6 +156,28 @@ TEST_F(Marks, ADamagedFileIsSetAsideAndReplacedByOneWithNoMarks)
     }
 }
 
+TEST_F(Marks, EveryDamagedCopyIsKeptAndTheUserIsToldWhereItWent)
+{
+    // Three starts, each finding the file damaged anew: no copy replaces an earlier one.
+    qel::test::MessageBoxes boxes;
+    const char* asideNames[] = { "MARKLIST.BAD", "MARKLIST.1.BAD", "MARKLIST.2.BAD" };
+    for (int start = 0; start < 3; ++start) {
+        restart();
+        Bytes damaged = { 'd', 'a', 'n', 'o', uint8_t('0' + start) };
+        writeBytes(markFile(), damaged);
+        EXPECT_EQ(countMarks(), 0);
+        EXPECT_EQ(fileBytes(user / asideNames[start]), damaged) << asideNames[start];
+    }
+    std::vector<std::string> texts = boxes.texts();
+    ASSERT_EQ(texts.size(), 3u);
+    for (int start = 0; start < 3; ++start) {
+        EXPECT_EQ(texts[size_t(start)],
+            "Aviso! O arquivo MARKLIST.DTT estava danificado e n\xe3o p\xf4"
+            "de ser lido.\nUma c\xf3pia dele foi guardada em "
+                + (user / asideNames[start]).string() + ".\nO programa continua sem ele.");
+    }
+}
+
 TEST_F(Marks, AFailedWriteKeepsTheStoredMarksAndTheProgramGoesOn)
 {
     addMark(5);

@@ -15,6 +15,7 @@
 #include "platform/video/AviWriter.h"
 #include "platform/video/LibavPlayer.h"
 #include "platform/video/VideoLibrary.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -129,8 +130,7 @@ TEST(MovieDecode, MissingAndDamagedFilesAreRefusedWithoutHarm)
     options.exitWhenStuck = false;
     platform::WindowSystem system(std::make_unique<platform::HeadlessBackend>(options));
     qelSetMoviePlayer(std::make_unique<LibavPlayer>(system, platform::video::loadedMovieSource));
-    auto folder = std::filesystem::temp_directory_path() / "qel-movie-damaged";
-    std::filesystem::create_directories(folder);
+    TempFolder folder("qel-movie-damaged");
     std::string damaged = (folder / "damaged.avi").string();
     FILE* file = std::fopen(damaged.c_str(), "wb");
     ASSERT_NE(file, nullptr);

@@ -13,6 +13,7 @@
 #include "framework/runtime/StringObject.h"
 #include "platform/text/TestFontProvider.h"
 #include "tests/support/GrayPage.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -42,9 +43,8 @@ TEST(PrintPdf, TwoPagesOfRectangleAndTextRenderWhereTheyWereDrawn)
     ASSERT_TRUE(port);
     platform::gfx::Surface screenBefore = *port->offscreen();
 
-    fs::path folder = fs::temp_directory_path() / "qel-print-pdf";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    TempFolder scratch("qel-print-pdf");
+    fs::path folder = scratch.path();
     fixture.environment.setSetting("PrintFolder", qelStringValue(folder.string().c_str()));
 
     ASSERT_EQ(qelStartDocument(qelStringValue("Paginas")), 1);
@@ -89,7 +89,6 @@ TEST(PrintPdf, TwoPagesOfRectangleAndTextRenderWhereTheyWereDrawn)
         EXPECT_EQ(g.darkIn(ox, oy, ox + 72, oy + 100), 0) << "the other page's place";
     }
 
-    fs::remove_all(folder);
     qelResetPrinting();
     qelPrintHooksNow() = {};
     qelSetMainPort(qelNil);

@@ -5,9 +5,12 @@
 #include "framework/runtime/FileStream.h"
 #include "framework/runtime/MemoryStream.h"
 #include "framework/runtime/Stream.h"
+#include "platform/sys/File.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -24,14 +27,6 @@ const Bytes replaced("0QEL\x0C\0\0\0\x20\x05\x20\x06\x08\x01\0\0\0\x03\x0A\0\0\0
 
 class ArchiveFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_folder = fs::temp_directory_path()
-            / ("qel_archive_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
     std::string path(const char* n) const { return (m_folder / n).string(); }
     qelValue name(const char* n) const { return qelStringValue(path(n).c_str()); }
     void writeFile(const char* n, const Bytes& bytes) const { std::ofstream(path(n), std::ios::binary) << bytes; }
@@ -40,7 +35,8 @@ protected:
         std::ifstream in(path(n), std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), {});
     }
-    fs::path m_folder;
+    // A folder of this process per test: two runs at once never share the files.
+    TempFolder m_folder { "qel_archive" };
 };
 
 Bytes contents(const qelValue& stream)
@@ -173,6 +169,26 @@ TEST_F(ArchiveFiles, NamedArchivesReplaceTheirFile)
     EXPECT_EQ(readFile("a.dtt"), replaced);
     fs::remove(path("a.dtt.tmp"));
     EXPECT_TRUE(qelArchiveOf(archive)->flush());
+}
+
+TEST_F(ArchiveFiles, AFlushLastsOnceItHasAnswered)
+{
+    // The new bytes reach the disk, take the file's name, and the folder keeps the new name: a
+    // power cut after the flush can bring back neither the old file nor no file.
+    writeFile("a.dtt", withFive);
+    qelValue archive = qelOpenArchive(name("a.dtt"), 1);
+    qelArchiveOf(archive)->put(0, qelMakeInt(6));
+    platform::FileOperationRecorder recorder;
+    ASSERT_TRUE(qelArchiveOf(archive)->flush());
+    std::string folder = fs::canonical(m_folder.path()).string();
+    std::vector<std::string> done = recorder.operations();
+    auto renamed = std::find(done.begin(), done.end(), "rename " + path("a.dtt.tmp") + " " + path("a.dtt"));
+    ASSERT_NE(renamed, done.end());
+    EXPECT_NE(std::find(done.begin(), renamed, "sync " + folder + "/a.dtt.tmp"), renamed)
+        << "the new bytes reach the disk before they take the name";
+    EXPECT_EQ(std::vector<std::string>(renamed + 1, done.end()),
+        (std::vector<std::string> { "sync folder " + m_folder.string() }));
+    EXPECT_EQ(readFile("a.dtt"), replaced);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/print/Spooler.h"
 #include "platform/sys/ProcessId.h"
 #include "tests/support/PrivateCups.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -34,17 +35,12 @@ struct PrintFixture : HeadlessFixture {
         : HeadlessFixture(1000, answers(20).c_str())
     {
         qelResetPrinting();
-        folder = fs::temp_directory_path()
-            / ("qel-print-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
         setting("PrintFolder", qelStringValue(folder.string().c_str()));
     }
     ~PrintFixture()
     {
         qelResetPrinting();
         qelPrintHooksNow() = {};
-        fs::remove_all(folder);
     }
     std::vector<std::string> boxes() const
     {
@@ -62,7 +58,9 @@ struct PrintFixture : HeadlessFixture {
         return names;
     }
 
-    fs::path folder;
+    // A folder of this process per test: two runs at once never share the printed files.
+    TempFolder scratch { "qel-print" };
+    fs::path folder = scratch.path();
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/sys/File.h"
+#include "tests/support/TempFolder.h"
 
 #include <atomic>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -15,18 +17,6 @@ namespace {
 
 class FileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        static std::atomic<int> counter { 0 };
-        auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = std::filesystem::temp_directory_path()
-            / ("qel_file_" + std::string(info->name()) + "_" + std::to_string(counter++) + "_"
-                + std::to_string(reinterpret_cast<uintptr_t>(this)));
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-
     std::string path(const char* name) const { return (m_dir / name).string(); }
 
     static std::string contents(const std::string& file)
@@ -49,7 +39,9 @@ protected:
         return File::open(file, options, error);
     }
 
-    std::filesystem::path m_dir;
+    // A folder of this process per test: two runs at once never share the files.
+    TempFolder m_scratch { "qel_file" };
+    std::filesystem::path m_dir = m_scratch.path();
 };
 
 TEST_F(FileTest, DispositionsCreateOpenAndRefuseAsAsked)
@@ -274,6 +266,43 @@ TEST_F(FileTest, RemoveRenameExists)
     EXPECT_FALSE(File::exists(to));
     EXPECT_FALSE(File::remove(to));
     EXPECT_FALSE(File::rename(from, to));
+}
+
+TEST_F(FileTest, ASaveSyncsTheNewFileRenamesItAndThenSyncsItsFolder)
+{
+    std::string temporary = path("PREFS.DAT.tmp");
+    std::string target = path("PREFS.DAT");
+    put(target, "old");
+    FileOperationRecorder recorder;
+    {
+        File out = openWith(temporary, FileAccess::ReadWrite, FileShare::None, nullptr, FileDisposition::CreateAlways);
+        ASSERT_TRUE(out.isOpen());
+        ASSERT_EQ(out.write("new", 3), 3);
+        ASSERT_TRUE(out.flush());
+    }
+    ASSERT_TRUE(File::replace(temporary, target));
+    EXPECT_EQ(contents(target), "new");
+    std::string folder = std::filesystem::canonical(m_dir).string();
+    EXPECT_EQ(recorder.operations(),
+        (std::vector<std::string> { "sync " + folder + "/PREFS.DAT.tmp", "rename " + temporary + " " + target,
+            "sync folder " + m_dir.string() }));
+
+    // A rename that fails syncs nothing and keeps the file there.
+    EXPECT_FALSE(File::replace(path("missing.tmp"), target));
+    EXPECT_EQ(recorder.operations().size(), 3u);
+    EXPECT_EQ(contents(target), "new");
+}
+
+TEST_F(FileTest, ARenameToANewNameNeverReplacesAFile)
+{
+    put(path("a.bin"), "first");
+    put(path("b.bin"), "second");
+    EXPECT_FALSE(File::renameNew(path("b.bin"), path("a.bin")));
+    EXPECT_EQ(contents(path("a.bin")), "first");
+    EXPECT_EQ(contents(path("b.bin")), "second");
+    EXPECT_TRUE(File::renameNew(path("b.bin"), path("c.bin")));
+    EXPECT_FALSE(File::exists(path("b.bin")));
+    EXPECT_EQ(contents(path("c.bin")), "second");
 }
 
 } // namespace

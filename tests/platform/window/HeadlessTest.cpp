@@ -13,11 +13,14 @@ struct BoxApp {
     std::vector<int> answers;
     uint32_t type = MB_YESNO;
     enum { Close, Ask, Ignore } onClose = Close; // Ask: stays open unless the answer is Yes
+    bool noticeFirst = false; // a notice before each box, as a damaged file told at a start
 
     explicit BoxApp(HeadlessBackend::Options options = Harness::quiet())
         : h(options)
     {
         h.onMessage = [this](const Message& m) -> int64_t {
+            if (m.id == WM_KEYDOWN && noticeFirst)
+                answers.push_back(h.system.messageBox("Damaged", "Velarim", MB_OK | MB_NOTICE));
             if (m.id == WM_KEYDOWN)
                 answers.push_back(h.system.messageBox("Save \"a\xE7\xE3o\"?", "Velarim", type));
             if (m.id == WM_CLOSE) {
@@ -51,6 +54,21 @@ TEST(Headless, ScriptedAnswersAndTheCloseAtTheEnd)
     EXPECT_TRUE(app.h.headless->scriptFinished());
     EXPECT_EQ(app.h.only({ WM_CLOSE }).size(), 1u); // the end of the script closed the window
     EXPECT_EQ(app.h.only({ WM_KEYDOWN })[1].time - start, 100u); // the wait took virtual time
+}
+
+TEST(Headless, ANoticeIsTakenAsReadAndLeavesTheScriptsAnswerToTheNextBox)
+{
+    BoxApp app;
+    app.noticeFirst = true;
+    app.h.headless->setScript(scriptOf("key A\nanswer 6\nkey B\nanswer 7"));
+    EXPECT_EQ(app.h.run(), 0);
+    EXPECT_EQ(app.answers, (std::vector<int> { IDOK, IDYES, IDOK, IDNO }));
+    const auto& boxes = app.h.headless->messageBoxes();
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[0].text, "Damaged");
+    EXPECT_EQ(boxes[0].answer, IDOK);
+    EXPECT_EQ(boxes[1].answer, IDYES);
+    EXPECT_TRUE(app.h.headless->scriptFinished());
 }
 
 TEST(Headless, RunsThatCannotGoOnStop)

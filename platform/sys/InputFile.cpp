@@ -1,0 +1,110 @@
+#include "platform/sys/InputFile.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+InputError errorOf(int code)
+{
+    switch (code) {
+    case ENOENT:
+    case ENOTDIR:
+        return InputError::NotFound;
+    case EISDIR:
+        return InputError::IsDirectory;
+    case EACCES:
+    case EPERM:
+        return InputError::AccessDenied;
+    default:
+        return InputError::IO;
+    }
+}
+
+// Reads until the end of the input or until more than `limit` bytes have come.
+InputError readAll(int fd, size_t limit, std::string& bytes)
+{
+    // Why: pieces of 64 KiB keep the reads few while an endless input costs at most one piece
+    // past the bound.
+    constexpr size_t piece = 64 * 1024;
+    for (;;) {
+        size_t room = bytes.size() > limit ? 0 : limit + 1 - bytes.size();
+        if (room == 0)
+            return InputError::TooLarge;
+        size_t want = room < piece ? room : piece;
+        size_t start = bytes.size();
+        bytes.resize(start + want);
+        ssize_t got;
+        do {
+            got = ::read(fd, bytes.data() + start, want);
+        } while (got < 0 && errno == EINTR);
+        if (got < 0) {
+            InputError error = errorOf(errno);
+            bytes.clear();
+            return error == InputError::NotFound ? InputError::IO : error;
+        }
+        bytes.resize(start + size_t(got));
+        if (got == 0)
+            return InputError::None;
+    }
+}
+
+} // namespace
+
+InputError readInputFile(const std::string& path, size_t limit, std::string& bytes)
+{
+    bytes.clear();
+    if (path.empty())
+        return InputError::NotFound;
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return errorOf(errno);
+    struct stat info;
+    InputError error = InputError::None;
+    if (fstat(fd, &info) != 0)
+        error = errorOf(errno);
+    else if (S_ISDIR(info.st_mode))
+        error = InputError::IsDirectory;
+    else if (S_ISREG(info.st_mode) && uint64_t(info.st_size) > limit)
+        error = InputError::TooLarge;
+    if (error == InputError::None) {
+        // A regular file's size is known: one allocation, then the same bounded loop (the file
+        // may grow while it is read).
+        if (S_ISREG(info.st_mode))
+            bytes.reserve(size_t(info.st_size) + 1);
+        error = readAll(fd, limit, bytes);
+    }
+    ::close(fd);
+    if (error != InputError::None)
+        bytes = std::string();
+    return error;
+}
+
+const char* inputErrorText(InputError error)
+{
+    switch (error) {
+    case InputError::None:
+        return "read";
+    case InputError::NotFound:
+        return "no such file";
+    case InputError::IsDirectory:
+        return "is a directory";
+    case InputError::AccessDenied:
+        return "permission denied";
+    case InputError::TooLarge:
+        return "file too large";
+    case InputError::IO:
+        break;
+    }
+    return "cannot be read";
+}
+
+} // namespace platform

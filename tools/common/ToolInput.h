@@ -1,0 +1,23 @@
+#pragma once
+
+// How every command-line tool reads the files it is given: whole, through one helper, so that a
+// folder, a missing or unreadable file, or one too large is refused with the same message
+// ("<path>: is a directory") and status 1 in every tool, and a huge file, a pipe or a device costs
+// at most the bound, never the memory of reading it first.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+// Why: the largest file any tool takes is a picture or a text of the almanac, a few megabytes at
+// most; 64 MiB leaves wide room for others and keeps a mistaken device or pipe well inside the
+// memory of a small machine.
+constexpr size_t qelToolInputLimit = size_t(64) << 20;
+
+// The bytes of the file at `path`, or nothing with `error` set to the message to print.
+std::optional<std::string> qelToolTryReadInput(
+    const std::string& path, std::string& error, size_t limit = qelToolInputLimit);
+
+// The bytes of the file at `path`; when it cannot be had, the message goes to stderr and the tool
+// ends with status 1 (qelToolFail).
+std::string qelToolReadInput(const std::string& path, size_t limit = qelToolInputLimit);
