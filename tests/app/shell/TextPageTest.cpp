@@ -122,8 +122,9 @@ struct Pages {
         form.handleControl(textoValue);
         // A dialog's link ends it with the jump, which the screen that ran it makes: nothing is
         // opened while the dialog still runs.
-        if (&form == dialog)
+        if (&form == dialog) {
             EXPECT_TRUE(opened().empty()) << "opened from inside the dialog: " << opened().back();
+        }
         if (&form == dialog && dialog->done) {
             qelValue jump = dialog->result();
             if (qelTableOf(jump) && qelIsTrue(qelGet(jump, "Jump"))) {
