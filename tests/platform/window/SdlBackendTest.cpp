@@ -65,3 +65,32 @@ TEST(SdlBackend, ClipboardTextRoundTripsThroughUtf8)
     ASSERT_TRUE(backend->setClipboardText("Concei\xE7\xE3o \x80 \x93"));
     EXPECT_EQ(backend->clipboardText(), std::optional<std::string>("Concei\xE7\xE3o \x80 \x93"));
 }
+
+// Without a working sound output every refused key still beeps: many beeps in a row leave the
+// window's messages flowing, so the next key reaches the program.
+TEST(SdlBackend, BeepsWithoutSoundOutputLeaveTheMessagesFlowing)
+{
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "velarim-sem-som", 1); // a driver no system has
+    std::string error;
+    auto backend = SdlBackend::create(&error);
+    ASSERT_TRUE(backend) << error;
+    WindowSystem system(std::move(backend));
+    std::vector<uint64_t> chars;
+    WindowHandle w = system.window().create(
+        { "Velarim", 640, 480, false }, [&](WindowHandle, uint32_t id, uint64_t wp, int64_t lp) -> int64_t {
+            if (id == WM_CHAR)
+                chars.push_back(wp);
+            return system.window().defaultProc(id, wp, lp);
+        });
+    ASSERT_NE(w, 0u);
+    // Well past any small count a resource or queue could hold.
+    for (int i = 0; i < 1000; ++i)
+        system.beep(0xFFFFFFFF);
+    system.pump().post(w, WM_CHAR, 'a', 0);
+    Message m;
+    for (int i = 0; i < 100 && system.pump().wait(m, 0) == 1; ++i)
+        system.pump().dispatch(m);
+    EXPECT_EQ(chars, (std::vector<uint64_t> { 'a' }));
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
