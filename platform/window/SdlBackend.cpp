@@ -615,6 +615,11 @@ bool SdlBackend::setClipboardImage(std::span<const uint8_t> packedDib)
     return d->pictures && d->pictures->offer(std::move(picture.png), std::move(picture.bmp));
 }
 
+bool SdlBackend::typingOn() const
+{
+    return SDL_IsTextInputActive() == SDL_TRUE;
+}
+
 void SdlBackend::beep(uint32_t)
 {
     if (!d->beepDevice) {

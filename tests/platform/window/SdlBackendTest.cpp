@@ -66,31 +66,38 @@ TEST(SdlBackend, ClipboardTextRoundTripsThroughUtf8)
     EXPECT_EQ(backend->clipboardText(), std::optional<std::string>("Concei\xE7\xE3o \x80 \x93"));
 }
 
-// Without a working sound output every refused key still beeps: many beeps in a row leave the
-// window's messages flowing, so the next key reaches the program.
-TEST(SdlBackend, BeepsWithoutSoundOutputLeaveTheMessagesFlowing)
+// Without a working sound output (the disk driver cannot write its file) every refused key still
+// beeps. However many beeps come in a row, typed characters keep reaching the window, and so do
+// the window's other messages.
+TEST(SdlBackend, BeepsWithoutSoundOutputLeaveTypingOn)
 {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("SDL_AUDIODRIVER", "velarim-sem-som", 1); // a driver no system has
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", "/nonexistent-velarim/beep.raw", 1);
     std::string error;
     auto backend = SdlBackend::create(&error);
     ASSERT_TRUE(backend) << error;
+    SdlBackend* sdl = backend.get();
     WindowSystem system(std::move(backend));
-    std::vector<uint64_t> chars;
-    WindowHandle w = system.window().create(
-        { "Velarim", 640, 480, false }, [&](WindowHandle, uint32_t id, uint64_t wp, int64_t lp) -> int64_t {
-            if (id == WM_CHAR)
-                chars.push_back(wp);
+    std::vector<uint32_t> seen;
+    WindowHandle w = system.window().create({ "Velarim", 640, 480, false },
+        [&](WindowHandle, uint32_t id, uint64_t wp, int64_t lp) -> int64_t {
+            seen.push_back(id);
             return system.window().defaultProc(id, wp, lp);
         });
     ASSERT_NE(w, 0u);
-    // Well past any small count a resource or queue could hold.
-    for (int i = 0; i < 1000; ++i)
+    ASSERT_TRUE(sdl->typingOn());
+    // Why 600: well past the 255 holds a one-byte count of the audio system could keep.
+    for (int beep = 1; beep <= 600; ++beep) {
         system.beep(0xFFFFFFFF);
-    system.pump().post(w, WM_CHAR, 'a', 0);
+        ASSERT_TRUE(sdl->typingOn()) << "typing lost after beep " << beep;
+    }
+    system.pump().post(w, WM_USER, 1, 2);
     Message m;
     for (int i = 0; i < 100 && system.pump().wait(m, 0) == 1; ++i)
         system.pump().dispatch(m);
-    EXPECT_EQ(chars, (std::vector<uint64_t> { 'a' }));
+    EXPECT_NE(std::find(seen.begin(), seen.end(), WM_USER), seen.end());
+    system.window().destroy();
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::unsetenv("SDL_DISKAUDIOFILE");
 }
