@@ -60,6 +60,9 @@ public:
     int32_t m_hasParents = 0;
     int32_t m_cascadePlaced = 0;
     qelValue m_menuResult;
+    // The opening data's "Mes" (nil without it): whether the articles listed are a month's, which
+    // the page opened from the choice needs to group them as the menu did.
+    qelValue m_monthFlag;
     int32_t m_offsetX = 0;
     int32_t m_offsetY = 0;
     // The highlight pictures shown and what they cover.

@@ -263,6 +263,30 @@ TEST_F(ListasDlgTest, TheResultForEachWayOfPicking)
     }
 }
 
+// A review list opened from the month menu answers with the menu's month flag, so the page shows
+// the article among its month's articles and not its category's; without the flag none is given.
+TEST_F(ListasDlgTest, TheChoiceCarriesTheMenusMonthFlag)
+{
+    const struct {
+        const char* data;
+        qelValue flag;
+    } cases[] = {
+        { "(table (\"dbID\" 3) (\"SCatID\" 13) (\"Mes\" true))", qelTrue },
+        { "(table (\"dbID\" 3) (\"SCatID\" 10) (\"Mes\" false))", qelFalse },
+        { "(table (\"dbID\" 3) (\"SCatID\" 10))", qelNil },
+    };
+    for (const auto& c : cases) {
+        reset();
+        open(data(c.data));
+        pick(1);
+        qelValue result = object->result();
+        object->close();
+        ASSERT_TRUE(qelTableOf(result)) << c.data;
+        EXPECT_EQ(qelTableOf(result)->find("Mes") >= 0, !c.flag.isNil()) << c.data;
+        EXPECT_EQ(qelGet(result, "Mes"), c.flag) << c.data;
+    }
+}
+
 TEST_F(ListasDlgTest, ABrowseListIsShownAndNothingIsLoaded)
 {
     open(data("(table (\"BrowseList\" (list \"x\" \"y\")) (\"dbID\" 3) (\"SCatID\" 4) (\"Selected\" 1))"));
