@@ -96,6 +96,7 @@ void ListasDlg::open(const qelValue& data)
     m_hasParents = 0;
     m_menuResult = qelNil;
     m_monthFlag = get(data, "Mes");
+    m_reviewSetFlag = get(data, "Retro98");
     m_addedImages.restore();
     m_parentsList = qelMakeList(4, 100, QEL_GENERAL_LIST);
 
@@ -376,5 +377,7 @@ qelValue ListasDlg::result()
     }
     if (!m_monthFlag.isNil())
         qelPut(table, "Mes", m_monthFlag);
+    if (!m_reviewSetFlag.isNil())
+        qelPut(table, "Retro98", m_reviewSetFlag);
     return table;
 }
