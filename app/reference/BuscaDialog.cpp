@@ -134,6 +134,18 @@ void BuscaDialog::setAdvancedShown(bool shown)
     }
 }
 
+void BuscaDialog::showPanelHelpAndClose(bool panelOpen)
+{
+    // The dialog's "Ajuda" and "Fechar" give way only to the panel's own pair: without it the
+    // dialog must still be closed and helped while the panel is open.
+    bool panelHasOwn = qelControlOf(control("Ajuda1")) && qelControlOf(control("Fechar1"));
+    bool panelPair = panelOpen && panelHasOwn;
+    setDisabled("Ajuda1", !panelPair);
+    setDisabled("Fechar1", !panelPair);
+    setDisabled("Ajuda", panelPair);
+    setDisabled("Fechar", panelPair);
+}
+
 void BuscaDialog::showCount(int32_t n)
 {
     std::string message = n == 0 ? "Nenhum item encontrado"
@@ -314,20 +326,14 @@ void BuscaDialog::handleControl(const qelValue& controlValue)
         setDisabled(advancedClose, false);
         setDisabled(advancedBackground, false);
         setAdvancedShown(true);
-        setDisabled("Ajuda", true);
-        setDisabled("Fechar", true);
-        setDisabled("Ajuda1", false);
-        setDisabled("Fechar1", false);
+        showPanelHelpAndClose(true);
         draw();
     } else if (which == advancedClose) {
         setDisabled(advancedClose, true, false);
         setDisabled(advancedOpen, false);
         setAdvancedShown(false);
         setDisabled(advancedBackground, true);
-        setDisabled("Ajuda1", true);
-        setDisabled("Fechar1", true);
-        setDisabled("Ajuda", false);
-        setDisabled("Fechar", false);
+        showPanelHelpAndClose(false);
         draw();
     } else if (which == "Salvar") {
         qelValue shown = send("ResultsListBox", "getList");

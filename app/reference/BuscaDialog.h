@@ -56,6 +56,8 @@ private:
     void select(const qelValue& box, bool on, bool draw = true);
     // The names of the advanced panel's controls; its section boxes are all but the last two.
     qelValue advancedGroup();
+    // "Ajuda" and "Fechar", or the panel's own "Ajuda1" and "Fechar1" while it is open and has them.
+    void showPanelHelpAndClose(bool panelOpen);
     void setAdvancedShown(bool shown);
     void showCount(int32_t n);
     void resetFilter();

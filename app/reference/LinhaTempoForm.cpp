@@ -283,10 +283,16 @@ void LinhaTempoForm::move(int32_t lines)
 
 void LinhaTempoForm::searchYear()
 {
-    int32_t year = timelineTypedYear(qelPerformAction(control("What2Find"), "getText"), m_yearSign);
-    if (m_entryCount <= 0)
+    std::optional<int32_t> year = timelineTypedYear(qelPerformAction(control("What2Find"), "getText"), m_yearSign);
+    // An empty field (or one without digits) names no year: the screen stays as it is.
+    if (!year || m_entryCount <= 0)
         return;
-    TimelineStop stop = timelineFindYear(m_timelineArchive, m_entryCount, year);
+    // A year typed with a minus is before Christ: the era buttons show the era searched.
+    if (*year < 0 && m_yearSign > 0) {
+        m_yearSign = -1;
+        showYearSign();
+    }
+    TimelineStop stop = timelineFindYear(m_timelineArchive, m_entryCount, *year);
     qelValue button = eraButton(stop.era);
     if (button.isNil())
         return;
@@ -362,10 +368,10 @@ void LinhaTempoForm::mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t 
     VLTextForm::mouseDown(x, y, modifiers, clicks);
 }
 
-int32_t timelineTypedYear(const qelValue& text, int32_t sign)
+std::optional<int32_t> timelineTypedYear(const qelValue& text, int32_t sign)
 {
     if (!text.isString())
-        return 0;
+        return std::nullopt;
     std::string typed(qelCString(text), size_t(qelCount(text)));
     if (typed.size() == 11)
         typed.resize(9);
@@ -375,13 +381,16 @@ int32_t timelineTypedYear(const qelValue& text, int32_t sign)
     bool negative = false;
     if (at < typed.size() && (typed[at] == '+' || typed[at] == '-'))
         negative = typed[at++] == '-';
+    const size_t firstDigit = at;
     // Why: the digits are summed in 64 bits and held at the 32-bit limit, so a long run of
     // digits can neither overflow nor wrap into a year of the other era.
     int64_t value = 0;
     for (; at < typed.size() && typed[at] >= '0' && typed[at] <= '9'; ++at)
         value = std::min<int64_t>(value * 10 + (typed[at] - '0'), INT32_MAX);
+    if (at == firstDigit)
+        return std::nullopt;
     if (negative)
-        value = -value;
+        return int32_t(-value);
     return int32_t(value * (sign < 0 ? -1 : 1));
 }
 

@@ -18,6 +18,7 @@
 #include "app/shell/VLTextForm.h"
 
 #include <cstdint>
+#include <optional>
 
 class LinhaTempoForm : public VLTextForm {
     VELARIM_CLASS(LinhaTempoForm, VLTextForm)
@@ -73,8 +74,9 @@ private:
 
 // The year typed into the search field as the search takes it: a text of exactly 11 characters
 // loses its last 2; then leading blanks, an optional sign and the digits up to the first other
-// character, 0 when there are none, held within 32 bits; times sign (1 or -1).
-int32_t timelineTypedYear(const qelValue& text, int32_t sign);
+// character, held within 32 bits. A typed minus makes it a year before Christ whichever era
+// button is chosen; otherwise it is the number times sign (1 or -1). No digits: no year.
+std::optional<int32_t> timelineTypedYear(const qelValue& text, int32_t sign);
 
 // Where a year search stops: the first item whose year is the year or later (the item count when
 // none is), and the era (0-5, or -1 when the item names none) of the item the scan stopped at.

@@ -95,6 +95,8 @@ void ListasDlg::open(const qelValue& data)
     // A run without parents must not take a press for one on a parent of an earlier run.
     m_hasParents = 0;
     m_menuResult = qelNil;
+    m_monthFlag = get(data, "Mes");
+    m_reviewSetFlag = get(data, "Retro98");
     m_addedImages.restore();
     m_parentsList = qelMakeList(4, 100, QEL_GENERAL_LIST);
 
@@ -373,5 +375,9 @@ qelValue ListasDlg::result()
     } else {
         qelPut(table, "Index", qelMakeInt(s_selectedIndex));
     }
+    if (!m_monthFlag.isNil())
+        qelPut(table, "Mes", m_monthFlag);
+    if (!m_reviewSetFlag.isNil())
+        qelPut(table, "Retro98", m_reviewSetFlag);
     return table;
 }

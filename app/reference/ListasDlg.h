@@ -60,6 +60,11 @@ public:
     int32_t m_hasParents = 0;
     int32_t m_cascadePlaced = 0;
     qelValue m_menuResult;
+    // The opening data's "Mes" and "Retro98" (nil without them): whether the articles listed are
+    // a month's and of which review set; the page opened from the choice needs both to show the
+    // article among the ones the menu listed.
+    qelValue m_monthFlag;
+    qelValue m_reviewSetFlag;
     int32_t m_offsetX = 0;
     int32_t m_offsetY = 0;
     // The highlight pictures shown and what they cover.

@@ -145,12 +145,15 @@ bool RetroForm::fill(const qelValue& data)
     std::string text;
     qelValue pictures;
     bool otherRegionHasArticles = false;
+    qelValue otherRegionTitle;
     for (int32_t i = 0; i < qelCount(list); ++i) {
         int32_t q = qelIntAt(list, i);
         qelValue record = reviewRecord(archive, q);
         if (record.isNil() || qelIntAt(record, groupElement) != group)
             continue;
         if (qelIntAt(record, review::regionElement) != region) {
+            if (!otherRegionHasArticles)
+                otherRegionTitle = qelGet(record, review::titleElement);
             otherRegionHasArticles = true;
             continue;
         }
@@ -188,6 +191,7 @@ bool RetroForm::fill(const qelValue& data)
     m_reviewSet = use98 ? 1 : 0;
     markReviewSet();
     m_currentData = data;
+    m_otherRegionTitle = otherRegionTitle;
     m_currentArticle = article;
     qelValue texto = qelResolve(getProperty("Texto"));
     if (!text.empty()) {
@@ -283,6 +287,13 @@ void RetroForm::handleControl(const qelValue& control)
         qelPut(menu, qelValue("Origin Y"), getProperty("SCategYPos"));
         qelRemoveKey(menu, qelValue("UseDefaultPosition"));
         goToChoice(qelRunDialog(qelGet(menu, "DlgName"), menu));
+    } else if ((name == "Brasil" || name == "Mundo") && object && !qelIsTrue(object->getProperty("Disabled"))
+        && m_otherRegionTitle.isString()) {
+        // The other region's button opens that region's first article of the group shown.
+        qelValue data = qelCopy(m_currentData);
+        qelPut(data, qelValue("Text"), "->" + m_otherRegionTitle);
+        discardSubcategoryBackground();
+        goToForm(getProperty("Form Name"), data);
     } else if (name == "GoBack") {
         discardSubcategoryBackground();
         VLTextForm::handleControl(control);

@@ -59,4 +59,7 @@ private:
     qelValue m_currentArticle;
     // 1 for the "Retro98" set.
     int32_t m_reviewSet = 0;
+    // The title of the group's first article of the region not shown (nil when it has none): what
+    // that region's button opens.
+    qelValue m_otherRegionTitle;
 };

@@ -70,16 +70,20 @@ void VBCRDialog::setDisabled(const char* name, bool disabled, bool draw)
     }
 }
 
-// The edit buttons as the editor's state has them: none until a tour is chosen to edit, none
-// for a locked tour; "Excluir Verbete" off once removals have emptied the tour; "Incluir
-// Verbete" only when this run offers an entry and it has not been added since the tour was
-// chosen (or was removed again).
+// The edit buttons for the tour shown selected, as its contents have them: none without a tour
+// or for a locked one; "Excluir Verbete" off on an empty tour; "Incluir Verbete" only when this
+// run offers an entry the tour does not hold yet (an entry is in a tour once).
 void VBCRDialog::refreshButtons(bool draw)
 {
-    bool editable = m_editing && m_currentTourName.isString() && !isLockedTour(m_currentTourName);
+    bool editable = m_currentTourName.isString() && !isLockedTour(m_currentTourName);
     setDisabled("Excluir Roteiro", !editable, draw);
-    setDisabled("Excluir Verbete", !editable || m_tourEmptied, draw);
-    setDisabled("Incluir Verbete", !editable || !m_entryOffered || m_entryAdded, draw);
+    setDisabled("Excluir Verbete", !editable || qelCount(m_currentTour) == 0, draw);
+    setDisabled("Incluir Verbete", !editable || !m_entryOffered || holdsOfferedEntry(), draw);
+}
+
+bool VBCRDialog::holdsOfferedEntry()
+{
+    return listHolds(m_currentTour, qelMakeInt(m_entryId));
 }
 
 // The current name's tour: a name kept without its tour reads as an empty tour.
@@ -90,14 +94,6 @@ void VBCRDialog::loadCurrentTour()
         m_currentTour = qelNewIntList(4);
         qelPut(m_tours, m_currentTourName, m_currentTour);
     }
-}
-
-// A new choice of tour starts its editing afresh.
-void VBCRDialog::startEditing()
-{
-    m_editing = true;
-    m_entryAdded = false;
-    m_tourEmptied = false;
 }
 
 void VBCRDialog::open(const qelValue& data)
@@ -115,9 +111,6 @@ void VBCRDialog::open(const qelValue& data)
     m_currentTourName = qelNil;
     m_currentTour = qelNil;
     m_entryOffered = 0;
-    m_editing = false;
-    m_entryAdded = false;
-    m_tourEmptied = false;
 
     int32_t sel = 0;
     if (holds(data, "VerbID")) {
@@ -133,7 +126,6 @@ void VBCRDialog::open(const qelValue& data)
         m_currentTourName = name;
         m_currentTour = tourOf(qelGet(data, qelValue("NewRoteiro")));
         qelPut(m_tours, name, m_currentTour);
-        startEditing();
     }
 
     qelValue roteiros = control("Roteiros");
@@ -269,9 +261,8 @@ void VBCRDialog::selectTour()
     if (i < 0)
         return;
     m_currentTourName = qelGet(m_tourNames, i);
-    startEditing();
-    refreshButtons();
     loadCurrentTour();
+    refreshButtons();
     showEntries(m_currentTour);
 }
 
@@ -303,12 +294,9 @@ void VBCRDialog::deleteTour()
 
 void VBCRDialog::includeEntry()
 {
-    if (!m_entryOffered || !m_currentTourName.isString() || isLockedTour(m_currentTourName))
+    // The entry is added once: a tour that holds it already is left as it is.
+    if (!m_entryOffered || !m_currentTourName.isString() || isLockedTour(m_currentTourName) || holdsOfferedEntry())
         return;
-    // The entry is added once; the tour is no longer empty.
-    m_entryAdded = true;
-    m_tourEmptied = false;
-    refreshButtons();
     qelValue verbetes = control("Verbetes");
     if (qelControlOf(verbetes)) {
         qelPerform(verbetes, "addItem", qelMakeInt(m_entryId));
@@ -318,6 +306,7 @@ void VBCRDialog::includeEntry()
         qelAddItem(m_currentTour, qelMakeInt(m_entryId));
     }
     qelPut(m_tours, m_currentTourName, m_currentTour);
+    refreshButtons();
 }
 
 void VBCRDialog::excludeEntry()
@@ -330,15 +319,9 @@ void VBCRDialog::excludeEntry()
     int32_t i = qelIntValue(qelPerformAction(verbetes, "getSelection"));
     if (i < 0 || i >= qelCount(m_currentTour))
         return;
-    int32_t id = qelIntAt(m_currentTour, i);
     qelPerform(verbetes, "deleteItem", qelMakeInt(i));
     qelPerformAction(verbetes, "Draw");
     m_currentTour = qelPerformAction(verbetes, "getList");
     qelPut(m_tours, m_currentTourName, m_currentTour);
-    if (qelCount(m_currentTour) == 0)
-        m_tourEmptied = true;
-    // The offered entry taken out may be put back.
-    if (m_entryOffered && id == m_entryId)
-        m_entryAdded = false;
     refreshButtons();
 }

@@ -33,13 +33,6 @@ public:
     qelValue m_entryTitle;
     // Whether this run was given an entry to offer.
     int32_t m_entryOffered = 0;
-    // Whether a tour is chosen to edit: the user's choice in "Roteiros", or the new tour of a
-    // saved search; the first tour shown on opening is not.
-    bool m_editing = false;
-    // Whether the offered entry was added to the chosen tour and not removed again.
-    bool m_entryAdded = false;
-    // Whether the user's removals emptied the chosen tour (a tour chosen empty may still be edited).
-    bool m_tourEmptied = false;
 
 protected:
     // Asks for a new tour's name, telling why the last one was refused; nil when the user gave up.
@@ -49,8 +42,9 @@ private:
     qelValue control(const char* name);
     void setDisabled(const char* name, bool disabled, bool draw = true);
     void refreshButtons(bool draw = true);
+    // Whether the tour shown holds the entry this run offers.
+    bool holdsOfferedEntry();
     void loadCurrentTour();
-    void startEditing();
     int32_t selectedTourRow();
     void showTours(int32_t row);
     void showEntries(const qelValue& ids);

@@ -123,6 +123,9 @@ struct SdlBackend::State {
     CursorImage imageCursorSource;
     SDL_Cursor* current = nullptr;
     SDL_AudioDeviceID beepDevice = 0;
+    // Audio for the beep is started once: where it fails (no sound card) the beep stays silent
+    // for the session instead of starting the audio system again at every refused key.
+    bool beepTried = false;
     // Opened at the first picture copied; stays null where there is no X display.
     std::unique_ptr<X11Clipboard> pictures;
     bool picturesTried = false;
@@ -703,9 +706,17 @@ bool SdlBackend::setClipboardImage(std::span<const uint8_t> packedDib)
     return d->pictures && d->pictures->offer(std::move(picture.png), std::move(picture.bmp));
 }
 
+bool SdlBackend::typingOn() const
+{
+    return SDL_IsTextInputActive() == SDL_TRUE;
+}
+
 void SdlBackend::beep(uint32_t)
 {
     if (!d->beepDevice) {
+        if (d->beepTried)
+            return;
+        d->beepTried = true;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return;
         SDL_AudioSpec want {};
@@ -714,8 +725,11 @@ void SdlBackend::beep(uint32_t)
         want.channels = 1;
         want.samples = 512;
         d->beepDevice = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-        if (!d->beepDevice)
+        if (!d->beepDevice) {
+            // The audio system started for nothing: its hold is given back.
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return;
+        }
         SDL_PauseAudioDevice(d->beepDevice, 0);
     }
     if (SDL_GetQueuedAudioSize(d->beepDevice) > 0)

@@ -51,6 +51,8 @@ public:
     std::optional<std::string> clipboardText() override;
     bool setClipboardImage(std::span<const uint8_t> packedDib) override;
     void beep(uint32_t type) override;
+    // Whether typed characters reach the window: on from the window's opening to its closing.
+    bool typingOn() const;
 
 private:
     struct State;

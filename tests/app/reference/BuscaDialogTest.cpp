@@ -64,6 +64,9 @@ const char* const resource = "(table (\"Class\" \"BuscaDialog\") (\"Origin X\" 2
                              " (control (\"Class\" \"HotSpot\") (\"Name\" \"Limpar\") (\"Hot Spot\" (rect 320 60 80 20)))"
                              " (control (\"Class\" \"HotSpot\") (\"Name\" \"Salvar\") (\"Hot Spot\" (rect 320 90 80 20)))"
                              " (control (\"Class\" \"HotSpot\") (\"Name\" \"Fechar\") (\"Hot Spot\" (rect 320 120 80 20)))"
+                             " (control (\"Class\" \"HotSpot\") (\"Name\" \"Ajuda\") (\"Hot Spot\" (rect 320 150 80 20)))"
+                             " (control (\"Class\" \"HotSpot\") (\"Name\" \"Avan\xE7" "adoAbrir\") (\"Hot Spot\" (rect 320 180 80 20)))"
+                             " (control (\"Class\" \"HotSpot\") (\"Name\" \"Avan\xE7" "adoFechar\") (\"Hot Spot\" (rect 320 210 80 20)))"
                              ")))";
 
 class ProbeBusca : public BuscaDialog {
@@ -178,6 +181,24 @@ TEST_F(BuscaDialogTest, TheCountLineAndTheButtonsFollowEachSearch)
         EXPECT_EQ(disabled("Limpar"), none) << c.query;
     }
     EXPECT_TRUE(ui.environment && recordedErrors().empty()) << recordedErrors().front();
+    object->close();
+}
+
+// The advanced panel has no help or close of its own here: while it is open the dialog's "Ajuda"
+// and "Fechar" stay on, and "Fechar" ends the dialog.
+TEST_F(BuscaDialogTest, TheDialogClosesAndHelpsWhileTheAdvancedPanelIsOpen)
+{
+    open(qelNil);
+    click("Avan\xE7" "adoAbrir");
+    EXPECT_FALSE(disabled("Avan\xE7" "adoFechar"));
+    EXPECT_FALSE(disabled("Ajuda"));
+    EXPECT_FALSE(disabled("Fechar"));
+    click("Avan\xE7" "adoFechar");
+    EXPECT_FALSE(disabled("Ajuda"));
+    EXPECT_FALSE(disabled("Fechar"));
+    click("Avan\xE7" "adoAbrir");
+    click("Fechar");
+    EXPECT_TRUE(object->done);
     object->close();
 }
 

@@ -321,18 +321,27 @@ TEST_F(Timeline, TheYearSearchAfterAndBeforeChrist)
         { "999999", "AC", 0, 0 },
         { "2900", "DC", 68, 5 }, // within the last page: the last twelve events
         { "9999999999", "DC", 68, 5 }, // held at the 32-bit limit: later than every event
-        { "", "DC", 40, 3 }, // no number is year 0
-        { "ano", "DC", 40, 3 },
         { "1500 d.C.xy", "DC", 55, 3 }, // eleven characters lose their last two
-        { "-2300 AC", "AC", 63, 4 }, // minus before Christ is after Christ
+        { "-2300", "DC", 17, 1 }, // a minus is before Christ whichever button is chosen
+        { "-2300 AC", "AC", 17, 1 },
+        { "-0", "DC", 40, 3 },
+        // No digits name no year: the era picture stays, as the press outside left it.
+        { "", "DC", -1, 2 },
+        { "ano", "DC", -1, 2 },
+        { "-", "AC", -1, 2 },
     };
     for (const Case& c : cases) {
-        press("BigBang");
+        press("Antiguidade");
         form->mouseDown(5, 5, 0, 1);
         search(c.typed, c.era);
         EXPECT_EQ(form->m_topLine, c.top) << c.typed << " " << c.era;
         EXPECT_EQ(form->m_era, c.shownEra) << c.typed << " " << c.era;
     }
+    // The era buttons show the era a typed minus searched.
+    search("-1000", "DC");
+    EXPECT_EQ(form->m_yearSign, -1);
+    EXPECT_TRUE(named("AC")->selected);
+    EXPECT_FALSE(named("DC")->selected);
     // The last page shows the last era's events as far as they go and the earlier ones before.
     search("2900");
     EXPECT_EQ(shown(), page(68, 79));

@@ -264,6 +264,34 @@ TEST_F(ListasDlgTest, TheResultForEachWayOfPicking)
     }
 }
 
+// A review list opened from the header's menu answers with the menu's month flag and review set,
+// so the page shows the article among its month's articles (not its category's) in the set the
+// menu listed; without a flag none is given.
+TEST_F(ListasDlgTest, TheChoiceCarriesTheMenusMonthFlagAndReviewSet)
+{
+    const struct {
+        const char* data;
+        const char* key;
+        qelValue flag;
+    } cases[] = {
+        { "(table (\"dbID\" 3) (\"SCatID\" 13) (\"Mes\" true))", "Mes", qelTrue },
+        { "(table (\"dbID\" 3) (\"SCatID\" 10) (\"Mes\" false))", "Mes", qelFalse },
+        { "(table (\"dbID\" 3) (\"SCatID\" 10))", "Mes", qelNil },
+        { "(table (\"dbID\" 3) (\"SCatID\" 13) (\"Retro98\" true))", "Retro98", qelTrue },
+        { "(table (\"dbID\" 3) (\"SCatID\" 13))", "Retro98", qelNil },
+    };
+    for (const auto& c : cases) {
+        reset();
+        open(data(c.data));
+        pick(1);
+        qelValue result = object->result();
+        object->close();
+        ASSERT_TRUE(qelTableOf(result)) << c.data;
+        EXPECT_EQ(qelTableOf(result)->find(c.key) >= 0, !c.flag.isNil()) << c.data;
+        EXPECT_EQ(qelGet(result, c.key), c.flag) << c.data;
+    }
+}
+
 TEST_F(ListasDlgTest, ABrowseListIsShownAndNothingIsLoaded)
 {
     open(data("(table (\"BrowseList\" (list \"x\" \"y\")) (\"dbID\" 3) (\"SCatID\" 4) (\"Selected\" 1))"));

@@ -393,6 +393,19 @@ TEST_F(ReviewOnTheDisk, ARegionWithoutArticlesInThePagesGroupHasItsButtonOff)
     page = openPage((std::string("->") + guga).c_str(), false);
     EXPECT_TRUE(disabled(page, "Brasil")) << "the region shown";
     EXPECT_FALSE(disabled(page, "Mundo"));
+
+    // The other region's button opens that region's articles of the same group, and back.
+    page->handleControl(control(page, "Mundo"));
+    page = current<RetroForm>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(qelIntAt(page->currentArticle(), review::regionElement), review::worldRegion);
+    EXPECT_EQ(qelIntAt(page->currentArticle(), review::categoryElement), 6);
+    EXPECT_EQ(qelIntAt(page->currentArticle(), review::monthElement), 6);
+    EXPECT_TRUE(disabled(page, "Mundo")) << "the region shown";
+    EXPECT_FALSE(disabled(page, "Brasil"));
+    page->handleControl(control(page, "Brasil"));
+    page = current<RetroForm>();
+    EXPECT_EQ(qelIntAt(page->currentArticle(), review::regionElement), review::brazilRegion);
 }
 
 TEST_F(ReviewOnTheDisk, ThePageScrollsToTheChosenArticleAndKeepsItselfOnAnUnknownTitle)

@@ -221,8 +221,9 @@ TEST_F(ToursTest, TheOfferedEntryIsAddedOnceAndMayComeBackAfterItsRemoval)
     qelPut(data, "VerbID", qelMakeInt(7));
     qelPut(data, "VerbTit", qelValue("Rio Negro"));
     openEditor(data);
-    // Nothing selected by the user yet: nothing to edit.
-    EXPECT_EQ(buttons(), "---");
+    // The first tour shows selected and is edited at once.
+    EXPECT_EQ(qelIntValue(qelPerformAction(control("Roteiros"), "getSelection")), 0);
+    EXPECT_EQ(buttons(), "REI");
     // A locked tour cannot be changed or deleted.
     selectRow("Roteiros", 1);
     EXPECT_EQ(buttons(), "---");
@@ -254,10 +255,31 @@ TEST_F(ToursTest, TheOfferedEntryIsAddedOnceAndMayComeBackAfterItsRemoval)
     qelPut(search, "NewRoteiro", ints({ 4 }));
     openEditor(search);
     selectRow("Roteiros", 0);
-    EXPECT_EQ(buttons(), "RE-");
+    EXPECT_EQ(buttons(), "R--");
     click("Incluir Verbete");
     EXPECT_EQ(intsOf(qelGet(editor->m_tours, qelValue("Rios"))), std::vector<int32_t>({}));
     finishEditor("Cancelar");
+}
+
+// An entry is in a tour once: on a tour that holds the offered entry "Incluir Verbete" is off and
+// refused; an empty tour has nothing to take out.
+TEST_F(ToursTest, ATourHoldingTheEntryTakesItNoMoreAndAnEmptyOneHasNothingToRemove)
+{
+    ASSERT_TRUE(writeTours(tourTable({ { "Rios", { 5, 7 } }, { "Vazio", {} } })));
+    qelValue data = qelTable(4, 100, 75);
+    qelPut(data, "VerbID", qelMakeInt(7));
+    qelPut(data, "VerbTit", qelValue("Rio Negro"));
+    openEditor(data);
+    EXPECT_EQ(buttons(), "RE-");
+    click("Incluir Verbete");
+    EXPECT_EQ(intsOf(qelGet(editor->m_tours, qelValue("Rios"))), std::vector<int32_t>({ 5, 7 }));
+    selectRow("Roteiros", 1);
+    EXPECT_EQ(buttons(), "R-I");
+    click("Incluir Verbete");
+    EXPECT_EQ(buttons(), "RE-");
+    click("Incluir Verbete");
+    EXPECT_EQ(intsOf(qelGet(editor->m_tours, qelValue("Vazio"))), std::vector<int32_t>({ 7 }));
+    finishEditor("Ok");
 }
 
 TEST_F(ToursTest, DeletingToursFollowsTheSelectionAndTheLastLeavesNothingToEdit)
@@ -299,9 +321,10 @@ TEST_F(ToursTest, ANewTourNameIsAskedAgainUntilItIsFreeAndNeverLocked)
     EXPECT_NE(editor->notices[3], editor->notices[2]);
     EXPECT_EQ(stringsOf(editor->m_tourNames), std::vector<std::string>({ "Rios", "Serras" }));
     EXPECT_EQ(intsOf(qelGet(editor->m_tours, qelValue("Rios"))), std::vector<int32_t>({ 5 }));
-    // The new tour is selected and open to edit (no entry offered in this run).
+    // The new tour is selected and open to edit (no entry offered in this run; empty, so nothing
+    // to take out).
     EXPECT_EQ(qelIntValue(qelPerformAction(control("Roteiros"), "getSelection")), 1);
-    EXPECT_EQ(buttons(), "RE-");
+    EXPECT_EQ(buttons(), "R--");
 
     // "Cancelar" as a name is a name; giving up adds nothing.
     editor->typed = { qelValue("Cancelar") };
