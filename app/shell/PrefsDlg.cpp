@@ -10,6 +10,7 @@
 #include "framework/ui/ControlObject.h"
 #include "framework/ui/ListScrolling.h"
 #include "framework/ui/Perform.h"
+#include "framework/ui/Slider.h"
 #include "framework/ui/StaticText.h"
 
 #include <string>
@@ -58,6 +59,14 @@ void PrefsDlg::loadControls()
     if (!slider.isNil())
         qelPerform(slider, "SetPos", qelMakeInt(volume));
     showVolume(volume);
+    // The number follows the thumb while it is dragged; the volume itself changes at the release.
+    // The slider is the dialog's own control, so it never outlives the dialog the call reaches.
+    if (auto* thumb = dynamic_cast<Slider*>(qelControlOf(slider))) {
+        thumb->onMove = [this, thumb] {
+            qelValue position = thumb->perform(qelValue("GetPos"), qelNil);
+            showVolume(position.isNil() ? 0 : qelIntValue(position));
+        };
+    }
 }
 
 void PrefsDlg::restoreVolume()

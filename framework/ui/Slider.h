@@ -16,6 +16,7 @@
 #include "framework/ui/MediaControlObject.h"
 
 #include <cstdint>
+#include <functional>
 
 class Slider : public qelMediaControlObject {
 public:
@@ -34,8 +35,13 @@ public:
     qelValue perform(const qelValue& action, const qelValue& data) override;
     void draw() override;
     int32_t track(int32_t x, int32_t y, int32_t modifiers, int32_t clicks) override;
-    // After every change of position during a track; nothing here.
-    virtual void changed() { }
+    // After every change of position during a track: tells onMove, so that a screen can show the
+    // value while the thumb is dragged (its form hears of the slider only at the release).
+    virtual void changed()
+    {
+        if (onMove)
+            onMove();
+    }
 
     void loadImages();
     // The thumb picture's length along the axis; 0 without a picture.
@@ -51,6 +57,7 @@ public:
     void setLow(int32_t n);
     void setHigh(int32_t n);
 
+    std::function<void()> onMove;
     int32_t initialized = 0;
     int32_t activeThumb = 0;
     int32_t lowOffset = 0;

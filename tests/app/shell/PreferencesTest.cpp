@@ -8,6 +8,7 @@
 #include "framework/display/Volume.h"
 #include "framework/ui/ControlObject.h"
 #include "framework/ui/Perform.h"
+#include "framework/ui/Slider.h"
 #include "platform/audio/AudioDevice.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/Encoding.h"
@@ -127,8 +128,9 @@ namespace {
 
 // The program's globals with the shipped preferences, and a user folder of its own.
 struct PreferencesFixture {
-    PreferencesFixture()
-        : user(fs::temp_directory_path() / ("velarim-prefs-" + std::to_string(std::random_device {}())))
+    explicit PreferencesFixture(const char* script = "answer 1\n")
+        : ui(script)
+        , user(fs::temp_directory_path() / ("velarim-prefs-" + std::to_string(std::random_device {}())))
     {
         fs::create_directories(user);
         setenv(platform::userFolderVariable().c_str(), user.c_str(), 1);
@@ -154,8 +156,8 @@ struct PreferencesFixture {
     }
     qelValue stored() { return qelGet(qelLoadResource("GlobalTable"), qelValue("Preferences")); }
 
-    // A message box, when one comes, is answered with OK.
-    UiFixture ui { "answer 1\n" };
+    // A message box, when one comes, is answered with OK (the default script).
+    UiFixture ui;
     fs::path user;
 };
 
@@ -352,5 +354,37 @@ TEST(PrefsDlg, TheSliderSetsTheVolumeAtOnceAndOnlyOKKeepsIt)
     PrefsDialog d(f);
     EXPECT_EQ(d.sliderPosition(), 0);
     EXPECT_EQ(d.shownVolume(), "0");
+    platform::audio::setAudioDevice(nullptr);
+}
+
+TEST(PrefsDlg, TheNumberFollowsTheThumbWhileItIsDragged)
+{
+    // The dialog sits at (100, 50) and its track (no thumb picture: all of it travel) at (24, 182)
+    // inside it: pressed near its left end and dragged to its middle, then released.
+    PreferencesFixture f("down 130 240\nmove 190 240\nmove 244 240\nup 244 240\n");
+    platform::audio::useNullAudio();
+    loadPreferences();
+    qelSetVolume(60);
+    PrefsDialog d(f);
+    auto* slider = dynamic_cast<Slider*>(qelControlOf(d.control("VolumeSlider")));
+    ASSERT_NE(slider, nullptr);
+    std::vector<std::string> shown;
+    std::function<void()> show = slider->onMove;
+    slider->onMove = [&] {
+        if (show)
+            show();
+        shown.push_back(d.shownVolume());
+    };
+    // The track alone, before the dialog hears of the release: the number has followed the thumb.
+    EXPECT_EQ(d.object->trackControl(d.control("VolumeSlider"), 30, 190, 0, 1), 1);
+    EXPECT_EQ(d.sliderPosition(), 50);
+    EXPECT_EQ(d.shownVolume(), "50");
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown.front(), "2");
+    EXPECT_EQ(shown.back(), "50");
+    // The volume itself changes at the release, as before.
+    EXPECT_EQ(qelGetVolume(), 60);
+    d.object->handleControl(d.control("VolumeSlider"));
+    EXPECT_EQ(qelGetVolume(), 50);
     platform::audio::setAudioDevice(nullptr);
 }
