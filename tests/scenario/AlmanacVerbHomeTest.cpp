@@ -96,22 +96,23 @@ TEST(AlmanacVerbHome, ATourSavedInOneRunIsReadInTheNext)
     EXPECT_TRUE(reading.differs("roteiros", "verbete")) << "the entry page did not open";
 }
 
-TEST(AlmanacVerbHome, AnEntryIsAddedToATourSavedFromTheSearchAndKept)
+TEST(AlmanacVerbHome, ATourSavedFromTheSearchTakesNoSecondCopyOfAnEntryItHolds)
 {
     scenario::Run run("almanac_roteiro_incluir.script", "disk");
     ASSERT_TRUE(run.exitedNormally());
     // The editor at (80, 70): "Incluir verbete"'s label at (293, 343), grey when the button is
-    // off, black when on. Saved from the search it offers no entry; opened from an entry with
-    // the tour chosen it does. The tour's fourth row (y 186 to 202) holds the added entry once
-    // the editor opens again.
-    constexpr uint32_t greyLabel = 0x96928C, label = 0x000000;
+    // off, black when on. Saved from the search it offers no entry; opened from the search's
+    // first entry, which the tour already holds, it offers none either (an entry is in a tour
+    // once), and the click on it adds nothing: the tour's fourth row (y 186 to 202) stays empty
+    // when the editor opens again.
+    constexpr uint32_t greyLabel = 0x96928C;
     run.expectProbes({
         { "salvo", { { 293, 343, greyLabel, "no entry offered by the search" } } },
-        { "escolhido", { { 293, 343, label, "the entry offered to the chosen tour" } } },
+        { "escolhido", { { 293, 343, greyLabel, "no second copy of an entry the tour holds" } } },
     });
     const scenario::Area fourthRow { 276, 186, 124, 16 };
     EXPECT_TRUE(run.isPlain("escolhido", fourthRow)) << "the search's tour has three entries";
-    EXPECT_FALSE(run.isPlain("de_volta", fourthRow)) << "the added entry was not kept";
+    EXPECT_TRUE(run.isPlain("de_volta", fourthRow)) << "the entry was added a second time";
 }
 
 TEST(AlmanacVerbHome, ARefusedTourNameIsToldOnOneLineAboveTheButtons)
