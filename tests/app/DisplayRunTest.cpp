@@ -152,14 +152,16 @@ TEST(DisplayRun, WithoutADisplayTheStartEndsAtOnceAndTheNextStartOpensItsWindow)
 // are read.
 TEST(DisplayRun, ADamagedContentFileIsToldInABoxThatNamesIt)
 {
-    qel::test::PrivateDisplay display("1024x768x24", { "xwininfo", "xdotool" });
-    ASSERT_TRUE(display.ready());
     struct Case {
         const char* file;
         bool cut; // cut to 200 bytes; else overwritten with random bytes
     };
     for (const Case& c : { Case { "Midias.DAT", false }, Case { "Atlas.DAT", true } }) {
         SCOPED_TRACE(c.file);
+        // A server for each case, so that a slow first case (a loaded machine, the sanitizers)
+        // never leaves the second one a server at the end of its life.
+        qel::test::PrivateDisplay display("1024x768x24", { "xwininfo", "xdotool" });
+        ASSERT_TRUE(display.ready());
         Scratch scratch;
         fs::path copy = scratch.root / "COPIA";
         fs::create_directories(copy / "Media");
