@@ -12,6 +12,8 @@
 #include "framework/runtime/Table.h"
 #include "framework/runtime/TextEncoding.h"
 
+#include "tests/content/EachString.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -90,20 +92,6 @@ std::set<std::string> laterFormsIn(const std::string& text)
         }
     }
     return found;
-}
-
-// Every string of a value, through its lists and tables.
-void eachString(const qelValue& value, const std::function<void(const std::string&)>& visit)
-{
-    if (value.isString()) {
-        visit(std::string(qelCString(value), size_t(qelCount(value))));
-    } else if (value.type() == QEL_LIST_TYPE) {
-        for (int32_t i = 0; i < qelCount(value); ++i)
-            eachString(qelGet(value, i), visit);
-    } else if (qelTableObject* table = qelTableOf(value)) {
-        for (int32_t slot = table->nextIndex(-1); slot >= 0; slot = table->nextIndex(slot))
-            eachString(table->valueAt(slot), visit);
-    }
 }
 
 } // namespace
