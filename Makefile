@@ -66,8 +66,13 @@ uninstall:
 	@[ ! -d "$(DESTDIR)$(PREFIX)/share/velarim" ] || find "$(DESTDIR)$(PREFIX)/share/velarim" -depth -type d -empty -delete
 	rm -f build/release/install_manifest.txt
 
+# Each benchmark prints its own report; its goal lines (bench/GoalLine.h) are gathered at the end.
 bench: release
-	@set -e; for b in build/release/bench/*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
+	@set -e; report=build/release/bench-report.txt; : > $$report; \
+	for b in build/release/bench/*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; \
+	    echo "== $$b" | tee -a $$report; "$$b" 2>&1 | tee -a $$report; done; \
+	echo "== goals"; grep '^goal' $$report || true; \
+	echo "$$(grep '^goal' $$report | grep -vc 'not met$$') met, $$(grep -c '^goal.*not met$$' $$report) not met"
 
 # The libFuzzer harnesses, built with clang alone (not the program or its disk), then each run once
 # over its seed corpus. A long run of one: build/fuzz/fuzz/NAME fuzz/corpus/DIR.
