@@ -279,18 +279,6 @@ int32_t Database::stepForward(PageView& page, Cursor& at)
     return settle(page, at);
 }
 
-int32_t Database::stepForward(Page& page, Cursor& at)
-{
-    // The walk starts from the caller's copy (only its count and right link are read); the page
-    // it ends on is copied back.
-    PageView view { &page, nullptr };
-    ++at.pos;
-    int32_t status = settle(view, at);
-    if (!status && view.page != &page)
-        page = *view.page;
-    return status;
-}
-
 int32_t Database::stepBack(Page& page, Cursor& at)
 {
     int steps = 0;

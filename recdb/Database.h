@@ -155,7 +155,6 @@ public:
     int32_t search(const SearchTarget& target, Page& page, Cursor& at);
     int32_t settle(PageView& page, Cursor& at);
     int32_t stepForward(PageView& page, Cursor& at);
-    int32_t stepForward(Page& page, Cursor& at);
     int32_t stepBack(Page& page, Cursor& at);
     int32_t insertEntry(const uint8_t* entry, const SearchTarget& target);
     int32_t removeEntry(int tree, Page& leaf, Cursor at);

@@ -206,11 +206,12 @@ int32_t Database::removeOwnLockEntries()
     SearchTarget target;
     target.index = MaxIndex;
     target.mode = SearchTarget::First;
-    Page page;
+    // The walk reads the pages in place: an entry to delete is copied before the next step.
+    PageView page;
     Cursor at;
     int32_t status = search(target, page, at);
     while (status >= 0 && at.leaf >= 0) {
-        const uint8_t* e = pageEntry(page, at.pos);
+        const uint8_t* e = page.entry(at.pos);
         if (entryIndex(e) != MaxIndex)
             break;
         int keyLen = entryKeyLength(e, keys);
