@@ -26,6 +26,8 @@ import os
 import sys
 import unicodedata
 
+import screen_list
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 _spec = importlib.util.spec_from_file_location("atlas_infos", os.path.join(HERE, "atlas-infos.py"))
 atlas = importlib.util.module_from_spec(_spec)
@@ -1451,7 +1453,10 @@ def main(content):
     names = [p.name for p in pages]
     if len(set(names)) != len(names):
         problems.append("a page name is used twice")
-    registered = {line.split()[0] for line in open(content + "/screens.txt", encoding="utf-8") if line.strip() and not line.startswith("#")}
+    try:
+        registered = {row.name for row in screen_list.read(content + "/screens.txt")}
+    except screen_list.ScreenListError as error:
+        sys.exit(str(error))
     problems += ["%s is not registered" % n for n in names if n not in registered]
     if problems:
         sys.exit("\n".join(problems))

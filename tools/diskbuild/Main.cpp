@@ -56,7 +56,8 @@
 //   diskbuild ltempo SOURCE SCREEN MEDIADIR the timeline's events (TimeLine.dat), checked
 //                                           against the era buttons of its screen (Timeline.h)
 //
-// Errors print a message on stderr and end with status 1.
+// Errors print a message on stderr and end with status 1; words that fit no command print the
+// usage and end with status 2. The commands are the table `commands` below.
 
 #include "app/HookTable.h"
 #include "framework/runtime/Error.h"
@@ -84,11 +85,13 @@
 #include "tools/diskbuild/Pictures.h"
 #include "tools/diskbuild/Quiz.h"
 #include "tools/diskbuild/Retro.h"
+#include "tools/diskbuild/ScreenList.h"
 #include "tools/diskbuild/Screens.h"
 #include "tools/diskbuild/Sources.h"
 #include "tools/diskbuild/Timeline.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -104,6 +107,12 @@ int fail(const std::string& message)
 {
     std::fprintf(stderr, "diskbuild: %s\n", message.c_str());
     return 1;
+}
+
+bool refuse(std::string& error, const std::string& reason)
+{
+    error = reason;
+    return false;
 }
 
 // A cursor file of one 24-bit image with its 1-bit AND mask (set where the picture shows the
@@ -171,30 +180,28 @@ bool endsWith(const std::string& text, const char* suffix)
     return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
 }
 
-int pictures(const std::string& descriptionPath, const std::string& folder)
+bool pictures(const std::string& descriptionPath, const std::string& folder, std::string& error)
 {
-    velarimInstallDisplayValues();
-    std::string error;
     qelValue table = readNotationFile(descriptionPath, error);
     if (!error.empty())
-        return fail(error);
+        return false;
     qelTableObject* entries = qelTableOf(table);
     if (!entries)
-        return fail(descriptionPath + ": not a table of pictures");
+        return refuse(error, descriptionPath + ": not a table of pictures");
     for (int32_t slot = entries->firstIndex(); slot >= 0; slot = entries->nextIndex(slot)) {
         qelValue key = entries->keyAt(slot);
         if (!key.isString())
-            return fail(descriptionPath + ": a picture's name must be a string");
+            return refuse(error, descriptionPath + ": a picture's name must be a string");
         std::string name = qelCString(key);
         // Why: the name becomes a path; it must stay inside the output folder.
         if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos
             || name[0] == '.')
-            return fail(descriptionPath + ": bad picture name " + qelToUtf8(name));
+            return refuse(error, descriptionPath + ": bad picture name " + qelToUtf8(name));
         qelValue description = entries->valueAt(slot);
         platform::gfx::Surface surface;
-        std::string error;
-        if (!drawPicture(description, surface, error))
-            return fail(qelToUtf8(name) + ": " + error);
+        std::string why;
+        if (!drawPicture(description, surface, why))
+            return refuse(error, qelToUtf8(name) + ": " + why);
         std::string path = folder + "/" + name;
         if (endsWith(name, ".cur") || endsWith(name, ".ico")) {
             qelTableObject* fields = qelTableOf(description);
@@ -204,11 +211,11 @@ int pictures(const std::string& descriptionPath, const std::string& folder)
             };
             // Why: the directory entry holds each side in one byte.
             if (surface.width() > 256 || surface.height() > 256)
-                return fail(qelToUtf8(name) + ": a cursor or icon is at most 256 x 256");
+                return refuse(error, qelToUtf8(name) + ": a cursor or icon is at most 256 x 256");
             std::vector<uint8_t> bytes = encodeCursor(surface, endsWith(name, ".ico"), intOr("HotX", 0), intOr("HotY", 0),
                 pixelOf(intOr("Transparent", 0xFF00FF)));
             if (!writeBytes(path, bytes.data(), bytes.size()))
-                return fail("cannot write " + path);
+                return refuse(error, "cannot write " + path);
             continue;
         }
         // ".dib" pictures are 8-bit with their palette, as the start picture is stored; so is
@@ -217,118 +224,200 @@ int pictures(const std::string& descriptionPath, const std::string& folder)
         bool indexed = endsWith(name, ".dib") || (bits.type() == QEL_INT_TYPE && bits.payload() == 8);
         platform::gfx::Dib dib = indexed ? indexedDib(surface) : platform::gfx::dibFromSurface(surface);
         if (!dib.isValid())
-            return fail(qelToUtf8(name) + ": more than 256 colours for an 8-bit picture");
+            return refuse(error, qelToUtf8(name) + ": more than 256 colours for an 8-bit picture");
         std::vector<uint8_t> bytes = platform::gfx::encodeBmp(dib);
         if (bytes.empty() || !writeBytes(path, bytes.data(), bytes.size()))
-            return fail("cannot write " + path);
+            return refuse(error, "cannot write " + path);
     }
-    return 0;
+    return true;
 }
 
-int icon(const std::string& descriptionPath, const std::string& name, const std::string& size,
-    const std::string& output)
+bool icon(const std::string& descriptionPath, const std::string& name, const std::string& size,
+    const std::string& output, std::string& error)
 {
-    velarimInstallDisplayValues();
-    std::string error;
     qelValue table = readNotationFile(descriptionPath, error);
     if (!error.empty())
-        return fail(error);
+        return false;
     qelTableObject* entries = qelTableOf(table);
     qelValue description = entries ? entries->get(name.c_str()) : qelNil;
     if (description.isNil())
-        return fail(descriptionPath + ": no picture " + name);
+        return refuse(error, descriptionPath + ": no picture " + name);
     char* end = nullptr;
     long side = std::strtol(size.c_str(), &end, 10);
     if (size.empty() || *end != '\0')
-        return fail("not a size: " + size);
+        return refuse(error, "not a size: " + size);
     platform::gfx::Surface colors;
     std::vector<uint8_t> alpha;
     if (!drawIcon(description, int(std::clamp(side, 0L, 4096L)), colors, alpha, error))
-        return fail(name + ": " + error);
+        return refuse(error, name + ": " + error);
     std::vector<uint8_t> bytes = platform::gfx::encodePngWithAlpha(colors, alpha);
     if (bytes.empty() || !writeBytes(output, bytes.data(), bytes.size()))
-        return fail("cannot write " + output);
-    return 0;
-}
-
-int screen(int argc, char** argv)
-{
-    // NAME CLASS LOOK [SOURCE] -o OUT
-    bool withSource = argc == 8;
-    ScreenRegistration registration { argv[2], argv[3], argv[4] };
-    std::string source = withSource ? argv[5] : "";
-    std::string output = argv[argc - 1];
-    std::string error;
-    velarimInstallDisplayValues();
-    if (!buildScreen(registration, source, output, error))
-        return fail(error);
-    return 0;
+        return refuse(error, "cannot write " + output);
+    return true;
 }
 
 // The names of the registration list's infographic pages, lower-cased, in its order.
-qelValue infographicNames(const std::string& screensPath, bool& ok)
+bool infographicNames(const std::string& screensPath, qelValue& names, std::string& error)
 {
-    std::ifstream in(screensPath);
-    ok = bool(in);
-    qelValue names = qelMakeList(128, 100, QEL_GENERAL_LIST);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string name;
-        std::string className;
-        if (!(fields >> name >> className) || name[0] == '#' || className != "InfosForm")
+    std::vector<ScreenListRow> rows;
+    if (!readScreenList(screensPath, rows, error))
+        return false;
+    names = qelMakeList(128, 100, QEL_GENERAL_LIST);
+    for (const ScreenListRow& row : rows) {
+        if (row.className != "InfosForm")
             continue;
+        std::string name = row.name;
         for (char& c : name)
             c = char(std::tolower(static_cast<unsigned char>(c)));
         qelListObjectOf(names)->append(qelValue(name.c_str()));
     }
-    return names;
+    return true;
 }
 
-int global(const std::string& sourcePath, const std::string& screensPath, const std::string& output)
+bool global(
+    const std::string& sourcePath, const std::string& screensPath, const std::string& output, std::string& error)
 {
-    velarimInstallDisplayValues();
-    std::string error;
     qelValue table = readNotationFile(sourcePath, error);
     if (!error.empty())
-        return fail(error);
+        return false;
     qelTableObject* entries = qelTableOf(table);
     if (!entries)
-        return fail(sourcePath + ": not a table");
+        return refuse(error, sourcePath + ": not a table");
     if (entries->get("ValidInfos").isNil()) {
-        bool ok = false;
-        qelValue names = infographicNames(screensPath, ok);
-        if (!ok)
-            return fail("cannot read " + screensPath);
+        qelValue names;
+        if (!infographicNames(screensPath, names, error))
+            return false;
         entries->put("ValidInfos", names);
     }
     if (!writeEncoded(table, output))
-        return fail("cannot write " + output);
-    return 0;
+        return refuse(error, "cannot write " + output);
+    return true;
 }
 
-int look(const std::string& stylePath, const std::string& folder)
+bool look(const std::string& stylePath, const std::string& folder, std::string& error)
 {
-    velarimInstallDisplayValues();
-    std::string error;
     qelValue style = readNotationFile(stylePath, error);
     if (!error.empty())
-        return fail(error);
+        return false;
     if (!drawLook(style, folder, error))
-        return fail(stylePath + ": " + error);
-    return 0;
+        return refuse(error, stylePath + ": " + error);
+    return true;
 }
 
-int text(const std::string& in, const std::string& out)
+bool text(const std::string& in, const std::string& out, std::string& error)
 {
-    std::string error;
     std::optional<std::string> source = qelToolTryReadInput(in, error);
     if (!source)
-        return fail(error);
+        return false;
     std::string cp1252 = qelFromUtf8(*source);
     if (!writeBytes(out, cp1252.data(), cp1252.size()))
-        return fail("cannot write " + out);
-    return 0;
+        return refuse(error, "cannot write " + out);
+    return true;
+}
+
+bool convertPngs(const std::string& folder, const std::string& output, std::string& error)
+{
+    try {
+        convertPngFolder(folder, output);
+    } catch (const Failure& failure) {
+        return refuse(error, failure.message);
+    }
+    return true;
+}
+
+using Arguments = std::vector<std::string>;
+
+// One command of the tool: its name, its arguments as the usage shows them, and what it does with
+// them. In the usage, a word in capitals is an argument, "[WORD]" one that may be left out, and
+// any other word (the "-o" before an output) must be given as it is written. `run` gets the
+// arguments alone, in order, and gives false with the reason on failure. `displayValues`: the
+// command reads descriptions that name fonts, colours and pictures, so the display's value makers
+// are installed first.
+struct Command {
+    const char* name;
+    const char* usage;
+    bool displayValues;
+    bool (*run)(const Arguments& a, std::string& error);
+};
+
+const Command commands[] = {
+    { "pictures", "DESCRIPTION OUTDIR", true,
+        [](const Arguments& a, std::string& e) { return pictures(a[0], a[1], e); } },
+    { "png", "FOLDER OUTDIR", false, [](const Arguments& a, std::string& e) { return convertPngs(a[0], a[1], e); } },
+    { "text", "IN OUT", false, [](const Arguments& a, std::string& e) { return text(a[0], a[1], e); } },
+    { "icon", "DESCRIPTION NAME SIZE OUT", true,
+        [](const Arguments& a, std::string& e) { return icon(a[0], a[1], a[2], a[3], e); } },
+    { "data", "DATADIR MEDIADIR SOURCESDIR", true,
+        [](const Arguments& a, std::string& e) { return buildData(a[0], a[1], a[2], e); } },
+    { "database", "DATADIR MEDIADIR", true,
+        [](const Arguments& a, std::string& e) { return buildDatabase(a[0], a[1], e); } },
+    { "headings", "DATADIR PICTURES", false,
+        [](const Arguments& a, std::string& e) { return writeHeadingPictures(a[0], a[1], e); } },
+    { "atlas", "MAPS SHAPES OUTDIR [DIVISIONS]", true,
+        [](const Arguments& a, std::string& e) {
+            return buildAtlasMaps(a[0], a[1], a[2], a.size() == 4 ? a[3] : "", e);
+        } },
+    { "quiz", "SOURCE MEDIADIR SOURCESDIR", true,
+        [](const Arguments& a, std::string& e) { return buildQuiz(a[0], a[1], a[2], e); } },
+    { "retro", "SOURCE MEDIADIR SOURCESDIR", false,
+        [](const Arguments& a, std::string& e) { return buildRetro(a[0], a[1], a[2], e); } },
+    { "global", "SOURCE SCREENS -o OUT", true,
+        [](const Arguments& a, std::string& e) { return global(a[0], a[1], a[2], e); } },
+    { "look", "STYLE OUTDIR", true, [](const Arguments& a, std::string& e) { return look(a[0], a[1], e); } },
+    { "screen", "NAME CLASS LOOK [SOURCE] -o OUT", true,
+        [](const Arguments& a, std::string& e) {
+            return buildScreen({ a[0], a[1], a[2] }, a.size() == 5 ? a[3] : "", a.back(), e);
+        } },
+    { "entryscreen", "NAME CLASS LOOK SOURCE ENTRIES -o OUT", true,
+        [](const Arguments& a, std::string& e) {
+            return buildEntryScreen({ a[0], a[1], a[2] }, a[3], a[4], a[5], e);
+        } },
+    { "intro", "DESCRIPTION SOURCES OUTDIR", true,
+        [](const Arguments& a, std::string& e) { return buildIntro(a[0], a[1], a[2], e); } },
+    { "keywords", "DATADIR MEDIADIR", false,
+        [](const Arguments& a, std::string& e) { return buildKeywords(a[0], a[1], e); } },
+    { "agenda", "SOURCE STYLE MEDIADIR PICTURES", true,
+        [](const Arguments& a, std::string& e) { return buildAgenda(a[0], a[1], a[2], a[3], e); } },
+    { "curio", "DATADIR MEDIADIR SOURCESDIR", true,
+        [](const Arguments& a, std::string& e) { return buildCurio(a[0], a[1], a[2], e); } },
+    { "narration", "SOURCE SYNTHESISER MEDIADIR", false,
+        [](const Arguments& a, std::string& e) { return buildNarration(a[0], a[1], a[2], e); } },
+    { "ltempo", "SOURCE SCREEN MEDIADIR", true,
+        [](const Arguments& a, std::string& e) { return buildTimeline(a[0], a[1], a[2], e); } },
+};
+
+// Matches the words `given` against the usage's words from `next` on, collecting the arguments;
+// false when they do not fit. A word that may be left out is tried in and then out.
+bool fits(const std::vector<std::string>& usage, size_t next, const std::vector<std::string>& given, size_t at,
+    Arguments& arguments)
+{
+    if (next == usage.size())
+        return at == given.size();
+    const std::string& word = usage[next];
+    bool optional = word.front() == '[';
+    bool argument = optional || std::isupper(static_cast<unsigned char>(word.front()));
+    size_t kept = arguments.size();
+    if (at < given.size() && (argument || given[at] == word)) {
+        if (argument)
+            arguments.push_back(given[at]);
+        if (fits(usage, next + 1, given, at + 1, arguments))
+            return true;
+        arguments.resize(kept);
+    }
+    return optional && fits(usage, next + 1, given, at, arguments);
+}
+
+// The arguments of `command` when `given` (the words after its name) fit its usage.
+std::optional<Arguments> argumentsOf(const Command& command, const std::vector<std::string>& given)
+{
+    std::istringstream words(command.usage);
+    std::vector<std::string> usage;
+    for (std::string word; words >> word;)
+        usage.push_back(word);
+    Arguments arguments;
+    if (!fits(usage, 0, given, 0, arguments))
+        return std::nullopt;
+    return arguments;
 }
 
 } // namespace
@@ -341,105 +430,24 @@ int main(int argc, char** argv)
         std::exit(1);
         return 1;
     });
-    if (argc == 4 && std::strcmp(argv[1], "pictures") == 0)
-        return pictures(argv[2], argv[3]);
-    if (argc == 4 && std::strcmp(argv[1], "png") == 0) {
-        try {
-            convertPngFolder(argv[2], argv[3]);
-        } catch (const Failure& failure) {
-            return fail(failure.message);
+    if (argc >= 2) {
+        std::vector<std::string> given(argv + 2, argv + argc);
+        for (const Command& command : commands) {
+            if (std::strcmp(argv[1], command.name) != 0)
+                continue;
+            std::optional<Arguments> arguments = argumentsOf(command, given);
+            if (!arguments)
+                break;
+            if (command.displayValues)
+                velarimInstallDisplayValues();
+            std::string error;
+            return command.run(*arguments, error) ? 0 : fail(error);
         }
-        return 0;
     }
-    if (argc == 4 && std::strcmp(argv[1], "text") == 0)
-        return text(argv[2], argv[3]);
-    if (argc == 6 && std::strcmp(argv[1], "icon") == 0)
-        return icon(argv[2], argv[3], argv[4], argv[5]);
-    if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "atlas") == 0) {
-        velarimInstallDisplayValues();
-        std::string error;
-        if (!buildAtlasMaps(argv[2], argv[3], argv[4], argc == 6 ? argv[5] : "", error))
-            return fail(error);
-        return 0;
-    }
-    if (argc == 5 && std::strcmp(argv[1], "data") == 0) {
-        velarimInstallDisplayValues();
-        std::string error;
-        return buildData(argv[2], argv[3], argv[4], error) ? 0 : fail(error);
-    }
-    if (argc == 4 && std::strcmp(argv[1], "database") == 0) {
-        velarimInstallDisplayValues();
-        std::string error;
-        return buildDatabase(argv[2], argv[3], error) ? 0 : fail(error);
-    }
-    if (argc == 4 && std::strcmp(argv[1], "headings") == 0) {
-        std::string error;
-        return writeHeadingPictures(argv[2], argv[3], error) ? 0 : fail(error);
-    }
-    if (argc == 4 && std::strcmp(argv[1], "keywords") == 0) {
-        std::string error;
-        return buildKeywords(argv[2], argv[3], error) ? 0 : fail(error);
-    }
-    if (argc == 6 && std::strcmp(argv[1], "global") == 0 && std::strcmp(argv[4], "-o") == 0)
-        return global(argv[2], argv[3], argv[5]);
-    if (argc == 5 && std::strcmp(argv[1], "quiz") == 0) {
-        velarimInstallDisplayValues();
-        std::string error;
-        return buildQuiz(argv[2], argv[3], argv[4], error) ? 0 : fail(error);
-    }
-    if (argc == 5 && std::strcmp(argv[1], "retro") == 0) {
-        std::string error;
-        return buildRetro(argv[2], argv[3], argv[4], error) ? 0 : fail(error);
-    }
-    if (argc == 5 && std::strcmp(argv[1], "curio") == 0) {
-        velarimInstallDisplayValues();
-        std::string error;
-        return buildCurio(argv[2], argv[3], argv[4], error) ? 0 : fail(error);
-    }
-    if (argc == 5 && std::strcmp(argv[1], "intro") == 0) {
-        velarimInstallDisplayValues();
-        std::string error;
-        return buildIntro(argv[2], argv[3], argv[4], error) ? 0 : fail(error);
-    }
-    if (argc == 5 && std::strcmp(argv[1], "narration") == 0) {
-        std::string error;
-        return buildNarration(argv[2], argv[3], argv[4], error) ? 0 : fail(error);
-    }
-    if (argc == 5 && std::strcmp(argv[1], "ltempo") == 0) {
-        velarimInstallDisplayValues();
-        std::string error;
-        return buildTimeline(argv[2], argv[3], argv[4], error) ? 0 : fail(error);
-    }
-    if (argc == 4 && std::strcmp(argv[1], "look") == 0)
-        return look(argv[2], argv[3]);
-    if (argc == 6 && std::strcmp(argv[1], "agenda") == 0) {
-        velarimInstallDisplayValues();
-        std::string error;
-        return buildAgenda(argv[2], argv[3], argv[4], argv[5], error) ? 0 : fail(error);
-    }
-    if (argc == 9 && std::strcmp(argv[1], "entryscreen") == 0 && std::strcmp(argv[7], "-o") == 0) {
-        std::string error;
-        velarimInstallDisplayValues();
-        return buildEntryScreen({ argv[2], argv[3], argv[4] }, argv[5], argv[6], argv[8], error) ? 0 : fail(error);
-    }
-    if ((argc == 7 || argc == 8) && std::strcmp(argv[1], "screen") == 0 && std::strcmp(argv[argc - 2], "-o") == 0)
-        return screen(argc, argv);
-    std::fprintf(stderr,
-        "usage: diskbuild pictures DESCRIPTION OUTDIR\n       diskbuild png FOLDER OUTDIR\n       diskbuild text IN OUT\n"
-        "       diskbuild data DATADIR MEDIADIR SOURCESDIR\n"
-        "       diskbuild database DATADIR MEDIADIR\n"
-        "       diskbuild headings DATADIR PICTURES\n"
-        "       diskbuild atlas MAPS SHAPES OUTDIR [DIVISIONS]\n"
-        "       diskbuild quiz SOURCE MEDIADIR SOURCESDIR\n"
-        "       diskbuild retro SOURCE MEDIADIR SOURCESDIR\n"
-        "       diskbuild global SOURCE SCREENS -o OUT\n"
-        "       diskbuild look STYLE OUTDIR\n"
-        "       diskbuild screen NAME CLASS LOOK [SOURCE] -o OUT\n"
-        "       diskbuild entryscreen NAME CLASS LOOK SOURCE ENTRIES -o OUT\n"
-        "       diskbuild intro DESCRIPTION SOURCES OUTDIR\n"
-        "       diskbuild keywords DATADIR MEDIADIR\n"
-        "       diskbuild agenda SOURCE STYLE MEDIADIR PICTURES\n"
-        "       diskbuild curio DATADIR MEDIADIR SOURCESDIR\n"
-        "       diskbuild ltempo SOURCE SCREEN MEDIADIR\n");
+    std::string usage;
+    for (const Command& command : commands)
+        usage += std::string(usage.empty() ? "usage: " : "       ") + "diskbuild " + command.name + " " + command.usage
+            + "\n";
+    std::fputs(usage.c_str(), stderr);
     return 2;
 }

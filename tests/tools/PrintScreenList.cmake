@@ -1,0 +1,15 @@
+# Prints the rows the build's reader (cmake/ScreenList.cmake) takes from the list LIST on stderr,
+# one a line, in the form tools/screen_list.py prints them: the four words, then "named" or "-".
+cmake_minimum_required(VERSION 3.20)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ScreenList.cmake)
+qel_read_screen_list(${LIST} rows)
+set(out "")
+foreach(name class file look named IN ZIP_LISTS rows_names rows_classes rows_files rows_looks rows_named)
+    if(named)
+        set(named named)
+    else()
+        set(named -)
+    endif()
+    string(APPEND out "${name} ${class} ${file} ${look} ${named}\n")
+endforeach()
+message(NOTICE "${out}")
