@@ -5,7 +5,7 @@
 
 #include "app/VelarimApp.h"
 #include "framework/runtime/KeyCodes.h"
-#include "tests/app/HeadlessRun.h"
+#include "tests/support/HeadlessRun.h"
 
 #include <gtest/gtest.h>
 

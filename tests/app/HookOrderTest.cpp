@@ -20,20 +20,16 @@
 #include "framework/runtime/Table.h"
 #include "framework/ui/History.h"
 #include "platform/audio/AudioDevice.h"
-#include "platform/sys/ProcessId.h"
 #include "tests/support/FakeMoviePlayer.h"
+#include "tests/support/HeadlessRun.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -115,12 +111,7 @@ struct Outcome {
 // Plays the script with the rows installed in the order asked; the calls the devices received.
 Outcome play(bool reversed)
 {
-    fs::path root = fs::temp_directory_path() / ("velarim-hook-order-" + std::to_string(platform::processId()));
-    fs::create_directories(root / "user");
-    fs::create_directories(root / "shots");
-    std::ofstream(root / "input.script") << script;
-    ::setenv("VELARIM_USER_DIR", (root / "user").c_str(), 1);
-
+    HeadlessRun run;
     velarimNameProgram();
     qelResetMovieState();
     installRows(reversed);
@@ -129,12 +120,7 @@ Outcome play(bool reversed)
     qelSetMoviePlayer(std::unique_ptr<qeltest::FakePlayer>(movies));
     qelAppHooks hooks = velarimHooks();
     hooks.CreateApplication = createSoundAndMovie;
-    velarimOptions options;
-    options.headless = true;
-    options.disk = std::string(QEL_DISK_ROOT) + "/disk";
-    options.script = (root / "input.script").string();
-    options.screens = (root / "shots").string();
-    EXPECT_EQ(velarimRun(options, hooks), 0);
+    EXPECT_EQ(run.playWith(script, hooks), 0);
 
     Outcome outcome;
     for (const platform::audio::NullAudio::Call& call : audio.calls)
@@ -142,8 +128,6 @@ Outcome play(bool reversed)
     outcome.movie = movies->calls;
     qelSetMoviePlayer(nullptr);
     platform::audio::setAudioDevice(nullptr);
-    ::unsetenv("VELARIM_USER_DIR");
-    fs::remove_all(root);
     return outcome;
 }
 

@@ -30,7 +30,7 @@
 #include "platform/gfx/Png.h"
 #include "platform/window/HeadlessBackend.h"
 #include "platform/window/WindowSystem.h"
-#include "tests/app/HeadlessRun.h"
+#include "tests/support/HeadlessRun.h"
 #include "tests/support/CommandOutput.h"
 
 #include <gtest/gtest.h>

@@ -3,18 +3,18 @@
 // the home page and the download page are opened. Registro.dat holds the record byte for byte,
 // the PDF holds its lines, and the two addresses are recorded as launches.
 
-#include "app/AppHooks.h"
-#include "app/Startup.h"
 #include "app/VelarimApp.h"
 #include "app/shell/ShellHooks.h"
 #include "framework/runtime/Settings.h"
 #include "framework/ui/DialogObject.h"
-#include "platform/gfx/Bmp.h"
 #include "platform/gfx/Dib.h"
 #include "platform/gfx/Png.h"
 #include "tests/app/personal/RegistroFile.h"
 #include "tests/support/CommandOutput.h"
+#include "tests/support/DiskPicture.h"
 #include "tests/support/GrayPage.h"
+#include "tests/support/HeadlessRun.h"
+#include "tests/support/InkBands.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,6 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <random>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -123,24 +121,9 @@ bool differs(const fs::path& shots, const char* a, const char* b, int x, int y, 
 
 TEST(RegistroRun, TheFormIsFilledSavedAndPrintedAndTheInternetItemsOpenTheirPages)
 {
-    fs::path root = fs::temp_directory_path() / ("velarim-registro-" + std::to_string(std::random_device {}()));
-    fs::create_directories(root / "user");
-    fs::create_directories(root / "shots");
-    std::ofstream(root / "input.script") << script;
-    ::setenv("VELARIM_USER_DIR", (root / "user").c_str(), 1);
-
-    velarimNameProgram();
-    velarimInstallServices();
-    qelAppHooks hooks = velarimHooks();
-    hooks.CreateApplication = createApp;
-    std::vector<std::string> args { "velarim", "--headless", "--disk", std::string(QEL_DISK_ROOT) + "/disk", "--script",
-        (root / "input.script").string(), "--screens", (root / "shots").string() };
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    velarimOptions options;
-    ASSERT_TRUE(velarimParseOptions(int(argv.size()), argv.data(), options));
-    ASSERT_EQ(velarimRun(options, hooks), 0);
+    HeadlessRun run;
+    ASSERT_EQ(run.play(script, createApp), 0);
+    const fs::path& root = run.root;
 
     // The record: the labels of the disk's form, the typed texts (braces as character codes) and the
     // choices pressed.
@@ -162,14 +145,8 @@ TEST(RegistroRun, TheFormIsFilledSavedAndPrintedAndTheInternetItemsOpenTheirPage
     commandOutput("pdftoppm -gray -r 72 '" + pdf.string() + "' '" + (root / "page").string() + "'");
     qel::test::GrayPage page = qel::test::readPgm(root / "page-1.pgm");
     ASSERT_GT(page.width, 0);
-    int bands = 0;
-    bool inked = false;
-    for (int y = 0; y < page.height; ++y) {
-        bool row = page.darkIn(0, y, page.width / 2, y + 1) > 0;
-        bands += row && !inked;
-        inked = row;
-    }
-    EXPECT_EQ(bands, 18);
+    auto inked = [&](int y) { return page.darkIn(0, y, page.width / 2, y + 1) > 0; };
+    EXPECT_EQ(qel::test::inkBands(0, page.height, inked).size(), 18u);
 
     // Filled in, the form shows the three actions enabled and the chosen buttons.
     fs::path shots = root / "shots";
@@ -181,11 +158,9 @@ TEST(RegistroRun, TheFormIsFilledSavedAndPrintedAndTheInternetItemsOpenTheirPage
     // required field included. The labels' ink in the form's picture is black; the form lies at
     // (20, 20).
     {
-        std::string bytes = fileText(fs::path(QEL_DISK_ROOT) / "disk" / "Media" / "registro.bmp");
-        platform::gfx::Dib picture;
-        ASSERT_EQ(platform::gfx::decodeBmp(
-                      std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), picture),
-            platform::gfx::BmpError::None);
+        std::optional<platform::gfx::Dib> form = qel::test::diskPicture("registro.bmp");
+        ASSERT_TRUE(form);
+        const platform::gfx::Dib& picture = *form;
         auto empty = platform::gfx::readPng((shots / "empty.png").string());
         ASSERT_TRUE(empty);
         int covered = 0;
@@ -201,7 +176,4 @@ TEST(RegistroRun, TheFormIsFilledSavedAndPrintedAndTheInternetItemsOpenTheirPage
     EXPECT_EQ(fileText(shots / "launches.txt"),
         "open http://www.velarim.com.br/\nopen http://www.velarim.com.br/atualizacoes/\n");
     EXPECT_EQ(fileText(root / "user" / "VL98.url"), "[InternetShortcut]\nURL=http://www.velarim.com.br/atualizacoes/");
-
-    ::unsetenv("VELARIM_USER_DIR");
-    fs::remove_all(root);
 }

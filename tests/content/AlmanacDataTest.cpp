@@ -17,9 +17,9 @@
 #include "framework/runtime/FileStream.h"
 #include "framework/runtime/Table.h"
 #include "framework/runtime/StringObject.h"
-#include "platform/gfx/Bmp.h"
 #include "platform/gfx/Dib.h"
 #include "recdb/index/IndexObject.h"
+#include "tests/support/DiskPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +28,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -135,11 +136,10 @@ bool authoredPage(const std::string& page)
 // the band, so that no title or note runs under them.
 bool pictureLeavesTheControlsClear(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    platform::gfx::Dib dib;
-    if (platform::gfx::decodeBmp(bytes, dib) != platform::gfx::BmpError::None || dib.width() != 640 || dib.height() != 480)
+    std::optional<platform::gfx::Dib> picture = qel::test::readBmpFile(path);
+    if (!picture || picture->width() != 640 || picture->height() != 480)
         return false;
+    const platform::gfx::Dib& dib = *picture;
     struct Band {
         int x, y0, y1;
     };

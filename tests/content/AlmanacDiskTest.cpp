@@ -32,8 +32,9 @@
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 #include "framework/runtime/TextNotation.h"
-#include "platform/gfx/Bmp.h"
 #include "platform/gfx/Dib.h"
+#include "tests/support/DiskPicture.h"
+#include "tests/support/InkBands.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -90,24 +92,15 @@ std::string stringEntry(const qelValue& table, const char* key)
     return value.isString() ? qelCString(value) : std::string();
 }
 
+// The file's picture; a failure, and an empty picture, when it cannot be read.
 platform::gfx::Dib decodePicture(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    platform::gfx::Dib dib;
-    EXPECT_EQ(platform::gfx::decodeBmp(bytes, dib), platform::gfx::BmpError::None) << path;
-    return dib;
+    std::optional<platform::gfx::Dib> picture = qel::test::readBmpFile(path);
+    EXPECT_TRUE(picture) << path;
+    return picture.value_or(platform::gfx::Dib {});
 }
 
-// How many pixels of the box (x, y, w, h) have the colour (0xRRGGBB).
-int countColor(const platform::gfx::Dib& dib, int x, int y, int w, int h, uint32_t color)
-{
-    int count = 0;
-    for (int row = y; row < y + h; ++row)
-        for (int column = x; column < x + w; ++column)
-            count += (dib.pixel(column, row) & 0xFFFFFF) == color ? 1 : 0;
-    return count;
-}
+using qel::test::colourCount;
 
 class AlmanacDisk : public ::testing::Test {
 protected:
@@ -176,10 +169,9 @@ TEST_F(AlmanacDisk, StartPictureIsAnEightBitScreen)
 {
     std::map<std::string, fs::path> files = mediaFiles();
     ASSERT_TRUE(files.count("indeo41.dib"));
-    std::ifstream in(files["indeo41.dib"], std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    platform::gfx::Dib dib;
-    ASSERT_EQ(platform::gfx::decodeBmp(bytes, dib), platform::gfx::BmpError::None);
+    std::optional<platform::gfx::Dib> picture = qel::test::readBmpFile(files["indeo41.dib"]);
+    ASSERT_TRUE(picture);
+    const platform::gfx::Dib& dib = *picture;
     EXPECT_EQ(dib.width(), 640);
     EXPECT_EQ(dib.height(), 480);
     EXPECT_EQ(dib.header.bitCount, 8);
@@ -263,12 +255,10 @@ TEST_F(AlmanacDisk, EveryContinentPageIsAuthoredListedAndReachedFromTheWorldMap)
         std::string picture = lower(stringEntry(screen, "Background Image"));
         EXPECT_EQ(picture, std::string(page) + ".bmp");
         ASSERT_TRUE(files.count(picture));
-        std::ifstream in(files[picture], std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-        platform::gfx::Dib dib;
-        ASSERT_EQ(platform::gfx::decodeBmp(bytes, dib), platform::gfx::BmpError::None);
-        EXPECT_EQ(dib.width(), 640);
-        EXPECT_EQ(dib.height(), 480);
+        std::optional<platform::gfx::Dib> dib = qel::test::readBmpFile(files[picture]);
+        ASSERT_TRUE(dib);
+        EXPECT_EQ(dib->width(), 640);
+        EXPECT_EQ(dib->height(), 480);
         EXPECT_EQ(stringEntry(screen, "History").rfind("Atlas: ", 0), 0u) << stringEntry(screen, "History");
         for (const char* button : { "Copiar", "Imprimir", "Voltar" })
             EXPECT_FALSE(qelTableOf(screen)->get(button).isNil()) << button;
@@ -290,10 +280,9 @@ TEST_F(AlmanacDisk, EveryButtonsLabelKeepsClearOfItsFrame)
         if (!std::regex_match(name, labelled))
             continue;
         SCOPED_TRACE(name);
-        std::ifstream in(path, std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-        platform::gfx::Dib dib;
-        ASSERT_EQ(platform::gfx::decodeBmp(bytes, dib), platform::gfx::BmpError::None);
+        std::optional<platform::gfx::Dib> picture = qel::test::readBmpFile(path);
+        ASSERT_TRUE(picture);
+        const platform::gfx::Dib& dib = *picture;
         const int w = dib.width(), h = dib.height();
         const uint32_t face = dib.pixel(3, 3);
         for (int y = 3; y < h - 3; ++y)
@@ -490,32 +479,23 @@ TEST_F(AlmanacDisk, BrazilsPagesShowTheirStatesAndZonesInsideTheCoast)
         int entries = 0;
         for (int y = legendY; (dib.pixel(legendX, y) & 0xFFFFFF) != panel; y += legendStep, ++entries) {
             uint32_t color = dib.pixel(legendX, y) & 0xFFFFFF;
-            EXPECT_GT(countColor(dib, frameX, frameY, frameW, frameH, color), 40) << std::hex << "legend colour " << color;
+            EXPECT_GT(colourCount(dib, frameX, frameY, frameW, frameH, color), 40) << std::hex << "legend colour " << color;
         }
         EXPECT_EQ(entries, page.legendEntries);
         // The 27 units' borders: a thousand pixels and more.
-        EXPECT_GT(countColor(dib, frameX, frameY, frameW, frameH, stateBorder), 1000);
+        EXPECT_GT(colourCount(dib, frameX, frameY, frameW, frameH, stateBorder), 1000);
         // The Atlantic off Bahia, where the coastal zones are drawn out to sea: sea only.
-        EXPECT_EQ(countColor(dib, frameX + 333, frameY + 178, 40, 30, sea), 40 * 30);
+        EXPECT_EQ(colourCount(dib, frameX + 333, frameY + 178, 40, 30, sea), 40 * 30);
     }
     platform::gfx::Dib hydro = decodePicture(files["mbhidro.bmp"]);
-    EXPECT_GT(countColor(hydro, frameX, frameY, frameW, frameH, river), 2000) << "the rivers' courses";
+    EXPECT_GT(colourCount(hydro, frameX, frameY, frameW, frameH, river), 2000) << "the rivers' courses";
 }
 
 // The rows of (x, y, w, h) that hold the colour, in bands of rows next to each other: one band
 // a line of text, when no line touches the next.
-std::vector<std::pair<int, int>> inkBands(const platform::gfx::Dib& dib, int x, int y, int w, int h, uint32_t ink)
+std::vector<qel::test::InkBand> inkBandsOf(const platform::gfx::Dib& dib, int x, int y, int w, int h, uint32_t ink)
 {
-    std::vector<std::pair<int, int>> bands;
-    for (int row = y; row < y + h; ++row) {
-        if (countColor(dib, x, row, w, 1, ink) == 0)
-            continue;
-        if (!bands.empty() && bands.back().second == row - 1)
-            bands.back().second = row;
-        else
-            bands.push_back({ row, row });
-    }
-    return bands;
+    return qel::test::inkBands(y, y + h, [&](int row) { return colourCount(dib, x, row, w, 1, ink) > 0; });
 }
 
 // The atlas's thematic and continent pages (tools/atlas-infos.py): the map's frame at the left
@@ -534,15 +514,15 @@ TEST_F(AlmanacDisk, TheAtlasPagesTextsStayInsideTheirFramesAndApart)
         ASSERT_TRUE(files.count(picture));
         platform::gfx::Dib dib = decodePicture(files[picture]);
         // The ground's margins at the left and the right, and between the map and the panel.
-        EXPECT_EQ(countColor(dib, 0, 66, 12, 340, ground), 12 * 340) << "left of the map";
-        EXPECT_EQ(countColor(dib, 628, 66, 12, 340, ground), 12 * 340) << "right of the panel";
+        EXPECT_EQ(colourCount(dib, 0, 66, 12, 340, ground), 12 * 340) << "left of the map";
+        EXPECT_EQ(colourCount(dib, 628, 66, 12, 340, ground), 12 * 340) << "right of the panel";
         if (std::string(page) == "mdmundi" || std::string(page) == "mdecolo")
             continue;
-        EXPECT_EQ(countColor(dib, 392, 66, 8, 340, ground), 8 * 340) << "between the map and the panel";
+        EXPECT_EQ(colourCount(dib, 392, 66, 8, 340, ground), 8 * 340) << "between the map and the panel";
         // The panel's text keeps off its frame's bottom (at row 405).
-        std::vector<std::pair<int, int>> panel = inkBands(dib, 401, 67, 226, 338, ink);
+        std::vector<qel::test::InkBand> panel = inkBandsOf(dib, 401, 67, 226, 338, ink);
         ASSERT_FALSE(panel.empty());
-        EXPECT_LE(panel.back().second, 402) << "the panel's text runs to its bottom";
+        EXPECT_LE(panel.back().last, 402) << "the panel's text runs to its bottom";
         if (std::string(page).rfind("mm", 0) == 0) {
             // A continent's legend and figures under its title (rows 67 to 95) line by line: a
             // line, accents and descenders included, is at most 16 rows, and no two touch.
@@ -554,14 +534,14 @@ TEST_F(AlmanacDisk, TheAtlasPagesTextsStayInsideTheirFramesAndApart)
         }
     }
     // The 26 states and the Federal District, a line each.
-    std::vector<std::pair<int, int>> lines = inkBands(decodePicture(files["mbpolit.bmp"]), 401, 67, 226, 338, ink);
+    std::vector<qel::test::InkBand> lines = inkBandsOf(decodePicture(files["mbpolit.bmp"]), 401, 67, 226, 338, ink);
     EXPECT_EQ(lines.size(), 27u);
     for (const auto& [top, bottom] : lines)
         EXPECT_LE(bottom - top + 1, 12) << "a line from row " << top << " runs into the next";
     for (const char* page : { "mdmundi.bmp", "mdecolo.bmp" }) {
-        std::vector<std::pair<int, int>> text = inkBands(decodePicture(files[page]), 200, 327, 427, 80, ink);
+        std::vector<qel::test::InkBand> text = inkBandsOf(decodePicture(files[page]), 200, 327, 427, 80, ink);
         ASSERT_FALSE(text.empty()) << page;
-        EXPECT_LE(text.back().second, 402) << page << ": the text runs to its box's bottom";
+        EXPECT_LE(text.back().last, 402) << page << ": the text runs to its box's bottom";
     }
 }
 
@@ -597,7 +577,7 @@ TEST_F(AlmanacDisk, TheReliefPagesPeaksKeepClearOfTheirLabels)
     for (const Box& b : triangles) {
         SCOPED_TRACE(testing::Message() << "the triangle at " << b.left << ", " << b.top);
         EXPECT_GE(b.right - b.left, 8);
-        EXPECT_EQ(countColor(dib, b.left - 2, b.top - 2, b.right - b.left + 5, b.bottom - b.top + 5, ink), 0);
+        EXPECT_EQ(colourCount(dib, b.left - 2, b.top - 2, b.right - b.left + 5, b.bottom - b.top + 5, ink), 0);
     }
 }
 
@@ -614,9 +594,9 @@ TEST_F(AlmanacDisk, BrazilsAtlasMapShowsItsStatesLikeEveryCountrysMap)
     EXPECT_EQ(brazil.width(), argentina.width());
     EXPECT_EQ(brazil.height(), argentina.height());
     const int w = brazil.width(), h = brazil.height();
-    EXPECT_GT(countColor(brazil, 0, 0, w, h, highlight), w * h / 10) << "the country, a large part of its map";
-    EXPECT_GT(countColor(brazil, 0, 0, w, h, stateBorder), 600) << "the states' borders";
-    EXPECT_EQ(countColor(argentina, 0, 0, w, h, stateBorder), 0) << "only Brazil has its divisions drawn";
+    EXPECT_GT(colourCount(brazil, 0, 0, w, h, highlight), w * h / 10) << "the country, a large part of its map";
+    EXPECT_GT(colourCount(brazil, 0, 0, w, h, stateBorder), 600) << "the states' borders";
+    EXPECT_EQ(colourCount(argentina, 0, 0, w, h, stateBorder), 0) << "only Brazil has its divisions drawn";
 }
 
 // The states' outlines (content/almanac/maps/estados.tbl, converted once from a drawing) are in
@@ -898,10 +878,9 @@ TEST_F(AlmanacDisk, EverySectionsTitleBandIsAsHighAsTheStyleSays)
     for (const char* ground : { "ltfundo.bmp", "bdhome.bmp", "at_home.bmp", "agdia.bmp" }) {
         SCOPED_TRACE(ground);
         ASSERT_TRUE(files.count(ground));
-        std::ifstream in(files[ground], std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-        platform::gfx::Dib dib;
-        ASSERT_EQ(platform::gfx::decodeBmp(bytes, dib), platform::gfx::BmpError::None);
+        std::optional<platform::gfx::Dib> picture = qel::test::readBmpFile(files[ground]);
+        ASSERT_TRUE(picture);
+        const platform::gfx::Dib& dib = *picture;
         int rows = 0;
         while (rows < dib.height() && dib.pixel(4, rows) == dib.pixel(4, 0))
             ++rows;

@@ -1,15 +1,13 @@
 // The countries' flags on the disk are the pictures content/almanac/bandeiras holds, pixel for
 // pixel and with 8 bits, and those pictures keep the colours of the drawings they were made from.
 
-#include "platform/gfx/Bmp.h"
 #include "platform/gfx/Dib.h"
 #include "platform/gfx/Png.h"
+#include "tests/support/DiskPicture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,16 +27,6 @@ struct FlagCase {
     std::vector<Probe> probes;
 };
 
-std::optional<platform::gfx::Dib> diskBitmap(const std::string& stem)
-{
-    std::ifstream in(fs::path(QEL_DISK_ROOT) / "disk" / "Media" / (stem + ".bmp"), std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    platform::gfx::Dib dib;
-    if (platform::gfx::decodeBmp(bytes, dib) != platform::gfx::BmpError::None)
-        return std::nullopt;
-    return dib;
-}
-
 TEST(AlmanacFlags, TheDisksFlagsAreTheirPicturesWithTheColoursOfTheirDrawings)
 {
     const FlagCase cases[] = {
@@ -53,7 +41,7 @@ TEST(AlmanacFlags, TheDisksFlagsAreTheirPicturesWithTheColoursOfTheirDrawings)
     for (const FlagCase& flag : cases) {
         SCOPED_TRACE(flag.stem);
         std::optional<platform::gfx::Surface> source = platform::gfx::readPng((pictures / (std::string(flag.stem) + ".png")).string());
-        std::optional<platform::gfx::Dib> disk = diskBitmap(flag.stem);
+        std::optional<platform::gfx::Dib> disk = qel::test::diskPicture(std::string(flag.stem) + ".bmp");
         ASSERT_TRUE(source && disk);
         EXPECT_EQ(disk->header.bitCount, 8);
         ASSERT_EQ(disk->width(), source->width());

@@ -13,10 +13,10 @@
 #include "framework/runtime/TextEncoding.h"
 
 #include "tests/content/EachString.h"
+#include "tests/support/LaterSpellings.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,77 +24,10 @@
 #include <set>
 #include <string>
 
-namespace {
-
 namespace fs = std::filesystem;
 
-// Later forms, lower-case in cp1252, each where 1998 wrote an accent or a diaeresis.
-const std::set<std::string> laterForms = { "ideia", "ideias", "plateia", "plateias", "assembleia", "europeia",
-    "europeias", "coreia", "estreia", "estreias", "geleia", "colmeia", "jiboia", "boia", "heroico", "heroica",
-    "paranoia", "asteroide", "asteroides", "voo", "voos", "enjoo", "veem", "leem", "creem", "deem", "pinguim",
-    "pinguins", "frequente", "frequentes", "frequ\xEA"
-                                           "ncia",
-    "cinquenta", "sequ\xEA"
-                 "ncia",
-    "consequ\xEA"
-    "ncia",
-    "tranquilo", "tranquila", "lingui\xE7"
-                              "a",
-    "bil\xED"
-    "ngue",
-    "aguentar" };
-
-// Compounds that 1998 wrote with hyphens, lower-case in cp1252, as the later agreement writes
-// them.
-const char* const laterCompounds[] = { "p\xF4r do sol", "pau a pique", "dia a dia", "fim de semana", "p\xE9 de moleque",
-    "m\xE3o de obra" };
-
-// A cp1252 letter: ASCII letters and the accented ones from 0xC0 on (but the signs at 0xD7 and
-// 0xF7).
-bool isLetter(unsigned char c)
-{
-    return std::isalpha(c) || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
-}
-
-unsigned char lowerLetter(unsigned char c)
-{
-    if (c < 0x80)
-        return static_cast<unsigned char>(std::tolower(c));
-    return c >= 0xC0 && c <= 0xDE && c != 0xD7 ? static_cast<unsigned char>(c + 0x20) : c;
-}
-
-// The later forms among the words of a text, and the compounds written as the later agreement
-// writes them.
-std::set<std::string> laterFormsIn(const std::string& text)
-{
-    std::set<std::string> found;
-    std::string word;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        unsigned char c = i < text.size() ? static_cast<unsigned char>(text[i]) : ' ';
-        if (isLetter(c)) {
-            word += char(lowerLetter(c));
-            continue;
-        }
-        if (laterForms.count(word))
-            found.insert(word);
-        word.clear();
-    }
-    std::string lowered;
-    for (char c : text)
-        lowered += char(lowerLetter(static_cast<unsigned char>(c)));
-    for (const char* compound : laterCompounds) {
-        size_t length = std::strlen(compound);
-        for (size_t at = lowered.find(compound); at != std::string::npos; at = lowered.find(compound, at + 1)) {
-            bool startsWord = at == 0 || !isLetter(static_cast<unsigned char>(lowered[at - 1]));
-            bool endsWord = at + length == lowered.size() || !isLetter(static_cast<unsigned char>(lowered[at + length]));
-            if (startsWord && endsWord)
-                found.insert(compound);
-        }
-    }
-    return found;
-}
-
-} // namespace
+using qel::test::laterSpellingsIn;
+using qel::test::lowerCp1252;
 
 TEST(AlmanacSpelling, TheReadersTextsKeepTheSpellingOf1998)
 {
@@ -107,7 +40,7 @@ TEST(AlmanacSpelling, TheReadersTextsKeepTheSpellingOf1998)
         for (int32_t r = 0; r < qelCount(archive); ++r)
             eachString(qelGet(archive, r), [&](const std::string& text) {
                 ++strings;
-                for (const std::string& word : laterFormsIn(text))
+                for (const std::string& word : laterSpellingsIn(text))
                     ADD_FAILURE() << "\"" << word << "\" in: " << text.substr(0, 160);
             });
         EXPECT_GT(strings, 0);
@@ -116,14 +49,13 @@ TEST(AlmanacSpelling, TheReadersTextsKeepTheSpellingOf1998)
 
 TEST(AlmanacSpelling, TheInfographicsLabelsKeepTheSpellingOf1998)
 {
-    // The pictures' descriptions are UTF-8: the later forms written in ASCII are found as they
-    // are, and an accented letter's two bytes never read as one of the forms above. The quiz's
+    // The pictures' descriptions are UTF-8, read in cp1252 as the disk's texts are. The quiz's
     // scenes carry their words drawn the same way.
     for (const char* pictures : { "pictures-infographics.tbl", "pictures-jogo.tbl" }) {
         std::ifstream in(fs::path(QEL_CONTENT_ROOT) / "almanac" / pictures);
         std::string text((std::istreambuf_iterator<char>(in)), {});
         ASSERT_FALSE(text.empty()) << pictures;
-        for (const std::string& word : laterFormsIn(text))
+        for (const std::string& word : laterSpellingsIn(qelFromUtf8(text)))
             ADD_FAILURE() << "\"" << word << "\" in " << pictures;
     }
 }
@@ -163,9 +95,7 @@ TEST(AlmanacSpelling, EachNameHasOneSpellingAsIn1998)
     for (const Name& name : names) {
         int kept = 0;
         for (auto& [where, text] : texts) {
-            std::string lowered;
-            for (char c : text)
-                lowered += char(lowerLetter(static_cast<unsigned char>(c)));
+            std::string lowered = lowerCp1252(text);
             kept += lowered.find(name.kept) != std::string::npos;
             EXPECT_EQ(lowered.find(name.other), std::string::npos) << where << " spells \"" << name.other << "\"";
         }

@@ -13,6 +13,8 @@
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/StringObject.h"
+#include "framework/runtime/TextEncoding.h"
+#include "tests/support/LaterSpellings.h"
 
 #include <gtest/gtest.h>
 
@@ -334,42 +336,27 @@ TEST_F(AlmanacWorld, NoNameFromAfter1998IsInTheDisksData)
         EXPECT_EQ(database.count(code), 0u) << code;
 }
 
-// Whether the word (lower case) stands in the text (lower-cased ASCII, cp1252 or UTF-8) as a
-// word of its own: no letter, plain or accented, touches it on either side.
-bool holdsWord(const std::string& text, const std::string& word)
-{
-    auto letter = [](unsigned char c) { return std::isalpha(c) || c >= 0x80; };
-    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
-        bool before = at > 0 && letter(static_cast<unsigned char>(text[at - 1]));
-        bool after = at + word.size() < text.size() && letter(static_cast<unsigned char>(text[at + word.size()]));
-        if (!before && !after)
-            return true;
-    }
-    return false;
-}
-
 TEST_F(AlmanacWorld, TheAtlasTheTimelineAndTheReviewSpellAsIn1998)
 {
-    // Spellings of the orthographic agreement Brazil took up after 1998 (its accents, the
-    // diaeresis and the hyphen dropped); in 1998: vôo, assembléia, Antigüidade, Pólo Sul, co-autor.
-    const std::vector<std::string> later = { "voo", "voos", "enjoo", "leem", "creem", "deem", "veem", "assembleia",
-        "estreia", "coreia", "europeia", "europeias", "ideia", "ideias", "pompeia", "pangeia", "plateia", "geleia",
-        "epopeia", "odisseia", "heroico", "heroica", "joia", "joias", "boia", "jiboia", "paranoia", "asteroide",
-        "asteroides", "antiguidade", "sequestro", "sequestros", "sequestradores", "frequente", "frequentes",
-        "cinquenta", "tranquilo", "tranquila", "linguistica", "pinguim", "bilingue", "eloquente", "polo sul",
-        "polo norte", "coautor", "coinventor", "autoestrada", "infraestrutura", "micro-ondas" };
-    // The disk's records of the three sections, and the sources of their pictures' texts.
-    std::vector<fs::path> files;
+    // The spellings of the orthographic agreement Brazil took up after 1998 (tests/support/
+    // LaterSpellings.h); in 1998: vôo, assembléia, Antigüidade, Pólo Sul, co-autor. The disk's
+    // records of the three sections are read as their bytes (cp1252), the sources of their
+    // pictures' texts (UTF-8) in cp1252.
+    struct Source {
+        fs::path path;
+        bool utf8;
+    };
+    std::vector<Source> sources;
     for (const char* name : { "Atlas.DAT", "TimeLine.dat", "Retro.DAT", "Retro98.DAT", "RTTitulo.IDX", "RTTit98.IDX" })
-        files.push_back(mediaFolder() / name);
+        sources.push_back({ mediaFolder() / name, false });
     for (const char* name : { "pictures-atlas-infos.tbl", "pictures-atlas.tbl", "pictures-ltempo.tbl", "pictures-retro.tbl" })
-        files.push_back(fs::path(QEL_CONTENT_ROOT) / "almanac" / name);
-    for (const fs::path& path : files) {
-        std::ifstream in(path, std::ios::binary);
-        ASSERT_TRUE(in) << path;
-        std::string bytes = lower(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-        for (const std::string& word : later)
-            EXPECT_FALSE(holdsWord(bytes, word)) << path.filename().string() << " spells \"" << word << "\"";
+        sources.push_back({ fs::path(QEL_CONTENT_ROOT) / "almanac" / name, true });
+    for (const Source& source : sources) {
+        std::ifstream in(source.path, std::ios::binary);
+        ASSERT_TRUE(in) << source.path;
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const std::string& word : qel::test::laterSpellingsIn(source.utf8 ? qelFromUtf8(bytes) : bytes))
+            ADD_FAILURE() << source.path.filename().string() << " spells \"" << word << "\"";
     }
 }
 

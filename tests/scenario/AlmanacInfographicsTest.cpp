@@ -5,9 +5,9 @@
 
 #include "Scenario.h"
 
-#include "platform/gfx/Bmp.h"
 #include "platform/gfx/Dib.h"
 #include "platform/sys/ProcessId.h"
+#include "tests/support/DiskPicture.h"
 
 #include <fstream>
 #include <iterator>
@@ -59,11 +59,10 @@ std::string scriptFor(size_t item, const Infographic& info)
 double sameAsPicture(const scenario::Run& run, const std::string& shot, const std::string& page)
 {
     std::optional<platform::gfx::Surface> screen = run.shot(shot);
-    std::ifstream in(fs::path(QEL_DISK_ROOT) / "disk" / "Media" / (page + ".bmp"), std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    platform::gfx::Dib picture;
-    if (!screen || platform::gfx::decodeBmp(bytes, picture) != platform::gfx::BmpError::None)
+    std::optional<platform::gfx::Dib> stored = qel::test::diskPicture(page + ".bmp");
+    if (!screen || !stored)
         return 0.0;
+    const platform::gfx::Dib& picture = *stored;
     int same = 0;
     for (int y = pageArea.y; y < pageArea.y + pageArea.h; ++y)
         for (int x = pageArea.x; x < pageArea.x + pageArea.w; ++x)

@@ -5,6 +5,8 @@
 
 #include "Scenario.h"
 
+#include "tests/support/InkBands.h"
+
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -144,14 +146,8 @@ TEST(AlmanacMidias, APrintedTableKeepsItsCaptionAndColumnHeadings)
     // each line is a band of dark rows).
     qel::test::GrayPage page = run.pdfFirstPage(pdf, 100);
     ASSERT_GT(page.height, 0);
-    int lines = 0;
-    bool inLine = false;
-    for (int y = 0; y < page.height * 9 / 10; ++y) {
-        bool dark = page.darkIn(0, y, page.width, y + 1) > 0;
-        lines += dark && !inLine;
-        inLine = dark;
-    }
-    EXPECT_EQ(lines, 13);
+    auto dark = [&](int y) { return page.darkIn(0, y, page.width, y + 1) > 0; };
+    EXPECT_EQ(qel::test::inkBands(0, page.height * 9 / 10, dark).size(), 13u);
 
     // The set-up says where the print goes: "Arquivo PDF", chosen, its one row (the panel, 400 x
     // 242, centred at (120, 119)). "Imprimindo" is not on the band while it asks, and is gone

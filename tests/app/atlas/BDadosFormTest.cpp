@@ -15,11 +15,11 @@
 #include "framework/ui/DialogObject.h"
 #include "framework/ui/ListScrolling.h"
 #include "framework/ui/Navigation.h"
-#include "platform/gfx/Bmp.h"
 #include "platform/gfx/Dib.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/ProcessId.h"
 #include "tests/framework/ui/UiFixture.h"
+#include "tests/support/DiskPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
-#include <span>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -365,30 +365,8 @@ TEST_F(ResultTable, TheHomeScreenOpensASavedSearchOrStaysWhenTheChoiceIsCancelle
     fs::remove_all(user);
 }
 
-namespace {
-
-// A picture of the disk's media folder.
-platform::gfx::Dib diskPicture(const char* name)
-{
-    std::ifstream in(fs::path(QEL_DISK_ROOT) / "disk" / "Media" / name, std::ios::binary);
-    std::vector<uint8_t> bytes { std::istreambuf_iterator<char>(in), {} };
-    platform::gfx::Dib picture;
-    EXPECT_EQ(platform::gfx::decodeBmp(std::span(bytes.data(), bytes.size()), picture), platform::gfx::BmpError::None)
-        << name;
-    return picture;
-}
-
-// Pixels of the colour in a rectangle of the picture.
-int countColour(const platform::gfx::Dib& picture, int x, int y, int w, int h, uint32_t colour)
-{
-    int n = 0;
-    for (int j = std::max(y, 0); j < std::min(y + h, picture.height()); ++j)
-        for (int i = std::max(x, 0); i < std::min(x + w, picture.width()); ++i)
-            n += (picture.pixel(i, j) & 0xFFFFFF) == colour;
-    return n;
-}
-
-} // namespace
+using qel::test::colourCount;
+using qel::test::diskPicture;
 
 TEST_F(ResultTable, ThePanelsCloseButtonCoversNoneOfTheirText)
 {
@@ -401,12 +379,13 @@ TEST_F(ResultTable, ThePanelsCloseButtonCoversNoneOfTheirText)
     for (auto [name, file] : panels) {
         qelValue panel = form->findControl("Name", name);
         int x = qelIntValue(qelGet(panel, "X")), y = qelIntValue(qelGet(panel, "Y"));
-        platform::gfx::Dib picture = diskPicture(file);
+        std::optional<platform::gfx::Dib> picture = diskPicture(file);
+        ASSERT_TRUE(picture) << file;
         // The panel's black text where the button lies over it.
-        EXPECT_EQ(countColour(picture, qelLeft(spot) - x, qelTop(spot) - y, qelWidth(spot), qelHeight(spot), 0), 0) << name;
+        EXPECT_EQ(colourCount(*picture, qelLeft(spot) - x, qelTop(spot) - y, qelWidth(spot), qelHeight(spot), 0), 0) << name;
         // The button lies on the panel.
         EXPECT_GE(qelLeft(spot), x) << name;
-        EXPECT_LE(qelTop(spot) + qelHeight(spot), y + picture.height()) << name;
+        EXPECT_LE(qelTop(spot) + qelHeight(spot), y + picture->height()) << name;
     }
 }
 
@@ -415,10 +394,11 @@ TEST(DatabaseDialogPictures, TheChoosersTitlesFitTheirBand)
     // The title's light ink keeps off the band's right end (the picture is 300 wide, the band
     // 32 high).
     for (const char* file : { "bdbloco.bmp", "bdregiao.bmp" }) {
-        platform::gfx::Dib picture = diskPicture(file);
-        ASSERT_EQ(picture.width(), 300) << file;
-        EXPECT_GT(countColour(picture, 0, 0, 300, 32, 0xF6F0FF), 0) << file << ": the title";
-        EXPECT_EQ(countColour(picture, 284, 0, 16, 32, 0xF6F0FF), 0) << file << ": the title's end";
+        std::optional<platform::gfx::Dib> picture = diskPicture(file);
+        ASSERT_TRUE(picture) << file;
+        ASSERT_EQ(picture->width(), 300) << file;
+        EXPECT_GT(colourCount(*picture, 0, 0, 300, 32, 0xF6F0FF), 0) << file << ": the title";
+        EXPECT_EQ(colourCount(*picture, 284, 0, 16, 32, 0xF6F0FF), 0) << file << ": the title's end";
     }
 }
 
@@ -585,12 +565,13 @@ TEST(DatabaseDialogPictures, TheCriteriaDialogCoversTheHomeScreensText)
 {
     // The criteria dialog (BDMCDlg.frm: its corner at y 60, its panel 390 high) ends at y 450;
     // no letter of the home screen's text shows under it.
-    platform::gfx::Dib home = diskPicture("bdhome.bmp");
-    platform::gfx::Dib panel = diskPicture("bdcriterios.bmp");
-    ASSERT_EQ(panel.height(), 390);
+    std::optional<platform::gfx::Dib> home = diskPicture("bdhome.bmp");
+    std::optional<platform::gfx::Dib> panel = diskPicture("bdcriterios.bmp");
+    ASSERT_TRUE(home && panel);
+    ASSERT_EQ(panel->height(), 390);
     constexpr uint32_t textInk = 0x201840;
-    EXPECT_GT(countColour(home, 0, 380, 640, 70, textInk), 0) << "the text";
-    EXPECT_EQ(countColour(home, 0, 60 + panel.height(), 640, 480, textInk), 0);
+    EXPECT_GT(colourCount(*home, 0, 380, 640, 70, textInk), 0) << "the text";
+    EXPECT_EQ(colourCount(*home, 0, 60 + panel->height(), 640, 480, textInk), 0);
 }
 
 TEST_F(ResultTable, AChangedSearchIsShownOnTheSameScreen)

@@ -22,13 +22,14 @@
 #include "framework/ui/DialogObject.h"
 #include "framework/ui/Navigation.h"
 #include "framework/ui/Perform.h"
-#include "platform/gfx/Bmp.h"
 #include "platform/gfx/Dib.h"
 #include "platform/gfx/Png.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/LocalTime.h"
 #include "platform/sys/ProcessId.h"
 #include "tests/framework/ui/UiFixture.h"
+#include "tests/support/DiskPicture.h"
+#include "tests/support/InkBands.h"
 
 #include <gtest/gtest.h>
 
@@ -36,10 +37,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <span>
-#include <vector>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -369,10 +370,9 @@ TEST_F(AgendaViews, AfterAnImpossibleDateTheCalendarChecksTheNextOne)
     auto refused = platform::gfx::readPng((screens / "refused.png").string());
     auto friday = platform::gfx::readPng((screens / "friday.png").string());
     ASSERT_TRUE(refused && friday);
-    std::ifstream in(fs::path(QEL_DISK_ROOT) / "disk" / "Media" / "agcalw5.bmp", std::ios::binary);
-    std::vector<uint8_t> bytes { std::istreambuf_iterator<char>(in), {} };
-    platform::gfx::Dib picture;
-    ASSERT_EQ(platform::gfx::decodeBmp(std::span(bytes.data(), bytes.size()), picture), platform::gfx::BmpError::None);
+    std::optional<platform::gfx::Dib> weekday = qel::test::diskPicture("agcalw5.bmp");
+    ASSERT_TRUE(weekday);
+    const platform::gfx::Dib& picture = *weekday;
     int differing = 0, shownBefore = 0;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x) {
@@ -433,20 +433,14 @@ TEST_F(AgendaViews, TheStandAloneBarsNoteSitsClearOfItsTitle)
     ASSERT_NE(active<AgenMesForm>(), nullptr);
     constexpr uint32_t bandInk = 0xF0FFF8;
     constexpr int barWidth = 576, barHeight = 56;
-    std::vector<std::pair<int, int>> runs; // first and last row of each run of inked rows
-    for (int y = 0; y < barHeight; ++y) {
-        bool inked = false;
-        for (int x = 0; x < barWidth && !inked; ++x)
-            inked = (ui->pixel(x, y) & 0xFFFFFF) == bandInk;
-        if (!inked)
-            continue;
-        if (!runs.empty() && runs.back().second == y - 1)
-            runs.back().second = y;
-        else
-            runs.push_back({ y, y });
-    }
+    std::vector<qel::test::InkBand> runs = qel::test::inkBands(0, barHeight, [&](int y) {
+        for (int x = 0; x < barWidth; ++x)
+            if ((ui->pixel(x, y) & 0xFFFFFF) == bandInk)
+                return true;
+        return false;
+    });
     ASSERT_EQ(runs.size(), 2u) << "the title and the note apart";
-    EXPECT_GE(runs[1].first - runs[0].second, 3) << "clear rows between the title and the note";
-    EXPECT_LT(runs[1].second, barHeight - 1) << "the note ends on the bar";
+    EXPECT_GE(runs[1].first - runs[0].last, 3) << "clear rows between the title and the note";
+    EXPECT_LT(runs[1].last, barHeight - 1) << "the note ends on the bar";
     EXPECT_TRUE(recordedErrors().empty());
 }

@@ -13,6 +13,7 @@
 #include "framework/runtime/Print.h"
 #include "framework/runtime/Table.h"
 #include "tests/support/GrayPage.h"
+#include "tests/support/InkBands.h"
 
 #include <gtest/gtest.h>
 
@@ -207,13 +208,8 @@ TEST_F(TextViewPrint, ALongTextFlowsOverPagesEachLineOnce)
         const Gray& g = p.pages[n];
         // Nothing between the column's foot and the footer: no line drawn past the column.
         EXPECT_EQ(g.darkIn(0, columnBottom, 2380, footerY), 0);
-        int onPage = 0;
-        bool inLine = false;
-        for (int y = margin; y < columnBottom; y += 2) {
-            bool dark = g.darkIn(margin, y, margin + 60, y + 2) > 0;
-            onPage += dark && !inLine;
-            inLine = dark;
-        }
+        auto dark = [&](int y) { return g.darkIn(margin, y, margin + 60, y + 2) > 0; };
+        int onPage = int(qel::test::inkBands(margin, columnBottom, dark, 2).size());
         EXPECT_GT(onPage, 0) << "no empty page";
         lines += onPage;
     }

@@ -2,22 +2,24 @@
 
 // The velarim program run headless inside the test, on the almanac's disk, with a user folder
 // and a screens folder of its own (removed when the run goes): the test may give the program
-// another application object, and look at the user files and pictures the run left.
+// another application object, or hooks of its own, and look at the user files and pictures the
+// run left. For the test programs that link the program's libraries (tests/app and below).
 
 #include "app/AppHooks.h"
 #include "app/Startup.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 struct HeadlessRun {
     HeadlessRun()
+        : folder("velarim-run")
+        , root(folder.path())
     {
-        root = std::filesystem::temp_directory_path() / ("velarim-run-" + std::to_string(std::random_device {}()));
         std::filesystem::create_directories(root / "user");
         std::filesystem::create_directories(root / "shots");
         ::setenv("VELARIM_USER_DIR", (root / "user").c_str(), 1);
@@ -29,22 +31,28 @@ struct HeadlessRun {
         if (const char* keep = std::getenv("VELARIM_KEEP_SHOTS"))
             std::filesystem::copy(root / "shots", keep,
                 std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
-        std::filesystem::remove_all(root);
     }
     HeadlessRun(const HeadlessRun&) = delete;
     HeadlessRun& operator=(const HeadlessRun&) = delete;
 
-    // Plays SCRIPT; CREATE, when given, makes the application object; WORDS follow as the
-    // program's command line. The run's exit status, or -1 when the options are refused.
+    // Plays SCRIPT with the program's services installed; CREATE, when given, makes the
+    // application object; WORDS follow as the program's command line. The run's exit status, or
+    // -1 when the options are refused.
     int play(const std::string& script, void (*create)(const qelValue&) = nullptr,
         const std::vector<std::string>& words = {})
     {
-        std::ofstream(root / "input.script") << script;
         velarimNameProgram();
         velarimInstallServices();
         qelAppHooks hooks = velarimHooks();
         if (create)
             hooks.CreateApplication = create;
+        return playWith(script, hooks, words);
+    }
+
+    // Plays SCRIPT with HOOKS as they are: the services are the test's to install.
+    int playWith(const std::string& script, const qelAppHooks& hooks, const std::vector<std::string>& words = {})
+    {
+        std::ofstream(root / "input.script") << script;
         std::vector<std::string> args { "velarim", "--headless", "--disk", std::string(QEL_DISK_ROOT) + "/disk",
             "--script", (root / "input.script").string(), "--screens", (root / "shots").string() };
         args.insert(args.end(), words.begin(), words.end());
@@ -57,5 +65,6 @@ struct HeadlessRun {
         return velarimRun(options, hooks);
     }
 
+    TempFolder folder;
     std::filesystem::path root;
 };
