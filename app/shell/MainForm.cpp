@@ -1,5 +1,6 @@
 #include "app/shell/MainForm.h"
 
+#include "app/shell/ShellClass.h"
 #include "framework/display/Cursor.h"
 #include "framework/display/MovieObject.h"
 #include "framework/runtime/EventQueue.h"
@@ -57,3 +58,5 @@ qelValue MainForm::historyText()
 {
     return qelValue("Tela inicial do Velarim");
 }
+
+QEL_REGISTER_CLASS(MainForm, velarimClasses(), 7);
