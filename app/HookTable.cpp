@@ -70,13 +70,12 @@ constexpr std::array serviceRows {
     velarimHookRow { velarimLayer::Display, "services: movies; movie window hooks; movie-open hook",
         qelInstallMovieServices },
     velarimHookRow { velarimLayer::Display, "print hooks: printer context", qelInstallPrintPort },
-    velarimHookRow { velarimLayer::Ui, "makers: controls, forms; services: navigation, form classes; control prototypes",
+    velarimHookRow { velarimLayer::Ui, "makers: controls, forms; services: navigation, form classes",
         qelInstallFormLayer },
     velarimHookRow { velarimLayer::Ui, "services: help", qelInstallHelpLaunch },
     velarimHookRow { velarimLayer::Ui, "print hooks: target chooser, job told", qelInstallPrintSetupDialog },
     velarimHookRow { velarimLayer::RichText, "makers: text maps", qelInstallTextMapMaker },
     velarimHookRow { velarimLayer::RichText, "picture loader", qelUseResourcePictures },
-    velarimHookRow { velarimLayer::RichText, "control prototype: TextView", qelInstallTextView },
 };
 
 } // namespace

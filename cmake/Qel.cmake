@@ -2,9 +2,27 @@
 
 # qel_add_library(NAME SOURCES...) — one static library per subsystem folder. Sources include
 # each other as "framework/runtime/Value.h" and so on, relative to the repository root.
+#
+# A class that registers itself (QEL_REGISTER_CLASS, framework/runtime/ClassList.h) is reached
+# through the class registry alone, so no program would refer to its object file, and the linker
+# would leave the file, and the registration, out of the program. For each such line in the
+# library's sources the library asks every program that links it to take the registration's
+# symbol (qelClassRegistration_<Class>). The sources are read when the tree is configured: a
+# registration added to a file that had none is kept from the next configure on.
 function(qel_add_library name)
     add_library(${name} STATIC ${ARGN})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    foreach(source IN LISTS ARGN)
+        get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+        if(NOT path MATCHES "\\.cpp$" OR NOT EXISTS ${path})
+            continue()
+        endif()
+        file(STRINGS ${path} registrations REGEX "^QEL_REGISTER_CLASS\\(")
+        foreach(line IN LISTS registrations)
+            string(REGEX REPLACE "^QEL_REGISTER_CLASS\\(([A-Za-z0-9_]+).*" "\\1" class "${line}")
+            target_link_options(${name} INTERFACE "LINKER:--undefined=qelClassRegistration_${class}")
+        endforeach()
+    endforeach()
 endfunction()
 
 # qel_add_tests(NAME SOURCES... LIBS libs...) — a GoogleTest program whose tests CTest runs

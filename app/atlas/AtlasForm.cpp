@@ -5,6 +5,7 @@
 #include "app/shell/CategoryLists.h"
 #include "app/shell/DBLists.h"
 #include "app/shell/SectionPages.h"
+#include "app/shell/ShellClass.h"
 #include "app/shell/TextPage.h"
 #include "app/shell/TrimBlanks.h"
 #include "app/shell/records/MediaRecords.h"
@@ -501,3 +502,5 @@ void AtlasForm::printMap(const qelValue& picture, const qelValue& title)
 {
     printPicturePage(*this, atlasMapPage(picture, title));
 }
+
+QEL_REGISTER_CLASS(AtlasForm, velarimClasses(), 16);

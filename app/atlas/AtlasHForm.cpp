@@ -2,6 +2,7 @@
 
 #include "app/atlas/AtlasThemes.h"
 #include "app/shell/SectionPages.h"
+#include "app/shell/ShellClass.h"
 #include "framework/display/WindowServices.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/Resource.h"
@@ -113,3 +114,5 @@ void AtlasHForm::playThemeVideo(const qelValue& name, bool untilStopped)
 {
     atlasPlayVideo(*this, name, untilStopped);
 }
+
+QEL_REGISTER_CLASS(AtlasHForm, velarimClasses(), 2);

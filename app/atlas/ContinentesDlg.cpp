@@ -1,5 +1,6 @@
 #include "app/atlas/ContinentesDlg.h"
 
+#include "app/shell/ShellClass.h"
 #include "app/shell/TableKeys.h"
 #include "framework/display/Cursor.h"
 #include "framework/display/DrawingInterface.h"
@@ -154,3 +155,5 @@ qelValue ContinentesDlg::result()
 {
     return qelCopy(m_result);
 }
+
+QEL_REGISTER_CLASS(ContinentesDlg, velarimClasses(), 46);

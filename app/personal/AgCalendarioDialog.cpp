@@ -1,6 +1,7 @@
 #include "app/personal/AgCalendarioDialog.h"
 
 #include "app/personal/AgendaCalendar.h"
+#include "app/shell/ShellClass.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/Resource.h"
@@ -80,3 +81,5 @@ void AgCalendarioDialog::key(int32_t code, int32_t modifiers)
     }
     qelMediaDialogObject::key(code, modifiers);
 }
+
+QEL_REGISTER_CLASS(AgCalendarioDialog, velarimClasses(), 30);

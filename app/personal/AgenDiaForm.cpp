@@ -2,6 +2,7 @@
 
 #include "app/personal/AgendaFile.h"
 #include "app/personal/records/AgendaRecords.h"
+#include "app/shell/ShellClass.h"
 #include "framework/display/Cursor.h"
 #include "framework/display/Geometry.h"
 #include "framework/runtime/Builtins.h"
@@ -345,3 +346,5 @@ void AgenDiaForm::print()
     qelPut(attributes, qelValue("Text"), printBody());
     AgendaForm::print();
 }
+
+QEL_REGISTER_CLASS(AgenDiaForm, velarimClasses(), 8);

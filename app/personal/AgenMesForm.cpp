@@ -2,6 +2,7 @@
 
 #include "app/personal/AgendaFile.h"
 #include "app/personal/records/AgendaRecords.h"
+#include "app/shell/ShellClass.h"
 #include "framework/display/Image.h"
 #include "framework/display/WindowServices.h"
 #include "framework/runtime/Builtins.h"
@@ -137,3 +138,5 @@ void AgenMesForm::handleControl(const qelValue& control)
     }
     AgendaForm::handleControl(control);
 }
+
+QEL_REGISTER_CLASS(AgenMesForm, velarimClasses(), 9);

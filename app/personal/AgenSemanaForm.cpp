@@ -2,6 +2,7 @@
 
 #include "app/personal/AgendaFile.h"
 #include "app/personal/records/AgendaRecords.h"
+#include "app/shell/ShellClass.h"
 #include "framework/display/WindowServices.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/Resource.h"
@@ -183,3 +184,5 @@ void AgenSemanaForm::handleControl(const qelValue& control)
     }
     AgendaForm::handleControl(control);
 }
+
+QEL_REGISTER_CLASS(AgenSemanaForm, velarimClasses(), 10);

@@ -2,6 +2,7 @@
 
 #include "app/personal/QuizGame.h"
 #include "app/personal/SavedGames.h"
+#include "app/shell/ShellClass.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/Resource.h"
@@ -63,3 +64,5 @@ void JogoEntrarDlg::handleControl(const qelValue& control)
         qelDialogObject::handleControl(control);
     }
 }
+
+QEL_REGISTER_CLASS(JogoEntrarDlg, velarimClasses(), 35);

@@ -3,6 +3,7 @@
 #include "app/personal/QuizGame.h"
 #include "app/personal/records/QuizRecords.h"
 #include "app/personal/SavedGames.h"
+#include "app/shell/ShellClass.h"
 #include "framework/display/Geometry.h"
 #include "framework/display/Region.h"
 #include "framework/display/WindowServices.h"
@@ -347,3 +348,5 @@ void JogoForm::draw()
     qelFlushEvents(inputEvents);
     playSound("Sounds/JogST00", 1);
 }
+
+QEL_REGISTER_CLASS(JogoForm, velarimClasses(), 18);

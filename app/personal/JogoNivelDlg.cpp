@@ -1,6 +1,7 @@
 #include "app/personal/JogoNivelDlg.h"
 
 #include "app/personal/QuizGame.h"
+#include "app/shell/ShellClass.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/Resource.h"
 #include "framework/ui/ControlObject.h"
@@ -53,3 +54,5 @@ qelValue JogoNivelDlg::result()
 {
     return qelMakeInt(m_level);
 }
+
+QEL_REGISTER_CLASS(JogoNivelDlg, velarimClasses(), 33);

@@ -3,6 +3,7 @@
 #include "app/personal/QuizGame.h"
 #include "app/personal/records/QuizRecords.h"
 #include "app/shell/ErrorCapture.h"
+#include "app/shell/ShellClass.h"
 #include "framework/display/DrawingInterface.h"
 #include "framework/display/Geometry.h"
 #include "framework/display/WindowServices.h"
@@ -199,3 +200,5 @@ qelValue JogoQuestionDlg::result()
 {
     return qelMakeInt(m_correct == 1 ? 10 * m_level : 0);
 }
+
+QEL_REGISTER_CLASS(JogoQuestionDlg, velarimClasses(), 38);

@@ -1,6 +1,7 @@
 #include "app/personal/JogoRegrasDlg.h"
 
 #include "app/personal/QuizGame.h"
+#include "app/shell/ShellClass.h"
 #include "framework/ui/ControlObject.h"
 
 void JogoRegrasDlg::handleControl(const qelValue& control)
@@ -18,3 +19,5 @@ void JogoRegrasDlg::key(int32_t code, int32_t modifiers)
     if (!quizDialogEndsOnEnter(*this, code))
         qelMediaDialogObject::key(code, modifiers);
 }
+
+QEL_REGISTER_CLASS(JogoRegrasDlg, velarimClasses(), 37);

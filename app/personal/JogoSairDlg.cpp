@@ -2,6 +2,7 @@
 
 #include "app/personal/QuizGame.h"
 #include "app/personal/SavedGames.h"
+#include "app/shell/ShellClass.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/StringObject.h"
@@ -33,3 +34,5 @@ void JogoSairDlg::handleControl(const qelValue& control)
         endDialog();
     }
 }
+
+QEL_REGISTER_CLASS(JogoSairDlg, velarimClasses(), 36);

@@ -1,6 +1,7 @@
 #include "app/personal/JogoScoreDlg.h"
 
 #include "app/personal/QuizGame.h"
+#include "app/shell/ShellClass.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/StringObject.h"
@@ -34,3 +35,5 @@ void JogoScoreDlg::key(int32_t code, int32_t modifiers)
     if (!quizDialogEndsOnEnter(*this, code))
         qelMediaDialogObject::key(code, modifiers);
 }
+
+QEL_REGISTER_CLASS(JogoScoreDlg, velarimClasses(), 34);

@@ -1,5 +1,6 @@
 #include "app/personal/RegistroDialog.h"
 
+#include "app/shell/ShellClass.h"
 #include "app/shell/UserFiles.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
@@ -210,3 +211,5 @@ void RegistroDialog::saveRecord()
     else
         qelMessageBox(qelValue("Seus dados de registro foram salvos."));
 }
+
+QEL_REGISTER_CLASS(RegistroDialog, velarimClasses(), 32);

@@ -3,6 +3,7 @@
 #include "app/reference/SearchSources.h"
 #include "app/reference/records/SearchIds.h"
 #include "app/shell/DBLists.h"
+#include "app/shell/ShellClass.h"
 #include "framework/display/Cursor.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
@@ -405,3 +406,5 @@ void BuscaDialog::close()
     m_entries.reset();
     qelSetCursor(qelArrowCursor());
 }
+
+QEL_REGISTER_CLASS(BuscaDialog, velarimClasses(), 40);

@@ -2,6 +2,7 @@
 
 #include "app/reference/records/CurioRecords.h"
 #include "app/shell/ErrorCapture.h"
+#include "app/shell/ShellClass.h"
 #include "app/shell/TextPage.h"
 #include "app/shell/TrimBlanks.h"
 #include "framework/display/Geometry.h"
@@ -286,3 +287,5 @@ void CurioHFDialog::close()
         qelPerformAction(titulo, "DiscardBK");
     qelMediaDialogObject::close();
 }
+
+QEL_REGISTER_CLASS(CurioHFDialog, velarimClasses(), 22);

@@ -2,6 +2,7 @@
 
 #include "app/reference/records/CurioRecords.h"
 #include "app/shell/ErrorCapture.h"
+#include "app/shell/ShellClass.h"
 #include "app/shell/TextPage.h"
 #include "app/shell/TrimBlanks.h"
 #include "app/shell/TableKeys.h"
@@ -152,3 +153,5 @@ qelValue CurioHForm::historyText()
     qelPut(m_lastResult, qelValue("History Text"), qelValue("Curiosidades: ") + title);
     return qelCopy(m_lastResult);
 }
+
+QEL_REGISTER_CLASS(CurioHForm, velarimClasses(), 6);

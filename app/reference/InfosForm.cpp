@@ -1,6 +1,7 @@
 #include "app/reference/InfosForm.h"
 
 #include "app/shell/PicturePrint.h"
+#include "app/shell/ShellClass.h"
 #include "app/shell/TextPage.h"
 #include "framework/display/Geometry.h"
 #include "framework/display/Image.h"
@@ -177,3 +178,5 @@ qelValue InfosForm::historyText()
 {
     return m_historyStep == 0 ? getProperty("History") : qelNil;
 }
+
+QEL_REGISTER_CLASS(InfosForm, velarimClasses(), 44);

@@ -1,5 +1,6 @@
 #include "app/reference/JMidiaHForm.h"
 
+#include "app/shell/ShellClass.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/StringObject.h"
@@ -44,3 +45,5 @@ qelValue JMidiaHForm::historyText()
 {
     return qelValue("Tela inicial de M\xED" "dias");
 }
+
+QEL_REGISTER_CLASS(JMidiaHForm, velarimClasses(), 3);

@@ -2,6 +2,7 @@
 
 #include "app/reference/records/SearchIds.h"
 #include "app/reference/records/TimelineRecords.h"
+#include "app/shell/ShellClass.h"
 #include "framework/display/DrawingInterface.h"
 #include "framework/display/Region.h"
 #include "framework/runtime/Archive.h"
@@ -421,3 +422,5 @@ int32_t timelinePageStart(int32_t item, int32_t count)
         item = count - LinhaTempoForm::lineCount;
     return item < 0 ? 0 : item;
 }
+
+QEL_REGISTER_CLASS(LinhaTempoForm, velarimClasses(), 5);

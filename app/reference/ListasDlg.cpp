@@ -4,6 +4,7 @@
 #include "app/shell/CascadePlace.h"
 #include "app/shell/CategoryLists.h"
 #include "app/shell/NamedControl.h"
+#include "app/shell/ShellClass.h"
 #include "framework/display/Cursor.h"
 #include "framework/display/DrawingInterface.h"
 #include "framework/display/Geometry.h"
@@ -381,3 +382,5 @@ qelValue ListasDlg::result()
         qelPut(table, "Retro98", m_reviewSetFlag);
     return table;
 }
+
+QEL_REGISTER_CLASS(ListasDlg, velarimClasses(), 25);

@@ -4,6 +4,7 @@
 #include "app/reference/records/SearchIds.h"
 #include "app/shell/CategoryLists.h"
 #include "app/shell/DBLists.h"
+#include "app/shell/ShellClass.h"
 #include "app/shell/TextPage.h"
 #include "app/shell/records/MediaRecords.h"
 #include "framework/display/Geometry.h"
@@ -255,3 +256,5 @@ void MidiaHFDialog::mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t c
     }
     qelMediaDialogObject::mouseDown(x, y, modifiers, clicks);
 }
+
+QEL_REGISTER_CLASS(MidiaHFDialog, velarimClasses(), 23);

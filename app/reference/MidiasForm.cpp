@@ -5,6 +5,7 @@
 #include "app/shell/CategoryLists.h"
 #include "app/shell/DBLists.h"
 #include "app/shell/PicturePrint.h"
+#include "app/shell/ShellClass.h"
 #include "app/shell/TextPage.h"
 #include "app/shell/records/MediaRecords.h"
 #include "framework/display/DrawingInterface.h"
@@ -635,3 +636,5 @@ void MidiasForm::printMedia(const qelValue& picture, const qelValue& name, int32
     page.picture = picture;
     printPicturePage(*this, page);
 }
+
+QEL_REGISTER_CLASS(MidiasForm, velarimClasses(), 14);

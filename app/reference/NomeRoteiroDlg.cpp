@@ -1,5 +1,6 @@
 #include "app/reference/NomeRoteiroDlg.h"
 
+#include "app/shell/ShellClass.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/KeyCodes.h"
 #include "framework/runtime/Resource.h"
@@ -50,3 +51,5 @@ void NomeRoteiroDlg::key(int32_t code, int32_t modifiers)
     }
     qelMediaDialogObject::key(code, modifiers);
 }
+
+QEL_REGISTER_CLASS(NomeRoteiroDlg, velarimClasses(), 43);

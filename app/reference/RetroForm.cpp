@@ -2,6 +2,7 @@
 
 #include "app/reference/records/ReviewLists.h"
 #include "app/shell/DBLists.h"
+#include "app/shell/ShellClass.h"
 #include "app/shell/TrimBlanks.h"
 #include "app/shell/records/MediaRecords.h"
 #include "framework/display/WindowServices.h"
@@ -319,3 +320,5 @@ qelValue RetroForm::historyText()
     qelPut(m_currentData, qelValue("History Text"), "Retrospeciva: " + titleOf(m_currentData));
     return m_currentData;
 }
+
+QEL_REGISTER_CLASS(RetroForm, velarimClasses(), 17);

@@ -1,6 +1,7 @@
 #include "app/reference/RetroHF.h"
 
 #include "app/reference/records/ReviewLists.h"
+#include "app/shell/ShellClass.h"
 #include "framework/display/WindowServices.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/FileLocator.h"
@@ -152,3 +153,5 @@ void RetrospectivaHF::openSection(const qelValue& control)
     qelPut(result, qelValue("Mes"), flag(qelIntValue(catId) > review::monthKeyBase));
     goToForm("RetroForm", result);
 }
+
+QEL_REGISTER_CLASS(RetrospectivaHF, velarimClasses(), 11);

@@ -2,6 +2,7 @@
 
 #include "app/reference/TourFile.h"
 #include "app/shell/NamedControl.h"
+#include "app/shell/ShellClass.h"
 #include "app/shell/TrimBlanks.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/FileLocator.h"
@@ -325,3 +326,5 @@ void VBCRDialog::excludeEntry()
     qelPut(m_tours, m_currentTourName, m_currentTour);
     refreshButtons();
 }
+
+QEL_REGISTER_CLASS(VBCRDialog, velarimClasses(), 41);

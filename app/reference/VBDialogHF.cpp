@@ -2,6 +2,7 @@
 
 #include "app/reference/TourFile.h"
 #include "app/shell/NamedControl.h"
+#include "app/shell/ShellClass.h"
 #include "framework/display/Geometry.h"
 #include "framework/display/Region.h"
 #include "framework/runtime/Builtins.h"
@@ -98,3 +99,5 @@ void VBDialogHF::mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clic
     }
     qelMediaDialogObject::mouseDown(x, y, modifiers, clicks);
 }
+
+QEL_REGISTER_CLASS(VBDialogHF, velarimClasses(), 42);

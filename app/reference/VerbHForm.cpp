@@ -1,6 +1,7 @@
 #include "app/reference/VerbHForm.h"
 
 #include "app/shell/SectionPages.h"
+#include "app/shell/ShellClass.h"
 #include "framework/display/WindowServices.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/Resource.h"
@@ -67,3 +68,5 @@ void VerbHForm::openEntry(const qelValue& result)
 {
     goToForm(qelValue(sectionPageForm(SectionPage::Entry)), result);
 }
+
+QEL_REGISTER_CLASS(VerbHForm, velarimClasses(), 1);

@@ -1,5 +1,6 @@
 #include "app/reference/VerbLink.h"
 
+#include "app/shell/ShellClass.h"
 #include "framework/display/Geometry.h"
 #include "framework/display/Region.h"
 #include "framework/runtime/Builtins.h"
@@ -41,3 +42,5 @@ void VerbLink::mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clicks
         endDialog();
     VLTextDialog::mouseDown(x, y, modifiers, clicks);
 }
+
+QEL_REGISTER_CLASS(VerbLink, velarimClasses(), 39);

@@ -6,6 +6,7 @@
 #include "app/shell/CategoryLists.h"
 #include "app/shell/DBLists.h"
 #include "app/shell/MarkList.h"
+#include "app/shell/ShellClass.h"
 #include "app/shell/TableKeys.h"
 #include "app/shell/records/MediaRecords.h"
 #include "framework/display/WindowServices.h"
@@ -415,3 +416,5 @@ qelValue VerbeteForm::historyText()
     qelPut(m_pageData, qelValue("History Text"), stringValue("Verbete: " + heading));
     return m_pageData;
 }
+
+QEL_REGISTER_CLASS(VerbeteForm, velarimClasses(), 13);

@@ -70,26 +70,39 @@ qelValue smallTable()
     return qelTable(4, 100, 75);
 }
 
+// A section of the almanac as the two menus that open it name it.
 struct SectionRow {
+    // The section menu's text.
+    const char* menuText;
+    // The main menu's button: the text without blanks or accents.
+    const char* buttonName;
+    // The screen the section menu opens.
+    const char* menuForm;
+    // The screen the main menu's button opens: the section's home as well, but for the agenda,
+    // whose button opens the day view while the section menu opens the month view.
+    const char* buttonForm;
+};
+
+// The almanac's sections and their home screens: the one table both menus read.
+constexpr SectionRow sectionRows[] = {
+    { "Verbetes", "Verbetes", "VerbHForm", "VerbHForm" },
+    { "Agenda", "Agenda", "AgenMesForm", "AgenDiaForm" },
+    { "Atlas", "Atlas", "AtlasHForm", "AtlasHForm" },
+    { "Banco de Dados", "BancoDeDados", "BDadosHForm", "BDadosHForm" },
+    { "Curiosidades", "Curiosidades", "CurioHForm", "CurioHForm" },
+    { "Linha do Tempo", "LinhaDoTempo", "LinhaTempoForm", "LinhaTempoForm" },
+    { "M\xED" "dias", "Midias", "JMidiaHForm", "JMidiaHForm" },
+    { "Retrospectiva", "Retrospectiva", "RetrospectivaHF", "RetrospectivaHF" },
+    { "Jogo", "Jogo", "Jogo0", "Jogo0" },
+};
+
+struct SearchRow {
     const char* text;
     const char* form;
 };
 
-// The section menu's texts and the home screens they open.
-constexpr SectionRow sectionRows[] = {
-    { "Verbetes", "VerbHForm" },
-    { "Agenda", "AgenMesForm" },
-    { "Atlas", "AtlasHForm" },
-    { "Banco de Dados", "BDadosHForm" },
-    { "Curiosidades", "CurioHForm" },
-    { "Linha do Tempo", "LinhaTempoForm" },
-    { "M\xED" "dias", "JMidiaHForm" },
-    { "Retrospectiva", "RetrospectivaHF" },
-    { "Jogo", "Jogo0" },
-};
-
 // The word search's sections and the pages that show a found key.
-constexpr SectionRow searchRows[] = {
+constexpr SearchRow searchRows[] = {
     { "Agenda", "AgenDiaForm" },
     { "Atlas", sectionPageForm(SectionPage::Map) },
     { "Curiosidades", "CurioHForm" },
@@ -99,13 +112,15 @@ constexpr SectionRow searchRows[] = {
     { "Verbetes", sectionPageForm(SectionPage::Entry) },
 };
 
-const char* formFor(const SectionRow* rows, size_t count, const qelValue& text)
+// The form of the row whose key equals the text; nullptr for any other text, or no text.
+template<typename Row, size_t count>
+const char* formFor(const Row (&rows)[count], const char* Row::*key, const char* Row::*form, const qelValue& text)
 {
     if (!text.isString())
         return nullptr;
-    for (size_t i = 0; i < count; ++i) {
-        if (text == rows[i].text)
-            return rows[i].form;
+    for (const Row& row : rows) {
+        if (text == row.*key)
+            return row.*form;
     }
     return nullptr;
 }
@@ -126,7 +141,12 @@ void velarimReleaseLastSearchResult()
 
 const char* velarimSectionForm(const qelValue& text)
 {
-    return formFor(sectionRows, std::size(sectionRows), text);
+    return formFor(sectionRows, &SectionRow::menuText, &SectionRow::menuForm, text);
+}
+
+const char* velarimSectionButtonForm(const qelValue& name)
+{
+    return formFor(sectionRows, &SectionRow::buttonName, &SectionRow::buttonForm, name);
 }
 
 void BarraMenuForm::open(const qelValue& data)
@@ -239,7 +259,7 @@ void BarraMenuForm::runSearch()
     qelValue section = qelLeft(text, colon);
     qelValue key = qelRight(text, length - colon - 2);
     qelPut(found, qelValue("Text"), key);
-    const char* form = formFor(searchRows, std::size(searchRows), section);
+    const char* form = formFor(searchRows, &SearchRow::text, &SearchRow::form, section);
     if (!form)
         return;
     if (std::strcmp(form, "RetroForm") == 0) {

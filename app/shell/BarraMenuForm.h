@@ -88,3 +88,7 @@ void velarimReleaseLastSearchResult();
 // The form the section menu opens for a menu text ("Verbetes" -> "VerbHForm", ...); nullptr for
 // any other text.
 const char* velarimSectionForm(const qelValue& text);
+// The form the main menu's section button of that name opens ("BancoDeDados" -> "BDadosHForm",
+// ...); nullptr for any other name. The same section's home as the section menu's, but for the
+// agenda: its button opens the day view, the section menu the month view.
+const char* velarimSectionButtonForm(const qelValue& name);

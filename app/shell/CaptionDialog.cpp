@@ -1,5 +1,6 @@
 #include "app/shell/CaptionDialog.h"
 
+#include "app/shell/ShellClass.h"
 #include "framework/display/Geometry.h"
 #include "framework/display/Region.h"
 #include "framework/runtime/Builtins.h"
@@ -27,3 +28,5 @@ void CaptionDialog::mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t c
         endDialog();
     VLTextDialog::mouseDown(x, y, modifiers, clicks);
 }
+
+QEL_REGISTER_CLASS(CaptionDialog, velarimClasses(), 26);

@@ -1,5 +1,6 @@
 #include "app/shell/CreditsForm.h"
 
+#include "app/shell/ShellClass.h"
 #include "framework/display/DrawingInterface.h"
 #include "framework/display/Geometry.h"
 #include "framework/display/Image.h"
@@ -107,3 +108,5 @@ void CreditsForm::close()
     m_background = qelNil;
     qelMediaFormObject::close();
 }
+
+QEL_REGISTER_CLASS(CreditsForm, velarimClasses(), 19);

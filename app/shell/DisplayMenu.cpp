@@ -1,5 +1,6 @@
 #include "app/shell/DisplayMenu.h"
 
+#include "app/shell/ShellClass.h"
 #include "framework/display/Geometry.h"
 #include "framework/display/Image.h"
 #include "framework/display/Region.h"
@@ -102,3 +103,10 @@ int32_t DisplayMenu::itemAtY(int32_t x, int32_t y)
     }
     return -1;
 }
+
+// The framework's menu dialog is one of the almanac's classes (the framework registers only its
+// controls); the almanac's own menus register it beside themselves.
+QEL_REGISTER_CLASS(MenuDialog, velarimClasses(), 47);
+QEL_REGISTER_CLASS(DisplayMenu, velarimClasses(), 48);
+QEL_REGISTER_CLASS(PopUpMenu, velarimClasses(), 49);
+QEL_REGISTER_CLASS(PopUpMenu1, velarimClasses(), 50);

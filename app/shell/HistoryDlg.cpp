@@ -1,5 +1,6 @@
 #include "app/shell/HistoryDlg.h"
 
+#include "app/shell/ShellClass.h"
 #include "framework/display/Region.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/Error.h"
@@ -154,3 +155,5 @@ qelValue HistoryDlg::jumpTable()
     qelValue entry = selectedHistoryEntry();
     return entry.isNil() ? qelTable(4, 100, 75) : qelGet(entry, 1);
 }
+
+QEL_REGISTER_CLASS(HistoryDlg, velarimClasses(), 28);

@@ -1,5 +1,6 @@
 #include "app/shell/IntroForm.h"
 
+#include "app/shell/ShellClass.h"
 #include "framework/display/DrawingInterface.h"
 #include "framework/display/MovieObject.h"
 #include "framework/display/WindowServices.h"
@@ -147,3 +148,5 @@ void IntroForm::close()
     m_playList = qelNil;
     m_itemMovie = qelNil;
 }
+
+QEL_REGISTER_CLASS(IntroForm, velarimClasses(), 12);

@@ -1,5 +1,6 @@
 #include "app/shell/MessagesDialog.h"
 
+#include "app/shell/ShellClass.h"
 #include "framework/ui/ControlObject.h"
 #include "framework/ui/ListScrolling.h"
 
@@ -41,3 +42,5 @@ void MessagesDialog::key(int32_t code, int32_t modifiers)
     }
     qelMediaDialogObject::key(code, modifiers);
 }
+
+QEL_REGISTER_CLASS(MessagesDialog, velarimClasses(), 45);

@@ -1,6 +1,7 @@
 #include "app/shell/MultiTypeListBox.h"
 
 #include "app/shell/ScrollOffset.h"
+#include "app/shell/ShellClass.h"
 #include "framework/display/DrawingInterface.h"
 #include "framework/display/Geometry.h"
 #include "framework/display/Region.h"
@@ -198,3 +199,5 @@ qelValue MultiTypeListBox::shownText(int32_t index)
     }
     return qelNil;
 }
+
+QEL_REGISTER_CLASS(MultiTypeListBox, velarimClasses(), 55);

@@ -2,6 +2,7 @@
 
 #include "app/shell/MarkedText.h"
 #include "app/shell/ScrollOffset.h"
+#include "app/shell/ShellClass.h"
 #include "framework/display/DrawingInterface.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/ValuePrinter.h"
@@ -115,3 +116,6 @@ qelValue PQMultiListBox::shownText(int32_t index)
     qelValue item = qelGet(list, index);
     return qelValueToString(item.type() == QEL_LIST_TYPE ? qelGet(item, 0) : item);
 }
+
+QEL_REGISTER_CLASS(PQListBox, velarimClasses(), 53);
+QEL_REGISTER_CLASS(PQMultiListBox, velarimClasses(), 56);

@@ -1,5 +1,6 @@
 #include "app/shell/PrefsDlg.h"
 
+#include "app/shell/ShellClass.h"
 #include "framework/display/Volume.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/KeyCodes.h"
@@ -136,3 +137,5 @@ void PrefsDlg::store()
     qelSetPreference("MaximizeWindow", fullVideo);
     qelSetPreference("SoundEffects", soundEffects);
 }
+
+QEL_REGISTER_CLASS(PrefsDlg, velarimClasses(), 29);

@@ -1,5 +1,6 @@
 #include "app/shell/QuitDlg.h"
 
+#include "app/shell/ShellClass.h"
 #include "framework/ui/ControlObject.h"
 #include "framework/ui/ListScrolling.h"
 
@@ -32,3 +33,5 @@ void QuitDlg::key(int32_t code, int32_t modifiers)
     }
     qelMediaDialogObject::key(code, modifiers);
 }
+
+QEL_REGISTER_CLASS(QuitDlg, velarimClasses(), 27);

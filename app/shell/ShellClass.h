@@ -9,6 +9,23 @@
 //     public:
 //         ...
 //     };
+//
+// Each class adds itself to the almanac's class list in its .cpp, with its place in the list:
+//
+//     QEL_REGISTER_CLASS(QuitDlg, velarimClasses(), 27);
+//
+// and the application object registers a prototype of every class of the list, by place.
+
+#include "framework/runtime/ClassList.h"
+
+#include "app/shell/ShellClass.h"
+
+// The almanac's classes: its screens, dialogs, menus and list controls.
+qelClassList& velarimClasses();
+
+// Registers one prototype of each of the almanac's classes, by place, in the current
+// environment's class registry; nothing without a current environment.
+void velarimRegisterClassPrototypes();
 
 #define VELARIM_CLASS(Name, Base)                                                                     \
 public:                                                                                              \

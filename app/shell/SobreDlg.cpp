@@ -1,5 +1,6 @@
 #include "app/shell/SobreDlg.h"
 
+#include "app/shell/ShellClass.h"
 #include "framework/ui/ControlObject.h"
 #include "framework/ui/ListScrolling.h"
 
@@ -21,3 +22,5 @@ void SobreDlg::key(int32_t code, int32_t modifiers)
     }
     qelMediaDialogObject::key(code, modifiers);
 }
+
+QEL_REGISTER_CLASS(SobreDlg, velarimClasses(), 31);

@@ -1,5 +1,6 @@
 #include "app/shell/TabbedListBox.h"
 
+#include "app/shell/ShellClass.h"
 #include "framework/display/DrawingInterface.h"
 #include "framework/display/WindowServices.h"
 #include "framework/runtime/Builtins.h"
@@ -96,3 +97,5 @@ qelValue TabbedListBox::shownText(int32_t index)
     }
     return qelNil;
 }
+
+QEL_REGISTER_CLASS(TabbedListBox, velarimClasses(), 54);

@@ -1,6 +1,7 @@
 #include "app/shell/VLComboBox.h"
 
 #include "app/shell/MarkedText.h"
+#include "app/shell/ShellClass.h"
 #include "framework/display/DrawingInterface.h"
 #include "framework/display/WindowServices.h"
 #include "framework/runtime/Builtins.h"
@@ -87,3 +88,5 @@ void VLComboBox::drawField()
     qelSetColor(previousColor);
     qelSetFont(previousFont);
 }
+
+QEL_REGISTER_CLASS(VLComboBox, velarimClasses(), 52);

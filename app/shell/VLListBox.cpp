@@ -1,6 +1,7 @@
 #include "app/shell/VLListBox.h"
 
 #include "app/shell/DBLists.h"
+#include "app/shell/ShellClass.h"
 #include "framework/display/Cursor.h"
 #include "framework/display/DrawingInterface.h"
 #include "framework/runtime/Builtins.h"
@@ -92,3 +93,5 @@ qelValue VLListBox::shownText(int32_t index)
 {
     return nameOf(qelGet(list, index));
 }
+
+QEL_REGISTER_CLASS(VLListBox, velarimClasses(), 51);

@@ -10,9 +10,9 @@
 #include "framework/richtext/TextLayout.h"
 #include "framework/richtext/TextMap.h"
 #include "framework/richtext/TextMeasurer.h"
-#include "framework/runtime/AppEnvironment.h"
 #include "framework/runtime/Buffer.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/ClassList.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/StringObject.h"
@@ -468,16 +468,4 @@ int32_t TextView::track(int32_t x, int32_t y, int32_t modifiers, int32_t clicks)
     return qelMediaControlObject::track(x, y, modifiers, clicks);
 }
 
-namespace {
-
-qelNamedObject* textViewPrototype()
-{
-    return new TextView(qelNil);
-}
-
-} // namespace
-
-void qelInstallTextView()
-{
-    qelSetControlPrototypeMaker("TextView", textViewPrototype);
-}
+QEL_REGISTER_CLASS(TextView, qelFrameworkControlClasses(), 18);

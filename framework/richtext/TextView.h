@@ -162,6 +162,3 @@ private:
 // The bytes of a text string in a new buffer for the parser: wrapped in "{\par \pard " and "}"
 // unless the text comes stripped of its wrapping group.
 qelValue qelRtfTextBuffer(const qelValue& text, bool stripped);
-
-// Registers TextView as the prototype of the class name "TextView".
-void qelInstallTextView();

@@ -1,6 +1,7 @@
 #include "framework/runtime/AppEnvironment.h"
 
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/ClassList.h"
 #include "framework/runtime/EnvironmentServices.h"
 #include "framework/runtime/EventQueue.h"
 #include "framework/runtime/FileLocator.h"
@@ -11,20 +12,7 @@
 #include "framework/runtime/Settings.h"
 #include "framework/runtime/Table.h"
 
-#include <map>
-#include <string>
-
-const char* const qelFrameworkControlClasses[21] = { "Bitmap", "Button", "CheckBox", "RadioButton", "RadioGroup",
-    "ComboBox", "ComboEdit", "TextCombo", "ListBox", "MultiListBox", "Slider", "Scroller", "StaticText", "Table",
-    "TextField", "Menu", "PhotoView", "TextView", "HotSpot", "VideoView", "Group" };
-
 namespace {
-
-std::map<std::string, qelPrototypeMaker>& prototypeMakers()
-{
-    static std::map<std::string, qelPrototypeMaker> makers;
-    return makers;
-}
 
 // The wait cursor while a piece of work runs; the previous cursor afterwards.
 class WaitCursor {
@@ -41,17 +29,6 @@ private:
 };
 
 } // namespace
-
-void qelSetControlPrototypeMaker(const char* className, qelPrototypeMaker maker)
-{
-    prototypeMakers()[className] = maker;
-}
-
-qelNamedObject* qelMakeControlPrototype(const char* className)
-{
-    auto found = prototypeMakers().find(className);
-    return found != prototypeMakers().end() && found->second ? found->second() : nullptr;
-}
 
 qelAppEnvironment::qelAppEnvironment(const qelValue&)
 {
@@ -87,8 +64,7 @@ qelAppEnvironment::qelAppEnvironment(const qelValue&)
     if (qelProgramFolderNow().sourceDisk)
         setSetting("SourceDisk", qelProgramFolderNow().text);
 
-    for (const char* name : qelFrameworkControlClasses)
-        registerClass(qelMakeControlPrototype(name));
+    qelFrameworkControlClasses().registerPrototypes(*this);
 
     qelEnvironmentServices& services = qelServices();
     setGlobal("HandCursor", services.cursorFromResource(102));

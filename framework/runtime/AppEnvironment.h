@@ -1,11 +1,12 @@
 #pragma once
 
 // qelAppEnvironment: the framework's ready-made application base. Its constructor stores the
-// framework's default settings, registers one prototype of every framework control class and
-// keeps the hand and key cursors as globals; its set-up saves the audio volume, points
-// "ResourcePath" at the installed media on a full install and copies the entries of
-// "global.etn" into the globals. It closes the active form and restores the volume at shut-down,
-// quits on Alt+F4, and lets the quit event end the loop at once. The application derives from it.
+// framework's default settings, registers one prototype of every framework control class the
+// program links (qelFrameworkControlClasses, ClassList.h) and keeps the hand and key cursors as
+// globals; its set-up saves the audio volume, points "ResourcePath" at the installed media on a
+// full install and copies the entries of "global.etn" into the globals. It closes the active
+// form and restores the volume at shut-down, quits on Alt+F4, and lets the quit event end the
+// loop at once. The application derives from it.
 
 #include "framework/runtime/Environment.h"
 
@@ -38,13 +39,3 @@ public:
     // and shut-down then skip their work.
     int32_t abandoned = 0;
 };
-
-// The names of the framework control classes, in the order their prototypes are registered.
-extern const char* const qelFrameworkControlClasses[21];
-
-// Makes the prototype of a framework control class (constructed with nil data). The control
-// layers install one per class; a class without one (a runtime with no control layer) is not
-// registered, and content naming it finds no class.
-using qelPrototypeMaker = qelNamedObject* (*)();
-void qelSetControlPrototypeMaker(const char* className, qelPrototypeMaker maker);
-qelNamedObject* qelMakeControlPrototype(const char* className);

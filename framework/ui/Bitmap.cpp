@@ -5,6 +5,7 @@
 #include "framework/display/Image.h"
 #include "framework/display/WindowObject.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/ClassList.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/StringObject.h"
 
@@ -71,3 +72,5 @@ int32_t Bitmap::track(int32_t x, int32_t y, int32_t modifiers, int32_t clicks)
     doubleClicked = clicks > 1 ? 1 : 0;
     return qelMediaControlObject::track(x, y, modifiers, clicks);
 }
+
+QEL_REGISTER_CLASS(Bitmap, qelFrameworkControlClasses(), 1);

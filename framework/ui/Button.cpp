@@ -5,6 +5,7 @@
 #include "framework/display/Region.h"
 #include "framework/display/WindowObject.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/ClassList.h"
 #include "framework/runtime/Environment.h"
 #include "framework/runtime/EventQueue.h"
 #include "framework/runtime/FileLocator.h"
@@ -284,3 +285,5 @@ void Button::flash()
     port->drawImage(screen, left, top, 0, 0, 0, 0);
     qelUiUpdateWindow();
 }
+
+QEL_REGISTER_CLASS(Button, qelFrameworkControlClasses(), 2);

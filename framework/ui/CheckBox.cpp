@@ -5,6 +5,7 @@
 #include "framework/display/Image.h"
 #include "framework/display/WindowObject.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/ClassList.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/StringObject.h"
 
@@ -179,3 +180,5 @@ int32_t CheckBox::pressMoved(int32_t inside, int32_t)
     showBox(inside ? m_otherLook : m_currentLook);
     return 1;
 }
+
+QEL_REGISTER_CLASS(CheckBox, qelFrameworkControlClasses(), 3);

@@ -6,6 +6,7 @@
 #include "framework/display/Region.h"
 #include "framework/display/WindowServices.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/ClassList.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/ValuePrinter.h"
@@ -398,3 +399,5 @@ qelValue ComboBox::perform(const qelValue& action, const qelValue& data)
     }
     return qelMediaControlObject::perform(action, data);
 }
+
+QEL_REGISTER_CLASS(ComboBox, qelFrameworkControlClasses(), 6);

@@ -1,6 +1,7 @@
 #include "framework/ui/ComboEdit.h"
 
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/ClassList.h"
 #include "framework/runtime/Environment.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/ValuePrinter.h"
@@ -66,3 +67,5 @@ void ComboEdit::markUp()
     if (qelFormObject* form = qelFormOf(qelActiveForm()))
         form->setActiveControl(editControl, 1);
 }
+
+QEL_REGISTER_CLASS(ComboEdit, qelFrameworkControlClasses(), 7);

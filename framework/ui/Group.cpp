@@ -1,6 +1,7 @@
 #include "framework/ui/Group.h"
 
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/ClassList.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/StringObject.h"
@@ -80,3 +81,5 @@ void Group::drawMembers()
     for (int32_t i = 0; i < qelCount(members); ++i)
         qelPerform(member(i), "Draw", qelNil);
 }
+
+QEL_REGISTER_CLASS(Group, qelFrameworkControlClasses(), 21);

@@ -1,5 +1,7 @@
 #include "framework/ui/HotSpot.h"
 
+#include "framework/runtime/ClassList.h"
+
 int32_t HotSpot::track(int32_t x, int32_t y, int32_t modifiers, int32_t clicks)
 {
     if (hasProperty("Sound"))
@@ -8,3 +10,5 @@ int32_t HotSpot::track(int32_t x, int32_t y, int32_t modifiers, int32_t clicks)
         return 1;
     return qelMediaControlObject::track(x, y, modifiers, clicks);
 }
+
+QEL_REGISTER_CLASS(HotSpot, qelFrameworkControlClasses(), 19);

@@ -5,6 +5,7 @@
 #include "framework/display/Region.h"
 #include "framework/display/WindowServices.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/ClassList.h"
 #include "framework/runtime/ValuePrinter.h"
 #include "framework/ui/ListScrolling.h"
 
@@ -111,3 +112,5 @@ void ListBox::drawRowText(
 {
     qelDrawTextInRect(qelFitTextToWidth(text, qelNil, rowWidth), x, y, boxWidth, boxHeight, 0, wrap);
 }
+
+QEL_REGISTER_CLASS(ListBox, qelFrameworkControlClasses(), 9);

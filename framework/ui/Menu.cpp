@@ -7,6 +7,7 @@
 #include "framework/display/Image.h"
 #include "framework/display/WindowServices.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/ClassList.h"
 #include "framework/runtime/Environment.h"
 #include "framework/runtime/EventQueue.h"
 #include "framework/runtime/List.h"
@@ -449,3 +450,5 @@ qelValue Menu::perform(const qelValue& action, const qelValue& data)
         return result;
     return qelMediaControlObject::perform(action, data);
 }
+
+QEL_REGISTER_CLASS(Menu, qelFrameworkControlClasses(), 16);

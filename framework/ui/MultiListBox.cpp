@@ -1,6 +1,7 @@
 #include "framework/ui/MultiListBox.h"
 
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/ClassList.h"
 #include "framework/runtime/IntList.h"
 #include "framework/runtime/List.h"
 #include "framework/ui/ListScrolling.h"
@@ -224,3 +225,5 @@ qelValue MultiListBox::perform(const qelValue& action, const qelValue& data)
     }
     return ListBox::perform(action, data);
 }
+
+QEL_REGISTER_CLASS(MultiListBox, qelFrameworkControlClasses(), 10);

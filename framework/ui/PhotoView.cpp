@@ -6,6 +6,7 @@
 #include "framework/display/Region.h"
 #include "framework/display/WindowServices.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/ClassList.h"
 #include "framework/runtime/EventQueue.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/StringObject.h"
@@ -236,3 +237,5 @@ qelValue PhotoView::perform(const qelValue& action, const qelValue& data)
     }
     return qelMediaControlObject::perform(action, data);
 }
+
+QEL_REGISTER_CLASS(PhotoView, qelFrameworkControlClasses(), 17);

@@ -7,6 +7,7 @@
 #include "framework/display/WindowObject.h"
 #include "framework/display/WindowServices.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/ClassList.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/ui/Perform.h"
@@ -155,3 +156,5 @@ int32_t RadioButton::pressMoved(int32_t inside, int32_t)
     showStraight(inside ? selectedImage : deselectedImage);
     return 1;
 }
+
+QEL_REGISTER_CLASS(RadioButton, qelFrameworkControlClasses(), 4);

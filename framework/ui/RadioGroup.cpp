@@ -1,6 +1,7 @@
 #include "framework/ui/RadioGroup.h"
 
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/ClassList.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/ui/Perform.h"
 
@@ -26,3 +27,5 @@ void RadioGroup::select(const qelValue& name)
         qelPerform(control, "Select", qelMakeBoolean(chosen));
     }
 }
+
+QEL_REGISTER_CLASS(RadioGroup, qelFrameworkControlClasses(), 5);

@@ -5,6 +5,7 @@
 #include "framework/display/Region.h"
 #include "framework/display/WindowServices.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/ClassList.h"
 #include "framework/runtime/Environment.h"
 #include "framework/runtime/Error.h"
 #include "framework/runtime/EventQueue.h"
@@ -570,3 +571,5 @@ void Scroller::debugBox(const Box& b, int arrow)
     }
     qelSetColor(previous);
 }
+
+QEL_REGISTER_CLASS(Scroller, qelFrameworkControlClasses(), 12);

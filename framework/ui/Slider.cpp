@@ -4,6 +4,7 @@
 #include "framework/display/Image.h"
 #include "framework/display/WindowServices.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/ClassList.h"
 #include "framework/runtime/EventQueue.h"
 #include "framework/ui/ListScrolling.h"
 #include "framework/ui/UiRefresh.h"
@@ -285,3 +286,5 @@ qelValue Slider::perform(const qelValue& action, const qelValue& data)
     }
     return qelMediaControlObject::perform(action, data);
 }
+
+QEL_REGISTER_CLASS(Slider, qelFrameworkControlClasses(), 11);

@@ -5,6 +5,7 @@
 #include "framework/display/Geometry.h"
 #include "framework/display/WindowObject.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/ClassList.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/StringObject.h"
 
@@ -143,3 +144,5 @@ void StaticText::draw()
     qelSetBackColor(previousBack);
     qelSetFont(previousFont);
 }
+
+QEL_REGISTER_CLASS(StaticText, qelFrameworkControlClasses(), 13);

@@ -6,6 +6,7 @@
 #include "framework/display/Region.h"
 #include "framework/display/WindowServices.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/ClassList.h"
 #include "framework/runtime/EventQueue.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/Table.h"
@@ -314,3 +315,5 @@ qelValue Table::perform(const qelValue& verb, const qelValue& data)
         return action;
     return qelMediaControlObject::perform(verb, data);
 }
+
+QEL_REGISTER_CLASS(Table, qelFrameworkControlClasses(), 14);

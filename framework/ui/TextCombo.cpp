@@ -1,6 +1,7 @@
 #include "framework/ui/TextCombo.h"
 
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/ClassList.h"
 #include "framework/runtime/Environment.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
@@ -76,3 +77,5 @@ int32_t TextCombo::key(int32_t code, int32_t modifiers)
     }
     return TextField::key(code, modifiers);
 }
+
+QEL_REGISTER_CLASS(TextCombo, qelFrameworkControlClasses(), 8);

@@ -5,6 +5,7 @@
 #include "framework/display/Region.h"
 #include "framework/display/WindowServices.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/ClassList.h"
 #include "framework/runtime/Environment.h"
 #include "framework/runtime/Error.h"
 #include "framework/runtime/EventQueue.h"
@@ -572,3 +573,5 @@ void TextField::deactivate()
     focused = 0;
     qelHideCaret();
 }
+
+QEL_REGISTER_CLASS(TextField, qelFrameworkControlClasses(), 15);

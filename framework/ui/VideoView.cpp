@@ -8,6 +8,7 @@
 #include "framework/display/WindowServices.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/ClassList.h"
 #include "framework/runtime/Path.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/Settings.h"
@@ -304,3 +305,5 @@ qelValue VideoView::perform(const qelValue& action, const qelValue& data)
         return truth(show(qelIsTrue(data) ? 1 : 0));
     return qelMediaControlObject::perform(action, data);
 }
+
+QEL_REGISTER_CLASS(VideoView, qelFrameworkControlClasses(), 20);

@@ -1,8 +1,8 @@
 // The almanac's registrations and class set: every registered name makes a form of its class.
 
-#include "app/ClassSet.h"
 #include "app/shell/Registrations.h"
 #include "app/shell/SectionPages.h"
+#include "app/shell/ShellClass.h"
 #include "app/VelarimApp.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/EnvironmentServices.h"
@@ -13,6 +13,8 @@
 #include "framework/runtime/StringObject.h"
 #include "framework/ui/FormLayer.h"
 #include "framework/ui/FormObject.h"
+#include "framework/ui/MediaDialogObject.h"
+#include "framework/ui/MediaFormObject.h"
 #include "framework/ui/Navigation.h"
 
 #include <gtest/gtest.h>

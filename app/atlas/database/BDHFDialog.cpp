@@ -1,6 +1,7 @@
 #include "app/atlas/database/BDHFDialog.h"
 
 #include "app/atlas/database/SavedSearches.h"
+#include "app/shell/ShellClass.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/KeyCodes.h"
 #include "framework/runtime/List.h"
@@ -196,3 +197,5 @@ void BDHFDialog::key(int32_t code, int32_t modifiers)
     }
     qelMediaDialogObject::key(code, modifiers);
 }
+
+QEL_REGISTER_CLASS(BDHFDialog, velarimClasses(), 20);

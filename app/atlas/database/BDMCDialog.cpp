@@ -1,6 +1,7 @@
 #include "app/atlas/database/BDMCDialog.h"
 
 #include "app/atlas/database/SavedSearches.h"
+#include "app/shell/ShellClass.h"
 #include "app/shell/TrimBlanks.h"
 #include "framework/display/Geometry.h"
 #include "framework/display/Region.h"
@@ -708,3 +709,5 @@ void BDMCDialog::saveSearch()
     if (addSavedSearch(m_searchKind, search))
         qelMessageBox(qelValue("A pesquisa \"") + m_searchName + "\" foi salva.");
 }
+
+QEL_REGISTER_CLASS(BDMCDialog, velarimClasses(), 24);

@@ -1,5 +1,6 @@
 #include "app/atlas/database/BDRBDialog.h"
 
+#include "app/shell/ShellClass.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/KeyCodes.h"
 #include "framework/runtime/Resource.h"
@@ -52,3 +53,5 @@ void BDRBDialog::key(int32_t code, int32_t modifiers)
         m_choice = qelNil;
     qelMediaDialogObject::key(code, modifiers);
 }
+
+QEL_REGISTER_CLASS(BDRBDialog, velarimClasses(), 21);

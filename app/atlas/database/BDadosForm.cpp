@@ -1,5 +1,6 @@
 #include "app/atlas/database/BDadosForm.h"
 
+#include "app/shell/ShellClass.h"
 #include "framework/display/Cursor.h"
 #include "framework/display/DrawingInterface.h"
 #include "framework/display/Region.h"
@@ -450,3 +451,5 @@ void BDadosForm::key(int32_t code, int32_t modifiers)
     else
         scrollVertical();
 }
+
+QEL_REGISTER_CLASS(BDadosForm, velarimClasses(), 15);

@@ -1,5 +1,6 @@
 #include "app/atlas/database/BDadosHForm.h"
 
+#include "app/shell/ShellClass.h"
 #include "framework/display/WindowServices.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/Table.h"
@@ -75,3 +76,5 @@ void BDadosHForm::handleControl(const qelValue& control)
     if (found.type() == QEL_TABLE_TYPE && qelContainsKey(found, "DataRecs"))
         goToForm("BDadosForm", found);
 }
+
+QEL_REGISTER_CLASS(BDadosHForm, velarimClasses(), 4);

@@ -3,7 +3,7 @@
 // the United States, the country-data panel and its history, a name the atlas does not hold, and
 // the print job's page; the theme menu's items on the disk.
 
-#include "app/ClassSet.h"
+#include "app/shell/ShellClass.h"
 #include "app/atlas/AtlasForm.h"
 #include "app/atlas/AtlasHForm.h"
 #include "framework/display/DrawingInterface.h"
@@ -278,9 +278,6 @@ TEST_F(AtlasPage, EveryCountrysDataFitTheirPlace)
     // below the place, which has no scroll bar.
     qelSetFontProvider(std::make_shared<platform::text::FreeTypeFontProvider>());
     qelInstallTextMapMaker();
-    qelInstallTextView();
-    // The environment took its control classes when it was made: the text view comes after.
-    ui->environment->registerClass(qelMakeControlPrototype("TextView"));
     AtlasForm* form = open(qelValue("Mundo"));
     ASSERT_NE(form, nullptr);
     auto* data = dynamic_cast<TextView*>(qelControlOf(form->findControl("Name", "CountryDataText")));

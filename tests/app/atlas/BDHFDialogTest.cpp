@@ -3,7 +3,7 @@
 // search, never through a disabled button, safely down to the last one), a new search, and
 // leaving by a press outside.
 
-#include "app/ClassSet.h"
+#include "app/shell/ShellClass.h"
 #include "app/atlas/database/SavedSearches.h"
 #include "app/shell/Registrations.h"
 #include "framework/display/DrawingInterface.h"

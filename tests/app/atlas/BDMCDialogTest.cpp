@@ -3,7 +3,7 @@
 // fields, criteria, hidden region condition and sort), the searches that answer nothing, and the
 // chooser's default, last and cancelled answers.
 
-#include "app/ClassSet.h"
+#include "app/shell/ShellClass.h"
 #include "app/atlas/database/BDMCDialog.h"
 #include "app/atlas/database/SavedSearches.h"
 #include "app/shell/Registrations.h"

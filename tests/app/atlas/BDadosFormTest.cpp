@@ -2,7 +2,7 @@
 // page labels of the bands, and how many pages of rows a printout takes; over the almanac's disk,
 // the table a search opens: its columns, sort mark, rows a page, figures and scrolling.
 
-#include "app/ClassSet.h"
+#include "app/shell/ShellClass.h"
 #include "app/atlas/database/BDadosForm.h"
 #include "app/atlas/database/DBFormat.h"
 #include "app/atlas/database/SavedSearches.h"

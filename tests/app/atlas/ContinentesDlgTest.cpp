@@ -2,7 +2,7 @@
 // reads a point (dialog, the parent's item, a parent menu, outside), and what it answers when run
 // over the almanac's disk: a choice, a press outside everything, the pointer back on the parent.
 
-#include "app/ClassSet.h"
+#include "app/shell/ShellClass.h"
 #include "app/atlas/ContinentesDlg.h"
 #include "app/shell/Registrations.h"
 #include "framework/display/Region.h"

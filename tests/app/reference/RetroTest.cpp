@@ -158,9 +158,6 @@ protected:
         ui.environment->setSetting("MediaPath", "Media");
         qelInstallTextMapMaker();
         qelUseResourcePictures();
-        qelInstallTextView();
-        // The environment took its control classes when it was made: the text view comes after.
-        ui.environment->registerClass(qelMakeControlPrototype("TextView"));
         ui.environment->registerClass(new RetrospectivaHF);
         ui.environment->registerClass(new RetroForm);
         velarimRegister(0, velarimRegistrations.size());

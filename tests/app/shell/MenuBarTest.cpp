@@ -30,6 +30,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -57,7 +58,8 @@ struct MenuBarFixture {
             ui.environment->setGlobal(qelValue(name), qelFormValue(dialog));
         }
         for (const char* name : { "MainForm", "CurioHForm", "AgenMesForm", "RetroForm", "AtlasForm", "VerbeteForm",
-                 "CreditsForm", "SectionHome", "in0002" }) {
+                 "CreditsForm", "SectionHome", "in0002", "VerbHForm", "AgenDiaForm", "AtlasHForm", "BDadosHForm",
+                 "LinhaTempoForm", "JMidiaHForm", "RetrospectivaHF", "Jogo0" }) {
             auto* screen = new StandInScreen;
             screens[name] = screen;
             ui.environment->setGlobal(qelValue(name), qelFormValue(screen));
@@ -336,6 +338,50 @@ TEST(MainForm, SectionButtonsOpenTheHomesAndTheHistoryKnowsItsText)
     f.show<MainForm>();
     f.click("MainHome");
     EXPECT_EQ(f.current(), "MainForm");
+}
+
+TEST(MainForm, EachSectionOpensOneHomeFromBothMenusAndTheAgendaItsDayViewFromTheButton)
+{
+    // The screen the main menu's button opens, and the one the menu bar's section menu opens
+    // for the same section.
+    auto openedFromBoth = [](const char* menuText, const char* buttonName) {
+        std::pair<std::string, std::string> opened;
+        {
+            MenuBarFixture f;
+            f.show<MainForm>();
+            f.click(buttonName);
+            opened.first = f.current();
+        }
+        {
+            MenuBarFixture f;
+            f.show();
+            qelValue answer = qelTable(4, 100, 75);
+            qelPut(answer, qelValue("Text"), qelValue(menuText));
+            f.dialogs["PopUpMenu"]->answer = answer;
+            f.click("Velarim");
+            opened.second = f.current();
+        }
+        return opened;
+    };
+    struct Case {
+        const char* menuText;
+        const char* buttonName;
+        const char* home;
+    };
+    const Case cases[] = {
+        { "Verbetes", "Verbetes", "VerbHForm" },
+        { "Atlas", "Atlas", "AtlasHForm" },
+        { "Banco de Dados", "BancoDeDados", "BDadosHForm" },
+        { "Curiosidades", "Curiosidades", "CurioHForm" },
+        { "Linha do Tempo", "LinhaDoTempo", "LinhaTempoForm" },
+        { "M\xED" "dias", "Midias", "JMidiaHForm" },
+        { "Retrospectiva", "Retrospectiva", "RetrospectivaHF" },
+        { "Jogo", "Jogo", "Jogo0" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(openedFromBoth(c.menuText, c.buttonName), std::make_pair(std::string(c.home), std::string(c.home))) << c.buttonName;
+    // The agenda's button opens the day view; its menu entry the month view.
+    EXPECT_EQ(openedFromBoth("Agenda", "Agenda"), std::make_pair(std::string("AgenDiaForm"), std::string("AgenMesForm")));
 }
 
 // ---- The history dialog ------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "framework/runtime/AppEnvironment.h"
 #include "framework/runtime/Buffer.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/ClassList.h"
 #include "framework/runtime/Encoding.h"
 #include "framework/runtime/EnvironmentForm.h"
 #include "framework/runtime/EnvironmentServices.h"
@@ -75,10 +76,20 @@ private:
     const char* m_name;
 };
 
-template<size_t... I> void installNamedControlClasses(std::index_sequence<I...>)
+// The classes a control layer would add, and their places in the framework's list.
+struct NamedClassRow {
+    int32_t place;
+    const char* name;
+};
+constexpr NamedClassRow namedControlClasses[] = { { 1, "Bitmap" }, { 2, "Button" }, { 21, "Group" } };
+
+// Adds the classes to the framework's list as a layer's registrations would, the last first:
+// the list keeps them by place whatever order the program runs the registrations in.
+template<size_t... I> void addNamedControlClasses(std::index_sequence<I...>)
 {
-    (qelSetControlPrototypeMaker(
-         qelFrameworkControlClasses[I], []() -> qelNamedObject* { return new NamedControlClass(qelFrameworkControlClasses[I]); }),
+    constexpr size_t count = sizeof...(I);
+    (qelFrameworkControlClasses().add({ namedControlClasses[count - 1 - I].place, namedControlClasses[count - 1 - I].name,
+         []() -> qelNamedObject* { return new NamedControlClass(namedControlClasses[count - 1 - I].name); } }),
         ...);
 }
 
@@ -225,21 +236,26 @@ TEST_F(Resources, TheClassRegistryRefusesASecondPrototypeOfAName)
     {
         qelAppEnvironment bare(qelNil);
         EXPECT_FALSE(qelTableOf(qelTableOf(bare.globals)->get("Classes")));
-        EXPECT_EQ(qelMakeControlPrototype("Button"), nullptr);
+        EXPECT_EQ(qelFrameworkControlClasses().makePrototype("Button"), nullptr);
     }
-    installNamedControlClasses(std::make_index_sequence<std::size(qelFrameworkControlClasses)>());
+    addNamedControlClasses(std::make_index_sequence<std::size(namedControlClasses)>());
+    std::vector<std::string> listed;
+    for (const qelClassList::Entry& entry : qelFrameworkControlClasses().entries())
+        listed.push_back(entry.name);
+    EXPECT_EQ(listed, (std::vector<std::string> { "Bitmap", "Button", "Group" }));
+
     qelAppEnvironment application(qelNil);
     application.makeCurrent();
     qelTableObject* classes = qelTableOf(qelTableOf(application.globals)->get("Classes"));
     ASSERT_NE(classes, nullptr);
-    EXPECT_EQ(classes->count, 21);
-    for (const char* name : qelFrameworkControlClasses)
-        EXPECT_STREQ(qelClassPrototype(name)->className(), name);
+    EXPECT_EQ(classes->count, int32_t(std::size(namedControlClasses)));
+    for (const NamedClassRow& row : namedControlClasses)
+        EXPECT_STREQ(qelClassPrototype(row.name)->className(), row.name);
     EXPECT_TRUE(errors.messages.empty());
 
-    application.registerClass(qelMakeControlPrototype("Button"));
+    application.registerClass(qelFrameworkControlClasses().makePrototype("Button"));
     EXPECT_EQ(errors.messages, std::vector<std::string> { "Class already registered: Button" });
-    EXPECT_EQ(classes->count, 21);
+    EXPECT_EQ(classes->count, int32_t(std::size(namedControlClasses)));
 }
 
 TEST_F(Resources, ResourceFormClassesReferTheirLocatedCompiledFile)
