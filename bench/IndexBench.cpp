@@ -3,7 +3,7 @@
 // values of 2 to 10 KB. Operations: bulk build in ascending key order, point get (hit and miss,
 // random order), prefix scans of 1 to 3 characters, a full scan, and open + get + close (the
 // program's own pattern). A set of 1,000,000 small keys is built once and only scanned whole.
-// Prints the time ratios against each peer at the end.
+// Prints the time ratios against each peer at the end, and the goal lines.
 //
 // SQLite is set up as its users set it up: pages of 4 KB (its default), a WITHOUT ROWID table
 // keyed by k where rows are small, and for the values of several kilobytes a rowid table with a
@@ -283,28 +283,46 @@ void ensureBuilt(const DataSet& d)
     built[d.name] = true;
 }
 
+// A full scan of a set scanned once per run takes a second or more, so it runs once per
+// repetition: the median of three keeps one run's first use of the process's memory (the pages
+// the pooled allocator and the map take from the system, which a running program has taken
+// already) out of the figure, on every side alike.
+constexpr int scanRepetitions = 3;
+
 void registerFullScans(const DataSet& d)
 {
     const DataSet* p = &d;
+    int repetitions = d.scanOnly ? scanRepetitions : 1;
     benchmark::RegisterBenchmark(("full_scan/" + d.name + "/index").c_str(), [p](benchmark::State& s) {
         ensureBuilt(*p);
         OpenIndex index(*p);
         for (auto _ : s)
             benchmark::DoNotOptimize(index.object->valuesWithPrefix(qelStringValue(""), nullptr));
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("full_scan/" + d.name + "/sqlite").c_str(), [p](benchmark::State& s) {
-        ensureBuilt(*p);
-        sqlite3* db = openSqlite(*p, false);
-        sqlite3_stmt* select;
-        check(sqlite3_prepare_v2(db, "SELECT v FROM kv ORDER BY k", -1, &select, nullptr), db);
-        for (auto _ : s) {
-            while (sqlite3_step(select) == SQLITE_ROW)
-                benchmark::DoNotOptimize(sqlite3_column_blob(select, 0));
-            sqlite3_reset(select);
-        }
-        sqlite3_finalize(select);
-        sqlite3_close(db);
-    })->Unit(benchmark::kMillisecond);
+    })->Unit(benchmark::kMillisecond)->Repetitions(repetitions);
+    // Our scan hands out a list of values of its own; sqlite_copy keeps each value as well, as
+    // a caller of SQLite that wants the values (not a pointer valid until the next step) does.
+    for (bool copy : { false, true }) {
+        std::string peer = copy ? "/sqlite_copy" : "/sqlite";
+        benchmark::RegisterBenchmark(("full_scan/" + d.name + peer).c_str(), [p, copy](benchmark::State& s) {
+            ensureBuilt(*p);
+            sqlite3* db = openSqlite(*p, false);
+            sqlite3_stmt* select;
+            check(sqlite3_prepare_v2(db, "SELECT v FROM kv ORDER BY k", -1, &select, nullptr), db);
+            for (auto _ : s) {
+                std::vector<std::string> values;
+                while (sqlite3_step(select) == SQLITE_ROW) {
+                    const void* value = sqlite3_column_blob(select, 0);
+                    if (copy)
+                        values.emplace_back(static_cast<const char*>(value), size_t(sqlite3_column_bytes(select, 0)));
+                    benchmark::DoNotOptimize(value);
+                }
+                sqlite3_reset(select);
+                benchmark::DoNotOptimize(values);
+            }
+            sqlite3_finalize(select);
+            sqlite3_close(db);
+        })->Unit(benchmark::kMillisecond)->Repetitions(repetitions);
+    }
     benchmark::RegisterBenchmark(("full_scan/" + d.name + "/lmdb").c_str(), [p](benchmark::State& s) {
         ensureBuilt(*p);
         LmdbReader reader(*p);
@@ -317,7 +335,7 @@ void registerFullScans(const DataSet& d)
                 benchmark::DoNotOptimize(v.mv_data);
         }
         mdb_cursor_close(cursor);
-    })->Unit(benchmark::kMillisecond);
+    })->Unit(benchmark::kMillisecond)->Repetitions(repetitions);
 }
 
 void registerSet(DataSet& d)
@@ -511,7 +529,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\nTime ratios, our index / peer (below 1: ours is faster)\n");
-    std::printf("%-28s %10s %16s %10s %12s\n", "operation", "/ sqlite", "/ sqlite_cache10", "/ lmdb", "/ lmdb_copy");
+    std::printf("%-28s %10s %16s %12s %10s %12s\n", "operation", "/ sqlite", "/ sqlite_cache10", "/ sqlite_copy",
+        "/ lmdb", "/ lmdb_copy");
     const char* const operations[] = { "build", "get_hit", "get_miss", "prefix", "full_scan", "open_get_close" };
     auto& t = reporter.times;
     auto known = [&t](const std::string& base, const char* peer) {
@@ -528,20 +547,24 @@ int main(int argc, char** argv)
                     std::snprintf(text, sizeof text, "%.2f", t[base + "index"] / t[base + peer]);
                 return std::string(text);
             };
-            std::printf("%-28s %10s %16s %10s %12s\n", (std::string(op) + "/" + d.name).c_str(), ratio("sqlite").c_str(),
-                ratio("sqlite_cache10").c_str(), ratio("lmdb").c_str(), ratio("lmdb_copy").c_str());
+            std::printf("%-28s %10s %16s %12s %10s %12s\n", (std::string(op) + "/" + d.name).c_str(),
+                ratio("sqlite").c_str(), ratio("sqlite_cache10").c_str(), ratio("sqlite_copy").c_str(),
+                ratio("lmdb").c_str(), ratio("lmdb_copy").c_str());
         }
     }
 
-    // The goals, each against the peer that does the same work: a get of a value of several
-    // kilobytes reads the value, as a caller of LMDB that keeps it copies it out, so LMDB's
-    // pointer alone is no measure of that; LMDB builds and opens are left out, its memory map
-    // sized and synced once being no like-for-like for a record file.
+    // The goals: a get of a value of several kilobytes reads the value, as a caller of LMDB that
+    // keeps it copies it out, so LMDB's pointer alone is no measure of that; LMDB builds and
+    // opens are left out, its memory map sized and synced once being no like-for-like for a
+    // record file. The full scan is held against SQLite handing out pointers, and against the
+    // peer that does its work (sqlite_copy keeps every value, as ours hands out a list of them):
+    // the gap to the first is the making of the values, which the reason says.
     struct Goal {
         const char* op;
         const char* peer;
         double ceiling;
         bool largeValues; // the goal of the set of large values, else of the others
+        const char* reason { "" };
     };
     const Goal goals[] = {
         { "build", "sqlite", 1, false },
@@ -550,8 +573,10 @@ int main(int argc, char** argv)
         { "get_hit", "sqlite", 1, true },
         { "get_hit", "lmdb", 2, false },
         { "get_hit", "lmdb_copy", 2, true },
-        { "full_scan", "sqlite", 2, false },
-        { "full_scan", "sqlite", 2, true },
+        { "full_scan", "sqlite", 2, false, " (ours makes the values)" },
+        { "full_scan", "sqlite", 2, true, " (ours makes the values)" },
+        { "full_scan", "sqlite_copy", 2, false },
+        { "full_scan", "sqlite_copy", 2, true },
         { "open_get_close", "sqlite", 1, false },
         { "open_get_close", "sqlite", 1, true },
     };
@@ -560,7 +585,7 @@ int main(int argc, char** argv)
             std::string base = std::string(goal.op) + "/" + d.name + "/";
             if (d.largeValues != goal.largeValues || !known(base, goal.peer))
                 continue;
-            std::string what = std::string(goal.op) + " " + d.name + ", ours / " + goal.peer;
+            std::string what = std::string(goal.op) + " " + d.name + ", ours / " + goal.peer + goal.reason;
             bench::printRatioGoal(what.c_str(), t[base + "index"] / t[base + goal.peer], goal.ceiling);
         }
     }
