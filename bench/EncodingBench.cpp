@@ -200,7 +200,8 @@ int main(int argc, char** argv)
     std::printf("\nSizes: binary %zu bytes, msgpack %zu, text notation %zu, JSON %zu\n", data().encoded.size(),
         data().packed.size(), data().text.size(), data().json.size());
     if (known("QelEncode", "MsgpackEncode"))
-        std::printf("QelEncode    / MsgpackEncode  time ratio %.2f  (for information)\n", t["QelEncode"] / t["MsgpackEncode"]);
+        std::printf(
+            "QelEncode    / MsgpackEncode  time ratio %.2f  (for information)\n", t["QelEncode"] / t["MsgpackEncode"]);
     if (known("QelDecode", "MsgpackDecode"))
         bench::printRatioGoal("binary decode, ours / msgpack", t["QelDecode"] / t["MsgpackDecode"], 1);
     if (known("QelTextRead", "JsonParse"))

@@ -292,18 +292,22 @@ constexpr int scanRepetitions = 3;
 void registerFullScans(const DataSet& d)
 {
     const DataSet* p = &d;
-    int repetitions = d.scanOnly ? scanRepetitions : 1;
-    benchmark::RegisterBenchmark(("full_scan/" + d.name + "/index").c_str(), [p](benchmark::State& s) {
+    auto timing = [&d](benchmark::internal::Benchmark* b) {
+        b->Unit(benchmark::kMillisecond);
+        if (d.scanOnly)
+            b->Repetitions(scanRepetitions);
+    };
+    timing(benchmark::RegisterBenchmark(("full_scan/" + d.name + "/index").c_str(), [p](benchmark::State& s) {
         ensureBuilt(*p);
         OpenIndex index(*p);
         for (auto _ : s)
             benchmark::DoNotOptimize(index.object->valuesWithPrefix(qelStringValue(""), nullptr));
-    })->Unit(benchmark::kMillisecond)->Repetitions(repetitions);
+    }));
     // Our scan hands out a list of values of its own; sqlite_copy keeps each value as well, as
     // a caller of SQLite that wants the values (not a pointer valid until the next step) does.
     for (bool copy : { false, true }) {
         std::string peer = copy ? "/sqlite_copy" : "/sqlite";
-        benchmark::RegisterBenchmark(("full_scan/" + d.name + peer).c_str(), [p, copy](benchmark::State& s) {
+        timing(benchmark::RegisterBenchmark(("full_scan/" + d.name + peer).c_str(), [p, copy](benchmark::State& s) {
             ensureBuilt(*p);
             sqlite3* db = openSqlite(*p, false);
             sqlite3_stmt* select;
@@ -321,9 +325,9 @@ void registerFullScans(const DataSet& d)
             }
             sqlite3_finalize(select);
             sqlite3_close(db);
-        })->Unit(benchmark::kMillisecond)->Repetitions(repetitions);
+        }));
     }
-    benchmark::RegisterBenchmark(("full_scan/" + d.name + "/lmdb").c_str(), [p](benchmark::State& s) {
+    timing(benchmark::RegisterBenchmark(("full_scan/" + d.name + "/lmdb").c_str(), [p](benchmark::State& s) {
         ensureBuilt(*p);
         LmdbReader reader(*p);
         MDB_cursor* cursor;
@@ -335,7 +339,7 @@ void registerFullScans(const DataSet& d)
                 benchmark::DoNotOptimize(v.mv_data);
         }
         mdb_cursor_close(cursor);
-    })->Unit(benchmark::kMillisecond)->Repetitions(repetitions);
+    }));
 }
 
 void registerSet(DataSet& d)
@@ -533,9 +537,8 @@ int main(int argc, char** argv)
         "/ lmdb", "/ lmdb_copy");
     const char* const operations[] = { "build", "get_hit", "get_miss", "prefix", "full_scan", "open_get_close" };
     auto& t = reporter.times;
-    auto known = [&t](const std::string& base, const char* peer) {
-        return t.count(base + "index") && t.count(base + peer);
-    };
+    auto known
+        = [&t](const std::string& base, const char* peer) { return t.count(base + "index") && t.count(base + peer); };
     for (const char* op : operations) {
         for (const DataSet& d : sets()) {
             std::string base = std::string(op) + "/" + d.name + "/";

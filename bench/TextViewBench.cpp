@@ -163,8 +163,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto& t = reporter.times;
     if (t.count("TextViewOpenAndDraw") && t.count("PangoLayoutAndRender")) {
-        bench::printRatioGoal("60 KB entry open + first screen, ours / pango",
-            t["TextViewOpenAndDraw"] / t["PangoLayoutAndRender"], 0.5);
+        bench::printRatioGoal(
+            "60 KB entry open + first screen, ours / pango", t["TextViewOpenAndDraw"] / t["PangoLayoutAndRender"], 0.5);
         bench::printTimeGoal("60 KB entry opened, first screen drawn", t["TextViewOpenAndDraw"], 8);
     }
     benchmark::Shutdown();

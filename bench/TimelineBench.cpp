@@ -59,8 +59,8 @@ struct Fixture {
         archive = qelOpenArchive(qelStringValue((folder / "TimeLine.dat").string().c_str()), 0);
 
         sqlite3_open(":memory:", &db);
-        sqlite3_exec(db, "CREATE TABLE events(item INTEGER PRIMARY KEY, year INTEGER, era INTEGER, text TEXT);", nullptr,
-            nullptr, nullptr);
+        sqlite3_exec(db, "CREATE TABLE events(item INTEGER PRIMARY KEY, year INTEGER, era INTEGER, text TEXT);",
+            nullptr, nullptr, nullptr);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO events VALUES(?, ?, ?, ?)", -1, &insert, nullptr);
