@@ -283,20 +283,17 @@ void ensureBuilt(const DataSet& d)
     built[d.name] = true;
 }
 
-// A full scan of a set scanned once per run takes a second or more, so it runs once per
-// repetition: the median of three keeps one run's first use of the process's memory (the pages
-// the pooled allocator and the map take from the system, which a running program has taken
-// already) out of the figure, on every side alike.
+// A full scan makes as many values as the set holds: the first scan of a large set takes the
+// pooled allocator's memory from the system page by page (a cost a running program has paid
+// already) and can take longer than one measurement, so its figure would be that first use
+// alone. Full scans run three times and count their median, on every side alike.
 constexpr int scanRepetitions = 3;
 
 void registerFullScans(const DataSet& d)
 {
     const DataSet* p = &d;
-    auto timing = [&d](benchmark::internal::Benchmark* b) {
-        b->Unit(benchmark::kMillisecond);
-        if (d.scanOnly)
-            b->Repetitions(scanRepetitions);
-    };
+    auto timing
+        = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->Repetitions(scanRepetitions); };
     timing(benchmark::RegisterBenchmark(("full_scan/" + d.name + "/index").c_str(), [p](benchmark::State& s) {
         ensureBuilt(*p);
         OpenIndex index(*p);
