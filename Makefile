@@ -67,10 +67,12 @@ uninstall:
 	rm -f build/release/install_manifest.txt
 
 # Each benchmark prints its own report; its goal lines (bench/GoalLine.h) are gathered at the end.
+# The report keeps no colour codes: a benchmark table's last colour reset would otherwise stand at
+# the start of the line after it, the first goal line.
 bench: release
 	@set -e; report=build/release/bench-report.txt; : > $$report; \
 	for b in build/release/bench/*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; \
-	    echo "== $$b" | tee -a $$report; "$$b" 2>&1 | tee -a $$report; done; \
+	    echo "== $$b" | tee -a $$report; "$$b" 2>&1 | sed 's/\x1b\[[0-9;]*m//g' | tee -a $$report; done; \
 	echo "== goals"; grep '^goal' $$report || true; \
 	echo "$$(grep '^goal' $$report | grep -vc 'not met$$') met, $$(grep -c '^goal.*not met$$' $$report) not met"
 

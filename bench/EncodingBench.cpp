@@ -13,6 +13,7 @@
 #include "framework/runtime/TextNotation.h"
 #include "framework/runtime/ValuePrinter.h"
 
+#include "bench/GoalLine.h"
 #include "bench/RatioReporter.h"
 #include <benchmark/benchmark.h>
 #include <msgpack.hpp>
@@ -194,16 +195,17 @@ int main(int argc, char** argv)
     qelValue resident = qelStringValue("resident");
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* ours, const char* peer, const char* goal) {
-        if (reporter.times.count(ours) && reporter.times.count(peer))
-            std::printf(
-                "%-12s / %-14s time ratio %.2f  (%s)\n", ours, peer, reporter.times[ours] / reporter.times[peer], goal);
-    };
+    auto& t = reporter.times;
+    auto known = [&t](const char* ours, const char* peer) { return t.count(ours) && t.count(peer); };
     std::printf("\nSizes: binary %zu bytes, msgpack %zu, text notation %zu, JSON %zu\n", data().encoded.size(),
         data().packed.size(), data().text.size(), data().json.size());
-    ratio("QelDecode", "MsgpackDecode", "goal: at most 1");
-    ratio("QelEncode", "MsgpackEncode", "for information");
-    ratio("QelTextRead", "JsonParse", "goal: at most 1");
+    if (known("QelEncode", "MsgpackEncode"))
+        std::printf(
+            "QelEncode    / MsgpackEncode  time ratio %.2f  (for information)\n", t["QelEncode"] / t["MsgpackEncode"]);
+    if (known("QelDecode", "MsgpackDecode"))
+        bench::printRatioGoal("binary decode, ours / msgpack", t["QelDecode"] / t["MsgpackDecode"], 1);
+    if (known("QelTextRead", "JsonParse"))
+        bench::printRatioGoal("text notation read, ours / json parse", t["QelTextRead"] / t["JsonParse"], 1);
     benchmark::Shutdown();
     return 0;
 }

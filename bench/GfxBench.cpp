@@ -4,6 +4,7 @@
 #include "platform/gfx/Dib.h"
 #include "platform/gfx/MemoryDc.h"
 
+#include "bench/GoalLine.h"
 #include "bench/RatioReporter.h"
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -124,10 +125,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char* ours, const char* peer, const char* what) {
         if (reporter.times.count(ours) && reporter.times.count(peer) && reporter.times[peer] > 0)
-            std::printf("%-36s ours / SDL = %.2f (goal <= 1.00)\n", what, reporter.times[ours] / reporter.times[peer]);
+            bench::printRatioGoal(what, reporter.times[ours] / reporter.times[peer], 1);
     };
-    ratio("oursFullFrame", "sdlFullFrame", "8-bit to 32-bit, 640 x 480 frame:");
-    ratio("oursSmallRects", "sdlSmallRects", "8-bit to 32-bit, 32 x 32 rectangles:");
+    ratio("oursFullFrame", "sdlFullFrame", "8 to 32-bit 640 x 480 frame, ours / sdl");
+    ratio("oursSmallRects", "sdlSmallRects", "8 to 32-bit 32 x 32 rects, ours / sdl");
     benchmark::Shutdown();
     return 0;
 }

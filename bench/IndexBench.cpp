@@ -3,11 +3,14 @@
 // values of 2 to 10 KB. Operations: bulk build in ascending key order, point get (hit and miss,
 // random order), prefix scans of 1 to 3 characters, a full scan, and open + get + close (the
 // program's own pattern). A set of 1,000,000 small keys is built once and only scanned whole.
-// Prints the time ratios against each peer at the end.
+// Prints the time ratios against each peer at the end, and the goal lines.
 //
-// SQLite: a WITHOUT ROWID table with page_size=1024 (our page size), journal off, prepared
-// statements reused, lookups inside one transaction; point gets also with cache_size=10, the
-// record library's page cache before the index object enlarged it. LMDB: one read transaction
+// SQLite is set up as its users set it up: pages of 4 KB (its default), a WITHOUT ROWID table
+// keyed by k where rows are small, and for the values of several kilobytes a rowid table with a
+// unique index on k (a WITHOUT ROWID row that large overflows its page, so every key comparison
+// of a lookup would read the overflow); journal off, prepared statements reused, lookups inside
+// one transaction; point gets also with cache_size=10, the record library's page cache before
+// the index object enlarged it. LMDB: one read transaction
 // per batch (per call for open + get + close); its 4 KB memory-mapped pages make it an upper
 // bound rather than a like-for-like peer. Its get hands out a pointer into the map and reads
 // none of the value; lmdb_copy also copies the value out, as a caller that keeps it does (our
@@ -23,6 +26,7 @@
 #include "recdb/index/IndexObject.h"
 #include "tests/support/TempFolder.h"
 
+#include "bench/GoalLine.h"
 #include "bench/RatioReporter.h"
 #include <benchmark/benchmark.h>
 #include <lmdb.h>
@@ -50,6 +54,7 @@ struct DataSet {
     std::vector<std::string> prefixes;
     std::string folder;
     bool scanOnly { false }; // built once, then only the full scan
+    bool largeValues { false }; // values of several kilobytes
 };
 
 const char* const syllables[] = { "ba", "ca", "da", "fe", "gu", "lha", "ma", "nho", "pe", "qui", "ra", "sa", "ta", "vi",
@@ -113,6 +118,7 @@ std::vector<DataSet>& sets()
         s.push_back(makeSet("10k", 10000, 2, 200, 1));
         s.push_back(makeSet("200k", 200000, 2, 200, 2));
         s.push_back(makeSet("10k_large", 10000, 2048, 10240, 3));
+        s.back().largeValues = true;
         s.push_back(makeSet("1M", 1000000, 2, 200, 4));
         s.back().scanOnly = true;
         return s;
@@ -190,13 +196,13 @@ void buildSqlite(const DataSet& d)
 {
     std::filesystem::remove(sqlitePath(d));
     sqlite3* db = openSqlite(d, true);
-    check(sqlite3_exec(db,
-              "PRAGMA synchronous=FULL; PRAGMA page_size=1024; CREATE TABLE kv(k BLOB PRIMARY KEY, v BLOB) WITHOUT "
-              "ROWID; BEGIN;",
-              nullptr, nullptr, nullptr),
-        db);
+    const char* table = d.largeValues ? "CREATE TABLE kv(id INTEGER PRIMARY KEY, k BLOB NOT NULL UNIQUE, v BLOB);"
+                                      : "CREATE TABLE kv(k BLOB PRIMARY KEY, v BLOB) WITHOUT ROWID;";
+    check(sqlite3_exec(db, "PRAGMA synchronous=FULL; PRAGMA page_size=4096;", nullptr, nullptr, nullptr), db);
+    check(sqlite3_exec(db, table, nullptr, nullptr, nullptr), db);
+    check(sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr), db);
     sqlite3_stmt* insert;
-    check(sqlite3_prepare_v2(db, "INSERT INTO kv VALUES(?, ?)", -1, &insert, nullptr), db);
+    check(sqlite3_prepare_v2(db, "INSERT INTO kv(k, v) VALUES(?, ?)", -1, &insert, nullptr), db);
     for (size_t i = 0; i < d.keys.size(); ++i) {
         sqlite3_bind_blob(insert, 1, d.keys[i].data(), int(d.keys[i].size()), SQLITE_STATIC);
         sqlite3_bind_blob(insert, 2, d.values[i].data(), int(d.values[i].size()), SQLITE_STATIC);
@@ -277,29 +283,48 @@ void ensureBuilt(const DataSet& d)
     built[d.name] = true;
 }
 
+// A full scan makes as many values as the set holds: the first scan of a large set takes the
+// pooled allocator's memory from the system page by page (a cost a running program has paid
+// already) and can take longer than one measurement, so its figure would be that first use
+// alone. Full scans run three times and count their median, on every side alike.
+constexpr int scanRepetitions = 3;
+
 void registerFullScans(const DataSet& d)
 {
     const DataSet* p = &d;
-    benchmark::RegisterBenchmark(("full_scan/" + d.name + "/index").c_str(), [p](benchmark::State& s) {
+    auto timing
+        = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->Repetitions(scanRepetitions); };
+    timing(benchmark::RegisterBenchmark(("full_scan/" + d.name + "/index").c_str(), [p](benchmark::State& s) {
         ensureBuilt(*p);
         OpenIndex index(*p);
         for (auto _ : s)
             benchmark::DoNotOptimize(index.object->valuesWithPrefix(qelStringValue(""), nullptr));
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("full_scan/" + d.name + "/sqlite").c_str(), [p](benchmark::State& s) {
-        ensureBuilt(*p);
-        sqlite3* db = openSqlite(*p, false);
-        sqlite3_stmt* select;
-        check(sqlite3_prepare_v2(db, "SELECT v FROM kv ORDER BY k", -1, &select, nullptr), db);
-        for (auto _ : s) {
-            while (sqlite3_step(select) == SQLITE_ROW)
-                benchmark::DoNotOptimize(sqlite3_column_blob(select, 0));
-            sqlite3_reset(select);
-        }
-        sqlite3_finalize(select);
-        sqlite3_close(db);
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("full_scan/" + d.name + "/lmdb").c_str(), [p](benchmark::State& s) {
+    }));
+    // Our scan hands out a list of values of its own; sqlite_copy keeps each value as well, as
+    // a caller of SQLite that wants the values (not a pointer valid until the next step) does.
+    for (bool copy : { false, true }) {
+        std::string peer = copy ? "/sqlite_copy" : "/sqlite";
+        timing(benchmark::RegisterBenchmark(("full_scan/" + d.name + peer).c_str(), [p, copy](benchmark::State& s) {
+            ensureBuilt(*p);
+            sqlite3* db = openSqlite(*p, false);
+            sqlite3_stmt* select;
+            check(sqlite3_prepare_v2(db, "SELECT v FROM kv ORDER BY k", -1, &select, nullptr), db);
+            for (auto _ : s) {
+                std::vector<std::string> values;
+                while (sqlite3_step(select) == SQLITE_ROW) {
+                    const void* value = sqlite3_column_blob(select, 0);
+                    if (copy)
+                        values.emplace_back(static_cast<const char*>(value), size_t(sqlite3_column_bytes(select, 0)));
+                    benchmark::DoNotOptimize(value);
+                }
+                sqlite3_reset(select);
+                benchmark::DoNotOptimize(values);
+            }
+            sqlite3_finalize(select);
+            sqlite3_close(db);
+        }));
+    }
+    timing(benchmark::RegisterBenchmark(("full_scan/" + d.name + "/lmdb").c_str(), [p](benchmark::State& s) {
         ensureBuilt(*p);
         LmdbReader reader(*p);
         MDB_cursor* cursor;
@@ -311,7 +336,7 @@ void registerFullScans(const DataSet& d)
                 benchmark::DoNotOptimize(v.mv_data);
         }
         mdb_cursor_close(cursor);
-    })->Unit(benchmark::kMillisecond);
+    }));
 }
 
 void registerSet(DataSet& d)
@@ -499,36 +524,69 @@ int main(int argc, char** argv)
     for (DataSet& d : sets())
         registerSet(d);
     benchmark::Initialize(&argc, argv);
+    // Values held for the whole run keep the pooled allocator's chunks, as the program does.
+    qelValue resident = qelStringValue("resident");
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\nTime ratios, our index / peer (below 1: ours is faster)\n");
-    std::printf("%-28s %10s %16s %10s %12s  %s\n", "operation", "/ sqlite", "/ sqlite_cache10", "/ lmdb", "/ lmdb_copy",
-        "goal");
-    for (const char* op : { "build", "get_hit", "get_miss", "prefix", "full_scan", "open_get_close" }) {
+    std::printf("%-28s %10s %16s %12s %10s %12s\n", "operation", "/ sqlite", "/ sqlite_cache10", "/ sqlite_copy",
+        "/ lmdb", "/ lmdb_copy");
+    const char* const operations[] = { "build", "get_hit", "get_miss", "prefix", "full_scan", "open_get_close" };
+    auto& t = reporter.times;
+    auto known
+        = [&t](const std::string& base, const char* peer) { return t.count(base + "index") && t.count(base + peer); };
+    for (const char* op : operations) {
         for (const DataSet& d : sets()) {
             std::string base = std::string(op) + "/" + d.name + "/";
-            auto& t = reporter.times;
             if (!t.count(base + "index"))
                 continue;
             auto ratio = [&](const char* peer) {
                 char text[16] = "-";
-                if (t.count(base + peer))
+                if (known(base, peer))
                     std::snprintf(text, sizeof text, "%.2f", t[base + "index"] / t[base + peer]);
                 return std::string(text);
             };
-            std::string name = op;
-            // A get of a value of several kilobytes reads the value, as a caller of LMDB that keeps
-            // it copies it out: LMDB's pointer alone is no measure of that.
-            bool largeValues = d.name == "10k_large";
-            std::string goal = name == "get_hit" && largeValues ? "at most 1 against sqlite, 2 against lmdb_copy"
-                : name == "get_hit"                             ? "at most 1 against sqlite, 2 against lmdb"
-                : name == "open_get_close" || name == "build"   ? "at most 1 against sqlite"
-                : name == "full_scan"                           ? "at most 2 against sqlite"
-                                                                : "for information";
-            std::printf("%-28s %10s %16s %10s %12s  %s\n", (std::string(op) + "/" + d.name).c_str(),
-                ratio("sqlite").c_str(), ratio("sqlite_cache10").c_str(), ratio("lmdb").c_str(),
-                ratio("lmdb_copy").c_str(), goal.c_str());
+            std::printf("%-28s %10s %16s %12s %10s %12s\n", (std::string(op) + "/" + d.name).c_str(),
+                ratio("sqlite").c_str(), ratio("sqlite_cache10").c_str(), ratio("sqlite_copy").c_str(),
+                ratio("lmdb").c_str(), ratio("lmdb_copy").c_str());
+        }
+    }
+
+    // The goals: a get of a value of several kilobytes reads the value, as a caller of LMDB that
+    // keeps it copies it out, so LMDB's pointer alone is no measure of that; LMDB builds and
+    // opens are left out, its memory map sized and synced once being no like-for-like for a
+    // record file. The full scan is held against SQLite handing out pointers, and against the
+    // peer that does its work (sqlite_copy keeps every value, as ours hands out a list of them):
+    // the gap to the first is the making of the values, which the reason says.
+    struct Goal {
+        const char* op;
+        const char* peer;
+        double ceiling;
+        bool largeValues; // the goal of the set of large values, else of the others
+        const char* reason { "" };
+    };
+    const Goal goals[] = {
+        { "build", "sqlite", 1, false },
+        { "build", "sqlite", 1, true },
+        { "get_hit", "sqlite", 1, false },
+        { "get_hit", "sqlite", 1, true },
+        { "get_hit", "lmdb", 2, false },
+        { "get_hit", "lmdb_copy", 2, true },
+        { "full_scan", "sqlite", 2, false, " (ours makes the values)" },
+        { "full_scan", "sqlite", 2, true, " (ours makes the values)" },
+        { "full_scan", "sqlite_copy", 2, false },
+        { "full_scan", "sqlite_copy", 2, true },
+        { "open_get_close", "sqlite", 1, false },
+        { "open_get_close", "sqlite", 1, true },
+    };
+    for (const Goal& goal : goals) {
+        for (const DataSet& d : sets()) {
+            std::string base = std::string(goal.op) + "/" + d.name + "/";
+            if (d.largeValues != goal.largeValues || !known(base, goal.peer))
+                continue;
+            std::string what = std::string(goal.op) + " " + d.name + ", ours / " + goal.peer + goal.reason;
+            bench::printRatioGoal(what.c_str(), t[base + "index"] / t[base + goal.peer], goal.ceiling);
         }
     }
     for (const DataSet& d : sets()) {

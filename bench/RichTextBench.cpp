@@ -2,7 +2,7 @@
 // scrolling text view: one page as tall as the text), against Pango laying out the same plain
 // text with the same font (Liberation Sans, which "Arial" maps to, 12 pixels at 96 dots per inch)
 // and width, with word wrapping. Pango also shapes and handles bidirectional text, so it does
-// more work per character; our layout must still be no slower. Prints the time ratios.
+// more work per character; our layout must still be no slower. Prints the time ratios as goal lines.
 //
 // The texts are generated (RichTextSample.h).
 
@@ -17,6 +17,7 @@
 #include "framework/runtime/Table.h"
 #include "framework/runtime/TextEncoding.h"
 
+#include "bench/GoalLine.h"
 #include "bench/RatioReporter.h"
 #include "bench/RichTextSample.h"
 #include <benchmark/benchmark.h>
@@ -158,12 +159,13 @@ int main(int argc, char** argv)
         std::string arg = std::to_string(size);
         auto& t = reporter.times;
         std::string ours = "RtfParseLayout/" + arg, peer = "PangoWrap/" + arg;
+        std::string what = std::to_string(size / 1024) + " KB parse + layout, ours / pango wrap";
         if (t.count(ours) && t.count(peer))
-            std::printf("%s / %s time ratio %.2f (goal: below 1)\n", ours.c_str(), peer.c_str(), t[ours] / t[peer]);
+            bench::printRatioGoal(what.c_str(), t[ours] / t[peer], 1);
     }
     if (reporter.times.count("RtfParseLayout/" + std::to_string(entrySize)))
-        std::printf("60 KB entry parsed and laid out in %.2f ms (goal: under 16 ms)\n",
-            reporter.times["RtfParseLayout/" + std::to_string(entrySize)]);
+        bench::printTimeGoal(
+            "60 KB entry parsed and laid out", reporter.times["RtfParseLayout/" + std::to_string(entrySize)], 16);
     benchmark::Shutdown();
     return 0;
 }

@@ -6,6 +6,7 @@
 //   search_marks_bench [runs]     runs of each side (default 25)
 
 #include "app/reference/SearchMarks.h"
+#include "bench/GoalLine.h"
 
 #include <algorithm>
 #include <chrono>
@@ -68,7 +69,8 @@ int main(int argc, char** argv)
     size_t sink = 0;
     double ours = medianMs(runs, [&] { sink += markSearchWords(text, "amazonia rio").size(); });
     double peer = medianMs(runs, [&] { sink += std::regex_replace(text, words, "{\\strike $1}").size(); });
-    std::printf("markSearchWords  %8.3f ms (goal 10 ms)\nstd::regex       %8.3f ms\nratio            %8.2fx\n", ours,
-        peer, ours / peer);
+    std::printf(
+        "markSearchWords  %8.3f ms\nstd::regex       %8.3f ms\nratio            %8.2fx\n", ours, peer, ours / peer);
+    bench::printTimeGoal("search words struck in a 100 KB entry", ours, 10);
     return sink == 0;
 }

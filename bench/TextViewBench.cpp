@@ -1,8 +1,9 @@
 // A text view opening a 60 KB entry (parse, layout of the whole text as one scrolled page, the
 // line index) and drawing its first screen (a 400 x 300 view with its scroll part) into the
-// headless window's buffer, against Pango laying out the same plain text at the same width and
-// font (Liberation Sans, which "Arial" maps to, 12 pixels at 96 dots per inch) and rendering it
-// into a cairo image surface of the view's size. Prints the time ratio.
+// headless window's buffer, against Pango doing the same work: laying out the same plain text
+// at the same width and font (Liberation Sans, which "Arial" maps to, 12 pixels at 96 dots per
+// inch) once per iteration, as ours opens the entry once, and drawing the lines of its first
+// screen into a cairo image surface of the view's size. Prints the time ratio and the goals.
 
 #include "framework/display/AppWindow.h"
 #include "framework/display/DrawingInterface.h"
@@ -26,6 +27,7 @@
 #include "platform/window/HeadlessBackend.h"
 #include "platform/window/WindowSystem.h"
 
+#include "bench/GoalLine.h"
 #include "bench/RatioReporter.h"
 #include "bench/RichTextSample.h"
 #include <benchmark/benchmark.h>
@@ -123,11 +125,21 @@ void PangoLayoutAndRender(benchmark::State& state)
         pango_layout_set_width(layout, (viewWidth - 16) * PANGO_SCALE);
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
         pango_layout_set_text(layout, plain.data(), int(plain.size()));
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_move_to(cr, 0, 0);
-        pango_cairo_show_layout(cr, layout);
-        cairo_surface_flush(surface);
+        // The whole text is laid out (as ours lays out the whole entry), then only the lines of
+        // the first screen are drawn.
         lines = pango_layout_get_line_count(layout);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        PangoLayoutIter* line = pango_layout_get_iter(layout);
+        do {
+            PangoRectangle extent;
+            pango_layout_iter_get_line_extents(line, nullptr, &extent);
+            if (extent.y / PANGO_SCALE >= viewHeight)
+                break;
+            cairo_move_to(cr, 0, double(pango_layout_iter_get_baseline(line)) / PANGO_SCALE);
+            pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(line));
+        } while (pango_layout_iter_next_line(line));
+        pango_layout_iter_free(line);
+        cairo_surface_flush(surface);
         g_object_unref(layout);
     }
     state.counters["lines"] = lines;
@@ -151,10 +163,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto& t = reporter.times;
     if (t.count("TextViewOpenAndDraw") && t.count("PangoLayoutAndRender")) {
-        std::printf("TextViewOpenAndDraw / PangoLayoutAndRender time ratio %.2f (goal: at most 0.5)\n",
-            t["TextViewOpenAndDraw"] / t["PangoLayoutAndRender"]);
-        std::printf("60 KB entry opened and its first screen drawn in %.2f ms (goal: under 8 ms)\n",
-            t["TextViewOpenAndDraw"]);
+        bench::printRatioGoal(
+            "60 KB entry open + first screen, ours / pango", t["TextViewOpenAndDraw"] / t["PangoLayoutAndRender"], 0.5);
+        bench::printTimeGoal("60 KB entry opened, first screen drawn", t["TextViewOpenAndDraw"], 8);
     }
     benchmark::Shutdown();
     return 0;

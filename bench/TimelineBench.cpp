@@ -1,25 +1,29 @@
 // The timeline's year search: the scan of "TimeLine.dat" that the screen runs for "Ir", over
 // 3,000 events (ten centuries before Christ to the end of the second millennium, three events a
 // year, six eras), for a year near the end of the timeline (the scan's worst case short of a
-// year past every event) and for one past every event. The peer is SQLite finding the first
-// event of that year or later in a table indexed by year. Before timing, both must find the same
-// event for every year searched.
+// year past every event) and for one past every event. The peer is SQLite answering the same
+// question over the same rows: the first event, in the file's order, of that year or later. The
+// file holds no index on the year and the question is asked in the file's order (the screen
+// shows the events as the file holds them, whatever their years), so the peer's table has no
+// index on the year either and is walked in item order, as ours is. Before timing, both must
+// find the same event for every year searched.
 //
 //   timeline_bench [Google Benchmark flags]
 
 #include "app/reference/LinhaTempoForm.h"
+#include "bench/GoalLine.h"
 #include "bench/RatioReporter.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
+#include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <string>
 
 namespace {
@@ -37,8 +41,7 @@ int32_t yearOf(int32_t item)
 struct Fixture {
     Fixture()
     {
-        folder = fs::temp_directory_path() / ("timeline-bench-" + std::to_string(std::random_device {}()));
-        fs::create_directories(folder);
+        fs::path folder = scratch.string();
         qelValue writer = qelCreateArchive(qelStringValue((folder / "TimeLine.dat").string().c_str()), 0);
         for (int32_t item = 0; item < eventCount; ++item) {
             qelValue event = qelMakeList(6, 100, QEL_GENERAL_LIST);
@@ -56,8 +59,8 @@ struct Fixture {
         archive = qelOpenArchive(qelStringValue((folder / "TimeLine.dat").string().c_str()), 0);
 
         sqlite3_open(":memory:", &db);
-        sqlite3_exec(db, "CREATE TABLE events(item INTEGER PRIMARY KEY, year INTEGER, era INTEGER, text TEXT);"
-                         "CREATE INDEX by_year ON events(year, item);", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "CREATE TABLE events(item INTEGER PRIMARY KEY, year INTEGER, era INTEGER, text TEXT);",
+            nullptr, nullptr, nullptr);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO events VALUES(?, ?, ?, ?)", -1, &insert, nullptr);
@@ -71,15 +74,13 @@ struct Fixture {
         }
         sqlite3_finalize(insert);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_prepare_v2(db, "SELECT item FROM events WHERE year >= ? ORDER BY year, item LIMIT 1", -1, &query,
-            nullptr);
+        sqlite3_prepare_v2(db, "SELECT item FROM events WHERE year >= ? ORDER BY item LIMIT 1", -1, &query, nullptr);
     }
     ~Fixture()
     {
         sqlite3_finalize(query);
         sqlite3_close(db);
         archive = qelNil;
-        fs::remove_all(folder);
     }
 
     int32_t peerSearch(int32_t year)
@@ -90,7 +91,8 @@ struct Fixture {
         return item;
     }
 
-    fs::path folder;
+    // The archive's folder, of this run only: a second run at once has its own.
+    TempFolder scratch { "qel_timeline_bench" };
     qelValue archive;
     sqlite3* db = nullptr;
     sqlite3_stmt* query = nullptr;
@@ -144,10 +146,15 @@ int main(int argc, char** argv)
         std::string arg = std::to_string(year);
         auto& t = reporter.times;
         std::string ours = "BM_TimelineYearSearch/" + arg, peer = "BM_SqliteYearSearch/" + arg;
+        // Ours decodes each event whole (its list, two texts) to read its year, where the peer
+        // reads one column of each row: the search stays far inside its time goal, so the scan
+        // is kept as plain as the screen's code.
+        std::string ratio = "year " + arg + ", ours / sqlite (ours decodes whole events)";
         if (t.count(ours) && t.count(peer))
-            std::printf("%s / %s time ratio %.1f\n", ours.c_str(), peer.c_str(), t[ours] / t[peer]);
+            bench::printRatioGoal(ratio.c_str(), t[ours] / t[peer], 1);
+        std::string what = "year " + arg + " searched over 3000 events";
         if (t.count(ours))
-            std::printf("year %d searched over %d events in %.2f ms (goal: under 20 ms)\n", year, eventCount, t[ours]);
+            bench::printTimeGoal(what.c_str(), t[ours], 20);
     }
     benchmark::Shutdown();
     return 0;

@@ -6,6 +6,7 @@
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 
+#include "bench/GoalLine.h"
 #include "bench/RatioReporter.h"
 #include <benchmark/benchmark.h>
 
@@ -94,13 +95,13 @@ BENCHMARK(unorderedMapLookup);
 BENCHMARK(valueCopy);
 BENCHMARK(sharedPtrCopy);
 
-void printRatio(const RatioReporter& reporter, const char* ours, const char* peer, const char* goal)
+void printRatio(const RatioReporter& reporter, const char* ours, const char* peer, const char* what, double ceiling)
 {
     auto a = reporter.times.find(ours);
     auto b = reporter.times.find(peer);
     if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0)
         return;
-    std::printf("%-12s / %-20s = %.2f  (goal: %s)\n", ours, peer, a->second / b->second, goal);
+    bench::printRatioGoal(what, a->second / b->second, ceiling);
 }
 
 } // namespace
@@ -112,9 +113,9 @@ int main(int argc, char** argv)
         return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios (ours / peer):\n");
-    printRatio(reporter, "tableLookup", "unorderedMapLookup", "at most 1.5");
-    printRatio(reporter, "valueCopy", "sharedPtrCopy", "clearly below 1");
+    printRatio(reporter, "tableLookup", "unorderedMapLookup", "table lookup, ours / unordered_map", 1.5);
+    // "Clearly below": a value handle copy must cost well under a shared pointer's.
+    printRatio(reporter, "valueCopy", "sharedPtrCopy", "value copy, ours / shared_ptr", 0.8);
     benchmark::Shutdown();
     return 0;
 }

@@ -9,8 +9,10 @@
 #include "framework/runtime/MemoryStream.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/ValuePrinter.h"
+#include "recdb/Database.h"
 #include "recdb/Verify.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -199,11 +201,20 @@ qelValue qelIndexObject::scan(const qelValue& prefix, qelIndexStopFunction stop,
     int32_t status = rdbFind(&m_handle, 1, p.text, 0, m_buffer, m_bufferSize);
     if (status != 0 && status != 1 && !(status == 2 && matches()))
         return qelNil;
+    // A scan of the whole index gathers every item: its list is made that long at once rather
+    // than doubled from four cells, each step copying the cells and taking a larger block. The
+    // stored count sizes it only as far as the file's pages could hold entries (a damaged count
+    // item must not ask for more memory than the file can fill).
+    int32_t capacity = 4;
+    if (p.length == 0) {
+        int64_t most = int64_t(m_handle.database->header.pageCount) * recdb::MaxEntries;
+        capacity = int32_t(std::max<int64_t>(capacity, std::min<int64_t>(m_count, most)));
+    }
     qelValue list;
     for (;;) {
         qelValue element = values ? decodeBuffer() : qelStringValue(static_cast<const char*>(m_handle.keyPointer));
         if (list.isNil())
-            list = qelMakeList(4, 100, 5);
+            list = qelMakeList(capacity, 100, 5);
         qelAddItem(list, element);
         if (stop && stop())
             break;

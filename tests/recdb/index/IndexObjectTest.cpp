@@ -4,10 +4,14 @@
 #include "../RecDbTestSupport.h"
 #include "framework/runtime/Buffer.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/Encoding.h"
 #include "framework/runtime/List.h"
+#include "framework/runtime/MemoryStream.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/TextNotation.h"
 #include "framework/runtime/ValuePrinter.h"
+
+#include <limits>
 
 using namespace recdbtest;
 
@@ -192,6 +196,42 @@ TEST(IndexObject, AFileWithoutItsCountItemOpensWithCountZero)
     // Closing the writable index added the count item, which counts itself.
     qelValue index = qelOpenIndex(qelStringValue(path.c_str()), 0, 0);
     EXPECT_EQ(qelCount(index), 1);
+}
+
+// A scan of the whole index sizes its list by the count item, which may be damaged: a count far
+// above what the file holds, below it, or negative still gives every item, in key order.
+TEST(IndexObject, AWholeScanGivesEveryItemWhateverTheCountItemSays)
+{
+    const std::vector<std::string> keys { "alfa", "beta", "delta", "gama", "\xf4mega" };
+    for (int32_t stored : { std::numeric_limits<int32_t>::max(), 1, -5 }) {
+        SCOPED_TRACE(stored);
+        ScratchDir dir;
+        std::string path = dir.path("counted.idx");
+        rdbHandle h;
+        ASSERT_EQ(rdbCreate(&h, path.c_str(), 'E', 1, nullptr), 0);
+        auto add = [&h](const std::string& key, int32_t record, const qelValue& value) {
+            qelValue stream = qelNewMemoryStream(nullptr, 64);
+            qelEncode(stream, value);
+            auto* memory = static_cast<qelMemoryStream*>(qelStreamOf(stream));
+            EXPECT_EQ(rdbAdd(&h, 1, key.c_str(), record, memory->data(), qelStreamTell(stream)), 0);
+        };
+        add(qelIndexObject::countKey, 1, qelMakeInt(stored));
+        for (size_t i = 0; i < keys.size(); ++i)
+            add(keys[i], int32_t(i + 2), text("v-" + keys[i]));
+        ASSERT_EQ(rdbClose(&h), 0);
+
+        qelValue index = qelOpenIndex(qelStringValue(path.c_str()), 0, 0);
+        auto* object = qelIndexObjectOf(index);
+        ASSERT_NE(object, nullptr);
+        std::vector<std::string> expectedKeys { "\"__QEL_INDEX_COUNT__\"" };
+        std::vector<std::string> expectedValues { printed(qelMakeInt(stored)) };
+        for (const std::string& key : keys) {
+            expectedKeys.push_back(printed(text(key)));
+            expectedValues.push_back(printed(text("v-" + key)));
+        }
+        EXPECT_EQ(printedList(object->keysWithPrefix(qelStringValue(""), nullptr)), expectedKeys);
+        EXPECT_EQ(printedList(object->valuesWithPrefix(qelStringValue(""), nullptr)), expectedValues);
+    }
 }
 
 TEST(IndexObject, OpenFailuresReportAndLeaveAnEmptyIndex)
