@@ -123,7 +123,7 @@ void VelarimApp::onStart()
     qelValue picture = qelLoadResource("indeo41.dib");
     if (!picture.isNil()) {
         qelShowImageWithPalette(picture, 0, 0, 0, 0);
-        // On the screen now, while the first screen loads (the first screen replaces it unfaded).
+        // On the screen now, while the first screen loads (the main menu replaces it unfaded).
         qelShowWindowNow();
     }
     clearStaleTemporaries();
