@@ -3,11 +3,11 @@
 // How the layout measures text: a narrow interface, so that the layout does not depend on a
 // drawing port. The program and the tests use qelFontMeasurer, which measures with the platform
 // font a font value makes at the layout's resolution (FreeType in the program, the fixed-metric
-// test font when a test installs it with qelSetFontProvider). It keeps no fonts of its own: the
-// font provider keeps the fonts it made, with their glyphs and advances.
+// test font when a test installs it with qelSetFontProvider).
 
 #include "framework/runtime/Value.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -32,6 +32,9 @@ public:
     virtual int32_t width(const char* text, int32_t length) = 0;
 };
 
+// A font as the measurer keeps it (TextMeasurer.cpp).
+struct qelMeasuredFont;
+
 class qelFontMeasurer final : public qelTextMeasurer {
 public:
     explicit qelFontMeasurer(int32_t dotsPerInch);
@@ -41,6 +44,5 @@ public:
 
 private:
     int32_t m_dotsPerInch;
-    std::shared_ptr<const platform::gfx::Font> m_font; // the selected font
-    int32_t m_overhang = 0;
+    std::shared_ptr<qelMeasuredFont> m_measured;
 };

@@ -35,10 +35,8 @@ public:
     // asked once per family and style: screens make their fonts at every visit.
     ResolvedFace resolveFace(std::string_view face, int weight, bool italic) const;
 
-    // A font asked for again (screens make their fonts at every visit, the text layout at every
-    // run of text it measures) is the one made before, with the glyphs it has rendered: the last
-    // `keptFonts` fonts made are kept. This is the program's one cache of fonts; each font keeps
-    // its own glyphs, advances included, as it renders them.
+    // A font asked for again (screens make their fonts at every visit) is the one made before,
+    // with the glyphs it has rendered: the last `keptFonts` fonts made are kept.
     std::shared_ptr<const gfx::Font> createFont(const FontSpec& request) override;
 
     // Why 32: a screen uses a few faces and sizes, and 32 covers the screens a person moves
