@@ -122,8 +122,11 @@ void VelarimApp::onStart()
     qelSetColor(1);
     // The agenda alone may run with no content at all: then there is no start picture.
     qelValue picture = qelLoadResource("indeo41.dib");
-    if (!picture.isNil())
+    if (!picture.isNil()) {
         qelShowImageWithPalette(picture, 0, 0, 0, 0);
+        // On the screen now, while the first screen loads (the main menu replaces it unfaded).
+        qelShowWindowNow();
+    }
     clearStaleTemporaries();
     loadPreferences();
     if (standAloneAgenda) {
@@ -136,7 +139,12 @@ void VelarimApp::onStart()
         qelPut(data, qelValue("NoFade"), qelTrue);
         qelHistoryGoTo("IntroForm", data);
     } else {
-        qelHistoryGoTo("MainForm", qelNil);
+        // The main menu takes the start picture's place at once: the picture says the program is
+        // loading, and a fade would keep it on the screen (150 ms out, 150 ms in) after the
+        // loading is done.
+        qelValue data = qelTable(4, 100, 75);
+        qelPut(data, qelValue("NoFade"), qelTrue);
+        qelHistoryGoTo("MainForm", data);
     }
     qelStartTimer(timerPeriodMs);
 }

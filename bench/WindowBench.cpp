@@ -1,22 +1,28 @@
 // The almanac in a real window, as a person meets it: the program started on an X server of
-// this benchmark's own (Xvfb, started and stopped here), timed from its launch to its first
-// frame on the screen, then a click on the main menu's "Verbetes" and one on the bar's home
-// button, each timed to the first changed frame and to the last one (the new screen fully shown,
-// its fades included).
+// this benchmark's own (Xvfb, started and stopped here), timed from its launch to the main menu
+// fully drawn (the last pixel of every tile and text), then a click on the main menu's "Verbetes"
+// and one on the bar's home button, each timed to the first changed frame and to the last one
+// (the new screen fully shown, its fades included). The first frame of the start (the loading
+// picture) is reported too, for information.
 //
 // Everything is seen from outside, as a person sees it: the benchmark reads the screen back from
 // the server (a frame is the screen's picture; a change is any pixel that differs) every
-// millisecond or so, and clicks through the server's test extension. The program is any build
-// of velarim, so two builds are measured in turn, under the same load, with --vs.
+// millisecond or two, and clicks through the server's test extension. The main menu is drawn
+// when the screen first shows the picture it settles on; every run's settled picture must be the
+// first run's, so a start that ends elsewhere (a message box, a half-drawn menu) counts as failed.
+// The program is any build of velarim, so two builds are measured in turn, under the same load,
+// with --vs; the goals are judged on the first.
 //
-// Goals: launch to first frame within 300 ms; a whole screen change, fades included, within
-// 400 ms.
+// Goals: launch to the main menu fully drawn within 300 ms; a whole screen change, fades
+// included, within 400 ms.
 //
 //   window_bench [--runs N] [--program VELARIM --disk DISK] [--vs VELARIM DISK]
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+
+#include "GoalLine.h"
 
 #include <algorithm>
 #include <chrono>
@@ -49,6 +55,15 @@ double msSince(Clock::time_point from)
 constexpr double startLimitMs = 10000;
 constexpr double changeLimitMs = 5000;
 constexpr double settledMs = 1000;
+// Why 1 ms between looks at the screen: each look makes the server copy the whole screen, on the
+// cores the program draws on; a pause this short keeps the figures within a look of the truth
+// while leaving the program most of the time.
+constexpr auto lookPause = std::chrono::milliseconds(1);
+
+// The goals: the main menu usable within 300 ms of the launch; a screen change, fades included,
+// within 400 ms of the click.
+constexpr double menuGoalMs = 300;
+constexpr double changeGoalMs = 400;
 
 // A child process, killed and reaped when it goes.
 class Child {
@@ -164,6 +179,13 @@ public:
             XFree(children);
         return origin;
     }
+    // The pointer out of the program's window (the screen's corner), where it rests on no
+    // control: a pointer left on a button would light it up, or open its help after a second.
+    void movePointerAway()
+    {
+        XTestFakeMotionEvent(m_display, -1, 0, 0, CurrentTime);
+        XFlush(m_display);
+    }
     void click(int x, int y)
     {
         XTestFakeMotionEvent(m_display, -1, x, y, CurrentTime);
@@ -194,6 +216,7 @@ Change clickAndFollow(ServerScreen& screen, int x, int y)
     screen.click(x, y);
     Change change;
     while (msSince(start) < changeLimitMs) {
+        std::this_thread::sleep_for(lookPause);
         std::vector<uint32_t> now = screen.frame();
         double at = msSince(start);
         if (now != shown) {
@@ -208,48 +231,61 @@ Change clickAndFollow(ServerScreen& screen, int x, int y)
     return change;
 }
 
-// Waits until the screen has not changed for the settling time.
-void settle(ServerScreen& screen)
-{
-    std::vector<uint32_t> shown = screen.frame();
-    Clock::time_point still = Clock::now(), start = still;
-    while (msSince(still) < settledMs && msSince(start) < changeLimitMs) {
-        std::vector<uint32_t> now = screen.frame();
-        if (now != shown) {
-            shown = std::move(now);
-            still = Clock::now();
-        }
-    }
-}
-
 struct Run {
     double firstFrame = -1;
+    double menuDrawn = -1; // the first time the screen showed the picture the start settled on
     Change section, home;
 };
 
 struct Program {
     std::string binary, disk;
     std::vector<Run> runs;
+    std::vector<uint32_t> menu; // the main menu as the first run settled on it
 };
 
-Run measure(const Server& server, ServerScreen& screen, const Program& program)
+// Follows the start from the launch until the screen has settled: the first frame that is not
+// black, and the time the settled picture was first shown. Answers that picture (empty when
+// the program ended or showed nothing in time).
+std::vector<uint32_t> followStart(ServerScreen& screen, Child& velarim, Clock::time_point launch, Run& run)
+{
+    std::vector<uint32_t> shown = screen.frame();
+    double changed = -1;
+    while (msSince(launch) < startLimitMs && velarim.running()) {
+        std::this_thread::sleep_for(lookPause);
+        std::vector<uint32_t> now = screen.frame();
+        double at = msSince(launch);
+        if (now != shown) {
+            if (run.firstFrame < 0 && !blank(now))
+                run.firstFrame = at;
+            changed = at;
+            shown = std::move(now);
+        } else if (run.firstFrame >= 0 && at - changed > settledMs) {
+            run.menuDrawn = changed;
+            return shown;
+        }
+    }
+    return {};
+}
+
+Run measure(const Server& server, ServerScreen& screen, Program& program)
 {
     Run run;
     fs::path user = fs::temp_directory_path() / ("qel_window_bench_" + std::to_string(::getpid()));
     fs::remove_all(user);
     fs::create_directories(user);
+    screen.movePointerAway();
     Clock::time_point launch = Clock::now();
     Child velarim({ program.binary, "--disk", program.disk },
         { "DISPLAY=" + server.name(), "VELARIM_USER_DIR=" + user.string(), "SDL_AUDIODRIVER=dummy" });
-    while (msSince(launch) < startLimitMs && velarim.running()) {
-        if (!blank(screen.frame())) {
-            run.firstFrame = msSince(launch);
-            break;
-        }
+    std::vector<uint32_t> settled = followStart(screen, velarim, launch, run);
+    if (program.menu.empty())
+        program.menu = settled;
+    if (settled.empty() || settled != program.menu) {
+        std::fprintf(stderr, "window_bench: a start of %s did not settle on the main menu\n", program.binary.c_str());
+        run.menuDrawn = -1;
     }
     std::optional<std::pair<int, int>> origin = screen.windowOrigin();
-    if (run.firstFrame >= 0 && origin) {
-        settle(screen);
+    if (run.menuDrawn >= 0 && origin) {
         // The main menu's "Verbetes", then the bar's home button back to the main menu.
         run.section = clickAndFollow(screen, origin->first + 116, origin->second + 118);
         run.home = clickAndFollow(screen, origin->first + 612, origin->second + 28);
@@ -268,12 +304,17 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-template<typename F> std::string column(const Program& program, F pick)
+template<typename F> double medianOf(const Program& program, F pick)
 {
     std::vector<double> values;
     for (const Run& run : program.runs)
         values.push_back(pick(run));
-    double m = median(values);
+    return median(values);
+}
+
+template<typename F> std::string column(const Program& program, F pick)
+{
+    double m = medianOf(program, pick);
     char text[32];
     std::snprintf(text, sizeof text, m < 0 ? "-" : "%.1f", m);
     return text;
@@ -284,7 +325,7 @@ template<typename F> std::string column(const Program& program, F pick)
 int main(int argc, char** argv)
 {
     int runs = 5;
-    std::vector<Program> programs { { QEL_WINDOW_BENCH_PROGRAM, QEL_WINDOW_BENCH_DISK, {} } };
+    std::vector<Program> programs { { QEL_WINDOW_BENCH_PROGRAM, QEL_WINDOW_BENCH_DISK, {}, {} } };
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--runs" && i + 1 < argc)
@@ -295,7 +336,7 @@ int main(int argc, char** argv)
         } else if (arg == "--disk" && i + 1 < argc)
             programs[0].disk = argv[++i];
         else if (arg == "--vs" && i + 2 < argc) {
-            programs.push_back({ argv[i + 1], argv[i + 2], {} });
+            programs.push_back({ argv[i + 1], argv[i + 2], {}, {} });
             i += 2;
         }
     }
@@ -319,18 +360,30 @@ int main(int argc, char** argv)
         for (Program& program : programs)
             program.runs.push_back(measure(server, *screen, program));
 
-    std::printf("a real window on Xvfb, medians of %d runs (ms; goals: first frame 300, whole change 400)\n", runs);
-    std::printf("%-44s %12s %12s %12s %12s %12s\n", "program", "first frame", "Verbetes 1st", "Verbetes end",
-        "home 1st", "home end");
+    std::printf("a real window on Xvfb, medians of %d runs (ms from the launch or the click)\n", runs);
+    std::printf("%-44s %12s %12s %12s %12s %12s %12s\n", "program", "first frame", "menu drawn", "Verbetes 1st",
+        "Verbetes end", "home 1st", "home end");
     for (const Program& program : programs) {
         std::string name = program.binary.size() > 44 ? "..." + program.binary.substr(program.binary.size() - 41)
                                                        : program.binary;
-        std::printf("%-44s %12s %12s %12s %12s %12s\n", name.c_str(),
+        std::printf("%-44s %12s %12s %12s %12s %12s %12s\n", name.c_str(),
             column(program, [](const Run& r) { return r.firstFrame; }).c_str(),
+            column(program, [](const Run& r) { return r.menuDrawn; }).c_str(),
             column(program, [](const Run& r) { return r.section.first; }).c_str(),
             column(program, [](const Run& r) { return r.section.last; }).c_str(),
             column(program, [](const Run& r) { return r.home.first; }).c_str(),
             column(program, [](const Run& r) { return r.home.last; }).c_str());
     }
+    // A goal never measured (every run failed) is not met.
+    auto goal = [](const char* what, double ms, double ceiling) {
+        bench::printTimeGoal(what, ms < 0 ? 1e9 : ms, ceiling);
+    };
+    const Program& measured = programs[0];
+    goal("main menu drawn, exec to last pixel", medianOf(measured, [](const Run& r) { return r.menuDrawn; }),
+        menuGoalMs);
+    goal("Verbetes shown, click to last pixel", medianOf(measured, [](const Run& r) { return r.section.last; }),
+        changeGoalMs);
+    goal("main menu again, click to last pixel", medianOf(measured, [](const Run& r) { return r.home.last; }),
+        changeGoalMs);
     return 0;
 }

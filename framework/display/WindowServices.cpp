@@ -3,7 +3,9 @@
 #include "framework/display/DrawingInterface.h"
 #include "framework/display/Geometry.h"
 #include "framework/display/WindowObject.h"
+#include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/Resource.h"
+#include "platform/window/WindowSystem.h"
 
 namespace {
 
@@ -77,6 +79,16 @@ void qelRefreshWindowArea(int32_t x, int32_t y, int32_t width, int32_t height)
             platform::gfx::clampToInt(left + width), platform::gfx::clampToInt(top + height) });
     }
     port->update();
+}
+
+void qelShowWindowNow()
+{
+    qelWindowObject* port = qelMainPort();
+    platform::WindowSystem* system = qelWindowSystem();
+    if (!port || !system || !system->window().isOpen())
+        return;
+    port->update();
+    system->window().flush();
 }
 
 qelValue qelGrabWindowImage(int32_t x, int32_t y, int32_t width, int32_t height)

@@ -22,6 +22,10 @@ qelValue qelShowImageArea(const qelValue& imageOrName, int32_t x, int32_t y, int
 // Invalidates the rectangle of the media area (no drawing origin) when it is not empty, then
 // carries out the window's pending repaints (an all-zero rectangle only does the second).
 void qelRefreshWindowArea(int32_t x, int32_t y, int32_t width, int32_t height);
+// Carries out the pending repaints and brings the window's picture to the screen now, as the
+// message loop does when it next waits: a picture drawn before long work (the start picture
+// while the first screen loads) is seen while the work runs. No message is taken.
+void qelShowWindowNow();
 // A new picture of that rectangle of the offscreen buffer (offset by the drawing origin); nil for
 // an empty rectangle.
 qelValue qelGrabWindowImage(int32_t x, int32_t y, int32_t width, int32_t height);

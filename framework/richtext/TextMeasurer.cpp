@@ -40,6 +40,11 @@ using Measured = std::shared_ptr<qelMeasuredFont>;
 
 // Every text is parsed into font values of its own, so the same fonts come back on every layout:
 // they are measured once per description and resolution, and kept (a few dozen at most).
+// Why a cache here beside the font provider's (which keeps the fonts it made, each with its
+// glyphs): the layout selects a font at every run of text and measures every character, and
+// asking the provider each time (its list of recent fonts) and each glyph for its advance made
+// the pages with the most text 2 to 5 ms slower in almanac_bench (entry page, map page, agenda
+// day, database).
 std::map<std::tuple<std::string, int, int, int, bool, bool>, Measured>& measuredFonts()
 {
     static std::map<std::tuple<std::string, int, int, int, bool, bool>, Measured> fonts;

@@ -1,5 +1,7 @@
 #include "platform/audio/SdlAudio.h"
 
+#include "platform/audio/PcmConvert.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -32,6 +34,33 @@ namespace {
     {
         uint32_t mean = ((word >> 16) + (word & 0xFFFF)) / 2;
         return int(mean * MIX_MAX_VOLUME / 0xFFFF);
+    }
+
+    // The samples of a WAV file of 8- or 16-bit samples in the mixer's format, converted here
+    // (PcmConvert.h: the mixer's own converter is slow); nothing for any other sound, which is
+    // the mixer's to decode.
+    std::optional<std::vector<int16_t>> waveSamples(const uint8_t* bytes, size_t size)
+    {
+        int rate = 0;
+        Uint16 format = 0;
+        int channels = 0;
+        bool wave = size >= 12 && std::memcmp(bytes, "RIFF", 4) == 0 && std::memcmp(bytes + 8, "WAVE", 4) == 0;
+        if (!wave || !Mix_QuerySpec(&rate, &format, &channels) || format != AUDIO_S16SYS)
+            return std::nullopt;
+        SDL_AudioSpec spec {};
+        Uint8* samples = nullptr;
+        Uint32 length = 0;
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(size));
+        if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &samples, &length))
+            return std::nullopt;
+        std::optional<std::vector<int16_t>> converted;
+        if (spec.format == AUDIO_U8 || spec.format == AUDIO_S16SYS)
+            converted = convertPcm(samples, length, { spec.freq, spec.channels, SDL_AUDIO_BITSIZE(spec.format) }, rate,
+                channels);
+        SDL_FreeWAV(samples);
+        if (converted && converted->empty())
+            return std::nullopt;
+        return converted;
     }
 
 } // namespace
@@ -88,8 +117,21 @@ bool SdlAudio::playSound(const uint8_t* bytes, size_t size, bool loop)
     // The chunk is decoded whole at load, so the bytes need not outlive the call.
     if (!bytes || size == 0 || size > size_t(INT32_MAX))
         return false;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(size));
-    return startChunk(rw ? Mix_LoadWAV_RW(rw, 1) : nullptr, loop);
+    std::optional<std::vector<int16_t>> samples = waveSamples(bytes, size);
+    if (!samples) {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(size));
+        return startChunk(rw ? Mix_LoadWAV_RW(rw, 1) : nullptr, loop);
+    }
+    // The chunk plays from the samples kept here, so the sound before goes first, with its own.
+    stopSound();
+    m_soundSamples = std::move(*samples);
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(
+        reinterpret_cast<Uint8*>(m_soundSamples.data()), Uint32(m_soundSamples.size() * sizeof(int16_t)));
+    if (!chunk) {
+        m_soundSamples = {};
+        return false;
+    }
+    return startChunk(chunk, loop);
 }
 
 void SdlAudio::stopSound()
@@ -99,6 +141,7 @@ void SdlAudio::stopSound()
     Mix_HaltChannel(soundChannel);
     Mix_FreeChunk(static_cast<Mix_Chunk*>(m_chunk));
     m_chunk = nullptr;
+    m_soundSamples = {};
 }
 
 bool SdlAudio::startMusic(void* music)

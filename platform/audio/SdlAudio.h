@@ -34,6 +34,8 @@ private:
     bool startMusic(void* music);
 
     void* m_chunk = nullptr;
+    // A sound converted here (a WAV file) plays from these samples, kept until it stops.
+    std::vector<int16_t> m_soundSamples;
     void* m_music = nullptr;
     // Memory music is read while it plays: the bytes stay here until it stops.
     std::vector<uint8_t> m_musicBytes;

@@ -26,6 +26,8 @@ TEST(AlmanacStart, TheMainMenuOpensAndQuittingAsksFirst)
     // as it was; the second run of the dialog shows it again from the start.
     // content/style: the screens' blue and the dialogs' navy title bar.
     uint32_t background = 0x1C4080, title = 0x102858;
+    // The main menu replaces the start picture at once: the first look for input finds it whole.
+    EXPECT_FALSE(run.differs("first", "main"));
     run.expectProbes({ { "main", { { titleX, titleY, background, "the screen where the dialog goes" } } },
         { "quit", { { titleX, titleY, title, "the dialog's title bar" }, { screenX, screenY, background, "screen" } } },
         { "stays", { { titleX, titleY, background, "the dialog went" } } },
