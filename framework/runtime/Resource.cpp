@@ -265,9 +265,10 @@ qelValue qelLoadFileBuffer(const qelValue& fileName, int32_t mode)
     if (!file)
         return qelNil;
     int32_t size = file->size();
-    // Why 64 KB: a smaller file costs less to read than to map and unmap. A text-mode read
-    // changes the bytes, so only binary reads are mapped.
-    if (!(mode & qelFileStream::TextMode) && size >= 64 * 1024) {
+    // Why 256 KB: undoing a mapping flushes the address translations, which costs more than
+    // reading a smaller file into memory the allocator keeps for reuse. A text-mode read changes
+    // the bytes, so only binary reads are mapped.
+    if (!(mode & qelFileStream::TextMode) && size >= 256 * 1024) {
         qelValue mapped = mappedFileBuffer(qelPlatformPath(fileName), size);
         if (!mapped.isNil())
             return mapped;
