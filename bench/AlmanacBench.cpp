@@ -20,11 +20,12 @@
 // Goal: the work within 8 ms for every visit (half a 60 Hz frame, leaving the rest to the
 // display); the designed waiting is the content's fade time, twice.
 //
-//   almanac_bench [rounds] [--vs OTHER_ALMANAC_BENCH]   (default 5 rounds)
+//   almanac_bench [rounds] [--vs OTHER_ALMANAC_BENCH]   (default 11 rounds)
 //   almanac_bench --visit N                             one visit: prints its figures
 
 #include "app/AppHooks.h"
 #include "app/Startup.h"
+#include "bench/GoalLine.h"
 #include "platform/window/HeadlessBackend.h"
 
 #include <algorithm>
@@ -82,13 +83,13 @@ const Visit visits[] = {
     // The atlas home's "Europa" and the list's first map.
     { "map page", "click 524 118\nwait 1500\nclick 340 134\nwait 500\n", "click 200 168" },
     // The database's "Paises": a new search of two continents' countries above a million people,
-    // saved, then opened (as the database's scenario test makes it).
+    // saved (the box that says so answered), then opened (as the database's scenario test makes it).
     { "database result",
         "click 116 224\nwait 1500\nclick 180 175\nwait 500\nclick 386 365\nwait 500\n"
         "dblclick 140 192\nwait 600\ndblclick 140 294\nwait 600\ndblclick 140 345\nwait 600\n"
         "click 406 200\nwait 600\nclick 406 200\nwait 600\nclick 490 180\nwait 600\nclick 490 249\nwait 600\n"
         "click 490 266\nwait 600\ndblclick 490 266\nwait 600\nclick 490 200\nwait 300\n"
-        "text \">= 1000000\"\nkey Enter\nwait 300\nclick 250 420\nwait 300\n",
+        "text \">= 1000000\"\nkey Enter\nwait 300\nclick 250 420\nanswer 1\nwait 300\n",
         "click 114 420" },
     // The agenda (its day view) on 5 May 1998, its month view, the 13th double-clicked.
     { "agenda day", "click 116 330\nwait 1500\nclick 410 104\nwait 1500\n", "dblclick 320 280" },
@@ -306,7 +307,9 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "--visit")
         return runVisit(visits[std::clamp(std::atoi(argv[2]), 0, int(std::size(visits)) - 1)]);
-    int rounds = 5;
+    // Why 11: a visit's work swings with the machine's other load; the median of 11 holds against
+    // a few slow runs where the median of 5 did not.
+    int rounds = 11;
     std::string other;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--vs" && i + 1 < argc)
@@ -326,10 +329,10 @@ int main(int argc, char** argv)
     bool both = !other.empty();
     std::printf("in-process start to first frame: median %.1f ms%s\n", median(ours.starts),
         both ? (" (other build " + cell(theirs.starts, "%.1f") + " ms)").c_str() : "");
-    std::printf("click to the new screen's last pixel, medians of %d runs: the work on the real clock (goal %.0f ms)"
+    std::printf("click to the new screen's last pixel, medians of %d runs: the work on the real clock"
                 " and in processor time, the designed waiting on the virtual clock\n",
-        rounds, workGoal);
-    std::printf("%-16s %8s %8s %8s", "visit", "work ms", "x goal", "cpu ms");
+        rounds);
+    std::printf("%-16s %8s %8s", "visit", "work ms", "cpu ms");
     if (both)
         std::printf(" %10s %10s", "other work", "other cpu");
     std::printf(" %8s", "wait ms");
@@ -338,14 +341,22 @@ int main(int argc, char** argv)
     std::printf("\n");
     for (const Visit& visit : visits) {
         const char* name = visit.name;
-        std::printf("%-16s %8s %8.2f %8s", name, cell(ours.work[name], "%.2f").c_str(),
-            median(ours.work[name]) / workGoal, cell(ours.cpu[name], "%.2f").c_str());
+        std::printf("%-16s %8s %8s", name, cell(ours.work[name], "%.2f").c_str(), cell(ours.cpu[name], "%.2f").c_str());
         if (both)
             std::printf(" %10s %10s", cell(theirs.work[name], "%.2f").c_str(), cell(theirs.cpu[name], "%.2f").c_str());
         std::printf(" %8s", cell(ours.wait[name], "%.0f").c_str());
         if (both)
             std::printf(" %10s", cell(theirs.wait[name], "%.0f").c_str());
         std::printf("\n");
+    }
+    for (const Visit& visit : visits) {
+        std::string what = std::string("click work: ") + visit.name;
+        // A visit whose script stopped has no figure: it is not met, never a median of nothing.
+        if (ours.work[visit.name].empty())
+            std::printf("goal  %-46s %9s      at most %8.2f ms                 not met\n", what.c_str(), "none",
+                workGoal);
+        else
+            bench::printTimeGoal(what.c_str(), median(ours.work[visit.name]), workGoal);
     }
     return 0;
 }

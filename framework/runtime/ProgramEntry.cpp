@@ -11,6 +11,7 @@
 #include "platform/sys/EndSignals.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/LocalTime.h"
+#include "platform/sys/MemoryReuse.h"
 #include "platform/sys/SingleInstance.h"
 #include "platform/window/WindowSystem.h"
 
@@ -208,6 +209,7 @@ int qelMain(const qelEntryParams& params, const qelAppHooks& hooks)
         }
     } restore { previousFatal, previousError };
     installedHooks = &hooks;
+    platform::keepFreedMemoryForReuse();
     applicationTitle = hooks.appTitle ? hooks.appTitle() : qelEmptyString();
 
     // One copy per user folder and title; a later copy asks the running one to raise its window.

@@ -16,6 +16,7 @@ FileMap::~FileMap()
 FileMap::FileMap(FileMap&& other) noexcept
     : m_data(std::exchange(other.m_data, nullptr))
     , m_size(std::exchange(other.m_size, 0))
+    , m_writable(std::exchange(other.m_writable, false))
 {
 }
 
@@ -25,6 +26,7 @@ FileMap& FileMap::operator=(FileMap&& other) noexcept
         release();
         m_data = std::exchange(other.m_data, nullptr);
         m_size = std::exchange(other.m_size, 0);
+        m_writable = std::exchange(other.m_writable, false);
     }
     return *this;
 }
@@ -32,12 +34,23 @@ FileMap& FileMap::operator=(FileMap&& other) noexcept
 void FileMap::release()
 {
     if (m_data)
-        munmap(const_cast<uint8_t*>(m_data), m_size);
+        munmap(m_data, m_size);
     m_data = nullptr;
     m_size = 0;
+    m_writable = false;
 }
 
 FileMap FileMap::readOnly(const std::string& path)
+{
+    return map(path, false, 0);
+}
+
+FileMap FileMap::privateCopy(const std::string& path, size_t zeroBytesAfter)
+{
+    return map(path, true, zeroBytesAfter);
+}
+
+FileMap FileMap::map(const std::string& path, bool privateCopy, size_t zeroBytesAfter)
 {
     FileMap map;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -46,11 +59,20 @@ FileMap FileMap::readOnly(const std::string& path)
     struct stat info;
     // Why: an empty file has nothing to map, and a size that does not fit the address space
     // cannot be mapped whole.
-    if (fstat(fd, &info) == 0 && info.st_size > 0 && uint64_t(info.st_size) <= SIZE_MAX) {
-        void* data = mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_SHARED, fd, 0);
+    bool mappable = fstat(fd, &info) == 0 && info.st_size > 0 && uint64_t(info.st_size) <= SIZE_MAX;
+    if (mappable && privateCopy) {
+        // The zero bytes past the end exist only inside the file's last page.
+        size_t page = size_t(::sysconf(_SC_PAGESIZE));
+        size_t tail = size_t(info.st_size) % page;
+        mappable = tail != 0 && page - tail >= zeroBytesAfter;
+    }
+    if (mappable) {
+        void* data = privateCopy ? mmap(nullptr, size_t(info.st_size), PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0)
+                                 : mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_SHARED, fd, 0);
         if (data != MAP_FAILED) {
-            map.m_data = static_cast<const uint8_t*>(data);
+            map.m_data = static_cast<uint8_t*>(data);
             map.m_size = size_t(info.st_size);
+            map.m_writable = privateCopy;
         }
     }
     // The map keeps the file's pages; the descriptor is not needed past this point.

@@ -25,15 +25,26 @@ public:
     // through its handle as before.
     static FileMap readOnly(const std::string& path);
 
+    // A private copy of the named file, read lazily: its pages come from the file as they are
+    // first touched, and a page written to becomes this process's own (the file never changes).
+    // The bytes after the file's last one up to the end of its last page are zero; the copy is
+    // made only when at least `zeroBytesAfter` of them remain there, and an empty map otherwise
+    // (or when the file is empty or the system refuses), in which case the caller reads the file.
+    static FileMap privateCopy(const std::string& path, size_t zeroBytesAfter);
+
     const uint8_t* data() const { return m_data; }
+    // The bytes of a private copy, which the holder may change.
+    uint8_t* writableData() const { return m_writable ? m_data : nullptr; }
     size_t size() const { return m_size; }
     bool isMapped() const { return m_data != nullptr; }
 
 private:
     void release();
+    static FileMap map(const std::string& path, bool privateCopy, size_t zeroBytesAfter);
 
-    const uint8_t* m_data { nullptr };
+    uint8_t* m_data { nullptr };
     size_t m_size { 0 };
+    bool m_writable { false };
 };
 
 } // namespace platform

@@ -22,6 +22,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <utility>
@@ -179,6 +180,44 @@ TEST_F(Resources, AnEmptyFileLoadsAsAnEmptyBuffer)
     ASSERT_EQ(buffer.type(), QEL_BUFFER_TYPE);
     EXPECT_EQ(qelCount(buffer), 0);
     EXPECT_TRUE(qelLoadFileBuffer((media() / "none.txt").string().c_str(), 0).isNil());
+    EXPECT_TRUE(errors.messages.empty());
+}
+
+// Large files are mapped rather than read: the buffer must still hold the file's bytes with the
+// NUL after them (also when the file ends at a page's end, where a mapping has no byte to spare),
+// and bytes changed in the buffer must never reach the file.
+TEST_F(Resources, ALargeFileLoadsAsItsBytesWithANulAfterThem)
+{
+    const struct {
+        const char* name;
+        int32_t size;
+    } cases[] = {
+        { "below the mapped size", 200 * 1024 },
+        { "mapped, ending inside a page", 300 * 1000 + 7 },
+        { "ending at a page's end", 1024 * 1024 },
+    };
+    std::mt19937 random(7);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes(size_t(c.size), '\0');
+        for (char& byte : bytes)
+            byte = char(random());
+        fs::path path = media() / "grande.bin";
+        writeText(path, bytes);
+        {
+            qelValue buffer = qelLoadFileBuffer(path.string().c_str(), 0);
+            ASSERT_EQ(buffer.type(), QEL_BUFFER_TYPE);
+            ASSERT_EQ(qelCount(buffer), c.size);
+            uint8_t* data = qelBufferData(buffer);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), size_t(c.size)), bytes);
+            EXPECT_EQ(data[c.size], 0);
+            data[0] = uint8_t(~data[0]);
+            data[c.size - 1] = uint8_t(~data[c.size - 1]);
+        }
+        std::ifstream file(path, std::ios::binary);
+        std::string kept((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(kept == bytes);
+    }
     EXPECT_TRUE(errors.messages.empty());
 }
 
