@@ -47,16 +47,16 @@ namespace {
         bool wave = size >= 12 && std::memcmp(bytes, "RIFF", 4) == 0 && std::memcmp(bytes + 8, "WAVE", 4) == 0;
         if (!wave || !Mix_QuerySpec(&rate, &format, &channels) || format != AUDIO_S16SYS)
             return std::nullopt;
-        SDL_AudioSpec spec {};
+        SDL_AudioSpec fileFormat {};
         Uint8* samples = nullptr;
         Uint32 length = 0;
         SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(size));
-        if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &samples, &length))
+        if (!rw || !SDL_LoadWAV_RW(rw, 1, &fileFormat, &samples, &length))
             return std::nullopt;
         std::optional<std::vector<int16_t>> converted;
-        if (spec.format == AUDIO_U8 || spec.format == AUDIO_S16SYS)
-            converted = convertPcm(samples, length, { spec.freq, spec.channels, SDL_AUDIO_BITSIZE(spec.format) }, rate,
-                channels);
+        if (fileFormat.format == AUDIO_U8 || fileFormat.format == AUDIO_S16SYS)
+            converted = convertPcm(samples, length,
+                { fileFormat.freq, fileFormat.channels, SDL_AUDIO_BITSIZE(fileFormat.format) }, rate, channels);
         SDL_FreeWAV(samples);
         if (converted && converted->empty())
             return std::nullopt;
