@@ -46,6 +46,8 @@ std::optional<std::vector<int16_t>> convertPcm(const uint8_t* data, size_t size,
     // Then each output frame at its place in the source: frame `before`, and `part` / rate of
     // the way on to the next one (the last frame has no next: it is held).
     size_t outFrames = size_t(uint64_t(frames) * uint64_t(rate) / uint64_t(from.rate));
+    if (outFrames > maxConvertedSamples / size_t(channels))
+        return std::vector<int16_t> {};
     std::vector<int16_t> out(outFrames * size_t(channels));
     const double perPart = 1.0 / double(rate);
     size_t before = 0;

@@ -37,8 +37,8 @@ namespace {
     }
 
     // The samples of a WAV file of 8- or 16-bit samples in the mixer's format, converted here
-    // (PcmConvert.h: the mixer's own converter is slow); nothing for any other sound, which is
-    // the mixer's to decode.
+    // (PcmConvert.h: the mixer's own converter is slow), empty when there is nothing to play;
+    // nothing for any other sound, which is the mixer's to decode.
     std::optional<std::vector<int16_t>> waveSamples(const uint8_t* bytes, size_t size)
     {
         int rate = 0;
@@ -58,8 +58,6 @@ namespace {
             converted = convertPcm(samples, length,
                 { fileFormat.freq, fileFormat.channels, SDL_AUDIO_BITSIZE(fileFormat.format) }, rate, channels);
         SDL_FreeWAV(samples);
-        if (converted && converted->empty())
-            return std::nullopt;
         return converted;
     }
 
@@ -122,6 +120,9 @@ bool SdlAudio::playSound(const uint8_t* bytes, size_t size, bool loop)
         SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(size));
         return startChunk(rw ? Mix_LoadWAV_RW(rw, 1) : nullptr, loop);
     }
+    // Nothing to play: no frames, or more than the converter makes (a damaged header's rate).
+    if (samples->empty())
+        return false;
     // The chunk plays from the samples kept here, so the sound before goes first, with its own.
     stopSound();
     m_soundSamples = std::move(*samples);

@@ -1,6 +1,7 @@
 // Sounds brought to the mixer's format: the sample values at the source's frames, the midpoints
 // between them, the ends (no frame read past the last), 8-bit samples centred on zero, the loud
-// extremes without overflow, channels spread or mixed down, and the formats refused.
+// extremes without overflow, channels spread or mixed down, the formats refused, and the bound on
+// what a damaged header's rate could ask for.
 
 #include "platform/audio/PcmConvert.h"
 
@@ -75,4 +76,17 @@ TEST(PcmConvert, FormatsItCannotConvertAreRefused)
     };
     for (const auto& c : cases)
         EXPECT_FALSE(convertPcm(bytes.data(), bytes.size(), c.from, c.rate, c.channels)) << c.what;
+}
+
+TEST(PcmConvert, ASoundThatWouldPassTheBoundGivesNothing)
+{
+    // A thousand frames said to be at 1 Hz would be 44.1 million frames at the mixer's rate.
+    const std::vector<uint8_t> bytes(2000, 0);
+    auto out = convertPcm(bytes.data(), bytes.size(), { 1, 1, 16 }, 44100, 2);
+    ASSERT_TRUE(out);
+    EXPECT_TRUE(out->empty());
+    // The same frames at a real rate convert.
+    out = convertPcm(bytes.data(), bytes.size(), { 22050, 1, 16 }, 44100, 2);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->size(), 4000u);
 }
