@@ -11,6 +11,7 @@
 #include "framework/runtime/TextEncoding.h"
 
 #include "tests/content/EachString.h"
+#include "tools/common/SourcesTable.h"
 
 #include <gtest/gtest.h>
 
@@ -64,30 +65,8 @@ std::vector<std::vector<std::string>> dataSets()
 {
     std::istringstream in(fileText(fs::path(QEL_CONTENT_ROOT) / "SOURCES.md"));
     std::vector<std::vector<std::string>> rows;
-    bool inTable = false;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("| derived source", 0) == 0) {
-            inTable = true;
-            continue;
-        }
-        if (!inTable || line.rfind("|---", 0) == 0)
-            continue;
-        if (line.empty() || line[0] != '|')
-            break;
-        std::vector<std::string> cells;
-        std::istringstream row(line.substr(1));
-        for (std::string cell; std::getline(row, cell, '|');) {
-            std::string plain;
-            for (char c : cell) {
-                if (c != '`')
-                    plain += c;
-            }
-            plain.erase(0, plain.find_first_not_of(' '));
-            plain.erase(plain.find_last_not_of(' ') + 1);
-            cells.push_back(plain);
-        }
-        rows.push_back(cells);
-    }
+    for (SourcesRow& row : readSourcesTable(in))
+        rows.push_back(std::move(row.cells));
     return rows;
 }
 

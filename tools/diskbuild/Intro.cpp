@@ -11,6 +11,7 @@
 #include "tools/diskbuild/Pictures.h"
 #include "tools/diskbuild/Sources.h"
 #include "tools/diskbuild/Wave.h"
+#include "tools/common/SourcesTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -343,18 +344,6 @@ bool buildSound(const qelValue& sound, const std::string& folder, std::string& e
     return true;
 }
 
-std::string trimmed(std::string text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c != '`')
-            out += c;
-    }
-    size_t first = out.find_first_not_of(' ');
-    size_t last = out.find_last_not_of(' ');
-    return first == std::string::npos ? "" : out.substr(first, last - first + 1);
-}
-
 // The credits' lines for the data sets' table of SOURCES.md (cp1252): the parts of each credit
 // line in Portuguese (the table's sixth column), once however many rows share it. The credit line
 // says in words what the data is and whose; the package's name and version (the second and third
@@ -364,22 +353,9 @@ bool sourceLines(const std::string& sources, std::vector<std::string>& lines, st
 {
     std::ifstream in(sources);
     std::set<std::string> seen;
-    std::string line;
-    bool inTable = false;
-    while (std::getline(in, line)) {
-        if (line.rfind("| derived source", 0) == 0) {
-            inTable = true;
-            continue;
-        }
-        if (!inTable || line.rfind("|---", 0) == 0)
-            continue;
-        if (line.empty() || line[0] != '|')
-            break;
-        std::vector<std::string> cells;
-        std::stringstream row(line.substr(1));
-        std::string cell;
-        while (std::getline(row, cell, '|'))
-            cells.push_back(trimmed(cell));
+    for (const SourcesRow& row : readSourcesTable(in)) {
+        const std::vector<std::string>& cells = row.cells;
+        const std::string& line = row.line;
         if (cells.size() < 6 || cells[5].empty()) {
             error = sources + ": a data set without its credit line in Portuguese: " + line.substr(0, 80);
             return false;
