@@ -45,12 +45,15 @@ test-build: deps
 	    -DQEL_DISK_TREE=$(CURDIR)/build/test-release && cmake --build build/test -j $(JOBS)'
 
 # The leak checker skips the caches the font configuration library keeps until exit. Both runs
-# go on when the first fails, and the last line gives every phase's wall time.
+# go on when the first fails; the last lines name the tests that failed in each tree (a log's
+# tail may be all that is kept of a run) and give every phase's wall time.
+failed = sed 's|^|FAILED in build/$(1): |' $(CURDIR)/build/$(1)/Testing/Temporary/LastTestsFailed.log
 test: test-build
 	cd build/test && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	    $(PHASE) ctest:test ctest --output-on-failure -j $(JOBS) --timeout 600; first=$$?; \
 	cd $(CURDIR)/build/test-release && $(PHASE) ctest:test-release ctest --output-on-failure -j $(JOBS) --timeout 600; \
-	second=$$?; $(PHASE) --report; [ $$first = 0 ] && [ $$second = 0 ]
+	second=$$?; [ $$first = 0 ] || $(call failed,test); [ $$second = 0 ] || $(call failed,test-release); \
+	$(PHASE) --report; [ $$first = 0 ] && [ $$second = 0 ]
 
 # The program and its tools into $(PREFIX)/bin, the sample disk into $(PREFIX)/share/velarim/disk,
 # the desktop entry, the icon and the manual page (cmake/Install.cmake). The list of what was

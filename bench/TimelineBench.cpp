@@ -38,6 +38,12 @@ int32_t yearOf(int32_t item)
     return firstYear + item / 3;
 }
 
+// An event's text (cp1252), as the timeline's lines read.
+std::string eventText(int32_t item)
+{
+    return std::to_string(yearOf(item)) + " \x96 Acontecimento de n\xfamero " + std::to_string(item);
+}
+
 struct Fixture {
     Fixture()
     {
@@ -45,7 +51,7 @@ struct Fixture {
         qelValue writer = qelCreateArchive(qelStringValue((folder / "TimeLine.dat").string().c_str()), 0);
         for (int32_t item = 0; item < eventCount; ++item) {
             qelValue event = qelMakeList(6, 100, QEL_GENERAL_LIST);
-            std::string text = std::to_string(yearOf(item)) + " \x96 Acontecimento de n\xfamero " + std::to_string(item);
+            std::string text = eventText(item);
             qelAddItem(event, qelMakeInt(item));
             qelAddItem(event, qelMakeInt(yearOf(item)));
             qelAddItem(event, qelStringValue(std::to_string(yearOf(item)).c_str()));
@@ -58,17 +64,23 @@ struct Fixture {
         // Read as the screen reads it: opened read-only from the file.
         archive = qelOpenArchive(qelStringValue((folder / "TimeLine.dat").string().c_str()), 0);
 
-        sqlite3_open(":memory:", &db);
-        sqlite3_exec(db, "CREATE TABLE events(item INTEGER PRIMARY KEY, year INTEGER, era INTEGER, text TEXT);",
+        // The peer's rows hold what the events hold (the item, the year, its text, the event's
+        // text and the era), in a file of the same folder, as the events are.
+        sqlite3_open((folder / "timeline.sqlite").string().c_str(), &db);
+        sqlite3_exec(db,
+            "CREATE TABLE events(item INTEGER PRIMARY KEY, year INTEGER, yeartext TEXT, text TEXT, era INTEGER);",
             nullptr, nullptr, nullptr);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO events VALUES(?, ?, ?, ?)", -1, &insert, nullptr);
+        sqlite3_prepare_v2(db, "INSERT INTO events VALUES(?, ?, ?, ?, ?)", -1, &insert, nullptr);
         for (int32_t item = 0; item < eventCount; ++item) {
+            std::string year = std::to_string(yearOf(item));
+            std::string text = eventText(item);
             sqlite3_bind_int(insert, 1, item);
             sqlite3_bind_int(insert, 2, yearOf(item));
-            sqlite3_bind_int(insert, 3, 1 + item * 6 / eventCount);
-            sqlite3_bind_text(insert, 4, "Acontecimento", -1, SQLITE_STATIC);
+            sqlite3_bind_text(insert, 3, year.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 4, text.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(insert, 5, 1 + item * 6 / eventCount);
             sqlite3_step(insert);
             sqlite3_reset(insert);
         }
@@ -146,10 +158,7 @@ int main(int argc, char** argv)
         std::string arg = std::to_string(year);
         auto& t = reporter.times;
         std::string ours = "BM_TimelineYearSearch/" + arg, peer = "BM_SqliteYearSearch/" + arg;
-        // Ours decodes each event whole (its list, two texts) to read its year, where the peer
-        // reads one column of each row: the search stays far inside its time goal, so the scan
-        // is kept as plain as the screen's code.
-        std::string ratio = "year " + arg + ", ours / sqlite (ours decodes whole events)";
+        std::string ratio = "year " + arg + ", ours / sqlite";
         if (t.count(ours) && t.count(peer))
             bench::printRatioGoal(ratio.c_str(), t[ours] / t[peer], 1);
         std::string what = "year " + arg + " searched over 3000 events";

@@ -246,6 +246,9 @@ int32_t Database::settle(PageView& page, Cursor& at)
         if (page.page->isFree() || page.page->level() != 0 || page.page->left() != from)
             return RDB_DAMAGED;
         at = { right, 0 };
+        // A walk along the leaves goes on to the next one: ask for it now, so that it is read
+        // while this leaf's entries are handed out rather than when the walk gets there.
+        prefetch(page.page->right());
     }
     return 0;
 }

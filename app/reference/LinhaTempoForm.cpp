@@ -7,6 +7,7 @@
 #include "framework/display/Region.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/EncodedList.h"
 #include "framework/runtime/FileLocator.h"
 #include "framework/runtime/KeyCodes.h"
 #include "framework/runtime/List.h"
@@ -17,7 +18,10 @@
 #include "framework/ui/Perform.h"
 
 #include <climits>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -401,13 +405,29 @@ TimelineStop timelineFindYear(const qelValue& archive, int32_t count, int32_t ye
     qelArchiveObject* object = qelArchiveOf(archive);
     if (!object || count <= 0)
         return stop;
-    int32_t item = 0;
-    for (; item < count; ++item) {
+    // Each event's year is read in place from its stored bytes; an event those bytes cannot
+    // tell is decoded whole, as the screen shows it.
+    std::vector<qelEncodedElement> elements;
+    auto yearOf = [&](int32_t item) -> std::optional<int32_t> {
+        std::string_view bytes;
+        if (object->itemBytes(item, bytes)
+            && qelReadEncodedList(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), elements)) {
+            if (elements.size() > size_t(yearElement) && elements[yearElement].isInt)
+                return elements[yearElement].number;
+            return std::nullopt;
+        }
         qelValue event = object->get(item);
         if (!qelListObjectOf(event) || qelCount(event) <= yearElement)
-            continue;
+            return std::nullopt;
         qelValue eventYear = qelGet(event, yearElement);
-        if (eventYear.type() == QEL_INT_TYPE && int32_t(eventYear.payload()) >= year)
+        if (eventYear.type() != QEL_INT_TYPE)
+            return std::nullopt;
+        return int32_t(eventYear.payload());
+    };
+    int32_t item = 0;
+    for (; item < count; ++item) {
+        std::optional<int32_t> eventYear = yearOf(item);
+        if (eventYear && *eventYear >= year)
             break;
     }
     stop.item = item;

@@ -95,11 +95,11 @@ void releaseAllChunks()
 
 // Every request the inline path does not serve: a class whose free list is empty, a system
 // block, and all requests when the address sanitizer watches the pool.
-void* allocate(size_t size)
+void* allocate(size_t size, bool clear)
 {
     int index = classFor(size);
     if (index < 0) {
-        void* block = std::calloc(1, size);
+        void* block = clear ? std::calloc(1, size) : std::malloc(size);
         return block ? block : systemRefused();
     }
     SizeClass& sizeClass = pools.classes[index];
@@ -110,7 +110,8 @@ void* allocate(size_t size)
     ++sizeClass.inUse;
     ++pools.blocksInUse;
     QEL_UNPOISON(block, size);
-    std::memset(block, 0, size);
+    if (clear)
+        std::memset(block, 0, size);
     return block;
 }
 
@@ -143,6 +144,11 @@ void* qelAlloc(size_t size)
 void qelFree(void* pointer, size_t size)
 {
     qelAllocatorDetail::release(pointer, size);
+}
+
+void* qelAllocUncleared(size_t size)
+{
+    return qelAllocatorDetail::allocate(size, false);
 }
 #endif
 

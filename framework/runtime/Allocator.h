@@ -20,6 +20,10 @@
 // qelAlloc and qelFree are defined at the end of this header (or out of line under the address
 // sanitizer).
 
+// As qelAlloc, for a caller that writes every byte it asked for at once (a copy): the block is
+// not cleared first. Freed with qelFree like any other block.
+void* qelAllocUncleared(size_t size);
+
 // Figures for tests and benchmarks: the block size that serves a request (0 for a system
 // block), the blocks of a class in use, and the number of chunks held.
 size_t qelAllocatorBlockSize(size_t size);
@@ -59,7 +63,7 @@ constexpr int classFor(size_t size)
     return size <= 16 ? 0 : size <= 32 ? 1 : size <= 256 ? 2 : size <= 4096 ? 3 : -1;
 }
 
-void* allocate(size_t size);
+void* allocate(size_t size, bool clear = true);
 void release(void* pointer, size_t size);
 void releaseAllChunks();
 
@@ -69,6 +73,24 @@ void releaseAllChunks();
 void* qelAlloc(size_t size);
 void qelFree(void* pointer, size_t size);
 #else
+inline void* qelAllocUncleared(size_t size)
+{
+    using namespace qelAllocatorDetail;
+    int index = classFor(size);
+    if (index >= 0) {
+        SizeClass& sizeClass = pools.classes[index];
+        if (void* block = sizeClass.freeHead) {
+            void* next;
+            std::memcpy(&next, block, sizeof next);
+            sizeClass.freeHead = next;
+            ++sizeClass.inUse;
+            ++pools.blocksInUse;
+            return block;
+        }
+    }
+    return qelAllocatorDetail::allocate(size, false);
+}
+
 inline void* qelAlloc(size_t size)
 {
     using namespace qelAllocatorDetail;

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <string>
 
+#if !QEL_ALLOCATOR_INLINE
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 // An owning buffer of size 0 still takes a one-byte block, so its data pointer is never null
@@ -22,13 +26,48 @@ qelValue refuseSize(int32_t size)
     return qelNil;
 }
 
-// A new owning buffer of `size` zero bytes, or null when memory was refused.
-qelBufferObject* newOwningBuffer(int32_t size)
+// A small buffer keeps its bytes in its own block: one allocation instead of two, and the bytes
+// beside the fields that point to them (a scan that decodes a million small values makes and
+// frees half the blocks and touches half the memory). Why 256 bytes: a buffer object alone
+// already takes a block of the allocator's 256-byte class; the room after its fields is free.
+class InlineBuffer final : public qelBufferObject {
+public:
+    static constexpr size_t blockBytes = 256;
+    static constexpr size_t capacity = blockBytes - sizeof(qelBufferObject);
+
+    InlineBuffer()
+    {
+        data = m_bytes;
+        // The bytes go with the object: nothing for the destructor to free.
+        owner = qelFalse;
+    }
+
+private:
+    uint8_t m_bytes[capacity];
+};
+static_assert(sizeof(InlineBuffer) == InlineBuffer::blockBytes);
+static_assert(
+    qelAllocatorDetail::classSizes[qelAllocatorDetail::classFor(sizeof(qelBufferObject))] == InlineBuffer::blockBytes);
+
+// A new owning buffer of `size` zero bytes, or null when memory was refused. Without `clear`, a
+// block of its own is not cleared: for a caller that copies `size` bytes into it at once.
+qelBufferObject* newOwningBuffer(int32_t size, bool clear = true)
 {
+    if (size >= 0 && size_t(size) <= InlineBuffer::capacity) {
+        qelBufferObject* buffer = new InlineBuffer;
+        if (!buffer)
+            return nullptr;
+        buffer->size = size;
+#if !QEL_ALLOCATOR_INLINE
+        // The room past the buffer's size is out of bounds for the address sanitizer as well.
+        ASAN_POISON_MEMORY_REGION(buffer->data + size, InlineBuffer::capacity - size_t(size));
+#endif
+        return buffer;
+    }
     auto* buffer = new qelBufferObject;
     if (!buffer)
         return nullptr;
-    buffer->data = static_cast<uint8_t*>(qelAlloc(blockSize(size)));
+    buffer->data = static_cast<uint8_t*>(clear ? qelAlloc(blockSize(size)) : qelAllocUncleared(blockSize(size)));
     if (!buffer->data) {
         delete buffer;
         return nullptr;
@@ -60,7 +99,7 @@ qelValue qelBufferFromMemory(void* pointer, int32_t size, int32_t copy)
     if (size < 0 || (!pointer && size > 0))
         return refuseSize(size);
     if (copy) {
-        qelBufferObject* buffer = newOwningBuffer(size);
+        qelBufferObject* buffer = newOwningBuffer(size, size == 0);
         if (!buffer)
             return refuseSize(size);
         if (size)

@@ -1,8 +1,9 @@
 #pragma once
 
 // Buffers (type 7): byte arrays with a capacity (`size`) and a used length. A buffer owns its
-// block, or is a window onto part of a parent buffer (which it keeps alive), or wraps memory that
-// the caller owns. Its bytes are data + offset, `length` of them in use.
+// block (a small one keeps its bytes in the room after its own fields), or is a window onto part
+// of a parent buffer (which it keeps alive), or wraps memory that the caller owns. Its bytes are
+// data + offset, `length` of them in use.
 //
 // A buffer of size 0 is valid (an empty file, an empty encoded buffer): it has no bytes, but its
 // data pointer is never null when it owns its block.
@@ -21,8 +22,9 @@ public:
     int32_t length = 0;
     int32_t offset = 0;
     uint8_t* data = nullptr;
-    // nil: the buffer owns `data`; a buffer value: the parent it is a window onto; false: the
-    // caller's memory, never freed here.
+    // nil: the buffer owns `data`; a buffer value: the parent it is a window onto; false: memory
+    // that is not a block of its own (the caller's, a mapping, the object's own room), never
+    // freed here.
     qelValue owner;
 };
 

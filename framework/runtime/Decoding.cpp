@@ -461,17 +461,18 @@ qelValue Decoder::buffer()
     // A buffer that runs past the end keeps what is there as its used length; only those bytes
     // are allocated.
     int32_t size = int32_t(std::min<int64_t>(length, remaining()));
+    if (m_memory) {
+        // Copied at once, without clearing the new bytes first.
+        qelValue buffer = qelEncodingAccess::copyBuffer(m_data + m_position, size);
+        m_position += size;
+        return buffer;
+    }
     qelValue buffer = qelEncodingAccess::makeBuffer(size);
     if (size > 0) {
         uint8_t* data = qelEncodingAccess::bufferData(buffer);
         if (!data)
             return qelNil;
-        if (m_memory) {
-            std::memcpy(data, m_data + m_position, size_t(size));
-            m_position += size;
-        } else {
-            size = std::max(m_stream->read(data, size), 0);
-        }
+        size = std::max(m_stream->read(data, size), 0);
     }
     qelEncodingAccess::setBufferLength(buffer, size);
     return buffer;

@@ -27,11 +27,11 @@ public:
         if (!listHead(count, kind) || !has(kind == QEL_INT_LIST ? int64_t(count) * 4 : count))
             return false;
         elements.assign(size_t(count), {});
-        if (kind == QEL_INT_LIST)
-            return skip(int64_t(count) * 4);
-        for (qelEncodedElement& element : elements)
-            if (!value(0, &element))
+        for (qelEncodedElement& element : elements) {
+            int32_t n;
+            if (kind == QEL_INT_LIST ? !(int32(n) && number(n, &element)) : !value(0, &element))
                 return false;
+        }
         return true;
     }
 
@@ -86,6 +86,15 @@ private:
         return true;
     }
 
+    static bool number(int32_t n, qelEncodedElement* element)
+    {
+        if (element) {
+            element->isInt = true;
+            element->number = n;
+        }
+        return true;
+    }
+
     bool value(int depth, qelEncodedElement* element)
     {
         int32_t type;
@@ -98,13 +107,18 @@ private:
         case qelTagFalse:
             return true;
         case QEL_BOOLEAN_TYPE:
-        case QEL_INT_TYPE:
         case QEL_FLOAT_TYPE:
             return skip(4);
+        case QEL_INT_TYPE:
+            return int32(n) && number(n, element);
         case qelTagSmallInt:
-            return skip(1);
+            return byte(n) && number(int8_t(n), element);
         case qelTagMediumInt:
-            return skip(2);
+            if (!has(2))
+                return false;
+            n = int16_t(uint16_t(m_data[m_position] | m_data[m_position + 1] << 8));
+            m_position += 2;
+            return number(n, element);
         case QEL_STRING_TYPE:
             return int32(n) && text(n, element);
         case qelTagShortString:

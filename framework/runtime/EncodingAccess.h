@@ -159,6 +159,12 @@ inline qelValue makeBuffer(int32_t size)
     return qelBuffer(size);
 }
 
+// A buffer holding a copy of `size` bytes (its length), or nil when memory was refused.
+inline qelValue copyBuffer(const uint8_t* bytes, int32_t size)
+{
+    return qelBufferFromMemory(const_cast<uint8_t*>(bytes), size, 1);
+}
+
 inline uint8_t* bufferData(const qelValue& buffer)
 {
     qelBufferObject* b = qelBufferOf(buffer);

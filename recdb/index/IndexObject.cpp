@@ -166,11 +166,16 @@ void qelIndexObject::put(const qelValue& key, const qelValue& value)
 
     // The value is encoded into a stream that grows, so an encoding longer than the record buffer
     // is seen whole and refused rather than stored cut.
-    qelValue stream = qelNewMemoryStream(nullptr, 512);
-    qelEncode(stream, value);
-    int32_t length = qelStreamTell(stream);
-    auto* memory = static_cast<qelMemoryStream*>(qelStreamOf(stream));
+    if (m_writer.isNil())
+        m_writer = qelNewMemoryStream(nullptr, 512);
+    if (qelStreamObject* writer = qelStreamOf(m_writer))
+        writer->seek(0);
+    qelEncode(m_writer, value);
+    int32_t length = qelStreamTell(m_writer);
+    auto* memory = static_cast<qelMemoryStream*>(qelStreamOf(m_writer));
     if (!memory || length > m_bufferSize) {
+        // The room such a value took is not kept.
+        m_writer = qelNil;
         qelError("Cannot put item into index");
         return;
     }

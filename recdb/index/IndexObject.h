@@ -61,6 +61,8 @@ private:
     uint8_t* m_buffer { nullptr };
     // One stream lent each record in turn, so that reading a value makes no stream of its own.
     qelValue m_reader;
+    // One stream each value put is encoded into in turn, keeping the room the largest needed.
+    qelValue m_writer;
     int32_t m_count { 0 };
 };
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -57,6 +58,29 @@ TEST(Buffer, LengthsStayWithinTheSize)
     qelValue copy = qelCopy(text);
     EXPECT_EQ(qelCapacity(copy), 3) << "a copy is as large as the used bytes";
     EXPECT_EQ(std::memcmp(qelBufferData(copy), "abc", 3), 0);
+}
+
+// Small buffers keep their bytes beside their fields, larger ones in a block of their own: on
+// either side of that line a new buffer is all zeros, even in memory a freed one had filled, and
+// a copy holds its own bytes.
+TEST(Buffer, EverySizeStartsZeroedAndHoldsItsOwnBytes)
+{
+    for (int32_t size : { 1, 100, 190, 199, 200, 201, 208, 255, 256, 257, 4096, 5000 }) {
+        SCOPED_TRACE(size);
+        for (int round = 0; round < 2; ++round) {
+            qelValue buffer = qelBuffer(size);
+            ASSERT_NE(qelBufferOf(buffer), nullptr);
+            uint8_t* bytes = qelBufferData(buffer);
+            EXPECT_EQ(std::count(bytes, bytes + size, 0), size);
+            std::memset(bytes, 0xA5, size_t(size));
+            qelSetBufferLength(buffer, size);
+            qelValue copy = qelCopy(buffer);
+            EXPECT_NE(qelBufferData(copy), bytes);
+            bytes[0] = 1;
+            EXPECT_EQ(qelBufferData(copy)[0], 0xA5);
+            EXPECT_EQ(qelBufferData(copy)[size - 1], 0xA5);
+        }
+    }
 }
 
 TEST(Buffer, WindowKeepsItsParentAliveAndStaysInsideIt)

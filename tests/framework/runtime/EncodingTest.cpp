@@ -3,6 +3,7 @@
 
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/Date.h"
+#include "framework/runtime/EncodedList.h"
 #include "framework/runtime/Encoding.h"
 #include "framework/runtime/FileStream.h"
 #include "framework/runtime/MakerHooks.h"
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -332,8 +334,8 @@ TEST(Decoding, TablesWithTheSameKeys)
 // tables; returns the same table made by puts in that order.
 qelValue writeRecordTable(Bytes& bytes, std::mt19937& random, int depth)
 {
-    static const std::string pool[] = { "Name", "Id", "Population", "Area", "Flags", "Tags", "Sub", "",
-        "twelve chars", "a key of twenty bytes", std::string("nul\0key", 7), std::string(33, 'x') };
+    static const std::string pool[] = { "Name", "Id", "Population", "Area", "Flags", "Tags", "Sub", "", "twelve chars",
+        "a key of twenty bytes", std::string("nul\0key", 7), std::string(33, 'x') };
     auto putInt = [&](int32_t n) {
         for (int shift = 0; shift < 32; shift += 8)
             bytes.push_back(uint8_t(uint32_t(n) >> shift));
@@ -466,6 +468,41 @@ TEST(Encoding, RandomValuesRoundTrip)
     }
 }
 
+// Reading a list's elements in place must give what decoding gives: every string's bytes and every
+// integer's value, in each width the encoder writes, in general lists and in lists of integers.
+TEST(Decoding, ElementsReadInPlaceAgreeWithTheDecodedList)
+{
+    std::mt19937 random(7);
+    std::vector<qelEncodedElement> elements;
+    int lists = 0;
+    for (int i = 0; i < 2000; ++i) {
+        qelValue value = randomValue(random, 0);
+        if (!qelListObjectOf(value))
+            continue;
+        Bytes bytes = encode(value);
+        // A list holding a table or another value the reader leaves to the decoder.
+        if (!qelReadEncodedList(bytes.data(), bytes.size(), elements))
+            continue;
+        ++lists;
+        ASSERT_EQ(elements.size(), size_t(qelCount(value)));
+        for (size_t at = 0; at < elements.size(); ++at) {
+            qelValue element = qelGet(value, int32_t(at));
+            EXPECT_EQ(elements[at].isString, element.isString()) << i << ", element " << at;
+            if (element.isString()) {
+                EXPECT_EQ(elements[at].text, std::string_view(qelCString(element), size_t(qelCount(element))));
+            }
+            EXPECT_EQ(elements[at].isInt, element.type() == QEL_INT_TYPE) << i << ", element " << at;
+            if (element.type() == QEL_INT_TYPE) {
+                EXPECT_EQ(elements[at].number, int32_t(element.payload())) << i << ", element " << at;
+            }
+        }
+        // Without its last byte the list is refused, never read past its end.
+        Bytes cut(bytes.begin(), bytes.end() - 1);
+        EXPECT_FALSE(qelReadEncodedList(cut.data(), cut.size(), elements)) << i;
+    }
+    EXPECT_GT(lists, 100);
+}
+
 // A read-only stream over bytes that is not a memory stream, so the decoder reads it through the
 // stream's read operations, the way it reads files.
 class ByteStream final : public qelStreamObject {
@@ -547,7 +584,8 @@ TEST(Decoding, MemoryStreamsAndOtherStreamsAgree)
 
 TEST(Encoding, ThroughAFileStream)
 {
-    auto path = std::filesystem::temp_directory_path() / ("qel_encoding_file_test_" + std::to_string(platform::processId()));
+    auto path
+        = std::filesystem::temp_directory_path() / ("qel_encoding_file_test_" + std::to_string(platform::processId()));
     qelValue name = qelStringValue(path.string().c_str());
     std::mt19937 random(7);
     std::vector<qelValue> values;

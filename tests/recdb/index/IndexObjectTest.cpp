@@ -164,10 +164,15 @@ TEST(IndexObject, AValueTooLongForTheRecordBufferIsRefusedNotCut)
         // Too long for the library's 128 pieces under a long key, though it fits the buffer.
         qelPut(index, text(std::string(200, 'k')), filledBuffer(10000));
         EXPECT_EQ(errors.messages.size(), 2u);
-        EXPECT_EQ(qelCount(index), 2);
+        // A short value after the long ones is stored as itself, nothing of theirs after it.
+        qelPut(index, qelStringValue("short"), text("abc"));
+        EXPECT_EQ(errors.messages.size(), 2u);
+        EXPECT_EQ(qelCount(index), 3);
     }
     qelValue index = qelOpenIndex(name, 0, 0);
-    EXPECT_EQ(qelCount(index), 2);
+    EXPECT_EQ(qelCount(index), 3);
+    EXPECT_EQ(printed(qelGet(index, qelStringValue("short"))), printed(text("abc")));
+    EXPECT_EQ(qelIndexObjectOf(index)->handle().dataLength, 5) << "a short string's tag, length and three bytes";
     EXPECT_EQ(qelCount(qelGet(index, qelStringValue("fits"))), 29000);
     EXPECT_FALSE(qelContainsKey(index, qelStringValue("long")));
     EXPECT_FALSE(qelContainsKey(index, text(std::string(200, 'k'))));
