@@ -558,7 +558,10 @@ int main(int argc, char** argv)
     // opens are left out, its memory map sized and synced once being no like-for-like for a
     // record file. The full scan is held against SQLite handing out pointers, and against the
     // peer that does its work (sqlite_copy keeps every value, as ours hands out a list of them):
-    // the gap to the first is the making of the values, which the reason says.
+    // the gap to the first is the making of the values, which the reason says. A value of several
+    // kilobytes is stored by ours in pieces of at most 244 bytes (its key included), four to a
+    // 1 KB page (the file's format), and a get gathers them, where LMDB keeps it whole on pages of
+    // its own.
     struct Goal {
         const char* op;
         const char* peer;
@@ -572,7 +575,7 @@ int main(int argc, char** argv)
         { "get_hit", "sqlite", 1, false },
         { "get_hit", "sqlite", 1, true },
         { "get_hit", "lmdb", 2, false },
-        { "get_hit", "lmdb_copy", 2, true },
+        { "get_hit", "lmdb_copy", 2, true, " (ours gathers its pieces)" },
         { "full_scan", "sqlite", 2, false, " (ours makes the values)" },
         { "full_scan", "sqlite", 2, true, " (ours makes the values)" },
         { "full_scan", "sqlite_copy", 2, false },
