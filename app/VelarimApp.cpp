@@ -124,7 +124,8 @@ void VelarimApp::onStart()
     qelValue picture = qelLoadResource("indeo41.dib");
     if (!picture.isNil()) {
         qelShowImageWithPalette(picture, 0, 0, 0, 0);
-        // On the screen now, while the first screen loads (the main menu replaces it unfaded).
+        // On the screen now, while the first screen loads (the intro or the main menu replaces
+        // it unfaded; the agenda alone fades it out).
         qelShowWindowNow();
     }
     clearStaleTemporaries();
@@ -133,18 +134,16 @@ void VelarimApp::onStart()
         qelValue data = qelTable(4, 100, 75);
         qelPut(data, qelValue("StandAlone"), qelTrue);
         qelHistoryGoTo("AgenMesForm", data);
-    } else if (qelGetBoolSetting("ShowIntro", 0)) {
-        qelHistoryPush("MainForm", "Tela inicial do Velarim");
-        qelValue data = qelTable(4, 100, 75);
-        qelPut(data, qelValue("NoFade"), qelTrue);
-        qelHistoryGoTo("IntroForm", data);
     } else {
-        // The main menu takes the start picture's place at once: the picture says the program is
-        // loading, and a fade would keep it on the screen (150 ms out, 150 ms in) after the
+        // The first screen takes the start picture's place at once: the picture says the program
+        // is loading, and a fade would keep it on the screen (150 ms out, 150 ms in) after the
         // loading is done.
+        bool intro = qelGetBoolSetting("ShowIntro", 0);
+        if (intro)
+            qelHistoryPush("MainForm", "Tela inicial do Velarim");
         qelValue data = qelTable(4, 100, 75);
         qelPut(data, qelValue("NoFade"), qelTrue);
-        qelHistoryGoTo("MainForm", data);
+        qelHistoryGoTo(intro ? "IntroForm" : "MainForm", data);
     }
     qelStartTimer(timerPeriodMs);
 }

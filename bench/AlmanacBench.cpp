@@ -353,8 +353,7 @@ int main(int argc, char** argv)
         std::string what = std::string("click work: ") + visit.name;
         // A visit whose script stopped has no figure: it is not met, never a median of nothing.
         if (ours.work[visit.name].empty())
-            std::printf("goal  %-46s %9s      at most %8.2f ms                 not met\n", what.c_str(), "none",
-                workGoal);
+            bench::printUnmeasuredTimeGoal(what.c_str(), workGoal);
         else
             bench::printTimeGoal(what.c_str(), median(ours.work[visit.name]), workGoal);
     }

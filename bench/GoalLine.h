@@ -23,6 +23,13 @@ inline bool printTimeGoal(const char* what, double ms, double ceilingMs)
     return met;
 }
 
+// Prints a time goal that has no figure (every run of it failed): not met.
+inline bool printUnmeasuredTimeGoal(const char* what, double ceilingMs)
+{
+    std::printf("goal  %-46s %9s      at most %8.2f ms                 not met\n", what, "none", ceilingMs);
+    return false;
+}
+
 // Prints a goal on the ratio ours / peer and answers whether it was met.
 inline bool printRatioGoal(const char* what, double ratio, double ceiling)
 {

@@ -9,8 +9,8 @@
 // keyed by k where rows are small, and for the values of several kilobytes a rowid table with a
 // unique index on k (a WITHOUT ROWID row that large overflows its page, so every key comparison
 // of a lookup would read the overflow); journal off, prepared statements reused, lookups inside
-// one transaction; point gets also with cache_size=10, the record library's page cache before
-// the index object enlarged it. LMDB: one read transaction
+// one transaction; point gets also with a cache of 10 KB (cache_size=-10), the record library's
+// page cache (ten pages of 1 KB) before the index object enlarged it. LMDB: one read transaction
 // per batch (per call for open + get + close); its 4 KB memory-mapped pages make it an upper
 // bound rather than a like-for-like peer. Its get hands out a pointer into the map and reads
 // none of the value; lmdb_copy also copies the value out, as a caller that keeps it does (our
@@ -389,7 +389,7 @@ void registerSet(DataSet& d)
                 ensureBuilt(*p);
                 sqlite3* db = openSqlite(*p, false);
                 if (smallCache)
-                    sqlite3_exec(db, "PRAGMA cache_size=10;", nullptr, nullptr, nullptr);
+                    sqlite3_exec(db, "PRAGMA cache_size=-10;", nullptr, nullptr, nullptr);
                 sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
                 sqlite3_stmt* select;
                 check(sqlite3_prepare_v2(db, "SELECT v FROM kv WHERE k = ?", -1, &select, nullptr), db);

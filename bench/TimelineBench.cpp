@@ -47,7 +47,7 @@ std::string eventText(int32_t item)
 struct Fixture {
     Fixture()
     {
-        fs::path folder = scratch.string();
+        const fs::path& folder = scratch.path();
         qelValue writer = qelCreateArchive(qelStringValue((folder / "TimeLine.dat").string().c_str()), 0);
         for (int32_t item = 0; item < eventCount; ++item) {
             qelValue event = qelMakeList(6, 100, QEL_GENERAL_LIST);

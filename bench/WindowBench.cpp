@@ -22,7 +22,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
-#include "GoalLine.h"
+#include "bench/GoalLine.h"
 
 #include <algorithm>
 #include <chrono>
@@ -376,7 +376,10 @@ int main(int argc, char** argv)
     }
     // A goal never measured (every run failed) is not met.
     auto goal = [](const char* what, double ms, double ceiling) {
-        bench::printTimeGoal(what, ms < 0 ? 1e9 : ms, ceiling);
+        if (ms < 0)
+            bench::printUnmeasuredTimeGoal(what, ceiling);
+        else
+            bench::printTimeGoal(what, ms, ceiling);
     };
     const Program& measured = programs[0];
     goal("main menu drawn, exec to last pixel", medianOf(measured, [](const Run& r) { return r.menuDrawn; }),

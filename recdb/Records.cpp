@@ -240,7 +240,6 @@ int32_t Database::collectRecord(
                 break;
             }
             e = walk.entry(at.pos);
-            prefetch(walk.page->right());
         }
         if (!continuesRecord(e, first, keyLen) || entryPiece(e) != previous + 1) {
             broken = true;

@@ -416,10 +416,7 @@ TimelineStop timelineFindYear(const qelValue& archive, int32_t count, int32_t ye
                 return elements[yearElement].number;
             return std::nullopt;
         }
-        qelValue event = object->get(item);
-        if (!qelListObjectOf(event) || qelCount(event) <= yearElement)
-            return std::nullopt;
-        qelValue eventYear = qelGet(event, yearElement);
+        qelValue eventYear = eventElement(archive, item, yearElement);
         if (eventYear.type() != QEL_INT_TYPE)
             return std::nullopt;
         return int32_t(eventYear.payload());

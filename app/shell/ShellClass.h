@@ -18,8 +18,6 @@
 
 #include "framework/runtime/ClassList.h"
 
-#include "app/shell/ShellClass.h"
-
 // The almanac's classes: its screens, dialogs, menus and list controls.
 qelClassList& velarimClasses();
 

@@ -73,21 +73,36 @@ void releaseAllChunks();
 void* qelAlloc(size_t size);
 void qelFree(void* pointer, size_t size);
 #else
+namespace qelAllocatorDetail {
+
+// A free block of the class, its bytes as the last holder left them; null when the class has
+// none free.
+inline void* popBlock(int index)
+{
+    SizeClass& sizeClass = pools.classes[index];
+    void* block = sizeClass.freeHead;
+    if (!block)
+        return nullptr;
+    void* next;
+    std::memcpy(&next, block, sizeof next);
+    sizeClass.freeHead = next;
+    // The next block of the class is likely asked for soon and, freed long ago, likely out of the
+    // cache: start loading it now, so that its first word is there when popped.
+    __builtin_prefetch(next, 1);
+    ++sizeClass.inUse;
+    ++pools.blocksInUse;
+    return block;
+}
+
+} // namespace qelAllocatorDetail
+
 inline void* qelAllocUncleared(size_t size)
 {
     using namespace qelAllocatorDetail;
     int index = classFor(size);
-    if (index >= 0) {
-        SizeClass& sizeClass = pools.classes[index];
-        if (void* block = sizeClass.freeHead) {
-            void* next;
-            std::memcpy(&next, block, sizeof next);
-            sizeClass.freeHead = next;
-            ++sizeClass.inUse;
-            ++pools.blocksInUse;
+    if (index >= 0)
+        if (void* block = popBlock(index))
             return block;
-        }
-    }
     return qelAllocatorDetail::allocate(size, false);
 }
 
@@ -96,16 +111,7 @@ inline void* qelAlloc(size_t size)
     using namespace qelAllocatorDetail;
     int index = classFor(size);
     if (index >= 0) {
-        SizeClass& sizeClass = pools.classes[index];
-        if (void* block = sizeClass.freeHead) {
-            void* next;
-            std::memcpy(&next, block, sizeof next);
-            sizeClass.freeHead = next;
-            // The next block of the class is likely asked for soon and, freed long ago, likely out
-            // of the cache: start loading it now, so that its first word is there when popped.
-            __builtin_prefetch(next, 1);
-            ++sizeClass.inUse;
-            ++pools.blocksInUse;
+        if (void* block = popBlock(index)) {
             // A whole small block is cleared with a few fixed stores, and a 256-byte block asked
             // for with a size known at compile time (an object) up to that size rounded to 32
             // bytes, in wide stores: cheaper than a call or a string instruction for the exact

@@ -16,6 +16,9 @@ std::optional<std::vector<int16_t>> convertPcm(const uint8_t* data, size_t size,
     if (!usable(from.rate, from.channels) || !usable(rate, channels) || (from.bits != 8 && from.bits != 16))
         return std::nullopt;
     size_t frames = size / (size_t(from.channels) * size_t(from.bits / 8));
+    size_t outFrames = size_t(uint64_t(frames) * uint64_t(rate) / uint64_t(from.rate));
+    if (outFrames > maxConvertedSamples / size_t(channels))
+        return std::vector<int16_t> {};
     // First the source as 16-bit frames of the output's channels: a mono source on every
     // channel, a stereo one mixed down to its mean for a mono output.
     std::vector<int16_t> heard(frames * size_t(channels));
@@ -45,13 +48,10 @@ std::optional<std::vector<int16_t>> convertPcm(const uint8_t* data, size_t size,
         return heard;
     // Then each output frame at its place in the source: frame `before`, and `part` / rate of
     // the way on to the next one (the last frame has no next: it is held).
-    size_t outFrames = size_t(uint64_t(frames) * uint64_t(rate) / uint64_t(from.rate));
-    if (outFrames > maxConvertedSamples / size_t(channels))
-        return std::vector<int16_t> {};
     std::vector<int16_t> out(outFrames * size_t(channels));
     const double perPart = 1.0 / double(rate);
     size_t before = 0;
-    int part = 0;
+    int64_t part = 0; // below `rate`; a source rate near the 32-bit limit is added to it
     for (size_t frame = 0; frame < outFrames; ++frame) {
         const int16_t* a = &heard[before * size_t(channels)];
         const int16_t* b = before + 1 < frames ? a + channels : a;

@@ -98,9 +98,10 @@ SdlAudio::~SdlAudio()
 
 bool SdlAudio::startChunk(void* chunk, bool loop)
 {
-    stopSound();
-    if (!chunk)
+    if (!chunk) {
+        m_soundSamples = {};
         return false;
+    }
     m_chunk = chunk;
     Mix_Volume(soundChannel, mixerVolume(m_wave));
     if (Mix_PlayChannel(soundChannel, static_cast<Mix_Chunk*>(chunk), loop ? -1 : 0) < 0) {
@@ -116,23 +117,20 @@ bool SdlAudio::playSound(const uint8_t* bytes, size_t size, bool loop)
     if (!bytes || size == 0 || size > size_t(INT32_MAX))
         return false;
     std::optional<std::vector<int16_t>> samples = waveSamples(bytes, size);
+    // Nothing to play: no frames, or more than the converter makes (a damaged header's rate).
+    if (samples && samples->empty())
+        return false;
+    // The sound before goes first, with the samples it plays from.
+    stopSound();
     if (!samples) {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(size));
         return startChunk(rw ? Mix_LoadWAV_RW(rw, 1) : nullptr, loop);
     }
-    // Nothing to play: no frames, or more than the converter makes (a damaged header's rate).
-    if (samples->empty())
-        return false;
-    // The chunk plays from the samples kept here, so the sound before goes first, with its own.
-    stopSound();
+    // The chunk plays from the samples kept here.
     m_soundSamples = std::move(*samples);
-    Mix_Chunk* chunk = Mix_QuickLoad_RAW(
-        reinterpret_cast<Uint8*>(m_soundSamples.data()), Uint32(m_soundSamples.size() * sizeof(int16_t)));
-    if (!chunk) {
-        m_soundSamples = {};
-        return false;
-    }
-    return startChunk(chunk, loop);
+    return startChunk(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(m_soundSamples.data()),
+                          Uint32(m_soundSamples.size() * sizeof(int16_t))),
+        loop);
 }
 
 void SdlAudio::stopSound()

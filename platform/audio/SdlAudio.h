@@ -30,6 +30,8 @@ public:
 
 private:
     SdlAudio() = default;
+    // Plays a chunk in the sound channel, which the caller has stopped; a null chunk (one that
+    // did not load) lets go of the samples kept for it and answers false.
     bool startChunk(void* chunk, bool loop);
     bool startMusic(void* music);
 

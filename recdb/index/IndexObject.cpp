@@ -9,7 +9,6 @@
 #include "framework/runtime/MemoryStream.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/ValuePrinter.h"
-#include "recdb/Database.h"
 #include "recdb/Verify.h"
 
 #include <algorithm>
@@ -168,11 +167,11 @@ void qelIndexObject::put(const qelValue& key, const qelValue& value)
     // is seen whole and refused rather than stored cut.
     if (m_writer.isNil())
         m_writer = qelNewMemoryStream(nullptr, 512);
-    if (qelStreamObject* writer = qelStreamOf(m_writer))
-        writer->seek(0);
+    auto* memory = static_cast<qelMemoryStream*>(qelStreamOf(m_writer));
+    if (memory)
+        memory->seek(0);
     qelEncode(m_writer, value);
     int32_t length = qelStreamTell(m_writer);
-    auto* memory = static_cast<qelMemoryStream*>(qelStreamOf(m_writer));
     if (!memory || length > m_bufferSize) {
         // The room such a value took is not kept.
         m_writer = qelNil;
@@ -206,15 +205,11 @@ qelValue qelIndexObject::scan(const qelValue& prefix, qelIndexStopFunction stop,
     int32_t status = rdbFind(&m_handle, 1, p.text, 0, m_buffer, m_bufferSize);
     if (status != 0 && status != 1 && !(status == 2 && matches()))
         return qelNil;
-    // A scan of the whole index gathers every item: its list is made that long at once rather
-    // than doubled from four cells, each step copying the cells and taking a larger block. The
-    // stored count sizes it only as far as the file's pages could hold entries (a damaged count
-    // item must not ask for more memory than the file can fill).
-    int32_t capacity = 4;
-    if (p.length == 0) {
-        int64_t most = int64_t(m_handle.database->header.pageCount) * recdb::MaxEntries;
-        capacity = int32_t(std::max<int64_t>(capacity, std::min<int64_t>(m_count, most)));
-    }
+    // A scan of the whole index gathers every item: its list is made as long as the stored count
+    // at once rather than doubled from four cells, each step copying the cells and taking a
+    // larger block. Why at most 2^20 cells (16 MB): the count is read from the file, and a damaged
+    // one must not ask for memory the file's items would never fill; a larger index doubles on.
+    int32_t capacity = p.length == 0 ? std::clamp<int32_t>(m_count, 4, 1 << 20) : 4;
     qelValue list;
     for (;;) {
         qelValue element = values ? decodeBuffer() : qelStringValue(static_cast<const char*>(m_handle.keyPointer));

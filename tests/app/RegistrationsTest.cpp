@@ -2,7 +2,6 @@
 
 #include "app/shell/Registrations.h"
 #include "app/shell/SectionPages.h"
-#include "app/shell/ShellClass.h"
 #include "app/VelarimApp.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/EnvironmentServices.h"

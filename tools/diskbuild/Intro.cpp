@@ -24,7 +24,6 @@
 #include <mutex>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -352,8 +351,13 @@ bool buildSound(const qelValue& sound, const std::string& folder, std::string& e
 bool sourceLines(const std::string& sources, std::vector<std::string>& lines, std::string& error)
 {
     std::ifstream in(sources);
+    std::vector<SourcesRow> rows = readSourcesTable(in);
+    if (rows.empty()) {
+        error = sources + ": cannot read its table of data sets";
+        return false;
+    }
     std::set<std::string> seen;
-    for (const SourcesRow& row : readSourcesTable(in)) {
+    for (const SourcesRow& row : rows) {
         const std::vector<std::string>& cells = row.cells;
         const std::string& line = row.line;
         if (cells.size() < 6 || cells[5].empty()) {

@@ -69,6 +69,7 @@
 #include "platform/gfx/Bmp.h"
 #include "platform/gfx/Dib.h"
 #include "platform/gfx/Png.h"
+#include "tools/common/ToolErrors.h"
 #include "tools/common/ToolInput.h"
 #include "tools/diskbuild/Agenda.h"
 #include "tools/diskbuild/Atlas.h"
@@ -95,7 +96,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -448,6 +448,5 @@ int main(int argc, char** argv)
     for (const Command& command : commands)
         usage += std::string(usage.empty() ? "usage: " : "       ") + "diskbuild " + command.name + " " + command.usage
             + "\n";
-    std::fputs(usage.c_str(), stderr);
-    return 2;
+    qelToolUsage(usage.c_str());
 }

@@ -65,7 +65,9 @@ TEST(Buffer, LengthsStayWithinTheSize)
 // a copy holds its own bytes.
 TEST(Buffer, EverySizeStartsZeroedAndHoldsItsOwnBytes)
 {
-    for (int32_t size : { 1, 100, 190, 199, 200, 201, 208, 255, 256, 257, 4096, 5000 }) {
+    // The largest size whose bytes fit beside the fields in the object's own 256-byte block.
+    const int32_t inBlock = 256 - int32_t(sizeof(qelBufferObject));
+    for (int32_t size : { 1, 100, inBlock - 1, inBlock, inBlock + 1, 255, 256, 257, 4096, 5000 }) {
         SCOPED_TRACE(size);
         for (int round = 0; round < 2; ++round) {
             qelValue buffer = qelBuffer(size);

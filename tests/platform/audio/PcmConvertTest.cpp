@@ -7,8 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
-#include <string>
+#include <vector>
 
 namespace {
 
@@ -89,4 +90,17 @@ TEST(PcmConvert, ASoundThatWouldPassTheBoundGivesNothing)
     out = convertPcm(bytes.data(), bytes.size(), { 22050, 1, 16 }, 44100, 2);
     ASSERT_TRUE(out);
     EXPECT_EQ(out->size(), 4000u);
+}
+
+TEST(PcmConvert, ARateNearTheIntegerLimitStepsThroughTheSource)
+{
+    // A header may say 2^31 - 1 Hz: three output frames from 150,000 source frames (a ramp),
+    // each at its place, the third as far on as the second.
+    std::vector<int16_t> ramp(150000);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = int16_t(i / 8);
+    const std::vector<uint8_t> bytes = bytesOf(ramp);
+    auto out = convertPcm(bytes.data(), bytes.size(), { INT32_MAX, 1, 16 }, 44100, 1);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(*out, (std::vector<int16_t> { 0, 6087, 12174 }));
 }
