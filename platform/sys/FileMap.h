@@ -1,9 +1,11 @@
 #pragma once
 
-// A read-only view of a whole file in memory, for readers that visit a file's bytes many times
-// and want them without a system call each time. The view is the file's size at the time it was
-// made; the caller keeps every read inside size(). A file another program shortens while it is
-// mapped cannot be read safely, so only files that no writer can change are mapped.
+// A whole file in memory: a read-only view, for readers that visit a file's bytes many times and
+// want them without a system call each time, or a private copy read lazily, for a buffer that
+// would otherwise be read whole. The map is the file's size at the time it was made; the caller
+// keeps every access inside size(). A file that is shortened or cannot be read while it is
+// mapped cannot be read safely, so only files that no writer changes (the content disk's) are
+// mapped.
 
 #include <cstddef>
 #include <cstdint>
