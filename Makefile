@@ -45,9 +45,10 @@ test-build: deps
 	    -DQEL_DISK_TREE=$(CURDIR)/build/test-release && cmake --build build/test -j $(JOBS)'
 
 # The leak checker skips the caches the font configuration library keeps until exit. Both runs
-# go on when the first fails; the last lines name the tests that failed in each tree (a log's
-# tail may be all that is kept of a run) and give every phase's wall time.
-failed = sed 's|^|FAILED in build/$(1): |' $(CURDIR)/build/$(1)/Testing/Temporary/LastTestsFailed.log
+# go on when the first fails; the last lines name the tests that failed in each tree with what
+# each failure said (a log's tail may be all that is kept of a run) and give every phase's wall
+# time.
+failed = $(CURDIR)/scripts/failed-tests $(CURDIR)/build/$(1) build/$(1)
 test: test-build
 	cd build/test && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	    $(PHASE) ctest:test ctest --output-on-failure -j $(JOBS) --timeout 600; first=$$?; \

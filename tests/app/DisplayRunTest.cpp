@@ -69,6 +69,7 @@ public:
         std::system(command.c_str());
         pollUntil([&] { return !fileText(m_pidFile).empty(); }, 10000);
         m_pid = std::atol(fileText(m_pidFile).c_str());
+        EXPECT_GT(m_pid, 0) << "the shell names the program's process";
     }
     ~BackgroundRun()
     {
@@ -77,7 +78,12 @@ public:
             pollUntil([&] { return fs::exists(m_statusFile); }, 5000);
         }
     }
-    void signal(int number) { ::kill(pid_t(m_pid), number); }
+    // Never to process 0: that is the test's whole process group, the test runner with it.
+    void signal(int number)
+    {
+        if (m_pid > 0)
+            ::kill(pid_t(m_pid), number);
+    }
     // The exit status once the program has ended, within LIMITMS; nothing while it runs.
     std::optional<int> status(int limitMs)
     {
@@ -96,11 +102,13 @@ private:
 
 // The first window on the display shown with the title, within LIMITMS; empty when none. The
 // system's message box has a title but no class, which xdotool's search passes over: the
-// windows are listed with xwininfo.
+// windows are listed with xwininfo, each call bounded so that a server that stops answering
+// cannot hold the test past its limit.
 std::string shownWindow(const std::string& title, int limitMs)
 {
-    std::string command = "xwininfo -root -tree | sed -n 's/^ *\\(0x[0-9a-f]*\\) \"" + title
-        + "\".*/\\1/p' | while read w; do xwininfo -id $w | grep -q IsViewable && echo $w; done | head -n 1";
+    std::string command = "timeout 10 xwininfo -root -tree | sed -n 's/^ *\\(0x[0-9a-f]*\\) \"" + title
+        + "\".*/\\1/p' | while read w; do timeout 10 xwininfo -id $w | grep -q IsViewable && echo $w; done"
+        + " | head -n 1";
     std::string id;
     pollUntil(
         [&] {
@@ -113,10 +121,14 @@ std::string shownWindow(const std::string& title, int limitMs)
     return id;
 }
 
-// Why these bounds: the program under the sanitizers starts in a few seconds on a loaded
-// machine; a start, an end or a box that takes longer than this is broken, not slow.
-constexpr int startLimitMs = 30000;
-constexpr int endLimitMs = 10000;
+// Why these bounds: they tell a program that hangs from a slow one, and a passing run never waits
+// for them. Under the sanitizers, with 32 tests at once on 8 cores, a start took up to 9 s and an
+// end up to 6 s: the end is the rest of the start when the signal comes while the first screen
+// still loads, then the saves, then the leak check at exit, which alone took 4 s. A machine
+// running the tests with fewer cores takes longer still.
+constexpr int startLimitMs = 60000;
+constexpr int endLimitMs = 60000;
+constexpr int endLimitSeconds = endLimitMs / 1000;
 
 const std::string disk = std::string(QEL_DISK_ROOT) + "/disk";
 
@@ -128,7 +140,7 @@ TEST(DisplayRun, WithoutADisplayTheStartEndsAtOnceAndTheNextStartOpensItsWindow)
     // `timeout` stops a run that would stay (the fault: an invisible copy holding the user folder).
     std::string command = programCommand(scratch,
         "--disk '" + disk + "' 2>'" + (scratch.root / "nodisplay.txt").string() + "'",
-        "env -u DISPLAY -u WAYLAND_DISPLAY timeout -k 2 10");
+        "env -u DISPLAY -u WAYLAND_DISPLAY timeout -k 2 " + std::to_string(endLimitSeconds));
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -28,6 +29,7 @@ public:
                 m_pid = std::atol(text);
             ::pclose(pipe);
         }
+        m_startTime = startTime();
     }
     ~BackgroundProcess() { stop(); }
     BackgroundProcess(const BackgroundProcess&) = delete;
@@ -35,24 +37,28 @@ public:
 
     bool started() const { return m_pid > 0; }
     // Whether the command is still there (a process that has ended but not yet been reaped
-    // counts as gone).
+    // counts as gone). A process id is used again once its process is gone, soon where many
+    // tests start processes at once: a process with the id that started at another time is
+    // another process.
     bool running() const
     {
-        if (m_pid <= 0)
+        if (m_pid <= 0 || m_startTime.empty())
             return false;
         std::ifstream stat("/proc/" + std::to_string(m_pid) + "/stat");
         std::string pid, name, state;
-        if (!(stat >> pid >> name >> state))
+        if (!(stat >> pid >> name >> state) || state == "Z" || state == "X")
             return false;
-        return state != "Z" && state != "X";
+        return startTime() == m_startTime;
     }
 
     // Asks the command to end (`timeout` passes the signal on) and waits at most five seconds
-    // for it to go.
+    // for it to go. A command already gone is left alone: its id may be another's now.
     void stop()
     {
-        if (m_pid <= 0)
+        if (!running()) {
+            m_pid = 0;
             return;
+        }
         std::system(("kill " + std::to_string(m_pid) + " 2>/dev/null").c_str());
         for (int i = 0; i < 100 && running(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -60,16 +66,35 @@ public:
     }
 
 private:
+    // The process's start time in clock ticks since boot (the 22nd field of its stat line;
+    // the name, the 2nd, is in parentheses and may hold blanks); empty when it is gone.
+    std::string startTime() const
+    {
+        std::ifstream in("/proc/" + std::to_string(m_pid) + "/stat");
+        std::string line;
+        if (m_pid <= 0 || !std::getline(in, line))
+            return {};
+        std::istringstream fields(line.substr(line.rfind(')') + 1));
+        std::string field;
+        for (int number = 3; number <= 22; ++number)
+            if (!(fields >> field))
+                return {};
+        return field;
+    }
+
     long m_pid = 0;
+    std::string m_startTime;
 };
 
-// Calls READY every 50 ms until it answers true, at most LIMITMS milliseconds; its last answer.
+// Calls READY every 50 ms until it answers true, at most LIMITMS milliseconds by the clock (the
+// time READY itself takes, a command it runs on a loaded machine, counts); its last answer.
 template<typename Ready> bool pollUntil(Ready ready, int limitMs)
 {
-    for (int waited = 0;; waited += 50) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (true) {
         if (ready())
             return true;
-        if (waited >= limitMs)
+        if (std::chrono::steady_clock::now() >= deadline)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

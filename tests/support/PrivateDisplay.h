@@ -30,26 +30,17 @@ public:
         if (const char* before = std::getenv("DISPLAY"))
             m_before = before;
         clientMissing("Xvfb");
+        clientMissing("xdpyinfo");
         for (const char* client : clients)
             clientMissing(client);
         if (m_missing)
             return;
-        // Why 120 s: the server ends by itself then even when the test dies; no test here runs longer.
-        m_server.emplace("Xvfb -displayfd 1 -nolisten tcp -screen 0 " + screen, 120, m_log.string());
-        pollUntil(
-            [&] {
-                // The number is a line of its own among the server's messages.
-                std::ifstream in(m_log);
-                for (std::string line; std::getline(in, line);)
-                    if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) {
-                        m_name = ":" + line;
-                        return true;
-                    }
-                return false;
-            },
-            10000);
+        // Why three: a server that wrote its number but takes no client (seen, rarely, with
+        // dozens of tests running at once) is replaced; three such in a row are not chance.
+        for (int attempt = 0; attempt < 3 && m_name.empty(); ++attempt)
+            start(screen);
         if (m_name.empty())
-            ADD_FAILURE() << "Xvfb did not start";
+            ADD_FAILURE() << "Xvfb did not start: " << commandOutput("cat '" + m_log.string() + "'");
         else
             ::setenv("DISPLAY", m_name.c_str(), 1);
     }
@@ -70,6 +61,38 @@ public:
     const std::string& name() const { return m_name; }
 
 private:
+    // Starts a server and names its display once a client gets through to it; leaves the name
+    // empty, and no server, when none does.
+    void start(const std::string& screen)
+    {
+        // Why 300 s: the server ends by itself then even when the test dies; no test here runs
+        // longer (the longest bound their waits at two minutes under the sanitizers).
+        m_server.reset();
+        // The number is read from the log: one left by an earlier try, or by a process that had
+        // this id before, must not be read as this server's.
+        std::error_code ignored;
+        std::filesystem::remove(m_log, ignored);
+        m_server.emplace("Xvfb -displayfd 1 -nolisten tcp -screen 0 " + screen, 300, m_log.string());
+        std::string name;
+        pollUntil(
+            [&] {
+                // The number is a line of its own among the server's messages.
+                std::ifstream in(m_log);
+                for (std::string line; std::getline(in, line);)
+                    if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) {
+                        name = ":" + line;
+                        return true;
+                    }
+                return false;
+            },
+            10000);
+        if (!name.empty()
+            && commandOutput("DISPLAY=" + name + " timeout 20 xdpyinfo >/dev/null 2>&1 && echo answers") == "answers\n")
+            m_name = name;
+        else
+            m_server.reset();
+    }
+
     void clientMissing(const char* client)
     {
         if (commandOutput(std::string("command -v ") + client).empty()) {
