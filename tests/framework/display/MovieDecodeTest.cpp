@@ -10,7 +10,6 @@
 #include "framework/display/WindowObject.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/StringObject.h"
-#include "platform/sys/ProcessId.h"
 #include "platform/text/TestFontProvider.h"
 #include "platform/video/AviWriter.h"
 #include "platform/video/LibavPlayer.h"
@@ -40,6 +39,7 @@ struct MovieDecodeTest : ::testing::TestWithParam<DecodeCase> {
     } first;
     WindowFixture fixture;
     qelWindowObject* port = nullptr;
+    TempFolder folder { "qel-movie-decode" };
     std::string path;
 
     MovieDecodeTest()
@@ -64,10 +64,6 @@ struct MovieDecodeTest : ::testing::TestWithParam<DecodeCase> {
     // yellow, magenta by k % 4, the bottom half blue.
     void writeMovie(AviCodec codec)
     {
-        auto folder = std::filesystem::temp_directory_path()
-            / ("qel-movie-decode-" + std::to_string(platform::processId()) + "-"
-                + GetParam().name);
-        std::filesystem::create_directories(folder);
         path = (folder / "Clip.AVI").string();
         AviWriter writer;
         ASSERT_TRUE(writer.open(path, codec, 32, 24, 10));

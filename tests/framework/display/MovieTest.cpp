@@ -10,8 +10,8 @@
 #include "framework/runtime/Path.h"
 #include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/StringObject.h"
-#include "platform/sys/ProcessId.h"
 #include "tests/support/FakeMoviePlayer.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ class TestEnvironment : public qelEnvironmentBase { };
 struct MovieTest : ::testing::Test {
     TestEnvironment environment;
     FakePlayer* player = nullptr;
-    std::filesystem::path folder;
+    TempFolder folder { "qel-movies" };
 
     void SetUp() override
     {
@@ -41,10 +41,6 @@ struct MovieTest : ::testing::Test {
         qelSetMoviePlayer(std::move(fake));
         qelResetMovieState();
         qelFreeEventQueue();
-        folder = std::filesystem::temp_directory_path()
-            / ("qel-movies-" + std::to_string(platform::processId()) + "-"
-                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
         // No win.ini here: AVI and MPG are built in.
         qelSetAppDirectoryFromPath(qelStringValue((folder / "velarim").string().c_str()));
     }

@@ -2,11 +2,11 @@
 // MM_MCINOTIFY at the end of the last frame, and pictures appear in what is shown but never
 // in the window's front buffer.
 
-#include "platform/sys/ProcessId.h"
 #include "platform/video/LibavPlayer.h"
 #include "platform/video/VideoLibrary.h"
 #include "platform/video/AviWriter.h"
 #include "tests/platform/window/Harness.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@ struct PlayerFixture : ::testing::Test {
     platform::testing::Harness harness;
     WindowHandle window = 0;
     std::unique_ptr<LibavPlayer> player;
+    TempFolder folder { "qel-player" };
     std::string path;
 
     void SetUp() override
@@ -30,10 +31,6 @@ struct PlayerFixture : ::testing::Test {
         harness.fill = background;
         window = harness.open(64, 48);
         player = std::make_unique<LibavPlayer>(harness.system, loadedMovieSource);
-        auto folder = std::filesystem::temp_directory_path()
-            / ("qel-player-" + std::to_string(platform::processId()) + "-"
-                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
         path = (folder / "clip.avi").string();
         // Ten frames at 10 a second: a second long; frame k's top half is colour k % 4.
         AviWriter writer;

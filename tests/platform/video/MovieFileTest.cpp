@@ -1,9 +1,9 @@
 // AVI files written by the movie writer and read back by the decoder: size, length, codec,
 // picture orientation and colours, palette changes, seeking back, sound, and damaged input.
 
-#include "platform/sys/ProcessId.h"
 #include "platform/video/AviWriter.h"
 #include "platform/video/MovieDecoder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +17,11 @@ using namespace platform::video;
 
 namespace {
 
-std::filesystem::path scratchFolder()
+// The test program's folder for its movie files, removed when the program ends.
+const std::filesystem::path& scratchFolder()
 {
-    auto folder = std::filesystem::temp_directory_path()
-        / ("qel-movie-" + std::to_string(platform::processId()) + "-"
-            + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder);
-    return folder;
+    static TempFolder folder("qel-movie");
+    return folder.path();
 }
 
 // A pattern movie of `frames` frames at 10 a second.
