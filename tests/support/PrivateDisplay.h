@@ -35,12 +35,9 @@ public:
             clientMissing(client);
         if (m_missing)
             return;
-        // Why three: a server that wrote its number but takes no client (seen, rarely, with
-        // dozens of tests running at once) is replaced; three such in a row are not chance.
-        for (int attempt = 0; attempt < 3 && m_name.empty(); ++attempt)
-            start(screen);
+        start(screen);
         if (m_name.empty())
-            ADD_FAILURE() << "Xvfb did not start: " << commandOutput("cat '" + m_log.string() + "'");
+            ADD_FAILURE() << "Xvfb did not start, or takes no client: " << commandOutput("cat '" + m_log.string() + "'");
         else
             ::setenv("DISPLAY", m_name.c_str(), 1);
     }
@@ -61,18 +58,21 @@ public:
     const std::string& name() const { return m_name; }
 
 private:
-    // Starts a server and names its display once a client gets through to it; leaves the name
+    // Starts the server and names its display once a client gets through to it; leaves the name
     // empty, and no server, when none does.
     void start(const std::string& screen)
     {
-        // Why 300 s: the server ends by itself then even when the test dies; no test here runs
-        // longer (the longest bound their waits at two minutes under the sanitizers).
-        m_server.reset();
-        // The number is read from the log: one left by an earlier try, or by a process that had
-        // this id before, must not be read as this server's.
+        // The number is read from the log: one left by a process that had this id before must
+        // not be read as this server's.
         std::error_code ignored;
         std::filesystem::remove(m_log, ignored);
-        m_server.emplace("Xvfb -displayfd 1 -nolisten tcp -screen 0 " + screen, 300, m_log.string());
+        // -noreset: by default the server starts itself afresh whenever its last client leaves,
+        // and refuses the clients that come meanwhile (9 of 480 connections of 12 clients at once
+        // were refused). A test's own clients come and go while it waits for a window, so the
+        // program's connection could fall in such a moment. Why 300 s: the server ends by itself
+        // then even when the test dies; no test here runs longer (the longest bound their waits
+        // at two minutes under the sanitizers).
+        m_server.emplace("Xvfb -displayfd 1 -nolisten tcp -noreset -screen 0 " + screen, 300, m_log.string());
         std::string name;
         pollUntil(
             [&] {
