@@ -29,7 +29,7 @@ public:
                 m_pid = std::atol(text);
             ::pclose(pipe);
         }
-        m_startTime = startTime();
+        m_startTime = readStat().startTime;
     }
     ~BackgroundProcess() { stop(); }
     BackgroundProcess(const BackgroundProcess&) = delete;
@@ -42,13 +42,10 @@ public:
     // another process.
     bool running() const
     {
-        if (m_pid <= 0 || m_startTime.empty())
+        if (m_startTime.empty())
             return false;
-        std::ifstream stat("/proc/" + std::to_string(m_pid) + "/stat");
-        std::string pid, name, state;
-        if (!(stat >> pid >> name >> state) || state == "Z" || state == "X")
-            return false;
-        return startTime() == m_startTime;
+        Stat stat = readStat();
+        return stat.state != "Z" && stat.state != "X" && stat.startTime == m_startTime;
     }
 
     // Asks the command to end (`timeout` passes the signal on) and waits at most five seconds
@@ -66,20 +63,26 @@ public:
     }
 
 private:
-    // The process's start time in clock ticks since boot (the 22nd field of its stat line;
-    // the name, the 2nd, is in parentheses and may hold blanks); empty when it is gone.
-    std::string startTime() const
+    // The process's state and its start time in clock ticks since boot: the 3rd and the 22nd
+    // fields of its stat line, after the name in parentheses (which may hold blanks). Both
+    // empty when the process is gone.
+    struct Stat {
+        std::string state;
+        std::string startTime;
+    };
+    Stat readStat() const
     {
         std::ifstream in("/proc/" + std::to_string(m_pid) + "/stat");
         std::string line;
         if (m_pid <= 0 || !std::getline(in, line))
             return {};
         std::istringstream fields(line.substr(line.rfind(')') + 1));
-        std::string field;
-        for (int number = 3; number <= 22; ++number)
-            if (!(fields >> field))
+        Stat stat;
+        fields >> stat.state;
+        for (int number = 4; number <= 22; ++number)
+            if (!(fields >> stat.startTime))
                 return {};
-        return field;
+        return stat;
     }
 
     long m_pid = 0;
