@@ -51,6 +51,15 @@ private:
         n = m_data[m_position++];
         return true;
     }
+    // A signed 16-bit number, as the medium integer tag holds it.
+    bool int16(int32_t& n)
+    {
+        if (!has(2))
+            return false;
+        n = int16_t(uint16_t(m_data[m_position] | m_data[m_position + 1] << 8));
+        m_position += 2;
+        return true;
+    }
     bool int32(int32_t& n)
     {
         if (!has(4))
@@ -114,11 +123,7 @@ private:
         case qelTagSmallInt:
             return byte(n) && number(int8_t(n), element);
         case qelTagMediumInt:
-            if (!has(2))
-                return false;
-            n = int16_t(uint16_t(m_data[m_position] | m_data[m_position + 1] << 8));
-            m_position += 2;
-            return number(n, element);
+            return int16(n) && number(n, element);
         case QEL_STRING_TYPE:
             return int32(n) && text(n, element);
         case qelTagShortString:

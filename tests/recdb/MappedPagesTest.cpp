@@ -51,8 +51,8 @@ int firstWrongOffset(const uint16_t* view, int32_t page, int count)
 TEST(MappedPagesTest, ViewsStayGoodWhileLaterPagesAreAdded)
 {
     // Why 6000 pages: about 430,000 offsets, seven blocks of them (storage that moved as it grew
-    // would have moved many times over), yet under the point where every page is let go. The pages come in a scattered
-    // order, as a descent visits them.
+    // would have moved many times over), yet under the point where every page is let go. The
+    // pages come in a scattered order, as a descent visits them.
     constexpr int32_t pageCount = 6000;
     MappedPages table;
     table.reset(pageCount);
