@@ -53,6 +53,9 @@ function(qel_add_benchmark name)
     find_package(benchmark REQUIRED)
     add_executable(${name} ${B_SOURCES} ${B_UNPARSED_ARGUMENTS})
     target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+    # Every benchmark includes the shared goal lines (bench/GoalLine.h) from the source tree's
+    # root, also one that links none of the project's libraries (window_bench).
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 
