@@ -435,7 +435,7 @@ qelValue Reader::font(const char*& p)
             qelValue lowered = qelLowerCase(third);
             style = lowered == "bold" ? 2 : lowered == "italic" ? 1 : 0;
         } else {
-            return fail("Bad font spec: " + display(list));
+            return fail("Bad font description: " + display(list));
         }
     }
     int32_t size;
@@ -479,7 +479,7 @@ qelValue Reader::form(Keyword keyword, const char*& p, const char* open)
         if (!intBody(p, ints, printed))
             return qelNil;
         if (ints.size() != 3)
-            return fail("Cannot read color spec (expecting list of 3 INTs): " + display(printed));
+            return fail("Cannot read colour description (expecting list of 3 INTs): " + display(printed));
         return qelMakeInt(int32_t(uint32_t(ints[0]) + uint32_t(ints[1]) * 256u + uint32_t(ints[2]) * 65536u));
     case Keyword::Region:
         return region(p, open);
