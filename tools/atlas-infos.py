@@ -2,7 +2,8 @@
 """Writes the atlas's thematic pages and the world outline of its climates-and-currents movie and its continent pages from
 the countries' outlines already on the disk's sources (content/almanac/maps/formas.tbl, Natural
 Earth's 1:50m countries, public domain) and the outlines of Brazil's states
-(content/almanac/maps/estados.tbl, tools/convert-brazil-states.py):
+(content/almanac/maps/estados.tbl, tools/convert-brazil-states.py); the area of a continent that is
+only its countries is their areas in the country database (content/almanac/data/paises.tbl) summed:
 
   content/almanac/pictures-atlas-infos.tbl   the pages' pictures: Brazil's political map,
                                              regions, relief, climate, rivers and vegetation; the
@@ -13,7 +14,8 @@ Earth's 1:50m countries, public domain) and the outlines of Brazil's states
   content/almanac/midias-filmes.tbl          the outline of "an0058.avi" between its two marker
                                              lines (the rest of that file is hand-written)
 
-Run once by hand, never by the build; the output is committed:
+Run once by hand, never by the build, and again after data/paises.tbl changes; the output is
+committed:
 
     tools/atlas-infos.py content/almanac
 
@@ -438,6 +440,16 @@ def brazil_page(shapes, states, title, subtitle, heading, legend_entries, lines,
     return boxes, body, texts
 
 
+def read_areas(content):
+    """ISO code -> the country's area in km², as the country database gives it (data/paises.tbl)."""
+    areas = {}
+    for line in open(content + "/data/paises.tbl", encoding="utf-8"):
+        match = re.search(r'\("Sigla" "([A-Z]+)"\).*\("Área" ([0-9.]+)\)', line)
+        if match:
+            areas[match.group(1)] = float(match.group(2))
+    return areas
+
+
 def read_states(content):
     states = read_shapes(content + "/maps/estados.tbl")
     known = {code for code, _, _, _ in BR.STATES}
@@ -630,7 +642,9 @@ POLITICAL = [(236, 200, 120), (176, 208, 128), (232, 168, 144), (200, 184, 224),
 class Continent:
     """One continent page: its countries (ISO codes, counted and coloured), countries drawn in
     colour but counted with another continent, the box shown, its highest point and its longest
-    river, the panel's figures and a note on the band at the foot."""
+    river, the panel's figures and a note on the band at the foot. A figure's "{area}" is the sum
+    of its countries' areas in the country database, in millions of km² to the tenth: a continent
+    that is only its countries gives the area its countries' pages add up to."""
 
     def __init__(self, name, file, title, note, members, box, middle, peak, river, facts,
                  shared=(), shift=False, labels=(), polar_edge=None):
@@ -696,7 +710,7 @@ def peak_mark(project, lon, lat):
     return polygon(PEAK, [(x, y - 6), (x + 6, y + 4), (x - 6, y + 4)])
 
 
-def continent_page(shapes, c):
+def continent_page(shapes, c, areas):
     project = continent_projection(c)
     boxes, texts = page_ground(c.title, c.note)
     boxes += frame(*BRAZIL_FRAME, SEA) + frame(*PANEL_FRAME, PANEL)
@@ -731,7 +745,8 @@ def continent_page(shapes, c):
     # The figures under the legend, up to 12 lines 29 characters wide (the panel's inner width):
     # 17 pixels apart, a line's accents clear the descenders of the line above; a gap of 5
     # between the paragraphs keeps the last line above the panel's bottom.
-    texts += paragraph(c.facts, px + 10, y + 4, 29, 17, 5)
+    facts = [fact.replace("{area}", summed_area(c, areas)) if "{area}" in fact else fact for fact in c.facts]
+    texts += paragraph(facts, px + 10, y + 4, 29, 17, 5)
     texts.append(text("Mapa simplificado", BRAZIL_FRAME[0] + 8, BRAZIL_FRAME[1] + BRAZIL_FRAME[3] - 20, 10, INK, 0))
     return boxes, body + marks, texts
 
@@ -785,7 +800,7 @@ CONTINENTS = [
               ("Mississípi-Missouri", [(-111.5, 45.9), (-109.0, 47.8), (-104.0, 48.0), (-100.8, 46.8), (-96.4, 42.5),
                                        (-94.6, 39.1), (-90.2, 38.8), (-89.2, 37.0), (-90.1, 35.1), (-91.1, 32.3),
                                        (-91.2, 30.45), (-90.07, 29.95), (-89.3, 29.1)], 6, -2),
-              ["Área: cerca de 21,8 milhões de km², sem a Groenlândia (Dinamarca).",
+              ["Área: cerca de {area} milhões de km², sem a Groenlândia (Dinamarca).",
                "Países: %d, Canadá, Estados Unidos e México." % len(NORTH_AMERICA.split()),
                "Ponto mais alto: o monte McKinley, no Alasca, 6.194 m.",
                "Rio mais longo: o Mississípi-Missouri, mais de 6.000 km.",
@@ -834,11 +849,20 @@ CONTINENTS = [
 ]
 
 
-def continent_pages(shapes):
+def continent_pages(shapes, areas):
     out = {}
     for c in CONTINENTS:
-        out[c.name] = (c.title, "Atlas: " + c.title, continent_page(shapes, c))
+        out[c.name] = (c.title, "Atlas: " + c.title, continent_page(shapes, c, areas))
     return out
+
+
+def summed_area(c, areas):
+    """The continent's countries' areas summed, in millions of km² to the tenth, with a decimal
+    comma ("21,3")."""
+    missing = [code for code in c.members if code not in areas]
+    if missing:
+        sys.exit("data/paises.tbl gives no area for %s" % ", ".join(missing))
+    return ("%.1f" % (sum(areas[code] for code in c.members) / 1e6)).replace(".", ",")
 
 
 ZONE_TROPICAL = (120, 184, 80)
@@ -968,7 +992,7 @@ def picture(name, boxes, shapes, texts):
 def main(content):
     shapes = read_shapes(content + "/maps/formas.tbl")
     built = pages(shapes, read_states(content))
-    built.update(continent_pages(shapes))
+    built.update(continent_pages(shapes, read_areas(content)))
     with open(content + "/pictures-atlas-infos.tbl", "w", encoding="utf-8") as f:
         f.write("; The atlas's thematic pages (InfosForm): Brazil's political map, regions, relief, climate,\n"
                 "; rivers and vegetation, the world's political map and its great zones, and the eight\n"

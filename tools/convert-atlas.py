@@ -58,6 +58,11 @@ REGIONAL_MAPS = [
 ]
 # Atlas names that differ from the database's.
 ATLAS_NAMES = {"RU": "Federação Russa"}
+# Capitals the atlas page qualifies as the references of 1998 did; the database keeps the short
+# name. Israel's seat of government was Jerusalem, but most embassies were in Tel Aviv; Bolivia's
+# government sits in La Paz, its constitution names Sucre.
+ATLAS_CAPITALS = {"IL": "Jerusalém (a maioria das embaixadas: Tel Aviv)",
+                  "BO": "La Paz (governo) e Sucre (constitucional)"}
 # The states of 1998 made of today's outlines (by ISO code, or by name for a place without one):
 # Yugoslavia (Serbia, Montenegro and Kosovo), Sudan (with South Sudan) and China (with Hong
 # Kong, Chinese since July 1997).
@@ -169,8 +174,9 @@ def thousands(value):
 
 def country_text(c, name):
     lines = ["{\\\\b %s}" % rtf(name)]
-    if c.get("Capital"):
-        lines.append("Capital: %s" % rtf(c["Capital"]))
+    capital = ATLAS_CAPITALS.get(c["Sigla"], c.get("Capital"))
+    if capital:
+        lines.append("Capital: %s" % rtf(capital))
     if c.get("População"):
         # The figure and its year (and source, where not the World Bank's) in the atlas page's
         # narrow box.

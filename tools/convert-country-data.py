@@ -82,12 +82,13 @@ MERGED = {
 # Republic of the Congo), which the source leaves out, and the calling codes of 1998 where the
 # source gives a later one: the Dominican Republic's 1 809 (849 came in 2009), Liechtenstein's
 # through Switzerland (its own 423 from 1999) and the Vatican's through Italy (379 is assigned,
-# never used). The Vatican, inside Rome, has no coast, which the source leaves out.
+# never used). The Vatican, inside Rome, has no coast, which the source leaves out. Micronesia's
+# domain, which the source leaves out, is .fm (delegated in 1995).
 # The regions, so that a region search finds a neighbourhood whole: Mexico is North America (as
 # its continent says; the source puts it in Central America), Iran is in the Middle East and the
 # three states of the Caucasus make a region of their own (the source swaps them).
 CORRECTIONS = {"GB": {"Domínio": ".uk"}, "CD": {"Região": "África Central"}, "DO": {"DDI": "1 809"},
-               "LI": {"DDI": "41"}, "VA": {"DDI": "39", "Sem saída para o mar": "Sim"},
+               "LI": {"DDI": "41"}, "VA": {"DDI": "39", "Sem saída para o mar": "Sim"}, "FM": {"Domínio": ".fm"},
                "MX": {"Região": "América do Norte"}, "IR": {"Região": "Oriente Médio"},
                "GE": {"Região": "Cáucaso"}, "AM": {"Região": "Cáucaso"}, "AZ": {"Região": "Cáucaso"}}
 # Land area in km² where the source gives none or rounds it away: Montenegro's, part of
@@ -201,11 +202,12 @@ regions_pt = {
 continents_pt = {"Africa": "África", "Antarctica": "Antártida", "Asia": "Ásia", "Europe": "Europa",
                  "North America": "América do Norte", "Oceania": "Oceania", "South America": "América do Sul"}
 
-# Economic blocs in 1998, by ISO code.
+# Economic blocs in 1998, by ISO code. The Andean Pact became the Andean Community by the Trujillo
+# Protocol, in force since 3 June 1997.
 blocs = {
     "Mercosul": ["AR", "BR", "PY", "UY"],
     "ALADI": ["AR", "BO", "BR", "CL", "CO", "EC", "MX", "PY", "PE", "UY", "VE"],
-    "Pacto Andino": ["BO", "CO", "EC", "PE", "VE"],
+    "Comunidade Andina": ["BO", "CO", "EC", "PE", "VE"],
     "Nafta": ["US", "CA", "MX"],
     "União Européia": ["DE", "AT", "BE", "DK", "ES", "FI", "FR", "GR", "IE", "IT", "LU", "NL", "PT", "GB", "SE"],
     "Asean": ["BN", "PH", "ID", "LA", "MY", "MM", "SG", "TH", "VN"],

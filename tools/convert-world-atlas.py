@@ -10,7 +10,9 @@ Run once by hand, never by the build; the output is committed:
 
 Country colours cycle through a few soft tones of the atlas look by the country's numeric code,
 so the map is the same from run to run. The map shows the states of 1998: the parts of one state
-then take its colour, so no border shows between them (`STATE_OF_1998`).
+then take its colour, so no border shows between them (`STATE_OF_1998`). The map names no source
+on itself, as the shapes' source is later than the almanac's year: the credits and the about box
+credit it.
 """
 
 import json
@@ -22,7 +24,6 @@ WIDTH = 480
 HEIGHT = 240
 OCEAN = (168, 208, 236)
 LANDS = [(214, 226, 160), (236, 214, 150), (200, 222, 190), (236, 196, 170), (220, 204, 226)]
-INK = (16, 56, 32)
 # Today's states (by numeric code, or name for a place without one) that were part of another in
 # 1998, and that state's code: South Sudan of Sudan; Montenegro and Kosovo of Yugoslavia, drawn
 # in Serbia's colour.
@@ -78,9 +79,7 @@ def main(source, output):
         f.write("      (\"Shapes\" (list\n")
         for shape in shapes:
             f.write("        %s\n" % shape)
-        f.write("      ))\n")
-        f.write("      (\"Texts\" (list (list \"Fonte: Natural Earth\" 4 226 (font \"Arial\" 10 0) %s))))))\n"
-                % rgb(INK))
+        f.write("      )))))\n")
 
 
 if __name__ == "__main__":

@@ -9,9 +9,12 @@ POPULATION_YEAR = 1998
 # its figure for 1998 is far from what was published that year (India passed a billion only in
 # 2000) the estimate of the time is kept. Brazil's is the IBGE's estimate for 1 July 1998, the
 # figure its own states' pages add up to; the Vatican, which the Bank lacks, is given in round
-# figures, as the references of the 1990s gave it.
+# figures, as the references of the 1990s gave it. France's area is metropolitan France's (551,500
+# km²), while the Bank's figure counts the overseas departments too: its population is metropolitan
+# France's as the references of 1998 gave it, so that its density stands on one base.
 POPULATION_ESTIMATES = {
     "BR": (161790311, "1998, IBGE"),
+    "FR": (58500000, "1998, aproximada"),
     "IN": (975000000, "1998, aproximada"),
     "US": (270300000, "1998, aproximada"),
     "VA": (850, "1998, aproximada"),

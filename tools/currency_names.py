@@ -1,6 +1,7 @@
 """The currencies of 1998 by their ISO 4217 codes (the codes data/paises.tbl keeps), named as a
 Brazilian reader of 1998 knew them. convert-atlas.py writes each country's currency on its atlas
-page as its name followed by its code: "Real (BRL)", "Marco alemão (DEM)"."""
+page as its name followed by its code: "Real (BRL)", "Marco alemão (DEM)". A currency named after
+its country spells the country as the page does ("Dólar de Singapura")."""
 
 CURRENCY_NAMES = {
     "AED": "Dirham dos Emirados", "AFA": "Afegane", "ALL": "Lek", "AMD": "Dram", "AOR": "Kwanza reajustado",
@@ -23,7 +24,7 @@ CURRENCY_NAMES = {
     "KPW": "Won norte-coreano", "KRW": "Won sul-coreano", "KWD": "Dinar kuwaitiano", "KZT": "Tenge", "LAK": "Kip",
     "LBP": "Libra libanesa", "LKR": "Rupia cingalesa", "LRD": "Dólar liberiano", "LSL": "Loti", "LTL": "Litas",
     "LUF": "Franco luxemburguês", "LVL": "Lats", "LYD": "Dinar líbio", "MAD": "Dirham marroquino",
-    "MDL": "Leu moldávio", "MGF": "Franco malgaxe", "MKD": "Dinar macedônio", "MMK": "Kyat", "MNT": "Tugrik",
+    "MDL": "Leu moldávio", "MGF": "Franco malgaxe", "MKD": "Denar macedônio", "MMK": "Kyat", "MNT": "Tugrik",
     "MRO": "Uguiya", "MTL": "Lira maltesa", "MUR": "Rupia mauriciana", "MVR": "Rufiyaa", "MWK": "Kwacha malauiano",
     "MXN": "Peso mexicano", "MYR": "Ringgit", "MZM": "Metical", "NAD": "Dólar namibiano", "NGN": "Naira",
     "NIO": "Córdoba", "NLG": "Florim holandês", "NOK": "Coroa norueguesa", "NPR": "Rupia nepalesa",
@@ -31,10 +32,10 @@ CURRENCY_NAMES = {
     "PHP": "Peso filipino", "PKR": "Rupia paquistanesa", "PLN": "Zloty", "PTE": "Escudo português",
     "PYG": "Guarani", "QAR": "Rial catariano", "ROL": "Leu romeno", "RUB": "Rublo russo", "RWF": "Franco ruandês",
     "SAR": "Rial saudita", "SBD": "Dólar das Ilhas Salomão", "SCR": "Rupia seichelense", "SDD": "Dinar sudanês",
-    "SEK": "Coroa sueca", "SGD": "Dólar de Cingapura", "SIT": "Tolar", "SKK": "Coroa eslovaca", "SLL": "Leone",
+    "SEK": "Coroa sueca", "SGD": "Dólar de Singapura", "SIT": "Tolar", "SKK": "Coroa eslovaca", "SLL": "Leone",
     "SOS": "Xelim somali", "SRG": "Florim surinamês", "STD": "Dobra", "SVC": "Colón salvadorenho",
     "SYP": "Libra síria", "SZL": "Lilangeni", "THB": "Baht", "TJR": "Rublo tadjique", "TMM": "Manat turcomeno",
-    "TND": "Dinar tunisiano", "TOP": "Pa'anga", "TRL": "Lira turca", "TTD": "Dólar de Trinidad e Tobago",
+    "TND": "Dinar tunisiano", "TOP": "Pa'anga", "TRL": "Lira turca", "TTD": "Dólar de Trindade e Tobago",
     "TZS": "Xelim tanzaniano", "UAH": "Hryvnia", "UGX": "Xelim ugandense", "USD": "Dólar norte-americano",
     "UYU": "Peso uruguaio", "UZS": "Som uzbeque", "VEB": "Bolívar", "VND": "Dong", "VUV": "Vatu", "WST": "Tala",
     "XAF": "Franco CFA", "XCD": "Dólar do Caribe Oriental", "XOF": "Franco CFA", "YER": "Rial iemenita",

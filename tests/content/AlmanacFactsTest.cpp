@@ -70,6 +70,27 @@ std::vector<std::vector<std::string>> dataSets()
     return rows;
 }
 
+// What a reader sees, by where it comes from: the sources of the screens and of the pictures
+// drawn from descriptions, the help page (by their paths under content/almanac), and the disk's
+// texts (by their file names in Media).
+std::vector<std::pair<std::string, std::string>> readersTexts()
+{
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(almanacSources())) {
+        std::string extension = entry.path().extension().string();
+        if (extension == ".tbl" || extension == ".frm" || extension == ".html")
+            texts.emplace_back(fs::relative(entry.path(), almanacSources()).string(), readerLines(entry.path()));
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(mediaFolder())) {
+        std::string extension = entry.path().extension().string();
+        for (char& c : extension)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (extension == ".dat" || extension == ".etn" || extension == ".dtt")
+            texts.emplace_back(entry.path().filename().string(), fileText(entry.path()));
+    }
+    return texts;
+}
+
 } // namespace
 
 TEST(AlmanacFacts, TheTextsPrintWhatWasKnownIn1998)
@@ -103,6 +124,24 @@ TEST(AlmanacFacts, TheTextsPrintWhatWasKnownIn1998)
         // The reviews tell what the press of their year covered, not what mattered later.
         { mediaFolder() / "Retro.DAT", "Harry Potter", "Guggenheim" },
         { mediaFolder() / "Retro98.DAT", "Google", "Fundo Monet\xE1rio Internacional" },
+        // The Kyoto Protocol was adopted in December 1997 and opened for signature in March 1998.
+        { mediaFolder() / "Retro.DAT", "Assinado o Protocolo de Kyoto", "Aprovado o Protocolo de Kyoto" },
+        // Macedonia's currency has been the denar since 1992.
+        { mediaFolder() / "Atlas.DAT", "Dinar maced\xF4nio", "Denar maced\xF4nio (MKD)" },
+        // The Andean Pact is the Andean Community since June 1997, in the database and the atlas.
+        { mediaFolder() / "DBPaises.dat", "Pacto Andino", "ALADI; Comunidade Andina" },
+        { mediaFolder() / "Atlas.DAT", "Pacto Andino", "Blocos econ\xF4micos: ALADI; Comunidade Andina" },
+        // France's population and area on one base: metropolitan France.
+        { mediaFolder() / "Atlas.DAT", "60.186.284", "Popula\xE7\xE3o: 58.500.000 (1998, aproximada)\\par \xC1rea: 551.500 km\xB2" },
+        // The capitals as the references of 1998 qualified them.
+        { mediaFolder() / "Atlas.DAT", "Capital: Jerusal\xE9m\\par", "Jerusal\xE9m (a maioria das embaixadas fica em Tel Aviv)" },
+        { mediaFolder() / "Atlas.DAT", "Capital: La Paz\\par", "La Paz (sede do governo); Sucre (capital constitucional)" },
+        // The Amazon forest spreads over eight countries and French Guiana.
+        { mediaFolder() / "DBCurio.dat", "em nove pa\xEDses", "em oito pa\xEDses da Am\xE9rica do Sul e na Guiana Francesa" },
+        // Brasília was built in a little over three years, as the curiosity's text says.
+        { mediaFolder() / "DBCurio.dat", "Uma capital em mil dias", "Uma capital em tr\xEAs anos" },
+        // The Federal District has no municipalities: the IBGE counts Brasília as one.
+        { almanacSources() / "pictures-bdados.tbl", "Munic\xEDpios: 1998.\"", "o conta como um s\xF3: Bras\xEDlia." },
     };
     for (const Fact& fact : facts) {
         SCOPED_TRACE(fact.file.filename().string());
@@ -151,26 +190,31 @@ TEST(AlmanacFacts, NoPackageNameOrVersionReachesAReadersScreen)
     }
     EXPECT_TRUE(names.count("world-atlas") && names.count("2.0.2"));
 
-    // What a reader sees: the disk's texts, the sources of the screens and pictures drawn from
-    // descriptions, the help page, and the credit lines the credits screen shows.
-    std::vector<std::pair<std::string, std::string>> texts;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(almanacSources())) {
-        std::string extension = entry.path().extension().string();
-        if (extension == ".tbl" || extension == ".frm" || extension == ".html")
-            texts.emplace_back(fs::relative(entry.path(), almanacSources()).string(), readerLines(entry.path()));
-    }
-    for (const fs::directory_entry& entry : fs::directory_iterator(mediaFolder())) {
-        std::string extension = entry.path().extension().string();
-        for (char& c : extension)
-            c = char(std::tolower(static_cast<unsigned char>(c)));
-        if (extension == ".dat" || extension == ".etn" || extension == ".dtt")
-            texts.emplace_back(entry.path().filename().string(), fileText(entry.path()));
-    }
+    // What a reader sees, and the credit lines the credits screen shows.
+    std::vector<std::pair<std::string, std::string>> texts = readersTexts();
     for (const std::string& credit : credits)
         texts.emplace_back("credits: " + credit.substr(0, 40), credit);
     for (const auto& [where, text] : texts) {
         for (const std::string& name : names)
             EXPECT_EQ(text.find(name), std::string::npos) << where << " names \"" << name << "\"";
+    }
+}
+
+TEST(AlmanacFacts, TheMapsDataSetIsNamedOnlyByTheCreditsAndTheAboutBox)
+{
+    // The countries' outlines come from a data set published after 1998: the credits (SOURCES.md's
+    // credit lines) and the about box name it, no map, caption or page of the almanac does.
+    const std::string dataSet = "Natural Earth";
+    for (auto [where, text] : readersTexts()) {
+        if (where == "pictures.tbl") {
+            // The about box's picture, up to the next picture of the table.
+            size_t about = text.find("(\"sobre.bmp\"");
+            ASSERT_NE(about, std::string::npos);
+            size_t next = text.find("\n  (\"", about);
+            EXPECT_NE(text.substr(about, next - about).find(dataSet), std::string::npos) << "the about box";
+            text.erase(about, next - about);
+        }
+        EXPECT_EQ(text.find(dataSet), std::string::npos) << where;
     }
 }
 

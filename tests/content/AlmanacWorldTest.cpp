@@ -3,7 +3,8 @@
 // locator; no name or currency that came after 1998 is anywhere in the disk's data; every
 // population the atlas shows says the year it is for, and its source where not the World Bank's;
 // Brazil's figures agree; a region search finds a neighbourhood whole; the atlas, the timeline
-// and the year's review spell as Brazil wrote in 1998.
+// and the year's review spell as Brazil wrote in 1998; a country's page spells its name one way;
+// a continent's area is its countries' areas summed.
 
 #include "ErrorRecorder.h"
 
@@ -12,6 +13,7 @@
 #include "framework/display/DisplayMakers.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/CaseMap.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/TextEncoding.h"
 #include "tests/support/LaterSpellings.h"
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -47,8 +50,13 @@ const char* const statesOf1998 =
 
 // The country database's fields (content/almanac/data/bdados.tbl, "Campos Paises").
 constexpr int32_t nameField = 1;
+constexpr int32_t areaField = 3;
+constexpr int32_t capitalField = 6;
+constexpr int32_t continentField = 7;
 constexpr int32_t currencyField = 10;
 constexpr int32_t codeField = 11;
+constexpr int32_t domainField = 12;
+constexpr int32_t callingCodeField = 16;
 
 // The locator's box on the atlas screen (tools/convert-atlas.py): a marker's place, its middle
 // less half its size, lies within it.
@@ -278,7 +286,7 @@ TEST_F(AlmanacWorld, MoreDataNamesEachCountrysCurrencyWithItsCode)
     }
     const std::map<std::string, std::string> cases = { { "BR", "Real (BRL)" }, { "DE", "Marco alem\xE3o (DEM)" },
         { "YU", "Dinar iugoslavo (YUM)" }, { "US", "D\xF3lar norte-americano (USD)" },
-        { "AD", "Peseta espanhola (ESP); Franco franc\xEAs (FRF)" } };
+        { "AD", "Peseta espanhola (ESP); Franco franc\xEAs (FRF)" }, { "MK", "Denar maced\xF4nio (MKD)" } };
     for (const auto& [code, shown] : cases)
         EXPECT_NE(text(qelGet(pageOf(code), atlasrecord::moreElement)).find("Moeda: " + shown + "\\par"),
             std::string::npos)
@@ -442,11 +450,139 @@ TEST_F(AlmanacWorld, EachNeighbourhoodIsOneRegionOfItsOwn)
 
 TEST_F(AlmanacWorld, TheVaticanHasItsAreaAndNoCoast)
 {
-    constexpr int32_t areaField = 3, landlockedField = 13;
+    constexpr int32_t landlockedField = 13;
     // The database keeps a real in single precision.
     EXPECT_NEAR(qelFloatValue(qelGet(database["VA"], areaField)), 0.44, 1e-6);
     EXPECT_EQ(text(qelGet(database["VA"], landlockedField)), "Sim");
     EXPECT_NE(text(qelGet(pageOf("VA"), atlasrecord::textElement)).find("\xC1rea: 0,44 km\xB2"), std::string::npos);
+}
+
+TEST_F(AlmanacWorld, EveryStateOf1998HasItsCapitalCurrencyDomainAndCallingCode)
+{
+    // Every state of 1998 had them all (Micronesia's domain, .fm, since 1995): none is "n.d.".
+    for (const auto& [code, record] : database) {
+        for (int32_t field : { capitalField, currencyField, domainField, callingCodeField }) {
+            std::string value = text(qelGet(record, field));
+            EXPECT_TRUE(!value.empty() && value != "n.d.") << code << ": field " << field;
+        }
+    }
+    EXPECT_EQ(text(qelGet(database["FM"], domainField)), ".fm");
+    EXPECT_NE(text(qelGet(pageOf("FM"), atlasrecord::moreElement)).find("Dom\xEDnio na Internet: .fm\\par"),
+        std::string::npos);
+}
+
+// A text folded for comparing spellings: accents dropped, in lower case (cp1252).
+std::string folded(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        out += char(qelLowerCaseMap[qelFoldMap[static_cast<unsigned char>(c)]]);
+    return out;
+}
+
+// The letters to insert, drop or change to make one text the other.
+size_t editDistance(const std::string& a, const std::string& b)
+{
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            size_t above = row[j];
+            row[j] = std::min({ row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1) });
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+TEST_F(AlmanacWorld, ACountrysPageSpellsItsNameOneWay)
+{
+    // A name a country's page gives after "de", "do", "da", "das" or "dos" (its currency's, its
+    // capital's: "Dólar de Singapura", "Cidade do Panamá") that is the country's own is written
+    // as the page names the country, or is the start of that name ("Dirham dos Emirados"). A name
+    // is taken for the country's when, folded, it begins the country's name or is within a quarter
+    // of its letters of it; other names ("Dólar do Caribe Oriental", "Região: América do Sul")
+    // are not the country's.
+    const std::regex named(" (de|do|da|das|dos) ([^ a-z;(){}\\\\][^;(){}\\\\]*?)(?= \\(|[;}\\\\]|$)");
+    for (const std::string& code : words(statesOf1998)) {
+        qelValue page = pageOf(code);
+        ASSERT_FALSE(page.isNil()) << code;
+        std::string country = text(qelGet(page, atlasrecord::nameElement));
+        std::string body = text(qelGet(page, atlasrecord::textElement)) + "\\par " + text(qelGet(page, atlasrecord::moreElement));
+        for (std::sregex_iterator at(body.begin(), body.end(), named), end; at != end; ++at) {
+            std::string name = (*at)[2].str();
+            bool begins = folded(country).rfind(folded(name), 0) == 0;
+            if (!begins && editDistance(folded(name), folded(country)) > std::max<size_t>(1, country.size() / 4))
+                continue;
+            EXPECT_TRUE(name == country || country.rfind(name + " ", 0) == 0) << country << " is spelled \"" << name << "\"";
+        }
+    }
+}
+
+TEST_F(AlmanacWorld, AContinentsAreaIsItsCountriesAreasSummed)
+{
+    // The area a continent's page gives (pictures-atlas-infos.tbl, drawn on the page: "cerca de
+    // 21,3 milhões de km²") is the sum of the areas of its countries in the database, with the
+    // territories the page counts beside them, to within one unit of its last figure: the page
+    // rounds, as its "cerca de" says. The database puts Central America and the Caribbean in North
+    // America, which the atlas gives a page of their own. Europe's and Asia's pages each count a
+    // part of Russia's land, and Antarctica has no countries: they are not summed.
+    const std::set<std::string> northAmerica = { "CA", "US", "MX" };
+    enum class Part { Whole, NorthAmerica, CentralAmerica };
+    struct Continent {
+        const char* picture;
+        const char* continent;
+        Part part;
+        double territories;
+    };
+    const Continent continents[] = {
+        { "mmamnor.bmp", "Am\xE9rica do Norte", Part::NorthAmerica, 0 },    // without Greenland, as it says
+        { "mmamcen.bmp", "Am\xE9rica do Norte", Part::CentralAmerica, 0 },
+        { "mmamsul.bmp", "Am\xE9rica do Sul", Part::Whole, 83534 },         // and French Guiana
+        { "mmafric.bmp", "\xC1" "frica", Part::Whole, 266000 },              // and Western Sahara
+        { "mmocean.bmp", "Oceania", Part::Whole, 0 },
+    };
+    std::ifstream in(fs::path(QEL_CONTENT_ROOT) / "almanac" / "pictures-atlas-infos.tbl", std::ios::binary);
+    const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(source.empty());
+    const std::regex drawn("\\(list \"([^\"]*)\" -?[0-9]+ -?[0-9]+ \\(font");
+    const std::regex area("\xC1rea: cerca de ([0-9]+)(,([0-9]+))? (milh\xF5" "es|mil)( de)? km\xB2");
+    for (const Continent& c : continents) {
+        SCOPED_TRACE(c.picture);
+        double summed = c.territories;
+        for (const auto& [code, record] : database) {
+            bool inPart = c.part == Part::Whole || (c.part == Part::NorthAmerica) == (northAmerica.count(code) > 0);
+            if (text(qelGet(record, continentField)) == c.continent && inPart)
+                summed += qelFloatValue(qelGet(record, areaField));
+        }
+        // The picture's texts in the order they are drawn, joined: a sentence wrapped over the
+        // panel's lines reads whole.
+        size_t at = source.find("(\"" + std::string(c.picture) + "\"");
+        ASSERT_NE(at, std::string::npos);
+        std::string item = source.substr(at, source.find("\n  (\"", at) - at);
+        std::string texts;
+        for (std::sregex_iterator t(item.begin(), item.end(), drawn), end; t != end; ++t)
+            texts += " " + (*t)[1].str();
+        texts = qelFromUtf8(texts);
+        std::smatch figure;
+        ASSERT_TRUE(std::regex_search(texts, figure, area)) << texts;
+        // "21,3 milhões": 21.3 million, to a tenth of a million; "750 mil": 750 thousand, to ten
+        // thousand (a round figure's trailing noughts say nothing).
+        const double scale = figure[4].str() == "mil" ? 1e3 : 1e6;
+        const std::string whole = figure[1].str(), decimals = figure[3].str();
+        double unit = scale;
+        if (!decimals.empty()) {
+            unit /= std::pow(10.0, double(decimals.size()));
+        } else {
+            for (size_t i = whole.size(); i > 1 && whole[i - 1] == '0'; --i)
+                unit *= 10;
+        }
+        const double given = (std::stod(whole) + (decimals.empty() ? 0.0 : std::stod("0." + decimals))) * scale;
+        EXPECT_NEAR(given, summed, unit) << figure[0].str();
+    }
 }
 
 } // namespace

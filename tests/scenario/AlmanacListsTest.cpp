@@ -92,18 +92,18 @@ TEST(AlmanacLists, TheSearchResultsReachTheirLastRowByBarKeysAndWheel)
     keepShots(run, "busca", { "busca", "busca_seta", "busca_barra", "busca_fim", "busca_letra", "busca_roda" });
 }
 
-TEST(AlmanacLists, TheCriteriaValueListsReachEuropaOceaniaPactoAndinoAndUniaoEuropeia)
+TEST(AlmanacLists, TheCriteriaValueListsReachEuropaOceaniaNaftaAndUniaoEuropeia)
 {
     scenario::Run run("almanac_listas_criterios.script", "disk");
     // A search that found nothing would have asked its question: the run would not end normally.
     ASSERT_TRUE(run.exitedNormally());
     EXPECT_EQ(run.clipboardLines(),
-        (std::vector<std::string> { "Europa", "Oceania", "Pacto Andino", "Uni\xC3\xA3o Europ\xC3\xA9ia" }));
+        (std::vector<std::string> { "Europa", "Oceania", "Nafta", "Uni\xC3\xA3o Europ\xC3\xA9ia" }));
 
     // Each search gives its own countries: the key column of each table has names, and no two
     // tables show the same names.
     const scenario::Area keys { 0, 114, 170, 340 };
-    const std::vector<std::string> tables { "europa", "oceania", "pacto", "uniao" };
+    const std::vector<std::string> tables { "europa", "oceania", "nafta", "uniao" };
     for (const std::string& table : tables) {
         auto shot = run.shot(table);
         ASSERT_TRUE(shot) << table;
