@@ -133,9 +133,10 @@ TEST(AlmanacFacts, TheTextsPrintWhatWasKnownIn1998)
         { mediaFolder() / "Atlas.DAT", "Pacto Andino", "Blocos econ\xF4micos: ALADI; Comunidade Andina" },
         // France's population and area on one base: metropolitan France.
         { mediaFolder() / "Atlas.DAT", "60.186.284", "Popula\xE7\xE3o: 58.500.000 (1998, aproximada)\\par \xC1rea: 551.500 km\xB2" },
-        // The capitals as the references of 1998 qualified them.
-        { mediaFolder() / "Atlas.DAT", "Capital: Jerusal\xE9m\\par", "Jerusal\xE9m (a maioria das embaixadas fica em Tel Aviv)" },
-        { mediaFolder() / "Atlas.DAT", "Capital: La Paz\\par", "La Paz (sede do governo); Sucre (capital constitucional)" },
+        // The capitals as the references of 1998 qualified them (in the words the page's box has
+        // room for).
+        { mediaFolder() / "Atlas.DAT", "Capital: Jerusal\xE9m\\par", "Capital: Jerusal\xE9m (a maioria das embaixadas: Tel Aviv)" },
+        { mediaFolder() / "Atlas.DAT", "Capital: La Paz\\par", "Capital: La Paz (governo) e Sucre (constitucional)" },
         // The Amazon forest spreads over eight countries and French Guiana.
         { mediaFolder() / "DBCurio.dat", "em nove pa\xEDses", "em oito pa\xEDses da Am\xE9rica do Sul e na Guiana Francesa" },
         // Brasília was built in a little over three years, as the curiosity's text says.
