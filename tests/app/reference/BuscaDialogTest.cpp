@@ -409,4 +409,25 @@ TEST_F(BuscaDialogTest, ARunTypedInTheHeadlessWindowSearchesOnEnterAndEndsOnEsca
     }
 }
 
+// One click on a result only chooses its row, and the dialog stays open (Escape then ends it
+// without a choice); a double click opens the row, as "Ok" does. Row 0 of "brasil" lies at the
+// top of the list: the dialog's origin (20, 20) plus the list's place (0, 30).
+TEST_F(BuscaDialogTest, OneClickChoosesARowAndADoubleClickOpensIt)
+{
+    struct Case {
+        const char* clicks;
+        const char* result;
+    };
+    for (const Case& c : { Case { "click 60 52\nwait 100\nkey Escape\n", "(table (\"FilterMask\" 255))" },
+             Case { "dblclick 60 52\n", "\"Atlas: Brasil\"" } }) {
+        std::string script = std::string("text \"brasil\"\nkey Enter\nwait 100\n") + c.clicks;
+        ui.headless->setScript(std::get<platform::Script>(platform::Script::parse(script)));
+        qelValue result = qelRunDialog(dialog, qelNil);
+        qelValue text = qelTableOf(result)->get("Text");
+        EXPECT_EQ(printed(text.isNil() ? result : text), c.result) << c.clicks;
+        EXPECT_EQ(printed(qelPerform(control("ResultsListBox"), "getSelection", qelNil)), "0") << c.clicks;
+        BuscaDialog::lastSearchText().clear();
+    }
+}
+
 } // namespace
