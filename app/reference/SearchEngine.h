@@ -111,6 +111,7 @@ public:
     std::vector<int32_t> filterByPhrase(const std::vector<int32_t>& ids, const std::string& query);
     // The phrase of a query: the text of its first parenthesised group, without the parentheses.
     static std::string phraseOf(const std::string& query);
+    // The ids in compareNames's order of their names, equal names as the Shell sort leaves them.
     void sortByName(std::vector<int32_t>& ids);
     // The timeline's events in the timeline's own order (by date, before Christ first: their
     // numbers), in the places the sort by name gave them; every other id stays where it is. The

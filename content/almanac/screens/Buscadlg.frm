@@ -1,11 +1,11 @@
 ; The word search: the words go into "What2Find" (Enter or "Procurar" searches), the items found
 ; fill "ResultsListBox" (the general names, dbID 5) with the count under it (its ground kept, so
 ; a new count replaces the old); a click chooses a row, and a double click on it, Enter or "OK"
-; opens the item (a single click that opened it would leave no way to pick a row by the keys). "Avançado" opens the
-; panel of section boxes (element i of "AvançadoGroup" is the box of section bit 1 << i; its last
-; two elements are the panel's ground and its own closing button); "Todas" searches every
-; section; "Salvar roteiro" saves the entries found as a tour while the search is limited to
-; entries.
+; opens the item (a list that opened a row at one click would open it at every arrow key too).
+; "Avançado" opens the panel of section boxes (element i of "AvançadoGroup" is the box of section
+; bit 1 << i; its last two elements are the panel's ground and its own closing button); "Todas"
+; searches every section; "Salvar roteiro" saves the entries found as a tour while the search is
+; limited to entries.
 (table
   ("Class" "BuscaDialog")
   ("HelpContext" 3)

@@ -73,12 +73,14 @@ class ProbeBusca : public BuscaDialog {
 public:
     using BuscaDialog::BuscaDialog;
     qelValue tours;
-    // The count line as the run ends.
+    // The count line and the results list's selection as the run ends.
     std::string countAtEnd;
+    qelValue selectionAtEnd;
     qelValue result() override
     {
         qelValue text = qelControlOf(findControl("Name", qelValue("ResultCountText")))->getProperty("Text");
         countAtEnd = qelCString(text);
+        selectionAtEnd = qelPerform(findControl("Name", qelValue("ResultsListBox")), qelValue("getSelection"), qelNil);
         return BuscaDialog::result();
     }
 
@@ -425,7 +427,7 @@ TEST_F(BuscaDialogTest, OneClickChoosesARowAndADoubleClickOpensIt)
         qelValue result = qelRunDialog(dialog, qelNil);
         qelValue text = qelTableOf(result)->get("Text");
         EXPECT_EQ(printed(text.isNil() ? result : text), c.result) << c.clicks;
-        EXPECT_EQ(printed(qelPerform(control("ResultsListBox"), "getSelection", qelNil)), "0") << c.clicks;
+        EXPECT_EQ(printed(object->selectionAtEnd), "0") << c.clicks;
         BuscaDialog::lastSearchText().clear();
     }
 }
