@@ -7,11 +7,12 @@
 // list-id index and an entry archive, as the disk builder writes them; FTS5 gets the same rows
 // (the words as the writer reads them, the packed id, the section and the lower-cased name).
 //
-// Each query ends in a list sorted by name: ours by the search's own sort, FTS5's by ORDER BY
-// with a collation that compares as the search does (signed bytes, a prefix first). Before
-// timing, each query's results are compared (as sets, and in order where names differ). The
-// phrase query is "(rio janeiro)" (entries holding both words and then the phrase) against
-// FTS5's phrase "rio janeiro" over entries.
+// Each query ends in a list sorted by name: ours by the search's own sort (which then puts the
+// timeline's events in their own order), FTS5's by ORDER BY with a collation that compares as
+// the search's names do. Before timing, each query's results are compared as sets. The phrase
+// query is "(rio janeiro)" (entries holding both words and then the phrase) against FTS5's
+// phrase "rio janeiro" over entries. The goal: "*" over 100,000 items, every item sorted by
+// name, no slower than FTS5.
 //
 //   search_bench [runs] [items...]   runs per query (default 15); corpus sizes (default 1000
 //                                    10000 25500 100000)
@@ -20,6 +21,7 @@
 #include "app/reference/records/KeywordWriter.h"
 #include "app/reference/SearchEngine.h"
 #include "app/reference/SearchSources.h"
+#include "bench/GoalLine.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/List.h"
@@ -312,6 +314,7 @@ bool runSize(int32_t size, int runs)
     };
 
     bool same = true;
+    double everythingRatio = 0;
     std::printf("\n%-16s %8s %12s %12s %12s %12s %8s\n", "query", "items", "ours med", "ours p95", "fts5 med",
         "fts5 p95", "ratio");
     for (const Query& query : queries) {
@@ -329,7 +332,12 @@ bool runSize(int32_t size, int runs)
         Timing t2 = timeRuns(runs, [&] { runFts(db, query.fts); });
         std::printf("%-16s %8zu %10.2fms %10.2fms %10.2fms %10.2fms %7.2fx\n", query.label.c_str(), a.size(),
             t1.median, t1.p95, t2.median, t2.p95, t1.median / t2.median);
+        if (query.ours == "*")
+            everythingRatio = t1.median / t2.median;
     }
+    // Why 100,000 items: the largest corpus, where the sort by name of every item weighs most.
+    if (size == 100000 && everythingRatio > 0)
+        bench::printRatioGoal("\"*\" over 100000 items, ours / fts5", everythingRatio, 1);
     sqlite3_close(db);
     return same;
 }

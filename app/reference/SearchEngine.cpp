@@ -353,11 +353,27 @@ int SearchEngine::compareNames(const std::string& a, const std::string& b)
 
 void SearchEngine::sortByName(std::vector<int32_t>& ids)
 {
+    // Each name's reading key is made once, all of them in one buffer, and the sort compares
+    // keys as bytes: the order of compareNames without collating two names at every step.
+    struct Row {
+        size_t offset;
+        size_t length;
+        int32_t id;
+    };
     size_t n = ids.size();
-    std::vector<std::string> names;
-    names.reserve(n);
-    for (int32_t id : ids)
-        names.push_back(m_names.nameOf(id));
+    std::string keys;
+    std::vector<Row> rows;
+    rows.reserve(n);
+    for (int32_t id : ids) {
+        size_t offset = keys.size();
+        qelAppendReadingKey(keys, m_names.nameOf(id).c_str());
+        rows.push_back({ offset, keys.size() - offset, id });
+    }
+    const char* base = keys.data();
+    auto before = [base](const Row& a, const Row& b) {
+        int order = std::memcmp(base + a.offset, base + b.offset, std::min(a.length, b.length));
+        return order < 0 || (order == 0 && a.length < b.length);
+    };
     // The Shell sort with gaps ..., 40, 13, 4, 1: names that compare equal keep the order this
     // sort gives them, which is part of what the list shows.
     size_t h = 1;
@@ -366,20 +382,35 @@ void SearchEngine::sortByName(std::vector<int32_t>& ids)
     while (h > 0) {
         if (h < n) {
             for (size_t i = h; i < n; ++i) {
-                std::string name = std::move(names[i]);
-                int32_t id = ids[i];
+                Row row = rows[i];
                 size_t j = i;
-                while (j >= h && compareNames(name, names[j - h]) < 0) {
-                    names[j] = std::move(names[j - h]);
-                    ids[j] = ids[j - h];
+                while (j >= h && before(row, rows[j - h])) {
+                    rows[j] = rows[j - h];
                     j -= h;
                 }
-                names[j] = std::move(name);
-                ids[j] = id;
+                rows[j] = row;
             }
         }
         h /= 3;
     }
+    for (size_t i = 0; i < n; ++i)
+        ids[i] = rows[i].id;
+}
+
+void SearchEngine::keepTimelineOrder(std::vector<int32_t>& ids)
+{
+    // An event's number is its place in the timeline, so the events' places in the list, which
+    // the sort by name gave them, take their events in ascending numbers.
+    std::vector<size_t> places;
+    std::vector<int32_t> events;
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (searchid::sectionOf(ids[i]) == searchid::timelineSection) {
+            places.push_back(i);
+            events.push_back(ids[i]);
+        }
+    std::sort(events.begin(), events.end());
+    for (size_t k = 0; k < places.size(); ++k)
+        ids[places[k]] = events[k];
 }
 
 std::vector<int32_t> SearchEngine::search(const std::string& query, int32_t& filterMask, bool& phraseMode)
@@ -395,5 +426,6 @@ std::vector<int32_t> SearchEngine::search(const std::string& query, int32_t& fil
         ids = filterBySection(ids, filterMask);
     }
     sortByName(ids);
+    keepTimelineOrder(ids);
     return ids;
 }

@@ -6,7 +6,8 @@
 // ("(rio janeiro)"). Each lookup names archive items; each item is a posting list of packed ids
 // (section bit << 16 | number within the section). Terms combine as a union, a group's words as an
 // intersection; a group of several words then keeps only the entries whose texts hold the phrase.
-// The result is filtered by section and sorted by name, in the order of the entries' index.
+// The result is filtered by section and sorted by name, in the order of the entries' index; the
+// timeline's events among them come in the timeline's order.
 //
 // The engine keeps no state between searches. It reaches the content through four small
 // interfaces, so the dialog, the tests and the benchmark each give it their own.
@@ -92,8 +93,9 @@ public:
     // entries box). Without it the mask becomes the entries section.
     std::function<int32_t()> onPhraseMode;
 
-    // The whole search: the packed ids that match, filtered by the mask and sorted by name. The
-    // mask may change (a phrase search keeps entries only); phraseMode tells whether it did.
+    // The whole search: the packed ids that match, filtered by the mask and sorted by name (the
+    // timeline's events in time order). The mask may change (a phrase search keeps entries
+    // only); phraseMode tells whether it did.
     std::vector<int32_t> search(const std::string& query, int32_t& filterMask, bool& phraseMode);
 
     // The query lower-cased, then folded.
@@ -109,7 +111,13 @@ public:
     std::vector<int32_t> filterByPhrase(const std::vector<int32_t>& ids, const std::string& query);
     // The phrase of a query: the text of its first parenthesised group, without the parentheses.
     static std::string phraseOf(const std::string& query);
+    // The ids in compareNames's order of their names, equal names as the Shell sort leaves them.
     void sortByName(std::vector<int32_t>& ids);
+    // The timeline's events in the timeline's own order (by date, before Christ first: their
+    // numbers), in the places the sort by name gave them; every other id stays where it is. The
+    // events' names begin with their dates as the timeline labels them ("12/7/1998", "1532",
+    // "500 a.C."), which no order of names puts in time order.
+    static void keepTimelineOrder(std::vector<int32_t>& ids);
     // The order of the entries' index (qelCollateForReading): letters and digits without their
     // accents or case first, a name before its longer extensions ("Brasil" before "Brasília",
     // "África do Sul" after "Afeganistão"): -1, 0 or 1.

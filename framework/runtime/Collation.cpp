@@ -116,6 +116,22 @@ int32_t qelCollateForReading(const char* a, const char* b)
     return minor != 0 ? minor : qelCompareText(a, b);
 }
 
+void qelAppendReadingKey(std::string& key, const char* text)
+{
+    // The three levels of qelCollateForReading one after the other: the plain weights, then the
+    // weights, of the characters that are not ignored, each weight one up so that the 0 ending
+    // a level sorts below every weight (the shorter text first); texts alike on the first level
+    // have as many weights on the second, so the later levels start at the same place of both
+    // keys. Last the text's own bytes, compared unsigned.
+    for (const char* p = skipIgnored(text); *p; p = skipIgnored(p + 1))
+        key += char(plainWeightAt(p) + 1);
+    key += '\0';
+    for (const char* p = skipIgnored(text); *p; p = skipIgnored(p + 1))
+        key += char(weightAt(p) + 1);
+    key += '\0';
+    key += text;
+}
+
 int32_t qelCompareText(const char* a, const char* b)
 {
     auto* x = reinterpret_cast<const unsigned char*>(a);

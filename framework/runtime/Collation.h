@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 // Text orders over cp1252 bytes.
 //
@@ -22,5 +23,10 @@ int32_t qelCollateText(const char* a, const char* b);
 // alike so far by qelCollateText (accents and case as the lesser difference), then byte by byte.
 // Negative, 0 or positive.
 int32_t qelCollateForReading(const char* a, const char* b);
+// Appends the reading key of a NUL-terminated text to KEY: two texts' keys compare as bytes
+// (unsigned, the shorter first when one begins the other, as std::string and memcmp compare) as
+// qelCollateForReading compares the texts, equal exactly when it answers 0. A long sort makes
+// each text's key once instead of collating the texts again at every comparison.
+void qelAppendReadingKey(std::string& key, const char* text);
 // Unsigned byte-wise comparison up to the first NUL: -1, 0 or 1.
 int32_t qelCompareText(const char* a, const char* b);

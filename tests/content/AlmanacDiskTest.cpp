@@ -396,6 +396,39 @@ TEST_F(AlmanacDisk, EveryListNamesItsScrollBar)
     EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
 }
 
+// The contrast of two colours as the lists take them (0x00BBGGRR), from 1 (alike) to 21 (black
+// and white): the ratio of their relative luminances, each with 0.05 added.
+double contrast(int32_t a, int32_t b)
+{
+    auto luminance = [](int32_t colour) {
+        auto channel = [colour](int shift) {
+            double c = double((colour >> shift) & 0xFF) / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(0) + 0.7152 * channel(8) + 0.0722 * channel(16);
+    };
+    double x = luminance(a) + 0.05;
+    double y = luminance(b) + 0.05;
+    return std::max(x, y) / std::min(x, y);
+}
+
+// Every list names the colours of its chosen row, and its text reads on its bar: a contrast of
+// at least 4.5 to 1, the least that ordinary text needs (white on the framework's default bar,
+// a bright cyan, has 1.25).
+TEST_F(AlmanacDisk, EveryListsChosenRowReadsOnItsBar)
+{
+    const std::set<std::string> lists { "ListBox", "MultiListBox", "VLListBox", "TabbedListBox", "MultiTypeListBox",
+        "PQListBox", "PQMultiListBox" };
+    int checked = forEachControl(lists, [&](qelTableObject& control) {
+        qelValue bar = control.get("SelectionColor");
+        qelValue text = control.get("SelectionTextColor");
+        ASSERT_EQ(bar.type(), QEL_INT_TYPE) << "no \"SelectionColor\"";
+        ASSERT_EQ(text.type(), QEL_INT_TYPE) << "no \"SelectionTextColor\"";
+        EXPECT_GE(contrast(bar.payload(), text.payload()), 4.5);
+    });
+    EXPECT_GT(checked, 0) << "no lists on the disk";
+}
+
 // Every text that scrolls draws its scroll bar from the same pictures as the lists (a "Scroll"
 // table without them shows the screen under the bar, as if there were none): its "Scroll" table
 // names them, they are on the disk, as wide as the bar, the arrows as high as its "ButtonHeight"
@@ -858,6 +891,8 @@ TEST_F(AlmanacDisk, TheHelpPageSaysWhatTheProgramDoes)
     const std::string search = section("t3");
     for (const char* said : { "verbetes", "m\xed" "dias", "atlas", "curiosidades", "linha do tempo", "retrospectiva de 1997 e de 1998" })
         EXPECT_NE(search.find(said), std::string::npos) << said;
+    // The results list opens a row on a double click (or Enter, or OK); one click only chooses it.
+    EXPECT_NE(search.find("Um clique escolhe um item; um clique duplo nele, ou OK, o abre"), std::string::npos);
     EXPECT_NE(section("secoes").find("Os fatos de 1997 e de 1998"), std::string::npos);
     EXPECT_NE(section("t2").find("palavras em vermelho"), std::string::npos);
     std::ifstream in(fs::path(QEL_CONTENT_ROOT) / "almanac" / "pictures-verbhome.tbl", std::ios::binary);

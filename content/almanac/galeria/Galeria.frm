@@ -69,7 +69,7 @@
     ("ScrollBit" "sbfaixa.bmp") ("UpArrowImage" "sbcima.bmp") ("DownArrowImage" "sbbaixo.bmp")
     ("UpArrowHighlight" "sbcima_on.bmp") ("DownArrowHighlight" "sbbaixo_on.bmp") ("ThumbImage" "sbcursor.bmp") ("ThumbHighlight" "sbcursor_on.bmp")
     ("Font" (font "Arial" 12 0)) ("DrawBorder" true) ("BackgroundColor" 16777215)
-    ("2aryTextColor" 2105504) ("2arySelectionColor" 2105504)
+    ("SelectionColor" 16711680) ("SelectionTextColor" 16777215) ("2aryTextColor" 2105504) ("2arySelectionColor" 2105504)
     ("List" (list (list "Brasil" 0) (table ("Name" "**Japão")) (list "Portugal" 2) "**Estados Unidos"
                   (table ("Name" "Argentina")) "Paraguai" "Angola" "Moçambique"))))
   ("Control List" (list (reference "Verbetes") (reference "Atlas") (reference "Midias") (reference "Capitais")

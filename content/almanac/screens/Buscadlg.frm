@@ -1,10 +1,11 @@
 ; The word search: the words go into "What2Find" (Enter or "Procurar" searches), the items found
 ; fill "ResultsListBox" (the general names, dbID 5) with the count under it (its ground kept, so
-; a new count replaces the old); "OK" or a click on a row opens the item. "Avançado" opens the
-; panel of section boxes (element i of "AvançadoGroup" is the box of section bit 1 << i; its last
-; two elements are the panel's ground and its own closing button); "Todas" searches every
-; section; "Salvar roteiro" saves the entries found as a tour while the search is limited to
-; entries.
+; a new count replaces the old); a click chooses a row, and a double click on it, Enter or "OK"
+; opens the item (a list that opened a row at one click would open it at every arrow key too).
+; "Avançado" opens the panel of section boxes (element i of "AvançadoGroup" is the box of section
+; bit 1 << i; its last two elements are the panel's ground and its own closing button); "Todas"
+; searches every section; "Salvar roteiro" saves the entries found as a tour while the search is
+; limited to entries.
 (table
   ("Class" "BuscaDialog")
   ("HelpContext" 3)
@@ -18,7 +19,7 @@
   ("ResultsListBox" (control ("Class" "VLListBox") ("Name" "ResultsListBox") ("Hot Spot" (rect 16 96 340 184))
     ("ScrollBit" "sbfaixa.bmp") ("UpArrowImage" "sbcima.bmp") ("DownArrowImage" "sbbaixo.bmp")
     ("UpArrowHighlight" "sbcima_on.bmp") ("DownArrowHighlight" "sbbaixo_on.bmp") ("ThumbImage" "sbcursor.bmp") ("ThumbHighlight" "sbcursor_on.bmp")
-    ("dbID" 5) ("Font" (font "Arial" 13 0))))
+    ("dbID" 5) ("Font" (font "Arial" 13 0)) ("SelectionColor" 16711680) ("SelectionTextColor" 16777215)))
   ("ResultCountText" (control ("Class" "StaticText") ("Name" "ResultCountText") ("TextRegion" (rect 16 286 340 18))
     ("Text" " ") ("Font" (font "Arial" 12 2)) ("Save Background" true)))
   ("Todas" (control ("Class" "CheckBox") ("Name" "Todas") ("Hot Spot" (rect 16 310 160 18))

@@ -73,12 +73,14 @@ class ProbeBusca : public BuscaDialog {
 public:
     using BuscaDialog::BuscaDialog;
     qelValue tours;
-    // The count line as the run ends.
+    // The count line and the results list's selection as the run ends.
     std::string countAtEnd;
+    qelValue selectionAtEnd;
     qelValue result() override
     {
         qelValue text = qelControlOf(findControl("Name", qelValue("ResultCountText")))->getProperty("Text");
         countAtEnd = qelCString(text);
+        selectionAtEnd = qelPerform(findControl("Name", qelValue("ResultsListBox")), qelValue("getSelection"), qelNil);
         return BuscaDialog::result();
     }
 
@@ -405,6 +407,27 @@ TEST_F(BuscaDialogTest, ARunTypedInTheHeadlessWindowSearchesOnEnterAndEndsOnEsca
         EXPECT_EQ(results(), c.found) << script;
         EXPECT_EQ(printed(result), "(table (\"FilterMask\" 255))");
         EXPECT_EQ(BuscaDialog::lastSearchText(), "S\xE3o Paulo");
+        BuscaDialog::lastSearchText().clear();
+    }
+}
+
+// One click on a result only chooses its row, and the dialog stays open (Escape then ends it
+// without a choice); a double click opens the row, as "Ok" does. Row 0 of "brasil" lies at the
+// top of the list: the dialog's origin (20, 20) plus the list's place (0, 30).
+TEST_F(BuscaDialogTest, OneClickChoosesARowAndADoubleClickOpensIt)
+{
+    struct Case {
+        const char* clicks;
+        const char* result;
+    };
+    for (const Case& c : { Case { "click 60 52\nwait 100\nkey Escape\n", "(table (\"FilterMask\" 255))" },
+             Case { "dblclick 60 52\n", "\"Atlas: Brasil\"" } }) {
+        std::string script = std::string("text \"brasil\"\nkey Enter\nwait 100\n") + c.clicks;
+        ui.headless->setScript(std::get<platform::Script>(platform::Script::parse(script)));
+        qelValue result = qelRunDialog(dialog, qelNil);
+        qelValue text = qelTableOf(result)->get("Text");
+        EXPECT_EQ(printed(text.isNil() ? result : text), c.result) << c.clicks;
+        EXPECT_EQ(printed(object->selectionAtEnd), "0") << c.clicks;
         BuscaDialog::lastSearchText().clear();
     }
 }

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 using namespace searchtest;
 
 namespace {
@@ -24,7 +28,7 @@ struct Search {
     }
 };
 
-const char* const everything = "E11 A1 M1 E8 E7 E1 E2 E9 E10 E5 E4 E6 E3";
+const char* const everything = "E11 A1 T1 T2 T3 T4 M1 E8 E7 E1 E2 E9 E10 E5 E4 E6 E3";
 const char* const rio = "E11 M1 E9 E5 E4 E6";
 
 TEST(SearchEngine, QueriesFindTheItemsOfTheirWordsSortedByName)
@@ -89,6 +93,12 @@ TEST(SearchEngine, QueriesFindTheItemsOfTheirWordsSortedByName)
         { "__*", 255, "", false, 255 },
         { "__qel_index_count__", 255, "", false, 255 },
         { std::string(300, 'x'), 255, "", false, 255 },
+        // The timeline's events in time order, before Christ first, where the names would give
+        // 12/7/1998, 1532, 16/7/1950, 500 a.C.; in their place among the other sections' names.
+        { "copa", 255, "T1 T2 T3 T4", false, 255 },
+        { "maracana colonial", 255, "T2 T3", false, 255 },
+        { "abacate copa paulo", 255, "T1 T2 T3 T4 E8 E10 E3", false, 255 },
+        { "copa", 8, "T1 T2 T3 T4", false, 8 },
         // The section filter.
         { "rio", 64, "E11 E9 E5 E4 E6", false, 64 },
         { "rio", 16, "M1", false, 16 },
@@ -171,6 +181,75 @@ TEST(SearchEngine, NamesCompareAsTheEntriesIndexOrdersThem)
     };
     for (const Case& c : cases)
         EXPECT_EQ(SearchEngine::compareNames(c.a, c.b), c.expected) << c.a << " / " << c.b;
+}
+
+// The names of packed ids 0, 1, ... as a list holds them.
+class ListedNames final : public SearchNames {
+public:
+    explicit ListedNames(std::vector<std::string> names)
+        : m_names(std::move(names))
+    {
+    }
+    std::string nameOf(int32_t id) override { return m_names[size_t(id)]; }
+
+private:
+    std::vector<std::string> m_names;
+};
+
+class NoKeywords final : public SearchKeywords {
+public:
+    bool lookup(const std::string&, int32_t&) override { return false; }
+    bool prefixItems(const std::string&, std::vector<int32_t>&) override { return false; }
+    bool postings(int32_t, std::vector<int32_t>&) override { return false; }
+};
+
+// The sort by name orders the names exactly as comparing them one against another does: the
+// same Shell sort collating the names at every comparison gives the same list, equal names
+// (the same name twice) in the same order. The names are drawn from letters that differ only by
+// accent or case, cp1252's letters, blanks, punctuation and code 16, with a section's name
+// before them, as the list shows them.
+TEST(SearchEngine, TheSortByNameKeepsTheOrderOfTheNamesCollatedOneAgainstAnother)
+{
+    const char* const sections[] = { "Verbetes: ", "Atlas: ", "M\xED" "dias: ", "" };
+    const std::string alphabet = "aA\xE1\xC1\xE3\xE6" "eE\xE9\xC9oO\xF3\xD8\x8C\x9C" "sS\x8A\x9A\xDF"
+                                 "yY\xFF\xDD\x9F" "c\xE7\xC7" "09 -.(\x10\x96";
+    std::mt19937 random(1998);
+    std::vector<std::string> names;
+    // Why 3,000 names of up to 5 letters: enough that many agree but for accents and case, and
+    // that names recur, within a moment's sort.
+    for (int i = 0; i < 3000; ++i) {
+        std::string name = sections[random() % std::size(sections)];
+        for (size_t length = random() % 6; length > 0; --length)
+            name += alphabet[random() % alphabet.size()];
+        names.push_back(name);
+    }
+    std::vector<int32_t> ids(names.size());
+    for (size_t i = 0; i < ids.size(); ++i)
+        ids[i] = int32_t(i);
+
+    std::vector<int32_t> expected = ids;
+    size_t n = expected.size();
+    size_t h = 1;
+    while (h <= n)
+        h = 3 * h + 1;
+    for (h /= 3; h > 0; h /= 3)
+        for (size_t i = h; i < n; ++i) {
+            int32_t id = expected[i];
+            size_t j = i;
+            while (j >= h && SearchEngine::compareNames(names[size_t(id)], names[size_t(expected[j - h])]) < 0) {
+                expected[j] = expected[j - h];
+                j -= h;
+            }
+            expected[j] = id;
+        }
+
+    NoKeywords keywords;
+    ListedNames listed(names);
+    Entries entries;
+    ScriptedCancel cancel;
+    SearchEngine engine(keywords, listed, entries, cancel);
+    engine.sortByName(ids);
+    EXPECT_EQ(ids, expected);
 }
 
 TEST(SearchEngine, FilterBySectionKeepsIdsWithACommonBit)

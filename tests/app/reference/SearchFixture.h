@@ -1,9 +1,9 @@
 #pragma once
 
-// A small almanac for the search's tests: a dozen items of three sections with their names and
+// A small almanac for the search's tests: seventeen items of four sections with their names and
 // texts, compiled into real keyword files by the keyword writer, with the names, entry texts and
 // a scripted cancel poll the engine asks for. Items are named by labels ("E4" the entry with list
-// id 4, "M1" media 1, "A1" atlas item 1).
+// id 4, "M1" media 1, "A1" atlas item 1, "T2" the timeline's event 2).
 
 #include "app/reference/KeywordFiles.h"
 #include "app/reference/records/KeywordWriter.h"
@@ -32,6 +32,7 @@ struct Item {
 constexpr int32_t E = 64 << 16;
 constexpr int32_t M = 16 << 16;
 constexpr int32_t A = 2 << 16;
+constexpr int32_t T = 8 << 16;
 
 // Texts in cp1252.
 inline const std::vector<Item>& items()
@@ -52,6 +53,12 @@ inline const std::vector<Item>& items()
         { "E11", E | 11, nullptr, "Rio Janeiro", "", false },
         { "M1", M | 1, "M\xED" "dias: Praia no Rio de Janeiro", "Praia no Rio de Janeiro", "Foto da praia.", false },
         { "A1", A | 1, "Atlas: Brasil", "Brasil", "Capital: Bras\xEDlia.", false },
+        // The timeline's events, numbered in time order; their names begin with the dates as the
+        // timeline labels them, which sort by name as 12/7/1998, 1532, 16/7/1950, 500 a.C.
+        { "T1", T | 1, "Linha do Tempo: 500 a.C. \x96 Copa grega", "Copa", "grega.", false },
+        { "T2", T | 2, "Linha do Tempo: 1532 \x96 Copa colonial", "Copa", "colonial.", false },
+        { "T3", T | 3, "Linha do Tempo: 16/7/1950 \x96 Copa no Maracan\xE3", "Copa", "no Maracan\xE3.", false },
+        { "T4", T | 4, "Linha do Tempo: 12/7/1998 \x96 Copa na Fran\xE7" "a", "Copa", "na Fran\xE7" "a.", false },
     };
     return all;
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <string>
 #include <vector>
 
 TEST(Collation, WeightCensus)
@@ -163,4 +165,61 @@ TEST(Collation, CompareIsUnsignedByteOrder)
     EXPECT_EQ(qelCompareText("ab", "a"), 1);
     EXPECT_EQ(qelCompareText("\xe9", "z"), 1);
     EXPECT_EQ(qelCompareText("B", "a"), -1);
+}
+
+namespace {
+
+// The order two reading keys give: -1, 0 or 1.
+int keyOrder(const std::string& a, const std::string& b)
+{
+    std::string x;
+    std::string y;
+    qelAppendReadingKey(x, a.c_str());
+    qelAppendReadingKey(y, b.c_str());
+    int order = x.compare(y);
+    return (order > 0) - (order < 0);
+}
+
+int readingOrder(const std::string& a, const std::string& b)
+{
+    int32_t order = qelCollateForReading(a.c_str(), b.c_str());
+    return (order > 0) - (order < 0);
+}
+
+} // namespace
+
+// Reading keys compared as bytes give the reader's order on texts that differ in every way it
+// weighs: accents and case alone, cp1252's letters above Latin-1's control range (Š, Œ, Ÿ, Ž),
+// letters of their own weight (ÿ, Ý, ß, Ø), blanks and punctuation that only the last level sees,
+// a text that begins another, code 16, control characters and bytes that are no letters; then on
+// texts drawn at random from those characters, every pair both ways.
+TEST(Collation, ReadingKeysCompareAsTheTextsCollate)
+{
+    const std::vector<std::string> chosen = { "", " ", "a", "A", "\xE1", "\xC1", "\xE0", "\xE2", "\xE3", "\xE4", "\xE5",
+        "\xE6", "\xC6", "ae", "agua", "\xC1gua", "\xE1gua", "Agua", "\xC1gua!", "\xC1-gua", "a gua", "Amazonas",
+        "Amazonas (estado)", "Am\xE9rica", "Afeganist\xE3o", "\xC1" "frica", "\x8A" "ao", "\x9A" "ao", "Sao", "sao",
+        "S\xE3o", "\x8C" "uvre", "\x9C" "uvre", "Oeuvre", "\x9F", "\xFF", "\xDD", "\xFD", "y", "Y", "z", "Z", "\x8E", "\x9E",
+        "\xDF", "ss", "\xD8", "\xF8", "o", "\xD0", "\xF0", "\xDE", "\xFE", "\xD7", "\xF7", "\x10", "x\x10", "x", "x\x01",
+        "\x7F", "\x80", "\x96", "1", "10", "2", "1 0", "Rio", "Rio Negro", "Rio-Negro", "rio negro", "RIO NEGRO",
+        "Linha do Tempo: 12/7/1998", "Linha do Tempo: 1532", "Linha do Tempo: 500 a.C." };
+    for (const std::string& a : chosen)
+        for (const std::string& b : chosen)
+            EXPECT_EQ(keyOrder(a, b), readingOrder(a, b)) << a << " | " << b;
+
+    // Why 400 texts of up to 6 characters: 160,000 ordered pairs, among them many that agree
+    // on one level and differ on the next.
+    const std::string alphabet = "aA\xE1\xC1\xE0\xE3\xE6\xC6" "eE\xE9\xC9oO\xF3\xF6\xD8\x8C\x9C" "sS\x8A\x9A\xDF"
+                                 "yY\xFF\xDD\x9F" "zZ\x8E\x9E" "c\xE7\xC7" "09 -.,(\x10\x01\x7F\x96\xD0\xDE\xD7";
+    std::mt19937 random(1998);
+    std::vector<std::string> drawn(400);
+    for (std::string& text : drawn) {
+        size_t length = random() % 7;
+        for (size_t i = 0; i < length; ++i)
+            text += alphabet[random() % alphabet.size()];
+    }
+    int differences = 0;
+    for (const std::string& a : drawn)
+        for (const std::string& b : drawn)
+            differences += keyOrder(a, b) != readingOrder(a, b);
+    EXPECT_EQ(differences, 0);
 }
