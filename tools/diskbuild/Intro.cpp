@@ -12,6 +12,7 @@
 #include "tools/diskbuild/Sources.h"
 #include "tools/diskbuild/Wave.h"
 #include "tools/common/SourcesTable.h"
+#include "tools/common/ToolInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,11 +20,11 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -336,10 +337,8 @@ bool buildSound(const qelValue& sound, const std::string& folder, std::string& e
     std::vector<int16_t> samples;
     for (int i = 0; i < count; ++i)
         addNote(samples, qelIntValue(qelGet(notes, i)), noteMs);
-    if (!writeBytes(into + "/" + name, wavFile(samples))) {
-        error = "cannot write " + into + "/" + name;
+    if (!writeBytes(into + "/" + name, wavFile(samples), error))
         return false;
-    }
     return true;
 }
 
@@ -350,7 +349,10 @@ bool buildSound(const qelValue& sound, const std::string& folder, std::string& e
 // the credits screen speaks Portuguese.
 bool sourceLines(const std::string& sources, std::vector<std::string>& lines, std::string& error)
 {
-    std::ifstream in(sources);
+    std::optional<std::string> text = qelToolTryReadInput(sources, error);
+    if (!text)
+        return false;
+    std::istringstream in(*text);
     std::vector<SourcesRow> rows = readSourcesTable(in);
     if (rows.empty()) {
         error = sources + ": cannot read its table of data sets";
