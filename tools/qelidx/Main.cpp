@@ -108,7 +108,11 @@ struct Item {
 int build(const char* source, const char* out)
 {
     std::string text = sourceText(source);
-    qelValue table = qelDecodeText(qelStringValueN(text.data(), int32_t(text.size())));
+    qelValue table;
+    {
+        ToolReadingFile reading(source);
+        table = qelDecodeText(qelStringValueN(text.data(), int32_t(text.size())));
+    }
     if (table.type() != QEL_TABLE_TYPE)
         qelToolFail(std::string(source) + ": the source is not a table");
     std::vector<Item> items;
