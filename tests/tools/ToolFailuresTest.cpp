@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -34,6 +35,12 @@ struct ToolCase {
     // The status of an input that reads but is damaged (verify answers 2).
     int damageStatus = 1;
 };
+
+// The case as the test's listing shows it.
+void PrintTo(const ToolCase& tool, std::ostream* out)
+{
+    *out << tool.program << " " << tool.arguments;
+}
 
 const ToolCase toolCases[] = {
     { "QelcCompile", "qelc", "compile IN -o OUT", "tbl" },

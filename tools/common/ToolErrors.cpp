@@ -1,10 +1,9 @@
 #include "tools/common/ToolErrors.h"
 
-#include "tools/common/ToolOutput.h"
-
 #include "framework/runtime/Error.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/TextEncoding.h"
+#include "tools/common/ToolOutput.h"
 
 #include <cstdio>
 #include <cstdlib>

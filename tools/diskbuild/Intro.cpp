@@ -337,9 +337,7 @@ bool buildSound(const qelValue& sound, const std::string& folder, std::string& e
     std::vector<int16_t> samples;
     for (int i = 0; i < count; ++i)
         addNote(samples, qelIntValue(qelGet(notes, i)), noteMs);
-    if (!writeBytes(into + "/" + name, wavFile(samples), error))
-        return false;
-    return true;
+    return writeBytes(into + "/" + name, wavFile(samples), error);
 }
 
 // The credits' lines for the data sets' table of SOURCES.md (cp1252): the parts of each credit

@@ -257,7 +257,6 @@ bool icon(const std::string& descriptionPath, const std::string& name, const std
     if (bytes.empty())
         return refuse(error, name + ": the icon cannot be encoded");
     return writeBytes(output, bytes, error);
-    return true;
 }
 
 // The names of the registration list's infographic pages, lower-cased, in its order.
