@@ -7,18 +7,19 @@
 #include "tools/common/ToolErrors.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
 namespace {
 
-std::vector<std::string>& livingScratchFiles()
-{
-    static std::vector<std::string> paths;
-    return paths;
-}
+// The scratch files that live, for the exit on an error to remove; the disk builder makes its
+// movies on threads of their own.
+std::mutex scratchMutex;
+std::vector<std::string> livingScratchFiles;
 
 } // namespace
 
@@ -47,7 +48,7 @@ void qelToolWriteOutput(const std::string& path, const std::vector<uint8_t>& byt
 
 ToolScratchFile::ToolScratchFile(const std::string& name)
 {
-    static int made = 0;
+    static std::atomic<int> made { 0 };
     std::error_code ignored;
     std::filesystem::path folder = std::filesystem::temp_directory_path(ignored);
     if (folder.empty())
@@ -55,28 +56,40 @@ ToolScratchFile::ToolScratchFile(const std::string& name)
     m_path = (folder / ("qel-" + std::to_string(platform::processId()) + "-" + std::to_string(made++) + "-" + name))
                  .string();
     platform::File::remove(m_path);
-    livingScratchFiles().push_back(m_path);
+    std::lock_guard lock(scratchMutex);
+    livingScratchFiles.push_back(m_path);
 }
 
 ToolScratchFile::~ToolScratchFile()
 {
     platform::File::remove(m_path);
-    std::vector<std::string>& paths = livingScratchFiles();
-    paths.erase(std::remove(paths.begin(), paths.end(), m_path), paths.end());
+    std::lock_guard lock(scratchMutex);
+    livingScratchFiles.erase(
+        std::remove(livingScratchFiles.begin(), livingScratchFiles.end(), m_path), livingScratchFiles.end());
 }
 
-void ToolScratchFile::writeTo(const std::string& output) const
+bool ToolScratchFile::tryWriteTo(const std::string& output, std::string& error) const
 {
     std::string bytes;
     // The file is the tool's own, just written: no bound but the memory.
     platform::InputError code = platform::readInputFile(m_path, SIZE_MAX, bytes);
-    if (code != platform::InputError::None)
-        qelToolFail(m_path + ": " + platform::inputErrorText(code));
-    qelToolWriteOutput(output, bytes);
+    if (code != platform::InputError::None) {
+        error = m_path + ": " + platform::inputErrorText(code);
+        return false;
+    }
+    return qelToolTryWriteOutput(output, bytes, error);
+}
+
+void ToolScratchFile::writeTo(const std::string& output) const
+{
+    std::string error;
+    if (!tryWriteTo(output, error))
+        qelToolFail(error);
 }
 
 void qelToolRemoveScratchFiles()
 {
-    for (const std::string& path : livingScratchFiles())
+    std::lock_guard lock(scratchMutex);
+    for (const std::string& path : livingScratchFiles)
         platform::File::remove(path);
 }

@@ -21,6 +21,7 @@ void qelToolWriteOutput(const std::string& path, const std::vector<uint8_t>& byt
 // A file in the system's temporary folder for a library that writes to a path of its own (the
 // index builder, the movie writer); the tool then hands its bytes to the one writer. It is
 // removed when it goes, and when the tool ends with an error (qelToolFail, a framework error).
+// Threads may each have their own.
 class ToolScratchFile {
 public:
     // `name` ends the file's name, so that a library that chooses by the extension sees it.
@@ -30,7 +31,10 @@ public:
     ToolScratchFile& operator=(const ToolScratchFile&) = delete;
 
     const std::string& path() const { return m_path; }
-    // Writes the scratch file's bytes as the output (qelToolWriteOutput).
+    // Writes the scratch file's bytes as the output: true, or false with `error` set to the
+    // message (qelToolTryWriteOutput).
+    bool tryWriteTo(const std::string& output, std::string& error) const;
+    // As tryWriteTo; a failure ends the tool with status 1 (qelToolFail).
     void writeTo(const std::string& output) const;
 
 private:

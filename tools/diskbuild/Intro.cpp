@@ -13,6 +13,7 @@
 #include "tools/diskbuild/Wave.h"
 #include "tools/common/SourcesTable.h"
 #include "tools/common/ToolInput.h"
+#include "tools/common/ToolOutput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,8 +131,8 @@ public:
         m_changed.notify_all();
     }
 
-    // No more frames for the last started movie: its file is finished when `complete`, else
-    // left as it is (its drawing failed).
+    // No more frames for the last started movie: its file is written when `complete`, else not
+    // at all (its drawing failed).
     void close(bool complete)
     {
         std::lock_guard lock(m_mutex);
@@ -140,9 +141,9 @@ public:
         m_changed.notify_all();
     }
 
-    // Waits for every encoder; a movie still open (its drawing was cut short) is left
-    // unfinished. False, with the message, when one failed: the first in order. `order` is then
-    // the failed movie's.
+    // Waits for every encoder; a movie still open (its drawing was cut short) is not written.
+    // False, with the message, when one failed: the first in order. `order` is then the failed
+    // movie's.
     bool finish(std::string& error, int* order = nullptr)
     {
         {
@@ -203,8 +204,10 @@ private:
     void encode(Movie& movie, const std::string& path, int width, int height, int fps)
     {
         std::string error;
+        // Written aside and then as the movie's file in one piece (tools/common/ToolOutput.h).
+        ToolScratchFile scratch("intro.avi");
         platform::video::AviWriter writer;
-        bool open = writer.open(path, platform::video::AviCodec::Cinepak, width, height, fps);
+        bool open = writer.open(scratch.path(), platform::video::AviCodec::Cinepak, width, height, fps);
         if (!open)
             error = writer.error();
         // After a failure the frames are still taken, so that the drawing never waits on them.
@@ -219,6 +222,8 @@ private:
         }
         if (error.empty() && complete && !writer.finish())
             error = writer.error();
+        if (error.empty() && complete)
+            scratch.tryWriteTo(path, error);
         std::lock_guard lock(m_mutex);
         movie.error = error;
         --m_running;
