@@ -2,6 +2,7 @@
 
 #include "platform/sys/ProcessId.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -102,9 +103,9 @@ std::string resolvedName(const std::string& path)
 OutputError replaceRegular(const std::string& path, std::string_view bytes, const struct stat* old)
 {
     std::string target = resolvedName(path);
-    // Why per process and per call: two tools writing one output at once must not write into
-    // each other's temporary.
-    static unsigned made = 0;
+    // Why per process and per call: two tools, or two threads of one, writing one output at once
+    // must not write into each other's temporary.
+    static std::atomic<unsigned> made { 0 };
     std::string temporary
         = target + "." + std::to_string(processId()) + "-" + std::to_string(made++) + ".tmp";
     int fd;
