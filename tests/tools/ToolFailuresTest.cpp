@@ -216,6 +216,7 @@ TEST_P(ToolFailures, RefuseWhatTheyCannotReadOrWrite)
     EXPECT_TRUE(fs::is_fifo(pipe));
 
     // A file system with no room left, holding the output of an earlier run: the output is kept.
+    // Why 64 KiB: room for the old output, filled by a few writes, and never a burden on memory.
     fs::path full = m_folder / "full";
     fs::create_directory(full);
     if (shell("mount -t tmpfs -o size=64k tmpfs " + quoted(full.string()) + " 2>/dev/null") != 0)
