@@ -33,9 +33,13 @@ InputError readAll(int fd, size_t limit, std::string& bytes)
     // past the bound.
     constexpr size_t piece = 64 * 1024;
     for (;;) {
-        size_t room = bytes.size() > limit ? 0 : limit + 1 - bytes.size();
-        if (room == 0)
+        if (bytes.size() > limit)
             return InputError::TooLarge;
+        // Room up to one byte past the bound, the byte that shows an input too large; a bound of
+        // SIZE_MAX has no byte past it (limit + 1 would wrap to nothing).
+        size_t room = limit - bytes.size();
+        if (room < SIZE_MAX)
+            ++room;
         size_t want = room < piece ? room : piece;
         size_t start = bytes.size();
         bytes.resize(start + want);

@@ -7,4 +7,4 @@ expect_run(STATUS 1 ERROR_MATCHES "Undefined constant: 'nope' while parsing nope
 file(WRITE ${WORK}/bad.dtt "0QEL\\x10")
 file(WRITE ${WORK}/bad.dtt "0QELxxxx")
 expect_run(STATUS 1 ERROR_MATCHES "Version mismatch -- cannot open archive" COMMAND ${QELC} dump ${WORK}/bad.dtt)
-expect_run(STATUS 1 ERROR_MATCHES "qelFileStream: Cannot open " COMMAND ${QELC} dump ${WORK}/missing.etn)
+expect_run(STATUS 1 ERROR "${WORK}/missing.etn: no such file\n" COMMAND ${QELC} dump ${WORK}/missing.etn)

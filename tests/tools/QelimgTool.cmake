@@ -16,7 +16,7 @@ endif()
 file(WRITE ${WORK}/damaged.jpg "not a picture at all")
 expect_run(STATUS 1 ERROR_MATCHES "Invalid JPEG file" COMMAND ${QELIMG} ${WORK}/damaged.jpg -o ${WORK}/damaged.png)
 file(WRITE ${WORK}/picture.gif "GIF89a")
-expect_run(STATUS 1 ERROR_MATCHES "Unsupported picture type" COMMAND ${QELIMG} --info ${WORK}/picture.gif)
+expect_run(STATUS 1 ERROR "${WORK}/picture.gif: unsupported picture type\n" COMMAND ${QELIMG} --info ${WORK}/picture.gif)
 
 # Bitmaps in the other layouts common tools write: RLE4, the core header, bit fields under each
 # header length; each is described and written as PNG.

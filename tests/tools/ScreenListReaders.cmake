@@ -70,7 +70,7 @@ foreach(case IN LISTS cases)
     if(PYTHON)
         expect_run(STATUS 1 OUTPUT "" ERROR "${message}\n" COMMAND ${PYTHON} ${screen_list} ${list})
     endif()
-    expect_run(STATUS 1 ERROR "diskbuild: ${message}\n"
+    expect_run(STATUS 1 ERROR "${message}\n"
                COMMAND ${DISKBUILD} global ${WORK}/global.tbl ${list} -o ${WORK}/bad.etn)
     if(EXISTS ${WORK}/bad.etn)
         message(FATAL_ERROR "diskbuild global wrote its output from a malformed list (case ${number})")

@@ -25,8 +25,8 @@ set(cases
     "${QELAVI}|--codec^raw8^-o^${WORK}/out.avi^${WORK}/folder.png|1|folder.png: is a directory"
     "${QELC}|compile^${WORK}/folder.tbl^-o^${WORK}/out.etn|1|folder.tbl: is a directory"
     "${QELC}|archive^${WORK}/out.dtt^${WORK}/folder.txt|1|folder.txt: is a directory"
-    "${QELC}|dump^${dir}|1|Cannot open"
-    "${QELMOVIE}|--info^${dir}|1|Cannot open movie"
+    "${QELC}|dump^${dir}|1|folder: is a directory"
+    "${QELMOVIE}|--info^${dir}|1|folder: is a directory"
     "${DISKBUILD}|text^${dir}^${WORK}/out.txt|1|folder: is a directory"
     "${DISKBUILD}|pictures^${dir}^${WORK}/pictures|1|folder: is a directory"
 )

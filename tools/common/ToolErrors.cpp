@@ -3,6 +3,7 @@
 #include "framework/runtime/Error.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/TextEncoding.h"
+#include "tools/common/ToolOutput.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,10 +11,15 @@
 namespace {
 
 void (*cleanUpBeforeExit)() = nullptr;
+// The file whose reading a framework error is about, empty when none.
+std::string fileBeingRead;
 
 int printFrameworkError(const qelValue& message)
 {
-    std::fprintf(stderr, "%s\n", qelToUtf8(qelCString(message)).c_str());
+    std::string text = qelToUtf8(qelCString(message));
+    if (!fileBeingRead.empty())
+        text = fileBeingRead + ": damaged: " + text;
+    std::fprintf(stderr, "%s\n", text.c_str());
     return 1; // end the tool through the fatal hook
 }
 
@@ -21,6 +27,7 @@ int printFrameworkError(const qelValue& message)
 {
     if (cleanUpBeforeExit)
         cleanUpBeforeExit();
+    qelToolRemoveScratchFiles();
     std::fflush(stdout);
     std::exit(1);
 }
@@ -44,4 +51,15 @@ void qelToolUsage(const char* usage)
 {
     std::fputs(usage, stderr);
     std::exit(2);
+}
+
+ToolReadingFile::ToolReadingFile(const std::string& path)
+    : m_previous(fileBeingRead)
+{
+    fileBeingRead = path;
+}
+
+ToolReadingFile::~ToolReadingFile()
+{
+    fileBeingRead = m_previous;
 }

@@ -13,3 +13,16 @@ void qelToolInstallErrorHooks(void (*cleanUp)() = nullptr);
 
 [[noreturn]] void qelToolFail(const std::string& message);
 [[noreturn]] void qelToolUsage(const char* usage);
+
+// While one lives, a framework error is told as damage of the file being read:
+// "<path>: damaged: <message>" (a value file that does not decode, a text that does not parse).
+class ToolReadingFile {
+public:
+    explicit ToolReadingFile(const std::string& path);
+    ~ToolReadingFile();
+    ToolReadingFile(const ToolReadingFile&) = delete;
+    ToolReadingFile& operator=(const ToolReadingFile&) = delete;
+
+private:
+    std::string m_previous;
+};

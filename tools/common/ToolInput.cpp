@@ -25,3 +25,14 @@ std::string qelToolReadInput(const std::string& path, size_t limit)
         qelToolFail(error);
     return std::move(*bytes);
 }
+
+std::string qelToolInputProblem(const std::string& path, const std::string& libraryReason)
+{
+    std::string error;
+    std::optional<std::string> bytes = qelToolTryReadInput(path, error);
+    if (!bytes)
+        return error;
+    if (bytes->empty())
+        return path + ": empty";
+    return path + ": damaged" + (libraryReason.empty() ? "" : " (" + libraryReason + ")");
+}

@@ -21,3 +21,8 @@ std::optional<std::string> qelToolTryReadInput(
 // The bytes of the file at `path`; when it cannot be had, the message goes to stderr and the tool
 // ends with status 1 (qelToolFail).
 std::string qelToolReadInput(const std::string& path, size_t limit = qelToolInputLimit);
+
+// What to tell of a file that a library (the movie decoder, the record library) opens itself and
+// could not read: "<path>: <reason>" as the input reader tells a missing file or a folder,
+// "<path>: empty", or "<path>: damaged", followed by the library's own words when given.
+std::string qelToolInputProblem(const std::string& path, const std::string& libraryReason = {});

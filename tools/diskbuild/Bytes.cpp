@@ -1,6 +1,8 @@
 #include "tools/diskbuild/Bytes.h"
 
-#include <fstream>
+#include "tools/common/ToolOutput.h"
+
+#include <string_view>
 
 void put16(std::vector<uint8_t>& out, uint32_t v)
 {
@@ -14,14 +16,12 @@ void put32(std::vector<uint8_t>& out, uint32_t v)
     put16(out, v >> 16);
 }
 
-bool writeBytes(const std::string& path, const void* bytes, size_t size)
+bool writeBytes(const std::string& path, const void* bytes, size_t size, std::string& error)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(static_cast<const char*>(bytes), std::streamsize(size));
-    return bool(out);
+    return qelToolTryWriteOutput(path, std::string_view(static_cast<const char*>(bytes), size), error);
 }
 
-bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error)
 {
-    return writeBytes(path, bytes.data(), bytes.size());
+    return writeBytes(path, bytes.data(), bytes.size(), error);
 }

@@ -73,9 +73,5 @@ bool buildEntryScreen(const ScreenRegistration& screen, const std::string& sourc
     }
     if (!put(resources, entryrecord::mainCategoriesKey, names, source, error))
         return false;
-    if (!writeEncoded(table, output)) {
-        error = "cannot write " + output;
-        return false;
-    }
-    return true;
+    return writeEncoded(table, output, error);
 }

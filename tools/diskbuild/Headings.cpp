@@ -4,9 +4,9 @@
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 #include "framework/runtime/TextEncoding.h"
+#include "tools/common/ToolOutput.h"
 #include "tools/diskbuild/Sources.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -109,16 +109,5 @@ bool writeHeadingPictures(const std::string& dataFolder, const std::string& outp
     text += mark("Ascen.bmp", true);
     text += mark("Desc.bmp", false);
     text += ")\n";
-    FILE* file = std::fopen(output.c_str(), "wb");
-    if (!file || std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
-        if (file)
-            std::fclose(file);
-        error = output + ": cannot be written";
-        return false;
-    }
-    if (std::fclose(file) != 0) {
-        error = output + ": cannot be written";
-        return false;
-    }
-    return true;
+    return qelToolTryWriteOutput(output, text, error);
 }

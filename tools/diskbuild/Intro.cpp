@@ -12,6 +12,8 @@
 #include "tools/diskbuild/Sources.h"
 #include "tools/diskbuild/Wave.h"
 #include "tools/common/SourcesTable.h"
+#include "tools/common/ToolInput.h"
+#include "tools/common/ToolOutput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,11 +21,11 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -129,8 +131,8 @@ public:
         m_changed.notify_all();
     }
 
-    // No more frames for the last started movie: its file is finished when `complete`, else
-    // left as it is (its drawing failed).
+    // No more frames for the last started movie: its file is written when `complete`, else not
+    // at all (its drawing failed).
     void close(bool complete)
     {
         std::lock_guard lock(m_mutex);
@@ -139,9 +141,9 @@ public:
         m_changed.notify_all();
     }
 
-    // Waits for every encoder; a movie still open (its drawing was cut short) is left
-    // unfinished. False, with the message, when one failed: the first in order. `order` is then
-    // the failed movie's.
+    // Waits for every encoder; a movie still open (its drawing was cut short) is not written.
+    // False, with the message, when one failed: the first in order. `order` is then the failed
+    // movie's.
     bool finish(std::string& error, int* order = nullptr)
     {
         {
@@ -202,8 +204,10 @@ private:
     void encode(Movie& movie, const std::string& path, int width, int height, int fps)
     {
         std::string error;
+        // Written aside and then as the movie's file in one piece (tools/common/ToolOutput.h).
+        ToolScratchFile scratch("intro.avi");
         platform::video::AviWriter writer;
-        bool open = writer.open(path, platform::video::AviCodec::Cinepak, width, height, fps);
+        bool open = writer.open(scratch.path(), platform::video::AviCodec::Cinepak, width, height, fps);
         if (!open)
             error = writer.error();
         // After a failure the frames are still taken, so that the drawing never waits on them.
@@ -218,6 +222,8 @@ private:
         }
         if (error.empty() && complete && !writer.finish())
             error = writer.error();
+        if (error.empty() && complete)
+            scratch.tryWriteTo(path, error);
         std::lock_guard lock(m_mutex);
         movie.error = error;
         --m_running;
@@ -336,11 +342,7 @@ bool buildSound(const qelValue& sound, const std::string& folder, std::string& e
     std::vector<int16_t> samples;
     for (int i = 0; i < count; ++i)
         addNote(samples, qelIntValue(qelGet(notes, i)), noteMs);
-    if (!writeBytes(into + "/" + name, wavFile(samples))) {
-        error = "cannot write " + into + "/" + name;
-        return false;
-    }
-    return true;
+    return writeBytes(into + "/" + name, wavFile(samples), error);
 }
 
 // The credits' lines for the data sets' table of SOURCES.md (cp1252): the parts of each credit
@@ -350,7 +352,10 @@ bool buildSound(const qelValue& sound, const std::string& folder, std::string& e
 // the credits screen speaks Portuguese.
 bool sourceLines(const std::string& sources, std::vector<std::string>& lines, std::string& error)
 {
-    std::ifstream in(sources);
+    std::optional<std::string> text = qelToolTryReadInput(sources, error);
+    if (!text)
+        return false;
+    std::istringstream in(*text);
     std::vector<SourcesRow> rows = readSourcesTable(in);
     if (rows.empty()) {
         error = sources + ": cannot read its table of data sets";

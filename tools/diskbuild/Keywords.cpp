@@ -6,6 +6,7 @@
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
+#include "tools/common/ToolOutput.h"
 #include "tools/diskbuild/Sources.h"
 #include "tools/diskbuild/Retro.h"
 #include "tools/diskbuild/Timeline.h"
@@ -78,5 +79,9 @@ bool buildKeywords(const std::string& dataFolder, const std::string& mediaFolder
         writer.addText(article.id, article.title);
         writer.addRichText(article.id, article.text);
     }
-    return writer.write(mediaFolder + "/KeyWord.idx", mediaFolder + "/KeyWord.dat", error);
+    // Written aside and then each in one piece (tools/common/ToolOutput.h).
+    ToolScratchFile index("KeyWord.idx");
+    ToolScratchFile archive("KeyWord.dat");
+    return writer.write(index.path(), archive.path(), error) && index.tryWriteTo(mediaFolder + "/KeyWord.idx", error)
+        && archive.tryWriteTo(mediaFolder + "/KeyWord.dat", error);
 }

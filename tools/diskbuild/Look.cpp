@@ -94,10 +94,12 @@ bool save(Picture& picture, const std::string& path, std::string& error)
     if (!drawPicture(picture.table, surface, error))
         return false;
     std::vector<uint8_t> bytes = platform::gfx::encodeBmp(platform::gfx::dibFromSurface(surface));
-    if (bytes.empty() || !writeBytes(path, bytes)) {
-        error = "cannot write " + path;
+    if (bytes.empty()) {
+        error = path + ": the picture cannot be encoded";
         return false;
     }
+    if (!writeBytes(path, bytes, error))
+        return false;
     return true;
 }
 

@@ -56,8 +56,9 @@
 //   diskbuild ltempo SOURCE SCREEN MEDIADIR the timeline's events (TimeLine.dat), checked
 //                                           against the era buttons of its screen (Timeline.h)
 //
-// Errors print a message on stderr and end with status 1; words that fit no command print the
-// usage and end with status 2. The commands are the table `commands` below.
+// Errors print a message on stderr, "FILE: reason" where a file is at fault, and end with status
+// 1; an output is written whole or left as it was. Words that fit no command print the usage and
+// end with status 2. The commands are the table `commands` below.
 
 #include "app/HookTable.h"
 #include "framework/runtime/Error.h"
@@ -105,7 +106,7 @@ namespace {
 
 int fail(const std::string& message)
 {
-    std::fprintf(stderr, "diskbuild: %s\n", message.c_str());
+    std::fprintf(stderr, "%s\n", message.c_str());
     return 1;
 }
 
@@ -214,8 +215,8 @@ bool pictures(const std::string& descriptionPath, const std::string& folder, std
                 return refuse(error, qelToUtf8(name) + ": a cursor or icon is at most 256 x 256");
             std::vector<uint8_t> bytes = encodeCursor(surface, endsWith(name, ".ico"), intOr("HotX", 0), intOr("HotY", 0),
                 pixelOf(intOr("Transparent", 0xFF00FF)));
-            if (!writeBytes(path, bytes.data(), bytes.size()))
-                return refuse(error, "cannot write " + path);
+            if (!writeBytes(path, bytes, error))
+                return false;
             continue;
         }
         // ".dib" pictures are 8-bit with their palette, as the start picture is stored; so is
@@ -226,8 +227,10 @@ bool pictures(const std::string& descriptionPath, const std::string& folder, std
         if (!dib.isValid())
             return refuse(error, qelToUtf8(name) + ": more than 256 colours for an 8-bit picture");
         std::vector<uint8_t> bytes = platform::gfx::encodeBmp(dib);
-        if (bytes.empty() || !writeBytes(path, bytes.data(), bytes.size()))
-            return refuse(error, "cannot write " + path);
+        if (bytes.empty())
+            return refuse(error, qelToUtf8(name) + ": the picture cannot be encoded");
+        if (!writeBytes(path, bytes, error))
+            return false;
     }
     return true;
 }
@@ -251,9 +254,9 @@ bool icon(const std::string& descriptionPath, const std::string& name, const std
     if (!drawIcon(description, int(std::clamp(side, 0L, 4096L)), colors, alpha, error))
         return refuse(error, name + ": " + error);
     std::vector<uint8_t> bytes = platform::gfx::encodePngWithAlpha(colors, alpha);
-    if (bytes.empty() || !writeBytes(output, bytes.data(), bytes.size()))
-        return refuse(error, "cannot write " + output);
-    return true;
+    if (bytes.empty())
+        return refuse(error, name + ": the icon cannot be encoded");
+    return writeBytes(output, bytes, error);
 }
 
 // The names of the registration list's infographic pages, lower-cased, in its order.
@@ -289,9 +292,7 @@ bool global(
             return false;
         entries->put("ValidInfos", names);
     }
-    if (!writeEncoded(table, output))
-        return refuse(error, "cannot write " + output);
-    return true;
+    return writeEncoded(table, output, error);
 }
 
 bool look(const std::string& stylePath, const std::string& folder, std::string& error)
@@ -310,9 +311,7 @@ bool text(const std::string& in, const std::string& out, std::string& error)
     if (!source)
         return false;
     std::string cp1252 = qelFromUtf8(*source);
-    if (!writeBytes(out, cp1252.data(), cp1252.size()))
-        return refuse(error, "cannot write " + out);
-    return true;
+    return writeBytes(out, cp1252.data(), cp1252.size(), error);
 }
 
 bool convertPngs(const std::string& folder, const std::string& output, std::string& error)
@@ -425,11 +424,7 @@ std::optional<Arguments> argumentsOf(const Command& command, const std::vector<s
 int main(int argc, char** argv)
 {
     // A framework error in a description (a bad font, a bad value) ends the build step.
-    qelSetErrorHook([](const qelValue& message) {
-        std::fprintf(stderr, "diskbuild: %s\n", qelToUtf8(qelCString(message)).c_str());
-        std::exit(1);
-        return 1;
-    });
+    qelToolInstallErrorHooks();
     if (argc >= 2) {
         std::vector<std::string> given(argv + 2, argv + argc);
         for (const Command& command : commands) {

@@ -6,13 +6,13 @@
 #include "framework/runtime/Stream.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/TextEncoding.h"
+#include "platform/sys/InputFile.h"
 #include "platform/sys/Launch.h"
 #include "tools/diskbuild/Bytes.h"
 #include "tools/diskbuild/Sources.h"
 #include "tools/diskbuild/Wave.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <vector>
 
@@ -37,23 +37,11 @@ bool plainName(const std::string& name)
     return safeFileName(name) && name.find('.') == std::string::npos;
 }
 
-// At most `limit` bytes of the file: a longer file reads as `limit` bytes, which the caller refuses.
-std::vector<uint8_t> readUpTo(const std::string& path, size_t limit)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes(limit);
-    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(limit));
-    bytes.resize(size_t(in.gcount()));
-    return bytes;
-}
-
 // The samples of the synthesiser's WAVE, which must be in the disk's narration format.
 std::vector<uint8_t> narrationSamples(std::vector<uint8_t>& wave, const std::string& name)
 {
     if (wave.empty())
         throw Failure { name + ": the synthesiser wrote no sound" };
-    if (wave.size() > maxWaveBytes)
-        throw Failure { name + ": the synthesiser's sound is longer than a minute" };
     qelValue stream = qelNewMemoryStream(wave.data(), int32_t(wave.size()));
     qelSoundHeader header;
     if (!qelReadSoundHeader(stream, header))
@@ -83,12 +71,20 @@ void speak(const qelValue& item, const std::string& synthesiser, const std::stri
     std::string spoken = target + ".spoken";
     writeDiskFile(textFile, qelToUtf8(text));
     bool ran = platform::runToEnd({ synthesiser, "-v", voice, "-s", std::to_string(speed), "-b", "1", "-f", textFile, "-w", spoken });
-    std::vector<uint8_t> wave = ran ? readUpTo(spoken, maxWaveBytes + 1) : std::vector<uint8_t> {};
+    // Read within the bound of a minute's sound; a synthesiser that wrote nothing leaves no file.
+    std::string spokenBytes;
+    platform::InputError read
+        = ran ? platform::readInputFile(spoken, maxWaveBytes, spokenBytes) : platform::InputError::NotFound;
     std::filesystem::remove(textFile);
     std::filesystem::remove(spoken);
     if (!ran)
         throw Failure { "cannot run the speech synthesiser \"" + synthesiser + "\" for " + name
             + " (the Debian package espeak-ng; scripts/install-deps installs it)" };
+    if (read == platform::InputError::TooLarge)
+        throw Failure { name + ": the synthesiser's sound is longer than a minute" };
+    if (read != platform::InputError::None && read != platform::InputError::NotFound)
+        throw Failure { spoken + ": " + platform::inputErrorText(read) };
+    std::vector<uint8_t> wave(spokenBytes.begin(), spokenBytes.end());
     writeDiskFile(target, monoWave(narrationSamples(wave, name), narrationRate, 16));
 }
 

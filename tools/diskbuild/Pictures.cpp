@@ -269,11 +269,11 @@ bool writeBitmapFile(const platform::gfx::Surface& surface, const std::string& p
     if (!dib.isValid())
         dib = platform::gfx::dibFromSurface(surface);
     std::vector<uint8_t> bytes = platform::gfx::encodeBmp(dib);
-    if (bytes.empty() || !writeBytes(path, bytes)) {
-        error = "cannot write " + path;
+    if (bytes.empty()) {
+        error = path + ": the picture cannot be encoded";
         return false;
     }
-    return true;
+    return writeBytes(path, bytes, error);
 }
 
 bool writePictureFile(const std::string& description, const std::string& path, std::string& error)

@@ -1,14 +1,20 @@
 #include "tools/diskbuild/ScreenList.h"
 
-#include <fstream>
+#include "tools/common/ToolInput.h"
+
+#include <optional>
+#include <sstream>
 
 bool readScreenList(const std::string& path, std::vector<ScreenListRow>& rows, std::string& error)
 {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read " + path;
+    std::optional<std::string> text = qelToolTryReadInput(path, error);
+    if (!text)
+        return false;
+    if (text->empty()) {
+        error = path + ": empty";
         return false;
     }
+    std::istringstream in(*text);
     rows.clear();
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {

@@ -1,14 +1,13 @@
 #include "tools/diskbuild/Screens.h"
 
-#include "framework/runtime/Encoding.h"
-#include "framework/runtime/FileStream.h"
-#include "framework/runtime/Stream.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 #include "framework/runtime/TextNotation.h"
+#include "tools/common/EncodedBytes.h"
+#include "tools/common/ToolOutput.h"
 #include "tools/diskbuild/Sources.h"
 
-#include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -70,11 +69,7 @@ bool buildScreen(const ScreenRegistration& screen, const std::string& source, co
     }
     if (!claimScreenClass(*entries, screen, source, error))
         return false;
-    if (!writeEncoded(table, output)) {
-        error = "cannot write " + output;
-        return false;
-    }
-    return true;
+    return writeEncoded(table, output, error);
 }
 
 bool claimScreenClass(
@@ -92,13 +87,12 @@ bool claimScreenClass(
     return true;
 }
 
-bool writeEncoded(const qelValue& value, const std::string& output)
+bool writeEncoded(const qelValue& value, const std::string& output, std::string& error)
 {
-    std::string temporary = output + ".tmp";
-    {
-        qelValue stream = qelOpenFileStream(qelStringValue(temporary.c_str()), 0x0A, 0);
-        if (!qelEncode(stream, value) || !qelStreamFlush(stream))
-            return false;
+    std::optional<std::string> bytes = qelToolEncodedBytes(value);
+    if (!bytes) {
+        error = output + ": the value cannot be encoded";
+        return false;
     }
-    return std::rename(temporary.c_str(), output.c_str()) == 0;
+    return qelToolTryWriteOutput(output, *bytes, error);
 }

@@ -28,9 +28,10 @@ std::string placeholderSource(const ScreenRegistration& screen);
 bool claimScreenClass(
     qelTableObject& resources, const ScreenRegistration& screen, const std::string& source, std::string& error);
 
-// Writes the value's binary encoding to `output` through a temporary file, so a failed step
-// leaves no half-written resource; false when it cannot be written.
-bool writeEncoded(const qelValue& value, const std::string& output);
+// Writes the value's binary encoding as the whole of `output` (tools/common/ToolOutput.h), so a
+// failed step leaves no half-written resource; false, with the reason in `error`, when it cannot
+// be written.
+bool writeEncoded(const qelValue& value, const std::string& output, std::string& error);
 
 // Compiles `source` (the authored text notation, UTF-8; empty for a placeholder) into `output`.
 // An authored table whose "Class" names another class is an error; one without "Class" gets it.

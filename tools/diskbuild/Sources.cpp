@@ -1,12 +1,14 @@
 #include "tools/diskbuild/Sources.h"
 
-#include "framework/runtime/Archive.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 #include "framework/runtime/TextEncoding.h"
 #include "framework/runtime/TextNotation.h"
+#include "tools/common/EncodedBytes.h"
+#include "tools/common/ToolErrors.h"
 #include "tools/common/ToolInput.h"
+#include "tools/common/ToolOutput.h"
 #include "tools/diskbuild/Bytes.h"
 
 #include <algorithm>
@@ -18,7 +20,12 @@ qelValue readNotationFile(const std::string& path, std::string& error)
     std::optional<std::string> bytes = qelToolTryReadInput(path, error);
     if (!bytes)
         return qelNil;
+    if (bytes->empty()) {
+        error = path + ": empty";
+        return qelNil;
+    }
     std::string text = qelFromUtf8(*bytes);
+    ToolReadingFile reading(path);
     return qelDecodeText(qelStringValueN(text.data(), int32_t(text.size())));
 }
 
@@ -53,27 +60,26 @@ bool safeFileName(const std::string& name)
 
 bool writeArchiveFile(const std::string& path, const std::vector<qelValue>& values, std::string& error)
 {
-    std::remove(path.c_str());
-    qelValue archive = qelCreateArchive(qelValue(path.c_str()), int32_t(values.size()) + 1);
-    qelArchiveObject* object = qelArchiveOf(archive);
-    for (const qelValue& value : values)
-        object->add(value);
-    if (object->flush())
-        return true;
-    error = "cannot write " + path;
-    return false;
+    std::optional<std::string> bytes = qelToolArchiveBytes(values);
+    if (!bytes) {
+        error = path + ": a value cannot be encoded";
+        return false;
+    }
+    return qelToolTryWriteOutput(path, *bytes, error);
 }
 
 void writeDiskFile(const std::string& path, const std::string& bytes)
 {
-    if (!writeBytes(path, bytes.data(), bytes.size()))
-        throw Failure { "cannot write " + path };
+    std::string error;
+    if (!writeBytes(path, bytes.data(), bytes.size(), error))
+        throw Failure { error };
 }
 
 void writeDiskFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    if (!writeBytes(path, bytes))
-        throw Failure { "cannot write " + path };
+    std::string error;
+    if (!writeBytes(path, bytes, error))
+        throw Failure { error };
 }
 
 void writeNotationFile(const std::string& path, const std::string& cp1252)

@@ -8,11 +8,11 @@
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 #include "framework/runtime/TextEncoding.h"
+#include "platform/sys/File.h"
 #include "tools/diskbuild/Sources.h"
 
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 
 namespace {
 
@@ -146,7 +146,8 @@ bool readTimeline(const std::string& sourcePath, std::vector<TimelineEvent>& eve
 bool readDiskTimeline(const std::string& dataFolder, std::vector<TimelineEvent>& events, std::string& error)
 {
     std::string path = dataFolder + "/ltempo.tbl";
-    return !std::ifstream(path) || readTimeline(path, events, error);
+    // A disk without a timeline has no events; anything under the name (a folder too) is read.
+    return !platform::File::exists(path) || readTimeline(path, events, error);
 }
 
 bool buildTimeline(

@@ -9,12 +9,14 @@
 // The built-in picture is a top half whose colour changes every frame, a blue bottom half and a
 // white square moving right. Sides must be even.
 //
-// Errors print their message on stderr and end with status 1.
+// Errors print "FILE: reason" on stderr (a message of the writer's own for a bad option) and end
+// with status 1; OUT is written whole or left as it was.
 
 #include "platform/gfx/Png.h"
 #include "platform/video/AviWriter.h"
 #include "tools/common/ToolErrors.h"
 #include "tools/common/ToolInput.h"
+#include "tools/common/ToolOutput.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -92,10 +94,12 @@ int main(int argc, char** argv)
     } else {
         for (const std::string& input : inputs) {
             std::string bytes = qelToolReadInput(input);
+            if (bytes.empty())
+                qelToolFail(input + ": empty");
             auto picture = platform::gfx::decodePng(
                 std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
             if (!picture)
-                qelToolFail("Cannot read picture: " + input);
+                qelToolFail(input + ": damaged");
             pictures.push_back(std::move(*picture));
         }
         width = pictures[0].width();
@@ -103,8 +107,10 @@ int main(int argc, char** argv)
         frames = int(pictures.size());
     }
 
+    // Written aside and then as OUT in one piece, so a failure leaves OUT as it was.
+    ToolScratchFile scratch("movie.avi");
     AviWriter writer;
-    if (!writer.open(out, codec, width, height, fps, tone ? soundRate : 0))
+    if (!writer.open(scratch.path(), codec, width, height, fps, tone ? soundRate : 0))
         qelToolFail(writer.error());
     for (int i = 0; i < frames; ++i) {
         bool added
@@ -116,5 +122,6 @@ int main(int argc, char** argv)
         qelToolFail(writer.error());
     if (!writer.finish())
         qelToolFail(writer.error());
+    scratch.writeTo(out);
     return 0;
 }

@@ -7,15 +7,15 @@
 //
 // Text sources are UTF-8 and are converted to cp1252; a source that is not valid UTF-8 is taken
 // as cp1252 already. IN files of `archive` in text notation end in .frm, .tbl, .lst or .txt;
-// any other IN file holds an encoded value. Errors of the framework print their message and end
-// the program with status 1.
+// any other IN file holds an encoded value. Every failure is told on stderr as "FILE: reason"
+// ("no such file", "is a directory", "empty", "damaged: ...") with status 1; OUT is written whole
+// or left as it was.
 
 #include "app/HookTable.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Buffer.h"
 #include "framework/runtime/Encoding.h"
 #include "framework/runtime/Error.h"
-#include "framework/runtime/FileStream.h"
 #include "framework/runtime/MemoryStream.h"
 #include "framework/runtime/Stream.h"
 #include "framework/runtime/StringObject.h"
@@ -23,12 +23,15 @@
 #include "framework/runtime/TextNotation.h"
 #include "framework/runtime/ValuePrinter.h"
 #include "platform/sys/Cp1252.h"
+#include "tools/common/EncodedBytes.h"
 #include "tools/common/ToolErrors.h"
 #include "tools/common/ToolInput.h"
+#include "tools/common/ToolOutput.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,12 +40,6 @@ namespace {
 constexpr const char* usageText = "usage: qelc compile IN -o OUT\n"
                                   "       qelc dump IN\n"
                                   "       qelc archive OUT IN...\n";
-
-// File names on the command line are UTF-8; the framework takes cp1252.
-qelValue nameValue(const char* argument)
-{
-    return qelStringValue(qelFromUtf8(argument).c_str());
-}
 
 bool isValidUtf8(const std::string& text)
 {
@@ -77,7 +74,25 @@ std::string sourceText(const char* path)
 qelValue compileText(const char* path)
 {
     std::string text = sourceText(path);
+    ToolReadingFile reading(path);
     return qelDecodeText(qelStringValueN(text.data(), int32_t(text.size())));
+}
+
+// The one value an encoded file holds, decoded from the whole of the file.
+qelValue decodeValueFile(const char* path, std::string& bytes)
+{
+    ToolReadingFile reading(path);
+    qelValue stream = qelNewMemoryStream(reinterpret_cast<uint8_t*>(bytes.data()), int32_t(bytes.size()));
+    return qelDecode(stream);
+}
+
+// The file's bytes; an empty file is refused, as it holds no value.
+std::string valueFileBytes(const char* path)
+{
+    std::string bytes = qelToolReadInput(path);
+    if (bytes.empty())
+        qelToolFail(std::string(path) + ": empty");
+    return bytes;
 }
 
 qelValue loadValue(const char* path)
@@ -89,8 +104,8 @@ qelValue loadValue(const char* path)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     if (extension == "frm" || extension == "tbl" || extension == "lst" || extension == "txt")
         return compileText(path);
-    qelValue stream = qelOpenFileStream(nameValue(path), 1, 0);
-    return qelDecode(stream);
+    std::string bytes = valueFileBytes(path);
+    return decodeValueFile(path, bytes);
 }
 
 void print(const qelValue& value)
@@ -103,25 +118,23 @@ void print(const qelValue& value)
 int compile(const char* in, const char* out)
 {
     qelValue value = compileText(in);
-    qelValue stream = qelOpenFileStream(nameValue(out), 0x0A, 0);
-    qelEncode(stream, value);
-    if (!qelStreamFlush(stream))
-        qelError("Cannot write QELBYTE to stream");
+    std::optional<std::string> bytes = qelToolEncodedBytes(value);
+    if (!bytes)
+        return 1;
+    qelToolWriteOutput(out, *bytes);
     return 0;
 }
 
 int dump(const char* in)
 {
-    qelValue stream = qelOpenFileStream(nameValue(in), 1, 0);
-    qelStreamObject* s = qelStreamOf(stream);
-    uint8_t magic[4] = {};
-    bool isArchive = s->read(magic, 4) == 4 && std::memcmp(magic, "0QEL", 4) == 0;
-    if (!isArchive) {
-        s->seek(0);
-        print(qelDecode(stream));
+    std::string bytes = valueFileBytes(in);
+    if (bytes.size() < 4 || std::memcmp(bytes.data(), "0QEL", 4) != 0) {
+        print(decodeValueFile(in, bytes));
         return 0;
     }
-    qelValue archive = qelOpenArchive(stream, 0);
+    ToolReadingFile reading(in);
+    qelValue archive
+        = qelOpenArchive(qelNewMemoryStream(reinterpret_cast<uint8_t*>(bytes.data()), int32_t(bytes.size())), 0);
     qelArchiveObject* a = qelArchiveOf(archive);
     int32_t count = a->count();
     for (int32_t i = 0; i < count; ++i) {
@@ -133,11 +146,14 @@ int dump(const char* in)
 
 int archive(const char* out, char** inputs, int count)
 {
-    qelValue archive = qelCreateArchive(nameValue(out), count);
-    qelArchiveObject* a = qelArchiveOf(archive);
+    std::vector<qelValue> values;
     for (int i = 0; i < count; ++i)
-        a->add(loadValue(inputs[i]));
-    return a->flush() ? 0 : 1;
+        values.push_back(loadValue(inputs[i]));
+    std::optional<std::string> bytes = qelToolArchiveBytes(values);
+    if (!bytes)
+        return 1;
+    qelToolWriteOutput(out, *bytes);
+    return 0;
 }
 
 } // namespace

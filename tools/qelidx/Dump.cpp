@@ -63,8 +63,12 @@ int dumpRecordFile(const char* path)
     std::span<const uint8_t> f(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
     Header h;
     bool swap = false;
+    if (f.empty()) {
+        std::fprintf(stderr, "%s: empty\n", path);
+        return 1;
+    }
     if (f.size() < size_t(HeaderSize) || decodeHeader(f.data(), h, swap) != 0) {
-        std::fprintf(stderr, "%s is not a record file\n", path);
+        std::fprintf(stderr, "%s: not a record file\n", path);
         return 1;
     }
     std::printf("byte order      %s\n", swap ? "swapped" : "this machine's");

@@ -2,14 +2,19 @@
 //
 //   qelidx build SRC -o OUT   a new index of the items of SRC, a table in text notation (key ->
 //                             value), added in ascending key-byte order, so the same source
-//                             always gives the same bytes; the file is reopened and verified.
-//                             On any error OUT is deleted, the message printed, and the status 1.
+//                             always gives the same bytes; the file is reopened and verified
+//                             before it is written as OUT. On any error the message is printed,
+//                             the status is 1, and OUT is left as it was.
 //   qelidx get FILE KEY       the value stored under KEY in quoted text notation; nothing and
 //                             status 1 when absent
 //   qelidx count FILE         the index's count (its count item included)
-//   qelidx verify FILE        status 0 when the file is sound, else the damage and status 2
+//   qelidx verify FILE        status 0 when the file is sound; the damage on stderr and status 2
+//                             when it is damaged or empty; status 1 when it cannot be read
 //   qelidx prefix FILE P      one line "key value" (both quoted) per item whose key begins with P
 //   qelidx dump FILE          the header's fields, then every page with its entries
+//
+// get, count and prefix check the file as verify does and refuse a damaged one. Every failure is
+// told on stderr as "FILE: reason" ("no such file", "is a directory", "empty", "damaged").
 //
 // Text sources and command-line keys are UTF-8 and are turned into cp1252; a source that is not
 // valid UTF-8 is taken as cp1252 already. File names are passed to the system as they are.
@@ -21,30 +26,22 @@
 #include "framework/runtime/TextNotation.h"
 #include "framework/runtime/ValuePrinter.h"
 #include "platform/sys/Cp1252.h"
-#include "platform/sys/File.h"
 #include "recdb/Verify.h"
 #include "recdb/index/IndexObject.h"
 #include "tools/common/ToolErrors.h"
 #include "tools/common/ToolInput.h"
+#include "tools/common/ToolOutput.h"
 #include "tools/qelidx/Dump.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
-
-// Files to delete when an error ends the program.
-std::vector<std::string> cleanup;
-
-void removeCleanupFiles()
-{
-    for (const std::string& path : cleanup)
-        platform::File::remove(path);
-}
 
 constexpr const char* usageText = "usage: qelidx build SRC -o OUT\n"
                                   "       qelidx get FILE KEY\n"
@@ -110,11 +107,12 @@ struct Item {
 
 int build(const char* source, const char* out)
 {
-    // Built under a temporary name and renamed when sound, so a failed build leaves no file.
-    std::string temporary = std::string(out) + ".tmp";
-    cleanup = { temporary, out };
     std::string text = sourceText(source);
-    qelValue table = qelDecodeText(qelStringValueN(text.data(), int32_t(text.size())));
+    qelValue table;
+    {
+        ToolReadingFile reading(source);
+        table = qelDecodeText(qelStringValueN(text.data(), int32_t(text.size())));
+    }
     if (table.type() != QEL_TABLE_TYPE)
         qelToolFail(std::string(source) + ": the source is not a table");
     std::vector<Item> items;
@@ -131,8 +129,9 @@ int build(const char* source, const char* out)
             qelToolFail(std::string(source) + ": two keys are stored as " + qelToUtf8(items[i].key));
     }
 
-    platform::File::remove(temporary);
-    qelValue name = qelStringValue(temporary.c_str());
+    // Built aside and written as OUT only when sound, so a failed build leaves OUT as it was.
+    ToolScratchFile scratch("index.idx");
+    qelValue name = qelStringValue(scratch.path().c_str());
     {
         qelValue index = qelCreateIndex(name);
         for (const Item& item : items)
@@ -148,14 +147,41 @@ int build(const char* source, const char* out)
         if (qelCount(index) != int32_t(items.size()) + 1)
             qelToolFail("The new index counts " + std::to_string(qelCount(index)) + " items");
     }
-    if (!platform::File::rename(temporary, out))
-        qelToolFail(std::string("Cannot rename the new index to ") + out);
-    cleanup.clear();
+    scratch.writeTo(out);
     return 0;
 }
 
+// Why the index file cannot be used, checked as verify checks it: empty when it is sound.
+// `damaged` tells a file that was read but is no sound index from one that cannot be read.
+std::string indexProblem(const char* file, bool& damaged)
+{
+    damaged = false;
+    rdbHandle h;
+    int32_t status = rdbOpen(&h, file, 'E', 1, nullptr);
+    if (status == 0) {
+        status = rdbVerify(&h);
+        int32_t code = h.verifyCode;
+        int32_t page = h.verifyPage;
+        rdbClose(&h);
+        if (status == 0)
+            return {};
+        damaged = true;
+        return std::string(file) + ": damaged (" + std::to_string(code) + " at page " + std::to_string(page)
+            + ", status " + std::to_string(status) + ")";
+    }
+    // It does not open: told as every tool tells a file it cannot use.
+    std::string error;
+    damaged = qelToolTryReadInput(file, error).has_value();
+    return qelToolInputProblem(file, "status " + std::to_string(status));
+}
+
+// The index at `file`, opened once it is known sound; a damaged or unreadable file ends the tool.
 qelValue openIndex(const char* file)
 {
+    bool damaged;
+    std::string problem = indexProblem(file, damaged);
+    if (!problem.empty())
+        qelToolFail(problem);
     return qelOpenIndex(qelStringValue(file), 0, 0);
 }
 
@@ -177,17 +203,12 @@ int count(const char* file)
 
 int verify(const char* file)
 {
-    rdbHandle h;
-    int32_t status = rdbOpen(&h, file, 'E', 1, nullptr);
-    if (status) {
-        std::printf("cannot open: %d\n", int(status));
-        return 2;
-    }
-    status = rdbVerify(&h);
-    if (status)
-        std::printf("damaged: %d at page %d (%d)\n", int(h.verifyCode), int(h.verifyPage), int(status));
-    rdbClose(&h);
-    return status ? 2 : 0;
+    bool damaged;
+    std::string problem = indexProblem(file, damaged);
+    if (problem.empty())
+        return 0;
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    return damaged ? 2 : 1;
 }
 
 int prefix(const char* file, const char* p)
@@ -208,7 +229,7 @@ int prefix(const char* file, const char* p)
 
 int main(int argc, char** argv)
 {
-    qelToolInstallErrorHooks(removeCleanupFiles);
+    qelToolInstallErrorHooks();
     if (argc < 3)
         qelToolUsage(usageText);
     std::string command = argv[1];

@@ -6,7 +6,8 @@
 //   qelimg --info FILE       prints "width W height H bits B colours C" (a JPEG picture decodes
 //                            to 24 bits without a colour table)
 //
-// Errors print their message on stderr and end with status 1.
+// Errors print "FILE: reason" on stderr and end with status 1; OUT is written whole or left as
+// it was.
 
 #include "framework/display/ContextValue.h"
 #include "framework/display/DibImage.h"
@@ -19,6 +20,7 @@
 #include "platform/gfx/Png.h"
 #include "tools/common/ToolErrors.h"
 #include "tools/common/ToolInput.h"
+#include "tools/common/ToolOutput.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -46,14 +48,18 @@ std::string extensionOf(const std::string& path)
 
 qelValue loadImage(const std::string& path)
 {
+    // The file is read first, so that a missing file or a folder is told as such whatever its name.
+    std::string bytes = qelToolReadInput(path);
     std::string extension = extensionOf(path);
     if (extension != "bmp" && extension != "dib" && extension != "rle" && extension != "jpg" && extension != "pic")
-        qelToolFail("Unsupported picture type: " + path);
-    std::string bytes = qelToolReadInput(path);
+        qelToolFail(path + ": unsupported picture type");
+    if (bytes.empty())
+        qelToolFail(path + ": empty");
     qelValue buffer = qelBufferFromMemory(bytes.data(), int32_t(bytes.size()), 1);
+    ToolReadingFile reading(path);
     qelValue image = qelImageObject::create(buffer, qelStringValue(extension.c_str()));
     if (image.isNil())
-        qelToolFail("Cannot read picture: " + path);
+        qelToolFail(path + ": damaged");
     return image;
 }
 
@@ -76,15 +82,17 @@ int convert(const std::string& path, const std::string& out)
     qelValue image = loadImage(path);
     qelImageObject* i = qelImageOf(image);
     if (i->width() <= 0 || i->height() <= 0)
-        qelToolFail("Empty picture: " + path);
+        qelToolFail(path + ": an empty picture");
     // A JPEG picture whose header reads but whose data is damaged would draw nothing.
     if (std::string(i->typeName()) == "jpg" && qelJPEGToDIB(i->data).isNil())
-        qelToolFail("Cannot decode picture: " + path);
+        qelToolFail(path + ": damaged");
     platform::gfx::Surface surface(i->width(), i->height(), 0);
     platform::gfx::MemoryDc dc(surface);
     qelDrawImage(qelContextValue(&dc), 0, 0, image, 0, 0, 0, 0);
-    if (!platform::gfx::writePng(surface, out))
-        qelToolFail("Cannot write file: " + out);
+    std::vector<uint8_t> png = platform::gfx::encodePng(surface);
+    if (png.empty())
+        qelToolFail(out + ": the picture cannot be encoded");
+    qelToolWriteOutput(out, png);
     return 0;
 }
 

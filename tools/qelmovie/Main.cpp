@@ -3,15 +3,19 @@
 //   qelmovie --info FILE        prints "width W height H length MS codec NAME"
 //   qelmovie FILE MS -o OUT.png writes the frame shown MS milliseconds into the movie as a PNG
 //
-// Errors print their message on stderr and end with status 1.
+// Errors print "FILE: reason" on stderr and end with status 1; OUT is written whole or left as
+// it was.
 
 #include "platform/gfx/Png.h"
 #include "platform/video/MovieDecoder.h"
 #include "tools/common/ToolErrors.h"
+#include "tools/common/ToolInput.h"
+#include "tools/common/ToolOutput.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,7 +25,7 @@ constexpr const char* usageText = "usage: qelmovie --info FILE\n"
 void open(platform::video::MovieDecoder& decoder, const std::string& path)
 {
     if (!decoder.open(path))
-        qelToolFail("Cannot open movie: " + path + ": " + decoder.error());
+        qelToolFail(qelToolInputProblem(path, decoder.error()));
 }
 
 } // namespace
@@ -47,8 +51,10 @@ int main(int argc, char** argv)
         platform::gfx::Surface picture;
         if (!decoder.decodeFrame(decoder.frameAtMs(int32_t(ms)), picture))
             qelToolFail(std::string("Cannot decode the frame at ") + argv[2] + " ms");
-        if (!platform::gfx::writePng(picture, argv[4]))
-            qelToolFail(std::string("Cannot write file: ") + argv[4]);
+        std::vector<uint8_t> png = platform::gfx::encodePng(picture);
+        if (png.empty())
+            qelToolFail(std::string(argv[4]) + ": the picture cannot be encoded");
+        qelToolWriteOutput(argv[4], png);
         return 0;
     }
     qelToolUsage(usageText);

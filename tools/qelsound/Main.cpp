@@ -5,7 +5,7 @@
 //                          "wav format F channels C rate R bits B duration MS", the duration in
 //                          milliseconds as the sound object computes it
 //
-// Errors print their message on stderr and end with status 1.
+// Errors print "FILE: reason" on stderr and end with status 1.
 
 #include "framework/display/SoundHeader.h"
 #include "framework/runtime/Error.h"
@@ -44,18 +44,24 @@ int main(int argc, char** argv)
         qelToolUsage(usageText);
     qelToolInstallErrorHooks();
     std::string path = argv[2];
+    // The file is read first, so that a missing file or a folder is told as such whatever its name.
+    std::string bytes = qelToolReadInput(path);
     std::string extension = extensionOf(path);
     if (extension != "wav" && extension != "mid")
-        qelToolFail("Unsupported sound type: " + extension);
-    std::string bytes = qelToolReadInput(path);
+        qelToolFail(path + ": unsupported sound type");
+    if (bytes.empty())
+        qelToolFail(path + ": empty");
     if (extension == "mid") {
         std::printf("mid\n");
         return 0;
     }
     qelSoundHeader header;
-    if (!qelReadSoundHeader(
-            qelNewMemoryStream(reinterpret_cast<uint8_t*>(bytes.data()), int32_t(bytes.size())), header))
-        return 1;
+    {
+        ToolReadingFile reading(path);
+        if (!qelReadSoundHeader(
+                qelNewMemoryStream(reinterpret_cast<uint8_t*>(bytes.data()), int32_t(bytes.size())), header))
+            qelToolFail(path + ": damaged");
+    }
     std::printf("wav format %d channels %d rate %d bits %d duration %d\n", header.formatTag, header.channels,
         header.sampleRate, header.bitsPerSample, qelSoundDurationMs(header.sampleCount, header.sampleRate));
     return 0;

@@ -10,7 +10,8 @@
 //                                         page into the PNG file OUT: runs in their fonts and
 //                                         colours, the outlines of boxes and pictures
 //
-// Errors print their message on stderr and end with status 1.
+// Errors print "FILE: reason" on stderr and end with status 1; OUT is written whole or left as
+// it was.
 
 #include "framework/display/Font.h"
 #include "framework/display/Region.h"
@@ -27,7 +28,9 @@
 #include "platform/gfx/MemoryDc.h"
 #include "platform/gfx/Png.h"
 #include "platform/text/TextDraw.h"
+#include "tools/common/ToolErrors.h"
 #include "tools/common/ToolInput.h"
+#include "tools/common/ToolOutput.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,18 +41,6 @@
 namespace {
 
 using namespace platform::gfx;
-
-int printMessage(const qelValue& message)
-{
-    std::fprintf(stderr, "%s\n", qelToUtf8(qelCString(message)).c_str());
-    std::exit(1);
-}
-
-[[noreturn]] void fail(const std::string& message)
-{
-    std::fprintf(stderr, "%s\n", message.c_str());
-    std::exit(1);
-}
 
 [[noreturn]] void usage()
 {
@@ -63,6 +54,8 @@ int printMessage(const qelValue& message)
 qelValue readFile(const std::string& path)
 {
     std::string bytes = qelToolReadInput(path);
+    if (bytes.empty())
+        qelToolFail(path + ": empty");
     return qelBufferFromMemory(bytes.data(), int32_t(bytes.size()), 1);
 }
 
@@ -73,6 +66,7 @@ qelValue parseFile(const std::string& path, const qelValue& font)
     qelPut(request, qelValue("Buffer"), readFile(path));
     if (!font.isNil())
         qelPut(request, qelValue("Font"), font);
+    ToolReadingFile reading(path);
     return qelParseRTF(request);
 }
 
@@ -81,7 +75,7 @@ int32_t sizeArgument(const char* text)
     char* end = nullptr;
     long n = std::strtol(text, &end, 10);
     if (*text == 0 || *end != 0 || n < 1 || n > Surface::maxSide)
-        fail(std::string("Bad size: ") + text);
+        qelToolFail(std::string("Bad size: ") + text);
     return int32_t(n);
 }
 
@@ -140,15 +134,17 @@ void drawLayout(int32_t width, int32_t height, const std::string& out, const std
         platform::text::textOut(dc, qelIntValue(qelGet(run, 0)), qelIntValue(qelGet(run, 1)),
             std::string_view(qelCString(text), size_t(qelCount(text))));
     }
-    if (!writePng(surface, out))
-        fail("Cannot write file: " + out);
+    std::vector<uint8_t> png = encodePng(surface);
+    if (png.empty())
+        qelToolFail(out + ": the picture cannot be encoded");
+    qelToolWriteOutput(out, png);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qelSetErrorHook(printMessage);
+    qelToolInstallErrorHooks();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0].rfind("--", 0) != 0) {
         qelValue runs = qelGet(parseFile(args[0], qelNil), qelValue("TextRuns"));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -34,6 +35,8 @@ TEST(InputFile, ReadsWholeFilesAndRefusesWhatIsNoFileOrTooLarge)
         { (folder / "text.rtf").string(), 1000, InputError::None, "{\\rtf1 abc}" },
         { (folder / "limit.bin").string(), 1000, InputError::None, std::string(1000, 'x') },
         { (folder / "limit.bin").string(), 999, InputError::TooLarge, "" },
+        // No bound at all: the largest size is one.
+        { (folder / "text.rtf").string(), SIZE_MAX, InputError::None, "{\\rtf1 abc}" },
         { (folder / "pictures.bmp").string(), 1000, InputError::IsDirectory, "" },
         { (folder / "missing.rtf").string(), 1000, InputError::NotFound, "" },
         { (folder / "huge.bin").string(), 1 << 20, InputError::TooLarge, "" },

@@ -1,0 +1,243 @@
+// Every command-line tool on inputs it cannot use and outputs it cannot write: a missing file, a
+// folder, an empty file, bytes that are no such file, and an output that is a device, a pipe no one
+// reads, or a file on a full file system. Each run ends with status 1 (verify's damage: 2) and a
+// message that starts with the file at fault; it leaves no file behind (nor any scratch file), keeps
+// an output that was there, and never replaces a device or a pipe.
+
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolCase {
+    const char* name;
+    const char* program;
+    // The arguments, separated by blanks; IN stands for the input and OUT for the output.
+    const char* arguments;
+    // The input's extension, by which some tools choose their reader.
+    const char* extension;
+    // What the tool takes as it comes, so that it is no damage: an empty file, any bytes.
+    bool takesEmpty = false;
+    bool takesAnyBytes = false;
+    // The status of an input that reads but is damaged (verify answers 2).
+    int damageStatus = 1;
+};
+
+// The case as the test's listing shows it.
+void PrintTo(const ToolCase& tool, std::ostream* out)
+{
+    *out << tool.program << " " << tool.arguments;
+}
+
+const ToolCase toolCases[] = {
+    { "QelcCompile", "qelc", "compile IN -o OUT", "tbl" },
+    { "QelcDump", "qelc", "dump IN", "etn" },
+    { "QelcArchive", "qelc", "archive OUT IN", "etn" },
+    { "QelidxBuild", "qelidx", "build IN -o OUT", "tbl" },
+    { "QelidxCount", "qelidx", "count IN", "idx" },
+    { "QelidxGet", "qelidx", "get IN key", "idx" },
+    { "QelidxPrefix", "qelidx", "prefix IN k", "idx" },
+    { "QelidxVerify", "qelidx", "verify IN", "idx", false, false, 2 },
+    { "QelidxDump", "qelidx", "dump IN", "idx" },
+    // Rich text takes any bytes: what is no control word is text.
+    { "Rtfdump", "rtfdump", "IN", "rtf", false, true },
+    { "RtfdumpText", "rtfdump", "--text IN", "rtf", false, true },
+    { "RtfdumpLayout", "rtfdump", "--layout 40 40 --png OUT IN", "rtf", false, true },
+    { "Qelimg", "qelimg", "IN -o OUT", "bmp" },
+    { "QelimgInfo", "qelimg", "--info IN", "bmp" },
+    { "QelsoundInfo", "qelsound", "--info IN", "wav" },
+    { "QelmovieInfo", "qelmovie", "--info IN", "avi" },
+    { "QelmovieFrame", "qelmovie", "IN 0 -o OUT", "avi" },
+    { "Qelavi", "qelavi", "--codec raw8 -o OUT IN", "png" },
+    { "DiskbuildGlobal", "diskbuild", "global IN screens.txt -o OUT", "tbl" },
+    // A text is copied as it comes, empty or not.
+    { "DiskbuildText", "diskbuild", "text IN OUT", "txt", true, true },
+};
+
+std::string fileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string quoted(const std::string& word)
+{
+    std::string out = "'";
+    for (char c : word)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+int shell(const std::string& command)
+{
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The names in a folder and, below it, in its subfolders.
+std::set<std::string> namesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+        names.insert(fs::relative(entry.path(), folder).string());
+    return names;
+}
+
+class ToolFailures : public testing::TestWithParam<ToolCase> {
+protected:
+    struct Outcome {
+        int status = -1;
+        std::string err;
+    };
+
+    void SetUp() override
+    {
+        fs::create_directory(m_folder / "scratch");
+        const std::string extension = GetParam().extension;
+        fs::create_directory(m_folder / ("folder." + extension));
+        writeFile(m_folder / ("empty." + extension), "");
+        // Fixed bytes, so that every run sees the same: a first byte that begins no value, no
+        // picture, no sound, no movie and no record file, then noise.
+        std::string noise(1, '\xFF');
+        uint32_t state = 76;
+        for (int i = 0; i < 300; ++i) {
+            state = state * 1103515245u + 12345u;
+            noise += char(state >> 24);
+        }
+        writeFile(m_folder / ("random." + extension), noise);
+        writeFile(m_folder / "screens.txt", "");
+    }
+
+    // A sound input of the case's kind, for the runs whose output is at fault.
+    fs::path goodInput()
+    {
+        const std::string extension = GetParam().extension;
+        fs::path path = m_folder / ("good." + extension);
+        if (extension == "tbl")
+            writeFile(path, "(table (\"ValidInfos\" (list)) (\"key\" 1))");
+        else if (extension == "etn")
+            writeFile(path, std::string("\x20\x05", 2));
+        else if (extension == "rtf")
+            writeFile(path, "{\\rtf1 abc}");
+        else if (extension == "txt")
+            writeFile(path, "abc");
+        else if (extension == "bmp")
+            fs::copy_file(fs::path(QEL_TEST_DATA) / "images" / "bits8.bmp", path);
+        else if (extension == "png")
+            fs::copy_file(fs::path(QEL_TEST_DATA) / "images" / "bits8.png", path);
+        else if (extension == "avi") {
+            EXPECT_EQ(run("qelavi", "--codec raw8 --pattern 4x4 --frames 2 -o OUT", "", path.string()).status, 0);
+        }
+        return path;
+    }
+
+    // Runs the program with the arguments, IN and OUT replaced, in the test's folder, its scratch
+    // files going to a folder of the test's own.
+    Outcome run(const std::string& program, const std::string& arguments, const std::string& in, const std::string& out)
+    {
+        std::string words;
+        std::istringstream split(arguments);
+        for (std::string word; split >> word;)
+            words += " " + quoted(word == "IN" ? in : word == "OUT" ? out : word);
+        fs::path err = m_folder / "stderr.txt";
+        // Why the timeout: a tool that waited on a pipe no one reads would hold the test for ever.
+        std::string command = "cd " + quoted(m_folder.string()) + " && TMPDIR=" + quoted((m_folder / "scratch").string())
+            + " LSAN_OPTIONS=suppressions=" + quoted(std::string(QEL_TEST_DATA) + "/../lsan.supp") + " timeout 60 "
+            + quoted(std::string(QEL_BUILD_DIR) + "/bin/" + program) + words + " >/dev/null 2>" + quoted(err.string())
+            + " </dev/null";
+        Outcome outcome { shell(command), fileText(err) };
+        fs::remove(err);
+        return outcome;
+    }
+
+    // Runs the case and checks what every failure owes: the status, the message that starts with
+    // the file at fault, and no file left in the test's folder or the scratch folder.
+    void expectRefused(
+        const std::string& what, const std::string& in, const std::string& out, const std::string& atFault, int status)
+    {
+        const ToolCase& tool = GetParam();
+        std::set<std::string> before = namesIn(m_folder.path());
+        Outcome outcome = run(tool.program, tool.arguments, in, out);
+        EXPECT_EQ(outcome.status, status) << what << ": " << outcome.err;
+        EXPECT_EQ(outcome.err.rfind(atFault + ": ", 0), 0u) << what << ": " << outcome.err;
+        EXPECT_EQ(namesIn(m_folder.path()), before) << what;
+    }
+
+    bool writesOutput() const { return std::string(GetParam().arguments).find("OUT") != std::string::npos; }
+
+    TempFolder m_folder { "qel_tool_failures" };
+};
+
+TEST_P(ToolFailures, RefuseWhatTheyCannotReadOrWrite)
+{
+    const ToolCase& tool = GetParam();
+    const std::string extension = tool.extension;
+    const std::string out = (m_folder / "out.new").string();
+    auto input = [&](const char* stem) { return (m_folder / (std::string(stem) + "." + extension)).string(); };
+
+    expectRefused("a missing input", input("missing"), out, input("missing"), 1);
+    expectRefused("a folder", input("folder"), out, input("folder"), 1);
+    if (!tool.takesEmpty)
+        expectRefused("an empty input", input("empty"), out, input("empty"), tool.damageStatus);
+    if (!tool.takesAnyBytes)
+        expectRefused("bytes that are no such file", input("random"), out, input("random"), tool.damageStatus);
+    if (!writesOutput())
+        return;
+
+    std::string good = goodInput().string();
+    // A device node whose writes find no room (the system's "full" device): written into, refused
+    // with the reason, and still the device. Where nodes cannot be made, the system's own.
+    fs::path device = m_folder / "device";
+    if (shell("mknod " + quoted(device.string()) + " c 1 7 2>/dev/null") != 0)
+        device = "/dev/full";
+    expectRefused("a device", good, device.string(), device.string(), 1);
+    EXPECT_TRUE(fs::is_character_file(device));
+    fs::path pipe = m_folder / "pipe";
+    ASSERT_EQ(shell("mkfifo " + quoted(pipe.string())), 0);
+    expectRefused("a pipe no one reads", good, pipe.string(), pipe.string(), 1);
+    EXPECT_TRUE(fs::is_fifo(pipe));
+
+    // A file system with no room left, holding the output of an earlier run: the output is kept.
+    // Why 64 KiB: room for the old output, filled by a few writes, and never a burden on memory.
+    fs::path full = m_folder / "full";
+    fs::create_directory(full);
+    if (shell("mount -t tmpfs -o size=64k tmpfs " + quoted(full.string()) + " 2>/dev/null") != 0)
+        GTEST_SKIP() << "a small file system cannot be mounted here (mounting needs root)";
+    struct Unmount {
+        fs::path folder;
+        ~Unmount() { shell("umount " + quoted(folder.string())); }
+    } unmount { full };
+    writeFile(full / "out.old", "old");
+    {
+        std::ofstream filler(full / "filler", std::ios::binary);
+        std::string block(4096, 'x');
+        while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {
+        }
+    }
+    std::string kept = (full / "out.old").string();
+    expectRefused("a full file system", good, kept, kept, 1);
+    EXPECT_EQ(fileText(kept), "old");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTool, ToolFailures, testing::ValuesIn(toolCases),
+    [](const testing::TestParamInfo<ToolCase>& info) { return std::string(info.param.name); });
+
+} // namespace
