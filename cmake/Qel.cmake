@@ -11,11 +11,11 @@ endfunction()
 # themselves (QEL_REGISTER_CLASS, framework/runtime/ClassList.h). Such a class is reached through
 # the class registry alone, so no program refers to its object file, and the linker would leave
 # the file, and the registration, out of the program. So every program that links NAME takes the
-# whole archive: each registration the folder's sources hold is in the program, however it is
-# written and from the build it was added in. The archive is NAME_archive, which the folder gives
-# its own link libraries and include folders; every other target links NAME. The archives are
-# the controls, the rich text and the almanac's screens and dialogs, which a program linking them
-# takes nearly whole anyway.
+# whole archive: each registration the folder's sources hold is in the program, however its line
+# is laid out, from the first build that compiles it (no configure run needed). The archive is
+# NAME_archive, which the folder gives its own link libraries and include folders; every other
+# target links NAME. Only the folders of such classes are made so (the controls, the rich text,
+# the almanac's screens and dialogs), which the program takes nearly whole anyway.
 function(qel_add_class_library name)
     qel_add_library(${name}_archive ${ARGN})
     add_library(${name} INTERFACE)
