@@ -37,10 +37,13 @@ run: release
 # The tests are built twice: as the program ships (optimised, the pooled allocator's fast paths
 # inline), and with the sanitizers, which the optimised build does not compile. The optimised
 # tree builds the sample disks once for both (the disks are the same bytes whoever builds them);
-# the sanitizer tree tests its program on them.
+# the sanitizer tree tests its program on them. The optimised tree also compiles the benchmarks,
+# so that `make test`, and CI with it, builds every program and benchmark `make release` builds: a
+# benchmark that no longer compiles stops the tests, not `make release` (nor `make run`, nor
+# `make install`) later.
 test-build: deps
 	$(PHASE) build:test-release sh -c 'cmake -S . -B build/test-release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
-	    && cmake --build build/test-release -j $(JOBS)'
+	    -DQEL_BUILD_BENCH=ON && cmake --build build/test-release -j $(JOBS)'
 	$(PHASE) build:test sh -c 'cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQEL_SANITIZE=ON \
 	    -DQEL_DISK_TREE=$(CURDIR)/build/test-release && cmake --build build/test -j $(JOBS)'
 

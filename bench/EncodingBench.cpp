@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -195,17 +196,13 @@ int main(int argc, char** argv)
     qelValue resident = qelStringValue("resident");
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& t = reporter.times;
-    auto known = [&t](const char* ours, const char* peer) { return t.count(ours) && t.count(peer); };
+    const bench::Times& t = reporter.times;
     std::printf("\nSizes: binary %zu bytes, msgpack %zu, text notation %zu, JSON %zu\n", data().encoded.size(),
         data().packed.size(), data().text.size(), data().json.size());
-    if (known("QelEncode", "MsgpackEncode"))
-        std::printf(
-            "QelEncode    / MsgpackEncode  time ratio %.2f  (for information)\n", t["QelEncode"] / t["MsgpackEncode"]);
-    if (known("QelDecode", "MsgpackDecode"))
-        bench::printRatioGoal("binary decode, ours / msgpack", t["QelDecode"] / t["MsgpackDecode"], 1);
-    if (known("QelTextRead", "JsonParse"))
-        bench::printRatioGoal("text notation read, ours / json parse", t["QelTextRead"] / t["JsonParse"], 1);
+    if (std::optional<double> ratio = bench::timeRatio(t, "QelEncode", "MsgpackEncode"))
+        std::printf("QelEncode    / MsgpackEncode  time ratio %.2f  (for information)\n", *ratio);
+    bench::printRatioGoal(t, "QelDecode", "MsgpackDecode", "binary decode, ours / msgpack", 1);
+    bench::printRatioGoal(t, "QelTextRead", "JsonParse", "text notation read, ours / json parse", 1);
     benchmark::Shutdown();
     return 0;
 }

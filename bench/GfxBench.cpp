@@ -123,12 +123,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* ours, const char* peer, const char* what) {
-        if (reporter.times.count(ours) && reporter.times.count(peer) && reporter.times[peer] > 0)
-            bench::printRatioGoal(what, reporter.times[ours] / reporter.times[peer], 1);
-    };
-    ratio("oursFullFrame", "sdlFullFrame", "8 to 32-bit 640 x 480 frame, ours / sdl");
-    ratio("oursSmallRects", "sdlSmallRects", "8 to 32-bit 32 x 32 rects, ours / sdl");
+    bench::printRatioGoal(
+        reporter.times, "oursFullFrame", "sdlFullFrame", "8 to 32-bit 640 x 480 frame, ours / sdl", 1);
+    bench::printRatioGoal(
+        reporter.times, "oursSmallRects", "sdlSmallRects", "8 to 32-bit 32 x 32 rects, ours / sdl", 1);
     benchmark::Shutdown();
     return 0;
 }

@@ -11,8 +11,14 @@
 // its own table, never as a goal line.
 
 #include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
 
 namespace bench {
+
+// Each benchmark's time by its name, as RatioReporter keeps them.
+using Times = std::map<std::string, double>;
 
 // Prints a goal on a time (milliseconds) and answers whether it was met.
 inline bool printTimeGoal(const char* what, double ms, double ceilingMs)
@@ -36,6 +42,27 @@ inline bool printRatioGoal(const char* what, double ratio, double ceiling)
     bool met = ratio <= ceiling;
     std::printf("goal  %-46s %9.2f x    at most %8.2f x                 %s\n", what, ratio, ceiling, met ? "met" : "not met");
     return met;
+}
+
+// The time of the benchmark OURS over that of PEER; nothing when either did not run (a
+// --benchmark_filter left it out) or the peer's time is no time, where a quotient would be a
+// nan or an infinity.
+inline std::optional<double> timeRatio(const Times& times, const std::string& ours, const std::string& peer)
+{
+    auto a = times.find(ours);
+    auto b = times.find(peer);
+    if (a == times.end() || b == times.end() || !(b->second > 0))
+        return std::nullopt;
+    return a->second / b->second;
+}
+
+// Prints the goal on the ratio of two benchmarks' times, ours / peer, when both ran (timeRatio);
+// answers whether it was printed and met.
+inline bool printRatioGoal(
+    const Times& times, const std::string& ours, const std::string& peer, const std::string& what, double ceiling)
+{
+    std::optional<double> ratio = timeRatio(times, ours, peer);
+    return ratio && printRatioGoal(what.c_str(), *ratio, ceiling);
 }
 
 } // namespace bench

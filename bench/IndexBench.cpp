@@ -38,6 +38,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -533,9 +534,7 @@ int main(int argc, char** argv)
     std::printf("%-28s %10s %16s %12s %10s %12s\n", "operation", "/ sqlite", "/ sqlite_cache10", "/ sqlite_copy",
         "/ lmdb", "/ lmdb_copy");
     const char* const operations[] = { "build", "get_hit", "get_miss", "prefix", "full_scan", "open_get_close" };
-    auto& t = reporter.times;
-    auto known
-        = [&t](const std::string& base, const char* peer) { return t.count(base + "index") && t.count(base + peer); };
+    const bench::Times& t = reporter.times;
     for (const char* op : operations) {
         for (const DataSet& d : sets()) {
             std::string base = std::string(op) + "/" + d.name + "/";
@@ -543,8 +542,8 @@ int main(int argc, char** argv)
                 continue;
             auto ratio = [&](const char* peer) {
                 char text[16] = "-";
-                if (known(base, peer))
-                    std::snprintf(text, sizeof text, "%.2f", t[base + "index"] / t[base + peer]);
+                if (std::optional<double> r = bench::timeRatio(t, base + "index", base + peer))
+                    std::snprintf(text, sizeof text, "%.2f", *r);
                 return std::string(text);
             };
             std::printf("%-28s %10s %16s %12s %10s %12s\n", (std::string(op) + "/" + d.name).c_str(),
@@ -586,10 +585,10 @@ int main(int argc, char** argv)
     for (const Goal& goal : goals) {
         for (const DataSet& d : sets()) {
             std::string base = std::string(goal.op) + "/" + d.name + "/";
-            if (d.largeValues != goal.largeValues || !known(base, goal.peer))
+            if (d.largeValues != goal.largeValues)
                 continue;
             std::string what = std::string(goal.op) + " " + d.name + ", ours / " + goal.peer + goal.reason;
-            bench::printRatioGoal(what.c_str(), t[base + "index"] / t[base + goal.peer], goal.ceiling);
+            bench::printRatioGoal(t, base + "index", base + goal.peer, what, goal.ceiling);
         }
     }
     for (const DataSet& d : sets()) {

@@ -157,11 +157,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (int64_t size : { entrySize, largeSize }) {
         std::string arg = std::to_string(size);
-        auto& t = reporter.times;
-        std::string ours = "RtfParseLayout/" + arg, peer = "PangoWrap/" + arg;
         std::string what = std::to_string(size / 1024) + " KB parse + layout, ours / pango wrap";
-        if (t.count(ours) && t.count(peer))
-            bench::printRatioGoal(what.c_str(), t[ours] / t[peer], 1);
+        bench::printRatioGoal(reporter.times, "RtfParseLayout/" + arg, "PangoWrap/" + arg, what, 1);
     }
     if (reporter.times.count("RtfParseLayout/" + std::to_string(entrySize)))
         bench::printTimeGoal(

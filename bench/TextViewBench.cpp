@@ -161,12 +161,11 @@ int main(int argc, char** argv)
     qelValue resident = qelStringValue("resident");
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& t = reporter.times;
-    if (t.count("TextViewOpenAndDraw") && t.count("PangoLayoutAndRender")) {
-        bench::printRatioGoal(
-            "60 KB entry open + first screen, ours / pango", t["TextViewOpenAndDraw"] / t["PangoLayoutAndRender"], 0.5);
-        bench::printTimeGoal("60 KB entry opened, first screen drawn", t["TextViewOpenAndDraw"], 8);
-    }
+    const bench::Times& t = reporter.times;
+    bench::printRatioGoal(
+        t, "TextViewOpenAndDraw", "PangoLayoutAndRender", "60 KB entry open + first screen, ours / pango", 0.5);
+    if (auto ours = t.find("TextViewOpenAndDraw"); ours != t.end())
+        bench::printTimeGoal("60 KB entry opened, first screen drawn", ours->second, 8);
     benchmark::Shutdown();
     return 0;
 }

@@ -156,14 +156,12 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (int32_t year : { lateYear, pastYear }) {
         std::string arg = std::to_string(year);
-        auto& t = reporter.times;
-        std::string ours = "BM_TimelineYearSearch/" + arg, peer = "BM_SqliteYearSearch/" + arg;
-        std::string ratio = "year " + arg + ", ours / sqlite";
-        if (t.count(ours) && t.count(peer))
-            bench::printRatioGoal(ratio.c_str(), t[ours] / t[peer], 1);
+        const bench::Times& t = reporter.times;
+        std::string ours = "BM_TimelineYearSearch/" + arg;
+        bench::printRatioGoal(t, ours, "BM_SqliteYearSearch/" + arg, "year " + arg + ", ours / sqlite", 1);
         std::string what = "year " + arg + " searched over 3000 events";
-        if (t.count(ours))
-            bench::printTimeGoal(what.c_str(), t[ours], 20);
+        if (auto time = t.find(ours); time != t.end())
+            bench::printTimeGoal(what.c_str(), time->second, 20);
     }
     benchmark::Shutdown();
     return 0;

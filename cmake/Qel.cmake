@@ -2,27 +2,24 @@
 
 # qel_add_library(NAME SOURCES...) — one static library per subsystem folder. Sources include
 # each other as "framework/runtime/Value.h" and so on, relative to the repository root.
-#
-# A class that registers itself (QEL_REGISTER_CLASS, framework/runtime/ClassList.h) is reached
-# through the class registry alone, so no program would refer to its object file, and the linker
-# would leave the file, and the registration, out of the program. For each such line in the
-# library's sources the library asks every program that links it to take the registration's
-# symbol (qelClassRegistration_<Class>). The sources are read when the tree is configured: a
-# registration added to a file that had none is kept from the next configure on.
 function(qel_add_library name)
     add_library(${name} STATIC ${ARGN})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    foreach(source IN LISTS ARGN)
-        get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-        if(NOT path MATCHES "\\.cpp$" OR NOT EXISTS ${path})
-            continue()
-        endif()
-        file(STRINGS ${path} registrations REGEX "^[ \t]*QEL_REGISTER_CLASS\\(")
-        foreach(line IN LISTS registrations)
-            string(REGEX REPLACE "^[ \t]*QEL_REGISTER_CLASS\\(([A-Za-z0-9_]+).*" "\\1" class "${line}")
-            target_link_options(${name} INTERFACE "LINKER:--undefined=qelClassRegistration_${class}")
-        endforeach()
-    endforeach()
+endfunction()
+
+# qel_add_class_library(NAME SOURCES...) — the library of a folder whose classes register
+# themselves (QEL_REGISTER_CLASS, framework/runtime/ClassList.h). Such a class is reached through
+# the class registry alone, so no program refers to its object file, and the linker would leave
+# the file, and the registration, out of the program. So every program that links NAME takes the
+# whole archive: each registration the folder's sources hold is in the program, however its line
+# is laid out, from the first build that compiles it (no configure run needed). The archive is
+# NAME_archive, which the folder gives its own link libraries and include folders; every other
+# target links NAME. Only the folders of such classes are made so (the controls, the rich text,
+# the almanac's screens and dialogs), which the program takes nearly whole anyway.
+function(qel_add_class_library name)
+    qel_add_library(${name}_archive ${ARGN})
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_archive>")
 endfunction()
 
 # qel_add_tests(NAME SOURCES... LIBS libs...) — a GoogleTest program whose tests CTest runs

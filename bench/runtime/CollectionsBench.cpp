@@ -95,15 +95,6 @@ BENCHMARK(unorderedMapLookup);
 BENCHMARK(valueCopy);
 BENCHMARK(sharedPtrCopy);
 
-void printRatio(const RatioReporter& reporter, const char* ours, const char* peer, const char* what, double ceiling)
-{
-    auto a = reporter.times.find(ours);
-    auto b = reporter.times.find(peer);
-    if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0)
-        return;
-    bench::printRatioGoal(what, a->second / b->second, ceiling);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -113,9 +104,10 @@ int main(int argc, char** argv)
         return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatio(reporter, "tableLookup", "unorderedMapLookup", "table lookup, ours / unordered_map", 1.5);
+    bench::printRatioGoal(
+        reporter.times, "tableLookup", "unorderedMapLookup", "table lookup, ours / unordered_map", 1.5);
     // "Clearly below": a value handle copy must cost well under a shared pointer's.
-    printRatio(reporter, "valueCopy", "sharedPtrCopy", "value copy, ours / shared_ptr", 0.8);
+    bench::printRatioGoal(reporter.times, "valueCopy", "sharedPtrCopy", "value copy, ours / shared_ptr", 0.8);
     benchmark::Shutdown();
     return 0;
 }

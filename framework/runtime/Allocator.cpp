@@ -5,10 +5,10 @@
 #include <cstring>
 
 #if !QEL_ALLOCATOR_INLINE
-#include <sanitizer/asan_interface.h>
+#include "platform/sys/MemoryPoison.h"
 // Free pool blocks are poisoned so that the address sanitizer still sees a use after free.
-#define QEL_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
-#define QEL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#define QEL_POISON(p, n) platform::poisonMemory((p), (n))
+#define QEL_UNPOISON(p, n) platform::unpoisonMemory((p), (n))
 #else
 #define QEL_POISON(p, n) ((void)(p), (void)(n))
 #define QEL_UNPOISON(p, n) ((void)(p), (void)(n))

@@ -8,7 +8,7 @@
 #include <string>
 
 #if !QEL_ALLOCATOR_INLINE
-#include <sanitizer/asan_interface.h>
+#include "platform/sys/MemoryPoison.h"
 #endif
 
 namespace {
@@ -60,7 +60,7 @@ qelBufferObject* newOwningBuffer(int32_t size, bool clear = true)
         buffer->size = size;
 #if !QEL_ALLOCATOR_INLINE
         // The room past the buffer's size is out of bounds for the address sanitizer as well.
-        ASAN_POISON_MEMORY_REGION(buffer->data + size, InlineBuffer::capacity - size_t(size));
+        platform::poisonMemory(buffer->data + size, InlineBuffer::capacity - size_t(size));
 #endif
         return buffer;
     }

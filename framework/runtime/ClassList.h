@@ -12,10 +12,11 @@
 //
 // A registration object is only constructed when its object file is linked, and a program links
 // an object file of a static library only when something refers to it; a class reached through
-// the registry alone is referred to by nobody. So each registration also defines a symbol named
-// after its class (qelClassRegistration_<Class>), and qel_add_library (cmake/Qel.cmake) asks the
-// linker for that symbol in every program that links the library: a class that registers
-// itself is in every program that links its library, and no list names it a second time.
+// the registry alone is referred to by nobody. So a library of such classes is made with
+// qel_add_class_library (cmake/Qel.cmake), which every program that links it takes whole: a class
+// that registers itself is in every program that links its library, however its line is laid
+// out, and no list names it a second time. Each registration is also a symbol named after its
+// class (qelClassRegistration_<Class>), by which a test finds it in the program.
 
 #include "framework/runtime/Value.h"
 

@@ -9,10 +9,19 @@
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/ClassList.h"
 #include "framework/ui/ControlObject.h"
+#include "tests/app/registration/FixtureClasses.h"
+#include "tests/support/CommandOutput.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,7 +43,80 @@ std::vector<std::string> namesByPlace(const qelClassList& list)
     return names;
 }
 
+bool listHolds(const qelClassList& list, const std::string& name)
+{
+    return std::any_of(list.entries().begin(), list.entries().end(),
+        [&name](const qelClassList::Entry& entry) { return name == entry.name; });
+}
+
+struct Registration {
+    std::string file;
+    std::string name;
+    std::string list;
+};
+
+// Every class registration in the program's sources, however it is laid out (over lines, with
+// spaces), with the list it names.
+std::vector<Registration> registrationsInTheSources()
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(QEL_TEST_DATA).parent_path().parent_path();
+    const std::regex registration(R"(QEL_REGISTER_CLASS\s*\(\s*(\w+)\s*,\s*(\w+)\s*\(\s*\))");
+    std::vector<Registration> found;
+    for (const char* folder : { "framework", "app" }) {
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / folder)) {
+            if (entry.path().extension() != ".cpp")
+                continue;
+            std::ifstream in(entry.path());
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (text.find("QEL_REGISTER_CLASS") == std::string::npos)
+                continue;
+            for (std::sregex_iterator match(text.begin(), text.end(), registration), end; match != end; ++match)
+                found.push_back({ fs::relative(entry.path(), root).string(), (*match)[1], (*match)[2] });
+        }
+    }
+    return found;
+}
+
+// The names of the registrations a program holds, from its symbol table (each registration
+// defines qelClassRegistration_<Class>).
+std::set<std::string> registrationsInTheProgram(const std::string& program)
+{
+    std::set<std::string> names;
+    std::istringstream symbols(qel::test::commandOutput("nm -P --defined-only '" + program + "'"));
+    const std::string prefix = "qelClassRegistration_";
+    for (std::string line; std::getline(symbols, line);) {
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            names.insert(line.substr(prefix.size(), line.find(' ') - prefix.size()));
+    }
+    return names;
+}
+
 } // namespace
+
+// No registration can be lost to the way it is written or the place it is added: each one in
+// the sources is in its list in this program and in the program itself, not only the classes
+// the orders below name.
+TEST(ControlClasses, EveryClassRegisteredInTheSourcesIsInTheProgram)
+{
+    std::vector<Registration> registrations = registrationsInTheSources();
+    ASSERT_FALSE(registrations.empty());
+    std::set<std::string> inProgram = registrationsInTheProgram(QEL_BUILD_DIR "/bin/velarim");
+    ASSERT_FALSE(inProgram.empty()) << "no symbols read from the program";
+    for (const Registration& r : registrations) {
+        SCOPED_TRACE(r.file + ": " + r.name);
+        ASSERT_TRUE(r.list == "qelFrameworkControlClasses" || r.list == "velarimClasses") << r.list;
+        EXPECT_TRUE(listHolds(r.list == "velarimClasses" ? velarimClasses() : qelFrameworkControlClasses(), r.name));
+        EXPECT_TRUE(inProgram.count(r.name));
+    }
+}
+
+// A registration laid out over two lines, with a space after the parenthesis, in a library that
+// nothing refers to (tests/app/registration): its class is in its list all the same.
+TEST(ControlClasses, ARegistrationOverTwoLinesIsKept)
+{
+    EXPECT_TRUE(listHolds(fixtureClasses(), "ClassWithARegistrationOverTwoLines"));
+}
 
 TEST(ControlClasses, TheFrameworkListHoldsEveryControlClassInTheRegistrationOrder)
 {

@@ -15,9 +15,13 @@
 #include "framework/runtime/MemoryStream.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/Settings.h"
+#include "framework/runtime/Stream.h"
 #include "framework/runtime/Table.h"
+#include "framework/runtime/ValuePrinter.h"
 #include "platform/sys/File.h"
 #include "platform/sys/Folders.h"
+#include "tests/framework/runtime/RandomValues.h"
+#include "tests/framework/runtime/ValueTreeEqual.h"
 #include "tests/framework/ui/UiFixture.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +125,41 @@ TEST(PlainDecoder, AnythingButPlainDataIsRefusedBeforeItIsMade)
         std::string error;
         EXPECT_TRUE(decoded(c.bytes, error).isNil()) << c.what;
         EXPECT_NE(error, "") << c.what;
+    }
+}
+
+// The plain reader is the third reader of the encoding, beside the framework's decoder and its
+// in-place list reader: whatever plain value the encoder writes, it must read what the decoder
+// reads, in every width and form (short and long strings and lists, lists of integers, tables by
+// their pairs), and refuse the bytes without their last one. Where a damaged encoding is still
+// taken, the decoder must read the same value from it: the plain reader is stricter, never
+// different.
+TEST(PlainDecoder, AgreesWithTheDecoderOnRandomValues)
+{
+    UiFixture ui;
+    std::mt19937 random(7);
+    for (int i = 0; i < 2000; ++i) {
+        SCOPED_TRACE("value " + std::to_string(i));
+        Bytes bytes = encoded(randomValue(random, 0, RandomValueKinds::Plain));
+        qelValue fromDecoder = qelDecode(qelNewMemoryStream(bytes.data(), int32_t(bytes.size())));
+        std::string error;
+        qelValue plain = decoded(bytes, error);
+        ASSERT_EQ(error, "");
+        ASSERT_TRUE(valueTreeEqual(plain, fromDecoder)) << qelCString(qelPrintValue(plain, 1));
+
+        Bytes cut(bytes.begin(), bytes.end() - 1);
+        EXPECT_TRUE(decoded(cut, error).isNil());
+        EXPECT_NE(error, "");
+
+        Bytes damaged = bytes;
+        damaged[random() % damaged.size()] = uint8_t(random());
+        plain = decoded(damaged, error);
+        if (error.empty()) {
+            qelValue stream = qelNewMemoryStream(damaged.data(), int32_t(damaged.size()));
+            fromDecoder = qelDecode(stream);
+            EXPECT_TRUE(valueTreeEqual(plain, fromDecoder)) << qelCString(qelPrintValue(plain, 1));
+            EXPECT_EQ(qelStreamTell(stream), int32_t(damaged.size()));
+        }
     }
 }
 
