@@ -19,8 +19,9 @@ Before writing anything it checks every page the way a reader would look at it: 
 text inside the panel or area it belongs to, no two lines over each other, no label's framed
 ground over another label or a line of text, no text under 9 points, and enough contrast
 between each line and the ground it is written on. The widths are those of the face the program
-draws "Arial" with (Liberation Sans, the same metrics), at the program's 96 dots per inch. The drawings are schematic: figures are public ones of 1998, the
-approximate ones said to be so on the page.
+draws "Arial" with (Liberation Sans, the same metrics), at the program's 96 dots per inch. The
+drawings are schematic: figures are public ones of 1998, the approximate ones said to be so on
+the page.
 """
 
 import importlib.util
@@ -288,8 +289,9 @@ class Page:
             for t2, frame2 in self.labels[i + 1:]:
                 if meet(frame1, frame2):
                     problems.append('the labels "%s" and "%s" overlap' % (t1, t2))
+            # The labels' own lines are met above, label against label.
             for t2, box, *_, within in self.placed:
-                if within != frame1 and not any(within == frame for _, frame in self.labels) and meet(frame1, box):
+                if not any(within == frame for _, frame in self.labels) and meet(frame1, box):
                     problems.append('the label "%s" lies over "%s"' % (t1, t2))
         return ["%s: %s" % (self.name, p) for p in problems]
 
@@ -648,7 +650,7 @@ def amazon_basin():
     p.shapes += atlas.line([(-75.5, -10.5), (-74.5, -8.4), (-73.5, -4.5)], project, (40, 96, 200), 2)
     p.shapes += atlas.line([(-74, -2), (-72, -1.5), (-69.5, -1.3), (-66, -2.5), (-64.5, -3.3)], project, (40, 96, 200), 2)
     # The Madeira and the Tapajós run side by side too close for a label between them: the
-    # Madeira's goes west of its course, the Tapajós's under its upper course.
+    # Madeira's goes west of its course, the Tapajós's below the point where its line begins.
     for label, lon, lat, dx, dy in (("Amazonas", -56.5, -2.4, -30, -20), ("Solimões", -67, -3.2, -26, 6), ("Negro", -65, 0, 6, -16),
                                     ("Madeira", -62.3, -7, -65, -4), ("Tapajós", -58.8, -10.5, -27, 4), ("Xingu", -53, -9, 6, -4),
                                     ("Japurá", -71, -1.5, -20, -18)):
