@@ -12,12 +12,16 @@ Run once by hand, never by the build; the output is committed:
 
     tools/infographics.py content/almanac
 
+With --check it writes nothing: it checks the pages and that the committed pictures are the
+ones it would write (a test runs it so).
+
 Before writing anything it checks every page the way a reader would look at it: each line of
-text inside the panel or area it belongs to, no two lines over each other, no text under 9
-points, and enough contrast between each line and the ground it is written on. The widths are
-those of the face the program draws "Arial" with (Liberation Sans, the same metrics), at the
-program's 96 dots per inch. The drawings are schematic: figures are public ones of 1998, the
-approximate ones said to be so on the page.
+text inside the panel or area it belongs to, no two lines over each other, no label's framed
+ground over another label or a line of text, no text under 9 points, and enough contrast
+between each line and the ground it is written on. The widths are those of the face the program
+draws "Arial" with (Liberation Sans, the same metrics), at the program's 96 dots per inch. The
+drawings are schematic: figures are public ones of 1998, the approximate ones said to be so on
+the page.
 """
 
 import importlib.util
@@ -131,6 +135,8 @@ class Page:
         self.boxes = [atlas.box(0, 0, 640, 56, BAND), atlas.box(0, 56, 640, 4, ACCENT), atlas.box(0, 412, 640, 68, BAND),
                       atlas.box(0, 60, 640, 352, ground)]
         self.shapes, self.texts, self.placed, self.problems = [], [], [], []
+        # The labels' framed grounds: each covers what lies under it, the other labels' ends too.
+        self.labels = []
         # Where the drawing lies (its labels stay inside): the page's middle unless a page says.
         self.drawing = CONTENT
         self.ground = ground
@@ -210,6 +216,7 @@ class Page:
             x -= w / 2
         x, y = round(x), round(y)
         self.frame(x, y, w, h, edge, ground)
+        self.labels.append((t, (x, y, w, h)))
         self.text(t, x + 4, y + 1, size, color, bold, ground, (x, y, w, h))
         ax, ay, aw, ah = self.drawing
         if x < ax or y < ay or x + w > ax + aw or y + h > ay + ah:
@@ -275,6 +282,17 @@ class Page:
                 # Lines of one paragraph share a pixel row of their cells; ink does not meet below 2.
                 if x1 < x2 + w2 and x2 < x1 + w1 and y1 + 2 < y2 + h2 and y2 + 2 < y1 + h1:
                     problems.append('"%s" and "%s" overlap' % (t1, t2))
+        # A label's ground hides the end of a text it is drawn over, whichever came first.
+        def meet(a, b):
+            return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+        for i, (t1, frame1) in enumerate(self.labels):
+            for t2, frame2 in self.labels[i + 1:]:
+                if meet(frame1, frame2):
+                    problems.append('the labels "%s" and "%s" overlap' % (t1, t2))
+            # The labels' own lines are met above, label against label.
+            for t2, box, *_, within in self.placed:
+                if not any(within == frame for _, frame in self.labels) and meet(frame1, box):
+                    problems.append('the label "%s" lies over "%s"' % (t1, t2))
         return ["%s: %s" % (self.name, p) for p in problems]
 
     def picture(self):
@@ -631,12 +649,14 @@ def amazon_basin():
     p.shapes += atlas.line([(-73.5, -4.5), (-72.5, -4.3), (-69.9, -4.2)], project, (40, 96, 200), 3)
     p.shapes += atlas.line([(-75.5, -10.5), (-74.5, -8.4), (-73.5, -4.5)], project, (40, 96, 200), 2)
     p.shapes += atlas.line([(-74, -2), (-72, -1.5), (-69.5, -1.3), (-66, -2.5), (-64.5, -3.3)], project, (40, 96, 200), 2)
+    # The Madeira and the Tapajós run side by side too close for a label between them: the
+    # Madeira's goes west of its course, the Tapajós's below the point where its line begins.
     for label, lon, lat, dx, dy in (("Amazonas", -56.5, -2.4, -30, -20), ("Solimões", -67, -3.2, -26, 6), ("Negro", -65, 0, 6, -16),
-                                    ("Madeira", -62.3, -7, 6, -4), ("Tapajós", -56.8, -6, -8, 4), ("Xingu", -53, -9, 6, -4),
+                                    ("Madeira", -62.3, -7, -65, -4), ("Tapajós", -58.8, -10.5, -27, 4), ("Xingu", -53, -9, 6, -4),
                                     ("Japurá", -71, -1.5, -20, -18)):
         px, py = project(lon, lat)
         p.tag(label, px + dx, py + dy, 9)
-    for city, lon, lat, dx, dy in (("Manaus", -60.02, -3.1, -18, 8), ("Belém", -48.5, -1.45, -48, 6), ("Iquitos", -73.25, -3.75, -22, 6)):
+    for city, lon, lat, dx, dy in (("Manaus", -60.02, -3.1, -18, 8), ("Belém", -48.5, -1.45, -48, 8), ("Iquitos", -73.25, -3.75, -22, 6)):
         px, py = project(lon, lat)
         p.circle((200, 40, 40), px, py, 3)
         p.tag(city, px + dx, py + dy, 9, ground=(255, 240, 200))
@@ -951,7 +971,7 @@ def ear():
     p.tag("Tímpano", 138, 146, 9)
     p.tag("Martelo", 170, 268, 9)
     p.segment(INK, (204, 266), (204, 212), 2)
-    p.tag("Bigorna", 214, 160, 9, centre=True)
+    p.tag("Bigorna", 226, 160, 9, centre=True)
     p.tag("Estribo", 240, 226, 9)
     p.tag("Canais semicirculares", 300, 110, 9, centre=True)
     p.tag("Cóclea", 296, 266, 9, centre=True)
@@ -1446,7 +1466,12 @@ def item(p):
             % (p.title, p.name, p.caption, "\\\\par ".join(p.entries)))
 
 
-def main(content):
+def pictures_text(pages):
+    return ("; The drawn infographic pages (InfosForm) of the media library's \"Infográficos\". Written by\n"
+            "; tools/infographics.py; do not edit.\n(table\n" + "".join(p.picture() for p in pages) + ")\n")
+
+
+def main(content, check_only=False):
     SHAPES.update(atlas.read_shapes(content + "/maps/formas.tbl"))
     pages = [make() for make in PAGES]
     problems = [problem for p in pages for problem in p.check()]
@@ -1460,12 +1485,14 @@ def main(content):
     problems += ["%s is not registered" % n for n in names if n not in registered]
     if problems:
         sys.exit("\n".join(problems))
+    if check_only:
+        # The pictures on the disk are the ones that passed the checks.
+        with open(content + "/pictures-infographics.tbl", encoding="utf-8") as f:
+            if f.read() != pictures_text(pages):
+                sys.exit("pictures-infographics.tbl is not what the tool writes: run it again")
+        return
     with open(content + "/pictures-infographics.tbl", "w", encoding="utf-8") as f:
-        f.write("; The drawn infographic pages (InfosForm) of the media library's \"Infográficos\". Written by\n"
-                "; tools/infographics.py; do not edit.\n(table\n")
-        for p in pages:
-            f.write(p.picture())
-        f.write(")\n")
+        f.write(pictures_text(pages))
     for p in pages:
         with open("%s/screens/%s.frm" % (content, p.name), "w", encoding="utf-8") as f:
             f.write(screen(p))
@@ -1479,6 +1506,9 @@ def main(content):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit("usage: infographics.py CONTENT")
-    main(sys.argv[1])
+    if len(sys.argv) == 3 and sys.argv[1] == "--check":
+        main(sys.argv[2], check_only=True)
+    elif len(sys.argv) == 2:
+        main(sys.argv[1])
+    else:
+        sys.exit("usage: infographics.py [--check] CONTENT")

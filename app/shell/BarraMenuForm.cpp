@@ -40,21 +40,32 @@ qelValue controlName(const qelValue& control)
     return object ? qelResolve(object->getProperty("Name")) : qelNil;
 }
 
-// A bar menu as it opens from the button pressed. The menus' own origins put each above its
-// button on the bar at the screen's bottom; a button in the upper half of the screen (the icons
-// at the top of the text pages) opens its menu just below itself instead, the menu kept inside
-// the screen's width, rather than at the bottom of the screen far from the button.
+// A bar menu as it opens from the button pressed: above a button in the lower half of the screen
+// (the bars at its foot), below one in the upper half (the icons at the top of the text pages),
+// its left edge at the button's and the menu kept inside the screen. The menus' own origins fit
+// the main menu's bar only: other bars hold other buttons (the Midias home's "Ajuda" stands
+// where the main menu's "Historico" does).
 qelValue besideButton(const qelValue& menu, const qelValue& control)
 {
+    // The main menu's menus end this far above the bar's buttons.
+    constexpr int32_t gapAboveBar = 4;
+    // Below a button at the top.
+    constexpr int32_t gapBelowButton = 2;
     qelControlObject* button = qelControlOf(control);
     qelValue spot = button ? qelResolve(button->getProperty("Hot Spot")) : qelNil;
-    if (!qelTableOf(menu) || spot.type() != QEL_REGION_TYPE || qelTop(spot) >= qelMediaHeight() / 2)
+    if (!qelTableOf(menu) || spot.type() != QEL_REGION_TYPE)
         return menu;
     qelValue background = qelLoadImageResource(qelGet(menu, qelValue("Background")));
+    bool below = qelTop(spot) < qelMediaHeight() / 2;
+    // Why: a menu without a picture has no height to stand on; its own origin is kept.
+    if (!below && background.type() != QEL_IMAGE_TYPE)
+        return menu;
     int32_t width = background.type() == QEL_IMAGE_TYPE ? qelWidth(background) : 0;
+    int32_t height = background.type() == QEL_IMAGE_TYPE ? qelHeight(background) : 0;
     qelValue placed = qelCopy(menu);
     qelPut(placed, qelValue("Origin X"), qelMakeInt(std::clamp(qelLeft(spot), 0, std::max(0, qelMediaWidth() - width))));
-    qelPut(placed, qelValue("Origin Y"), qelMakeInt(qelTop(spot) + qelHeight(spot) + 2));
+    int32_t y = below ? qelTop(spot) + qelHeight(spot) + gapBelowButton : std::max(0, qelTop(spot) - height - gapAboveBar);
+    qelPut(placed, qelValue("Origin Y"), qelMakeInt(y));
     return placed;
 }
 

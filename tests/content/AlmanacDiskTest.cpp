@@ -953,3 +953,27 @@ TEST_F(AlmanacDisk, EveryQuizSceneHasAPictureOfItsOwn)
     EXPECT_EQ(cards.size(), 30u) << "scenes share one drawing";
     EXPECT_EQ(panels.size(), 30u) << "scenes share their words";
 }
+
+// The database's column headings (eheading*, pheading*): the column's name stays inside the dark
+// band at the top of its picture, two rows of the band clear under it, also a name on two lines;
+// the printout enlarges the picture, and ink on the band's edge would run into the strip below.
+TEST_F(AlmanacDisk, EveryDatabaseHeadingKeepsItsNameInsideItsBand)
+{
+    // tools/diskbuild/Headings.cpp: the band's height and colour.
+    constexpr int nameBand = 34;
+    constexpr uint32_t band = 0x403070;
+    const std::regex heading("(e|p)heading[0-9]+\\.bmp");
+    int checked = 0;
+    for (const auto& [name, path] : mediaFiles()) {
+        if (!std::regex_match(name, heading))
+            continue;
+        SCOPED_TRACE(name);
+        platform::gfx::Dib dib = decodePicture(path);
+        ASSERT_GT(dib.height(), nameBand);
+        for (int y : { 0, 1, nameBand - 2, nameBand - 1 })
+            for (int x = 0; x < dib.width(); ++x)
+                ASSERT_EQ(dib.pixel(x, y) & 0xFFFFFF, band) << "name ink at " << x << ", " << y;
+        ++checked;
+    }
+    EXPECT_GT(checked, 100) << "the headings of both databases";
+}

@@ -25,7 +25,7 @@ constexpr uint32_t newMoon = 0x485060, fullMoon = 0xFAF4D2;
 constexpr int cellX(int column) { return 41 + column * 80; }
 constexpr int cellY(int row) { return 153 + row * 52 + 25; }
 // The week view's cell of a weekday: its left edge, half way down.
-constexpr int weekCellY(int weekday) { return 124 + weekday * 50 + 25; }
+constexpr int weekCellY(int weekday) { return 124 + weekday * 48 + 25; }
 
 // The text column of the day view's 09:00 row.
 constexpr Area nineOClock { 298, 232, 200, 14 };
@@ -103,7 +103,12 @@ TEST(AlmanacAgenda, TheWeekViewAtTheYearsEnds)
         { "last_week", { { 24, weekCellY(3), selected, "Wednesday, 30 December" }, { 24, weekCellY(5), grid, "no 1 January" } } },
         { "last_day", { { 24, weekCellY(4), selected, "Thursday, 31 December" } } },
         { "round", { { 24, weekCellY(4), selected, "Thursday, 1 January" }, { 24, weekCellY(5), frame, "2 January" } } } });
-    EXPECT_TRUE(run.differs("week", "user_tab", Area { 110, 326, 500, 46 })) << "the user's tab hides the holiday's text";
+    EXPECT_TRUE(run.differs("week", "user_tab", Area { 110, 318, 500, 46 })) << "the user's tab hides the holiday's text";
+    // Each cell names its weekday above its number, the days outside the year too; the seven
+    // cells end inside the page's panel, clear of the window's foot.
+    for (int weekday = 0; weekday < 7; ++weekday)
+        EXPECT_FALSE(run.isPlain("week", { 30, 124 + weekday * 48 + 4, 40, 16 })) << "no name in the cell of weekday " << weekday;
+    EXPECT_TRUE(run.isPlain("week", { 20, 463, 600, 5 })) << "the last cell passes the panel";
 }
 
 TEST(AlmanacAgenda, TheCalendarShowsTheWeekdayOfADate)

@@ -6,8 +6,10 @@
 #include "Scenario.h"
 #include "tests/support/GrayPage.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace fs = scenario::fs;
 using scenario::Area;
@@ -61,6 +63,33 @@ std::pair<int, int> labelExtent(const qel::test::GrayPage& page)
                 right = std::max(right, x);
             }
     return { left, right };
+}
+
+// The column rules of a printed table: the columns of the page dark in nearly every row from the
+// first row of cells (y) to the table's foot.
+std::vector<int> printedRules(const qel::test::GrayPage& page, int y, int foot)
+{
+    std::vector<int> rules;
+    for (int x = 0; x < page.width; ++x)
+        if (page.darkIn(x, y, x + 1, foot) * 10 >= (foot - y) * 9)
+            rules.push_back(x);
+    return rules;
+}
+
+// The narrowest blank between a rule at x and the ink of the cells on either side of it, over
+// the rows from y to foot (a row without ink near the rule counts as wide as the search).
+int narrowestGapAt(const qel::test::GrayPage& page, int x, int y, int foot)
+{
+    constexpr int reach = 40;
+    int narrowest = reach;
+    for (int row = y; row < foot; ++row)
+        for (int side : { -1, 1 }) {
+            int gap = 0;
+            while (gap < reach && page.at(x + side * (gap + 1), row) >= 128)
+                ++gap;
+            narrowest = std::min(narrowest, gap);
+        }
+    return narrowest;
 }
 
 // The saved searches of a file as text (qelc dump; cp1252 letters as \\xNN escapes).
@@ -156,6 +185,49 @@ TEST(AlmanacBancoDeDados, ANewSearchItsTableItsPrintoutAndItsReopening)
     EXPECT_GT(pages[0].darkIn(0, 100, 596, 700), pages[1].darkIn(0, 100, 596, 700));
     EXPECT_GT(pages[1].darkIn(160, 100, 340, 700), 0) << "the altitude";
     EXPECT_EQ(pages[1].darkIn(340, 40, 596, 760), 0);
+
+    // On paper the figures, right-aligned, keep a blank from the rule, and the next column's
+    // names another after it; the headings' texts stay inside their bands: the name's band ends
+    // in rows of its own colour ("(1998)" under "Popula\xE7\xE3o" included), the criterion keeps
+    // clear of the strip's border. At the printout's own 288 dots per inch the table
+    // begins half an inch from the top and the left, its heading 53 screen pixels high (203
+    // dots), the name's band 34 (130).
+    qel::test::GrayPage fine = run.pdfFirstPage(pdf, 288);
+    ASSERT_GT(fine.width, 0);
+    constexpr int margin = 144, cellsTop = margin + 203 + 2, tableFoot = 3000;
+    std::vector<int> rules = printedRules(fine, cellsTop, tableFoot);
+    ASSERT_EQ(rules.size(), 3u) << "the key column, the continent, the population";
+    for (int rule : rules)
+        EXPECT_GE(narrowestGapAt(fine, rule, cellsTop, tableFoot), 6) << "the rule at " << rule;
+    // The key column's heading has no text at this x, and no criterion.
+    const int plain = margin + 40;
+    int nameBandEnd = margin;
+    while (nameBandEnd < cellsTop && fine.at(plain, nameBandEnd) < 128)
+        ++nameBandEnd;
+    EXPECT_NEAR(nameBandEnd, margin + 130, 2);
+    int border = nameBandEnd;
+    while (border < cellsTop && fine.at(plain, border) >= 128)
+        ++border;
+    for (size_t column = 0; column < rules.size(); ++column) {
+        int from = (column == 0 ? margin : rules[column - 1]) + 8, to = rules[column] - 8;
+        for (int y = nameBandEnd - 6; y < nameBandEnd; ++y)
+            for (int x = from; x < to; ++x)
+                ASSERT_LT(fine.at(x, y), 128) << "the name's ink at " << x << ", " << y;
+    }
+    // The continents' criterion begins a blank after the strip's left border (the picture's
+    // border, a screen pixel: four dots).
+    int criterionGap = 40;
+    for (int y = nameBandEnd + 2; y < border - 1; ++y) {
+        // Past the rule and the border, and the grey dots the enlargement leaves beside them.
+        int x = rules[0] + 1;
+        while (x < rules[1] && fine.at(x, y) < 200)
+            ++x;
+        int gap = 0;
+        while (x + gap < rules[1] && fine.at(x + gap, y) >= 128)
+            ++gap;
+        criterionGap = std::min(criterionGap, gap);
+    }
+    EXPECT_GE(criterionGap, 4) << "the criterion against the strip's border";
 
     // Saved on the way, reopened as it was.
     EXPECT_TRUE(fs::exists(run.shots() / "user" / "PesqPais.DTT"));

@@ -158,3 +158,18 @@ TEST(AlmanacMidias, APrintedTableKeepsItsCaptionAndColumnHeadings)
     EXPECT_FALSE(run.differs("tabela", "setup", status)) << "\"Imprimindo\" over the print set-up";
     EXPECT_FALSE(run.differs("tabela", "impressa")) << "the screen after the print";
 }
+
+TEST(AlmanacMidias, TheHelpMenuOpensAboveTheBarsOwnAjudaButton)
+{
+    // The home's bar holds fewer buttons than the main menu's: its "Ajuda" stands at x 258, where
+    // the main menu's "Historico" does. The menu (180 by 104) opens over that button, its foot
+    // four pixels above the bar, and its last item is where the reader sees it.
+    scenario::Run run("almanac_midias_ajuda.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    EXPECT_TRUE(run.differs("home", "ajuda", { 258, 324, 180, 104 })) << "the menu over the button";
+    EXPECT_FALSE(run.differs("home", "ajuda", { 440, 300, 200, 128 })) << "nothing where the main menu's \"Ajuda\" is";
+    EXPECT_FALSE(run.differs("home", "ajuda", { 258, 300, 180, 24 })) << "nothing above the menu's top";
+    EXPECT_FALSE(run.differs("home", "ajuda", { 0, 428, 640, 52 })) << "the bar left as it was";
+    // "Cr\xE9" "ditos", clicked where the menu shows it: the credits' title band.
+    EXPECT_TRUE(run.differs("home", "creditos", { 0, 0, 200, 56 })) << "the credits did not open";
+}

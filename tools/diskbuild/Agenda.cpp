@@ -290,16 +290,23 @@ void writePictures(const std::string& path, const Look& look, const std::vector<
     d.picture("agsozinha.bmp", 576, 56, look.band,
         texts({ textItem("Agenda do Velarim 98", 16, 2, 22, 2, look.bandInk),
             textItem("Para ver o almanaque, siga um link com o CD-ROM no drive.", 18, 36, 12, 0, look.bandInk) }));
-    // The views' backgrounds.
+    // The views' backgrounds. The weekdays in three letters (Saturday's accented letter is two
+    // bytes of UTF-8), Sunday in the holidays' red.
+    auto weekdayShort = [](int w) { return std::string(weekdayNames[w]).substr(0, w == 6 ? 4 : 3); };
     std::vector<std::string> weekdayHeads;
     for (int w = 0; w < 7; ++w)
-        weekdayHeads.push_back(textItem(std::string(weekdayNames[w]).substr(0, w == 6 ? 4 : 3), 44 + w * 80, 134, 13, 2,
-            w == 0 ? holiday : look.ink));
+        weekdayHeads.push_back(textItem(weekdayShort(w), 44 + w * 80, 134, 13, 2, w == 0 ? holiday : look.ink));
+    // The week page's rows (AGSForm.frm): a cell at x 24 every 48 pixels from y 124. Each row's
+    // weekday is written in the ground inside its cell, above the number: the cells' masks let
+    // the ground show there, whatever the cell's picture.
+    std::vector<std::string> weekRowNames;
+    for (int w = 0; w < 7; ++w)
+        weekRowNames.push_back(textItem(weekdayShort(w), 32, 124 + 48 * w + 4, 12, 2, w == 0 ? holiday : look.ink));
     d.picture("agmes.bmp", 640, 480, look.ground,
         viewBackground(look, "Mês", { { 40, 130, 560, 20, look.panel }, { 40, 152, 560, 312, colorOf(236, 246, 240) } },
             weekdayHeads));
     d.picture("agsemana.bmp", 640, 480, look.ground,
-        viewBackground(look, "Semana", { { 20, 124, 600, 344, colorOf(236, 246, 240) } }));
+        viewBackground(look, "Semana", { { 20, 124, 600, 344, colorOf(236, 246, 240) } }, weekRowNames));
     d.picture("agdia.bmp", 640, 480, look.ground,
         viewBackground(look, "Dia", { { 16, 124, 208, 344, look.panel }, { 236, 124, 388, 344, look.panel } },
             { textItem("Compromissos", 244, 126, 13, 2, look.ink), textItem("Lembretes", 244, 372, 13, 2, look.ink) }));

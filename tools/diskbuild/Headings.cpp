@@ -50,7 +50,10 @@ std::string heading(const std::string& file, const std::string& name, int width)
     if (lines.size() == 1) {
         texts = textItem(qelToUtf8(lines[0]), 9);
     } else {
-        texts = textItem(qelToUtf8(lines[0]), 2) + " " + textItem(qelToUtf8(lines[1]), 17);
+        // Bold Arial 12 inks from a pixel below a line's top to sixteen below it (a parenthesis,
+        // a cedilla): lines fifteen apart from the band's second row keep two rows of the band
+        // clear under the second line, which also holds when the picture is printed enlarged.
+        texts = textItem(qelToUtf8(lines[0]), 1) + " " + textItem(qelToUtf8(lines[1]), 15);
     }
     return "  (" + notationQuoted(file) + " (table (\"Width\" " + std::to_string(width) + ") (\"Height\" "
         + std::to_string(headingHeight) + ") (\"Color\" " + panel + ") (\"Border\" " + band + ")\n    (\"Boxes\" (list (list 0 0 "

@@ -122,8 +122,13 @@ void BDadosForm::printHeading(
         int32_t w = 0;
         int32_t h = 0;
         qelStringWidth(qelValue("|"), &w, &h);
-        qelClipRect(x + 3, y + height - h - 2, width - 6, h + 2);
-        qelDrawTextInRect(criterion, x + 3, y + height - h - 2, 0, 0, 0, 0);
+        // The criterion keeps the screen's distances from the strip's edges (three pixels from
+        // the left, two from the bottom), in the printer's pixels: as printer dots they are less
+        // than the strip's own border, and the text would sit on it.
+        int32_t inset = 3 * dpiX / screenDpi;
+        int32_t lift = 2 * dpiY / screenDpi;
+        qelClipRect(x + inset, y + height - h - lift, width - 2 * inset, h + lift);
+        qelDrawTextInRect(criterion, x + inset, y + height - h - lift, 0, 0, 0, 0);
         qelResetClip();
     }
     if (orderImage.type() == QEL_IMAGE_TYPE) {

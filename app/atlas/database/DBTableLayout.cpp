@@ -62,6 +62,12 @@ void DBTableLayout::setup(
     int32_t externalLeading = 0;
     qelFontMetrics(m_cellFont, &ascent, &descent, nullptr, nullptr, &externalLeading, nullptr);
     m_rowHeight = (ascent + descent + externalLeading) * linesPerRow;
+    // A blank of the cell font on either side of a cell's text, in the device's own pixels: the
+    // frame's two pixels are nothing on paper, and a right-aligned figure would run into the rule
+    // and read as one word with the next column's text.
+    int32_t blankHeight = 0;
+    m_cellPadding = 0;
+    qelMeasureString(" ", m_cellFont, &m_cellPadding, &blankHeight);
     m_recordsIsList = records.type() == QEL_LIST_TYPE ? 1 : 0;
 }
 
@@ -114,8 +120,10 @@ qelValue DBTableLayout::cellShownText(const qelValue& text, const qelValue& note
 
 void DBTableLayout::drawCell(const qelValue& text, const qelValue& cell, int32_t alignment)
 {
-    drawText(cellShownText(text, m_note), m_cellFont, qelLeft(cell), qelTop(cell), qelWidth(cell), qelHeight(cell),
-        alignment);
+    // Why: a cell narrower than its two blanks keeps at least its own width for the text.
+    int32_t padding = std::min(m_cellPadding, qelWidth(cell) / 4);
+    drawText(cellShownText(text, m_note), m_cellFont, qelLeft(cell) + padding, qelTop(cell), qelWidth(cell) - 2 * padding,
+        qelHeight(cell), alignment);
 }
 
 int32_t DBTableLayout::rowsInFrame(int32_t frameHeight) const

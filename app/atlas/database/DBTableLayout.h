@@ -45,6 +45,7 @@ public:
 
     virtual void drawColumn();
     // One cell: an empty text reads "n.d."; a note replaces a "-" and is appended to any other.
+    // The text keeps a blank of the cell font from either edge of the cell.
     void drawCell(const qelValue& text, const qelValue& cell, int32_t alignment);
 
     // The whole rows a frame of that height holds under the heading band, at least one. A
@@ -69,6 +70,8 @@ private:
     int32_t m_noteKeyField { 0 };
     int32_t m_columnField { 0 };
     int32_t m_wholeWidth { 0 };
+    // The blank between a cell's text and its column's edges.
+    int32_t m_cellPadding { 0 };
     qelValue m_cellFont;
     qelValue m_headingFont;
     qelValue m_records;

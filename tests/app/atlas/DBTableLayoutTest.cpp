@@ -149,3 +149,42 @@ TEST(DBTableLayout, AColumnCutAtItsRightShowsTheLeftOfItsCellsAsWhole)
     EXPECT_GT(std::count_if(whole.begin(), whole.end(), ink), 0) << "no figure reaches the cut: the case shows nothing";
     EXPECT_TRUE(drawn(cutW, frameW) == whole) << "the cut column's cells moved left";
 }
+
+TEST(DBTableLayout, ACellsTextKeepsABlankFromTheColumnsEdges)
+{
+    // A right-aligned figure ending on the separator would read as one word with the next
+    // column's text, a left-aligned name starting on the rule before it as one with the figure.
+    UiFixture ui;
+    struct Case {
+        int32_t field;
+        int firstX, lastX; // the columns that stay blank
+        const char* what;
+    };
+    const Case cases[] = {
+        { 4, frameX + frameW - 4, frameX + frameW - 2, "a figure before the separator" },
+        { 1, frameX, frameX + 3, "a name after the left edge" },
+    };
+    for (const Case& c : cases) {
+        DBTableLayout layout;
+        qelValue records = qelMakeList(8, 100, QEL_GENERAL_LIST);
+        for (int i = 0; i < 4; ++i)
+            qelAddItem(records, qelListOf({ "x", "WWW", qelMakeInt(1), qelMakeFloat(2.5f), qelMakeInt(88888 + i) }));
+        layout.setup(records, 1, 1, stripe, 0);
+        layout.setHeading(c.field, "None", qelNil);
+        layout.setRect(qelRectValue(frameX, frameY, frameW, frameH));
+        qelRectangle(0, 0, 200, 200, 0xFFFFFF);
+        layout.drawColumn();
+        int top = frameY + 53 + 2;
+        int ink = 0;
+        int inkAnywhere = 0;
+        for (int y = top; y < top + 4 * layout.rowHeight(); ++y)
+            for (int x = frameX; x < frameX + frameW - 1; ++x) {
+                uint32_t p = ui.pixel(x, y) & 0xFFFFFF;
+                bool isInk = p != 0xFFFFFFu && p != 0x00FF00u;
+                inkAnywhere += isInk;
+                ink += isInk && x >= c.firstX && x <= c.lastX;
+            }
+        EXPECT_GT(inkAnywhere, 0) << c.what << ": nothing drawn";
+        EXPECT_EQ(ink, 0) << c.what;
+    }
+}
