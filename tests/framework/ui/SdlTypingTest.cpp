@@ -1,7 +1,7 @@
 // Typing into a text field through the SDL back end, on an X server of the test's own with the
 // Brazilian layout, the keys sent through the server's test extension (xdotool): what AltGr
 // types on that layout reaches the field, and Alt+letter of the left Alt stays a key for the
-// form, typing nothing.
+// form, typing nothing; on the US layout the right Alt is Alt too.
 
 #include "UiFixture.h"
 
@@ -45,7 +45,7 @@ constexpr int limitMs = 30000;
 
 } // namespace
 
-TEST(SdlTyping, AltGrCharactersReachTheFieldAndLeftAltStaysAlt)
+TEST(SdlTyping, AltGrTypesTheLayoutsCharactersAndAltStaysAlt)
 {
     qel::test::PrivateDisplay display("640x480x24", { "xdotool", "setxkbmap" });
     ASSERT_TRUE(display.ready());
@@ -76,21 +76,36 @@ TEST(SdlTyping, AltGrCharactersReachTheFieldAndLeftAltStaysAlt)
             + " key a keydown ISO_Level3_Shift key q keyup ISO_Level3_Shift key b"
               " keydown ISO_Level3_Shift key 51 keyup ISO_Level3_Shift keydown Alt_L key x keyup Alt_L");
 
-        const std::string expected = "a/b\xBA";
-        bool altX = false;
-        qel::test::pollUntil(
-            [&] {
-                qelEvent event;
-                for (qelGetEvent(event, QEL_ALL_EVENTS, 0); event.type; qelGetEvent(event, QEL_ALL_EVENTS, 0))
-                    if (event.type != QEL_QUIT_EVENT)
-                        ui.environment->dispatch(event);
+        // Hands the window's events to the form until the field holds TEXT and the form has heard
+        // Alt+X since its keys were last cleared; whether it has.
+        auto takeUntil = [&](const std::string& text) {
+            auto altX = [&] {
                 for (auto [code, modifiers] : form->keys)
-                    altX = altX || (code == 'X' && modifiers == 4);
-                return qelCString(field->text()) == expected && altX;
-            },
-            limitMs);
+                    if (code == 'X' && modifiers == 4)
+                        return true;
+                return false;
+            };
+            qel::test::pollUntil(
+                [&] {
+                    qelEvent event;
+                    for (qelGetEvent(event, QEL_ALL_EVENTS, 0); event.type; qelGetEvent(event, QEL_ALL_EVENTS, 0))
+                        if (event.type != QEL_QUIT_EVENT)
+                            ui.environment->dispatch(event);
+                    return qelCString(field->text()) == text && altX();
+                },
+                limitMs);
+            return altX();
+        };
+        const std::string expected = "a/b\xBA";
+        EXPECT_TRUE(takeUntil(expected)) << "Alt+X of the left Alt reaches the form as a key";
         EXPECT_EQ(qelCString(field->text()), expected);
-        EXPECT_TRUE(altX) << "Alt+X reaches the form as a key";
+
+        // On the US layout the right Alt is Alt: with x it is a key for the form, and types nothing.
+        ASSERT_EQ(commandOutput("timeout 20 setxkbmap -layout us && echo set"), "set\n");
+        form->keys.clear();
+        commandOutput("timeout 20 xdotool keydown Alt_R key x keyup Alt_R key c");
+        EXPECT_TRUE(takeUntil(expected + "c")) << "Alt+X of the right Alt reaches the form as a key";
+        EXPECT_EQ(qelCString(field->text()), expected + "c");
         ui.environment->activeForm = qelNil;
     }
     ::unsetenv("SDL_VIDEODRIVER");
