@@ -25,8 +25,9 @@ namespace {
 
     constexpr uint32_t caretBlinkMs = 530;
 
-    // RIGHTALT: whether the right Alt key is Alt (else it is AltGr, which the window hears nothing of).
-    uint8_t virtualKeyOf(const SDL_Keysym& key, bool rightAlt)
+    // RIGHTALTISALT: whether the right Alt key is Alt; else it is AltGr, of which the window hears
+    // nothing but the characters it types.
+    uint8_t virtualKeyOf(const SDL_Keysym& key, bool rightAltIsAlt)
     {
         SDL_Keycode sym = key.sym;
         if (sym >= SDLK_a && sym <= SDLK_z)
@@ -59,7 +60,7 @@ namespace {
         case SDLK_RALT:
             // SDL on X11 reports AltGr as right Alt too (ISO_Level3_Shift); only Mode_switch
             // arrives as SDLK_MODE. As Alt, what it types would be taken for an Alt accelerator.
-            return rightAlt ? VK_MENU : 0;
+            return rightAltIsAlt ? VK_MENU : 0;
         case SDLK_PAGEUP:
             return VK_PRIOR;
         case SDLK_PAGEDOWN:
