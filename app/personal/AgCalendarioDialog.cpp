@@ -60,7 +60,7 @@ void AgCalendarioDialog::checkDate()
     qelValue typed = qelPerformAction(field, "getText");
     std::optional<int32_t> weekday = typed.isString() ? calendarWeekdayOf(qelCString(typed)) : std::nullopt;
     if (!weekday) {
-        qelMessageBox(qelStringValue("Data Inv\xe1lida!!!"));
+        qelMessageBox(qelStringValue(invalidDateMessage));
         qelPerformAction(field, "selectAll");
         return;
     }

@@ -56,3 +56,5 @@ std::optional<AgendaDate> agendaDateOfText(std::string_view text, const AgendaYe
 // characters, two slashes, digits only, year 1 .. 2999, a day the month has under the
 // Gregorian rule); nothing for anything else.
 std::optional<int32_t> calendarWeekdayOf(std::string_view typed);
+// What a date that calendarWeekdayOf refuses is told with.
+inline constexpr const char* invalidDateMessage = "Data Inv\xe1lida!!!";

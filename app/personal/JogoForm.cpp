@@ -60,6 +60,38 @@ int32_t intResult(const qelValue& value)
     return value.type() == QEL_INT_TYPE ? value.payload() : 0;
 }
 
+// Whether a history entry's form name is one of the game's screens: "Jogo" and its number.
+bool isQuizScreen(const qelValue& name)
+{
+    if (!name.isString())
+        return false;
+    std::string text = qelCString(name);
+    return text.size() > 4 && text.compare(0, 4, "Jogo") == 0
+        && text.find_first_not_of("0123456789", 4) == std::string::npos;
+}
+
+// The game's screens at the end of the history: the quiz screens there, back to the start screen
+// "Jogo0" when it is among them. Every screen walked through records one entry, so one step more
+// goes back to the screen the game was started from.
+int32_t gameEntriesInHistory()
+{
+    qelValue list = qelGet(qelHistoryTable(), "List");
+    int32_t count = qelCount(list);
+    int32_t entries = 0;
+    while (entries < count) {
+        qelValue entry = qelGet(list, count - 1 - entries);
+        if (entry.type() != QEL_LIST_TYPE || qelCount(entry) < 1)
+            break;
+        qelValue name = qelGet(entry, 0);
+        if (!isQuizScreen(name))
+            break;
+        ++entries;
+        if (name == "Jogo0")
+            break;
+    }
+    return entries;
+}
+
 qelValue questionData(int32_t key, int32_t level)
 {
     qelValue data = quizTable();
@@ -150,6 +182,9 @@ void JogoForm::handleControl(const qelValue& control)
     qelValue name = object->getProperty("Name");
     QuizGame& game = quizGame();
     if (name == "Final") {
+        // The game is over: its screens leave the history, so that going back from the main menu
+        // returns to the screen the game was started from, not into the finished game.
+        qelHistoryDropLast(gameEntriesInHistory());
         qelHistoryGoToEx("MainForm", qelNil, 0);
     } else if (object->hasProperty("QuestionID")) {
         answerQuestion(control);
@@ -230,9 +265,11 @@ void JogoForm::leave()
         qelPut(data, "Score", qelMakeInt(game.score));
         qelRunDialog("JogoSairDlg", data);
     }
-    // A quiz screen reached through the history, not from the start screen, has no way back to
-    // where the game began: one step back keeps the player inside the history.
-    goHistory(game.steps >= 1 ? game.steps : 1);
+    // Back to the screen the game was started from, counted in the history itself: while the game
+    // is walked from "Jogo0" that is the game's own count of steps, and a quiz screen reached
+    // otherwise (the list of screens seen, after the game's end) goes back to where it was
+    // reached from, where the count kept from an earlier game would lead anywhere.
+    goHistory(gameEntriesInHistory() + 1);
 }
 
 void JogoForm::next()

@@ -1,5 +1,6 @@
 #include "app/personal/RegistroDialog.h"
 
+#include "app/personal/AgendaCalendar.h"
 #include "app/shell/ShellClass.h"
 #include "app/shell/UserFiles.h"
 #include "framework/runtime/Archive.h"
@@ -167,6 +168,16 @@ void RegistroDialog::clear()
     m_buttonsEnabled = 0;
 }
 
+bool RegistroDialog::birthDateChecked()
+{
+    qelValue typed = fieldText("Data");
+    if (typed.isString() && calendarWeekdayOf(qelCString(typed)))
+        return true;
+    qelMessageBox(qelStringValue(invalidDateMessage));
+    qelPerformAction(control("Data"), "selectAll");
+    return false;
+}
+
 qelValue RegistroDialog::registrationRecord()
 {
     auto label = [this](const char* key) { return bytesOf(qelResolve(getProperty(qelValue(key)))); };
@@ -193,6 +204,8 @@ qelValue RegistroDialog::registrationRecord()
 
 void RegistroDialog::printRecord()
 {
+    if (!birthDateChecked())
+        return;
     qelValue attributes = qelResolve(getProperty("PrintAttributes"));
     if (attributes.type() != QEL_TABLE_TYPE) {
         attributes = qelTable(4, 100, 75);
@@ -204,6 +217,8 @@ void RegistroDialog::printRecord()
 
 void RegistroDialog::saveRecord()
 {
+    if (!birthDateChecked())
+        return;
     qelValue text = "{\\rtf1\\ansi " + registrationRecord() + "}";
     // A failed save keeps the record saved before; the user is told instead of the program ending.
     if (!writeUserFile(userFilePath(fileName), text))

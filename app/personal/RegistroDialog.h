@@ -12,7 +12,9 @@
 // Once any control has reported to the form, the timer enables "Limpar", "Imprimir" and "Salvar"
 // as soon as the nine required fields (all but "Modelo" and "Impressora") hold text; "Limpar"
 // empties the form, puts every group back on its first choice and disables the three again.
-// The record is fifteen lines, each a label, a value and "\par " (the speed line ends
+// The birth date ("Data") must be a day of the calendar, typed "dd/mm/yyyy" as the agenda's
+// perpetual calendar takes it: otherwise "Imprimir" and "Salvar" say the date is none and select
+// it. The record is fifteen lines, each a label, a value and "\par " (the speed line ends
 // " MHz\par "); the typed texts are escaped for RTF. Registro.dat is an archive holding one
 // string, "{\rtf1\ansi " + record + "}", replaced whole on each save.
 
@@ -36,6 +38,8 @@ private:
     qelValue fieldText(const char* name);
     void setButtonsDisabled(bool disabled);
     void clear();
+    // Whether "Data" holds a date; when not, says so and selects the field's text.
+    bool birthDateChecked();
     void printRecord();
     void saveRecord();
 

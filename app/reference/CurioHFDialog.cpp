@@ -169,13 +169,18 @@ void CurioHFDialog::showSeen(int32_t m)
     draw();
 }
 
+bool CurioHFDialog::canGoBack() const
+{
+    return qelCount(m_seenList) - 1 - m_historyPos > 0;
+}
+
 void CurioHFDialog::handleControl(const qelValue& control)
 {
     qelControlObject* object = qelControlOf(control);
     qelValue name = object ? object->getProperty("Name") : qelNil;
     int32_t last = qelCount(m_seenList) - 1;
     if (name == "Previous") {
-        if (last - m_historyPos > 0) {
+        if (canGoBack()) {
             ++m_historyPos;
             showSeen(qelIntAt(m_seenList, last - m_historyPos));
         }
@@ -208,6 +213,8 @@ void CurioHFDialog::handleControl(const qelValue& control)
 
 void CurioHFDialog::draw()
 {
+    // "Previous" does nothing at the first curiosity of the way back, and shows so.
+    setFlag(control("Previous"), "Disabled", !canGoBack());
     qelMediaDialogObject::draw();
     if (m_record.isNil())
         return;

@@ -47,6 +47,8 @@ public:
 private:
     // Shows the record m already seen (from "Previous" and "Next").
     void showSeen(int32_t m);
+    // Whether "Previous" has a curiosity seen before the one on display to go back to.
+    bool canGoBack() const;
     qelValue control(const char* name);
     qelValue recordElement(int32_t index) const;
 

@@ -205,6 +205,19 @@ void qelHistoryGo(int32_t step, int32_t truncate)
     qelHistoryUpdateButtons();
 }
 
+void qelHistoryDropLast(int32_t count)
+{
+    if (count <= 0)
+        return;
+    qelValue table;
+    qelListObject* list = historyList(table);
+    for (; count > 0 && list->count > 0; --count)
+        list->pop();
+    if (indexOf(table) > list->count)
+        setIndex(table, list->count);
+    qelHistoryUpdateButtons();
+}
+
 void qelHistoryGoToEntry(int32_t position)
 {
     qelValue table;

@@ -38,6 +38,9 @@ qelValue qelHistorySeenList();
 // Goes back by step entries (steps below 1 are refused), without recording the form left in
 // "List" (only in "Seen").
 void qelHistoryGo(int32_t step, int32_t truncate);
+// Drops the last count entries of "List" (not of "Seen"): the screens of an errand that is over,
+// which going back then passes by. Counts beyond the list drop it all.
+void qelHistoryDropLast(int32_t count);
 // Opens the entry at the position, recording the form left; nothing outside the list.
 void qelHistoryGoToEntry(int32_t position);
 int32_t qelHistoryCanGoBack(int32_t step);

@@ -235,8 +235,10 @@ int32_t qelMediaFormObject::playVideo(const qelValue& name, int32_t allowDouble)
     int32_t mediaHeight = qelMediaHeight();
     videoX = (mediaWidth - w) / 2;
     videoY = (mediaHeight - h) / 2;
-    if (mpeg && doubled)
+    if (mpeg && doubled && !qelGetBoolSetting("FullScreenVideo", 0)) {
         qelSetPreference("FullScreenVideo", qelTrue);
+        m_raisedFullScreenVideo = true;
+    }
     int32_t autoRefresh = qelSetAutoRefresh(0);
     if (mpeg) {
         qelMove(video, videoX, videoY);
@@ -255,7 +257,10 @@ int32_t qelMediaFormObject::playVideo(const qelValue& name, int32_t allowDouble)
 
 void qelMediaFormObject::stopVideo()
 {
-    qelSetPreference("FullScreenVideo", qelFalse);
+    if (m_raisedFullScreenVideo) {
+        qelSetPreference("FullScreenVideo", qelFalse);
+        m_raisedFullScreenVideo = false;
+    }
     if (video.isNil())
         return;
     qelValue playing = video;

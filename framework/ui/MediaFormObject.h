@@ -47,8 +47,11 @@ public:
     virtual void goToForm(const qelValue& name, const qelValue& data);
     virtual void goHistory(int32_t step);
     virtual int32_t usesPaletteFade();
-    // Loads the movie, centres it in the media area and plays it; 0 when it does not load.
+    // Loads the movie, centres it in the media area and plays it; 0 when it does not load. A
+    // double-sized MPEG movie turns the setting "FullScreenVideo" on while it plays.
     virtual int32_t playVideo(const qelValue& name, int32_t allowDouble);
+    // Stops and releases the video. "FullScreenVideo" goes off again only when playVideo turned
+    // it on: it is also the user's choice of full-screen videos, which every later movie reads.
     virtual void stopVideo();
     virtual int32_t hasVideo() { return video.isNil() ? 0 : 1; }
     // A name (without "." it gets "." + "AudioExtension") or a sound value; once or looped.
@@ -77,6 +80,8 @@ public:
     qelValue sound;
 
 private:
+    // playVideo turned "FullScreenVideo" on (it was off), and stopVideo turns it off again.
+    bool m_raisedFullScreenVideo = false;
     // A key or a press: the help box goes, the video and the sound stop.
     void interrupt();
     // "FadeTime" as milliseconds; a missing one is 0 (an instant change).

@@ -7,8 +7,10 @@
 #include "platform/window/Messages.h"
 #include "platform/window/WindowSystem.h"
 #include "platform/window/X11Clipboard.h"
+#include "platform/window/X11Keyboard.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -23,7 +25,9 @@ namespace {
 
     constexpr uint32_t caretBlinkMs = 530;
 
-    uint8_t virtualKeyOf(const SDL_Keysym& key)
+    // RIGHTALTISALT: whether the right Alt key is Alt; else it is AltGr, of which the window hears
+    // nothing but the characters it types.
+    uint8_t virtualKeyOf(const SDL_Keysym& key, bool rightAltIsAlt)
     {
         SDL_Keycode sym = key.sym;
         if (sym >= SDLK_a && sym <= SDLK_z)
@@ -52,8 +56,11 @@ namespace {
         case SDLK_RCTRL:
             return VK_CONTROL;
         case SDLK_LALT:
+            return VK_MENU;
         case SDLK_RALT:
-            return VK_MENU; // AltGr arrives as SDLK_MODE and is not Alt
+            // SDL on X11 reports AltGr as right Alt too (ISO_Level3_Shift); only Mode_switch
+            // arrives as SDLK_MODE. As Alt, what it types would be taken for an Alt accelerator.
+            return rightAltIsAlt ? VK_MENU : 0;
         case SDLK_PAGEUP:
             return VK_PRIOR;
         case SDLK_PAGEDOWN:
@@ -129,6 +136,9 @@ struct SdlBackend::State {
     // Opened at the first picture copied; stays null where there is no X display.
     std::unique_ptr<X11Clipboard> pictures;
     bool picturesTried = false;
+    // Whether the right Alt key held is Alt, as the layout made it when it went down; AltGr
+    // otherwise, whose characters come as text like any others.
+    bool rightAltIsAlt = true;
     int pointerX = -1; // where the last move or button put the pointer (client coordinates)
     int pointerY = -1;
 };
@@ -349,7 +359,10 @@ bool SdlBackend::pollInput(InputEvent& event, bool)
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            event.vk = virtualKeyOf(e.key.keysym);
+            // The layout may change while the program runs: it is asked at each press.
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_RALT)
+                d->rightAltIsAlt = !rightAltIsAltGr();
+            event.vk = virtualKeyOf(e.key.keysym, d->rightAltIsAlt);
             if (event.vk == 0)
                 break;
             event.kind = e.type == SDL_KEYDOWN ? InputKind::KeyDown : InputKind::KeyUp;
@@ -704,6 +717,15 @@ bool SdlBackend::setClipboardImage(std::span<const uint8_t> packedDib)
         d->pictures = X11Clipboard::open();
     }
     return d->pictures && d->pictures->offer(std::move(picture.png), std::move(picture.bmp));
+}
+
+bool SdlBackend::rightAltIsAltGr() const
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!d->window || SDL_GetWindowWMInfo(d->window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    return x11RightAltIsAltGr(info.info.x11.display);
 }
 
 bool SdlBackend::typingOn() const

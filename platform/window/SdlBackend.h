@@ -62,6 +62,9 @@ private:
     void upload(const gfx::Rect& rect, bool invertCaret);
     void render();
     void blink();
+    // Whether the window's display makes the right Alt key AltGr, as its X server tells; without
+    // one to ask (no window, another video driver) right Alt stays Alt.
+    bool rightAltIsAltGr() const;
     // The system's own box, for the time before the window shows (the start-up's questions and
     // errors): the button chosen (-1 for a box closed without one); nothing when it cannot show.
     std::optional<int> systemMessageBox(const std::string& text, const std::string& caption, uint32_t type);

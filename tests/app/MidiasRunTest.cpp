@@ -16,6 +16,7 @@
 #include "app/shell/DBLists.h"
 #include "app/shell/records/MediaRecords.h"
 #include "framework/display/Geometry.h"
+#include "framework/display/MovieObject.h"
 #include "framework/richtext/TextMap.h"
 #include "framework/richtext/TextView.h"
 #include "framework/runtime/Builtins.h"
@@ -30,8 +31,9 @@
 #include "platform/gfx/Png.h"
 #include "platform/window/HeadlessBackend.h"
 #include "platform/window/WindowSystem.h"
-#include "tests/support/HeadlessRun.h"
 #include "tests/support/CommandOutput.h"
+#include "tests/support/FakeMoviePlayer.h"
+#include "tests/support/HeadlessRun.h"
 
 #include <gtest/gtest.h>
 
@@ -444,4 +446,39 @@ TEST(MidiasRun, ATablesHeadingIsOneRowRightAboveItsRows)
         EXPECT_GT(front.firstRowTop, top);
         EXPECT_LE(front.firstRowTop - top, 24) << "the first row a line below the heading";
     }
+}
+
+// The preferences ask for the intro and for full-screen videos ("Mostrar a abertura ao iniciar",
+// "Vídeos em tela cheia", then OK); the next start plays the intro, a key ends it, and a video of
+// the library played from the main menu fills the window, as chosen.
+TEST(MidiasRun, AVideoAfterTheIntroPlaysFullScreenAsChosen)
+{
+    HeadlessRun run;
+    ASSERT_EQ(run.play("wait 1500\nclick 412 452\nwait 300\nclick 440 388\nwait 300\nclick 200 162\nclick 200 192\n"
+                       "wait 100\nclick 240 344\nwait 300\nclose\nwait 100\nkey Enter\n"),
+        0);
+
+    qelResetMovieState();
+    auto* movies = new qeltest::FakePlayer;
+    qelSetMoviePlayer(std::unique_ptr<qeltest::FakePlayer>(movies));
+    int status = run.play("wait 2000\nkey Escape\nwait 2000\nclick 320 118\nwait 2000\nclick 175 250\nwait 500\n"
+                          "click 330 150\nwait 2000\nclick 446 400\nwait 500\nclose\nwait 100\nkey Enter\n");
+    std::vector<std::string> calls = movies->calls;
+    qelSetMoviePlayer(nullptr);
+    ASSERT_EQ(status, 0);
+
+    // The intro's movie first, then the video (its still, then its play); the last place is the
+    // rectangle it plays in.
+    std::vector<std::string> opened, placed;
+    for (const std::string& call : calls) {
+        if (call.starts_with("open "))
+            opened.push_back(call);
+        if (call.starts_with("place "))
+            placed.push_back(call.substr(call.find(' ', 6) + 1));
+    }
+    ASSERT_GE(opened.size(), 2u);
+    EXPECT_NE(opened.front().find("abertura"), std::string::npos) << opened.front();
+    EXPECT_EQ(opened.back().find("abertura"), std::string::npos) << opened.back();
+    ASSERT_FALSE(placed.empty());
+    EXPECT_EQ(placed.back(), "0 0 640 480") << "the video fills the window";
 }

@@ -9,6 +9,8 @@
 namespace {
 
 // content/style's curiosities and infographics, and the shell's ground.
+// The arrow "◀" (its button at 56, 400): its ink, and the faded ink of the disabled button.
+constexpr uint32_t arrowInk = 0x582800, arrowOff = 0x96928C;
 constexpr uint32_t starLight = 0xFFE8A0, curioGround = 0xFCF0C8, curioBand = 0x804000, viewerPanel = 0xFFFCEC, astronomy = 0x202870,
                    menuGround = 0x1C4080, space = 0x101030, mark = 0xE878C8, infosBand = 0x501848;
 // The viewer's text at its origin (40, 64); the infographic under its bands.
@@ -28,7 +30,10 @@ TEST(AlmanacCurio, TheViewerDrawsStepsBackAndTheScreensComeBack)
                 { 590, 300, viewerPanel, "the viewer over the home screen" },
                 // The picture at (56, 156): a star's upper ray, and the sky where a planet's ring
                 // would cross it (a star is what the nearest neighbour is).
-                { 116, 176, starLight, "the star's upper ray" }, { 66, 226, astronomy, "no planet's ring" } } },
+                { 116, 176, starLight, "the star's upper ray" }, { 66, 226, astronomy, "no planet's ring" },
+                { 96, 416, arrowOff, "nothing to go back to: the left arrow disabled" } } },
+        { "seguinte", { { 96, 416, arrowInk, "the left arrow enabled" } } },
+        { "anterior", { { 96, 416, arrowOff, "back at the first: the left arrow disabled" } } },
         { "fechado", { { 590, 300, curioGround, "the viewer gone" } } },
         { "menu", { { 20, 100, menuGround, "back on the main menu" } } },
     });

@@ -106,23 +106,24 @@ void drawPictures(const std::string& media)
         folder + "curdlg.bmp");
     // The long layout's ground: the panel over the photo and the short side bar.
     drawTo("(table " + size(528, 228) + " (\"Color\" " + panel + "))", folder + "cucompl.bmp");
-    // The arrows, in the button look.
+    // The arrows, in the button look; the disabled one with the look's faded ink.
     struct State {
         const char* suffix;
         const char* face;
+        const char* ink;
         int shift;
     };
-    const State states[] = { { "up", "(rgb 212 208 200)", 0 }, { "down", "(rgb 184 180 172)", 1 },
-        { "over", "(rgb 244 228 170)", 0 } };
+    const State states[] = { { "up", "(rgb 212 208 200)", ink, 0 }, { "down", "(rgb 184 180 172)", ink, 1 },
+        { "over", "(rgb 244 228 170)", ink, 0 }, { "off", "(rgb 212 208 200)", "(rgb 150 146 140)", 0 } };
     for (const State& state : states) {
         std::string common = "(table " + size(72, 32) + " (\"Color\" " + state.face + ") (\"Border\" (rgb 40 40 48))";
         int s = state.shift;
         auto point = [s](int x, int y) { return std::to_string(x + s) + " " + std::to_string(y + s); };
-        drawTo(common + " (\"Shapes\" (list (list \"polygon\" " + ink + " " + point(24, 16) + " " + point(46, 6) + " "
-                + point(46, 26) + "))))",
+        drawTo(common + " (\"Shapes\" (list (list \"polygon\" " + state.ink + " " + point(24, 16) + " " + point(46, 6)
+                + " " + point(46, 26) + "))))",
             folder + "cuant_" + state.suffix + ".bmp");
-        drawTo(common + " (\"Shapes\" (list (list \"polygon\" " + ink + " " + point(48, 16) + " " + point(26, 6) + " "
-                + point(26, 26) + "))))",
+        drawTo(common + " (\"Shapes\" (list (list \"polygon\" " + state.ink + " " + point(48, 16) + " " + point(26, 6)
+                + " " + point(26, 26) + "))))",
             folder + "cuprox_" + state.suffix + ".bmp");
     }
     for (int32_t c = 0; c < categoryCount; ++c) {

@@ -1,8 +1,9 @@
 ; The curiosities' viewer (CurioHFDialog): the category's label in the band, its photo, title box
 ; and side bar (set by the home screen's "SubMenus"), the title and the text of the curiosity,
-; and the arrows back and forth. The short layout puts the text beside the photo; the long one
-; covers the photo with "CompBackground" and gives the text the whole width, with the side bar
-; "SideBarL" at its left. A press outside the viewer, "Fechar" or Escape ends it.
+; and the arrows back and forth (the one back disabled while there is nothing to go back to).
+; The short layout puts the text beside the photo; the long one covers the photo with
+; "CompBackground" and gives the text the whole width, with the side bar "SideBarL" at its left.
+; A press outside the viewer, "Fechar" or Escape ends it.
 (table
   ("Class" "CurioHFDialog")
   ("HelpContext" 9)
@@ -26,9 +27,11 @@
   ("Texto" (control ("Class" "TextView") ("Name" "Texto") ("StrippedRTF" true) ("HyperLink" true) ("Hot Spot" (rect 156 92 388 228))
     ("TextRegion" (rect 156 92 388 228)) ("Font" (font "Times New Roman" 15 0)) ("BackgroundColor" -1)))
   ("Previous" (control ("Class" "Button") ("Name" "Previous") ("Hot Spot" (rect 16 336 72 32))
-    ("UpImage" "cuant_up.bmp") ("DownImage" "cuant_down.bmp") ("RolloverImage" "cuant_over.bmp")))
+    ("UpImage" "cuant_up.bmp") ("DownImage" "cuant_down.bmp") ("RolloverImage" "cuant_over.bmp")
+    ("DisabledImage" "cuant_off.bmp")))
   ("Next" (control ("Class" "Button") ("Name" "Next") ("Hot Spot" (rect 96 336 72 32))
-    ("UpImage" "cuprox_up.bmp") ("DownImage" "cuprox_down.bmp") ("RolloverImage" "cuprox_over.bmp")))
+    ("UpImage" "cuprox_up.bmp") ("DownImage" "cuprox_down.bmp") ("RolloverImage" "cuprox_over.bmp")
+    ("DisabledImage" "cuprox_off.bmp")))
   ("Fechar" (control ("Class" "Button") ("Name" "Fechar") ("Hot Spot" (rect 424 336 120 32))
     ("UpImage" "btfechar_up.bmp") ("DownImage" "btfechar_down.bmp")
     ("DisabledImage" "btfechar_off.bmp") ("RolloverImage" "btfechar_over.bmp") ("Action" "close")))

@@ -18,6 +18,7 @@
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
+#include "framework/ui/ControlObject.h"
 #include "framework/ui/History.h"
 #include "platform/gfx/Png.h"
 #include "platform/sys/Folders.h"
@@ -48,6 +49,21 @@ public:
     void handleControl(const qelValue&) override { qelHistoryGoTo("Jogo0", qelNil); }
 };
 
+// The main menu as the game meets it: a press in its top left corner goes back one step, as the
+// menu bar's "Voltar" does; one in its top right corner opens screen 27 as the list of screens
+// seen opens a screen, recording the menu.
+class MainMenu : public qelFormObject {
+public:
+    using qelFormObject::qelFormObject;
+    void handleControl(const qelValue& control) override
+    {
+        if (qelControlOf(control)->getProperty("Name") == "Voltar")
+            qelHistoryGo(1, 1);
+        else
+            qelHistoryGoTo("Jogo27", "Back");
+    }
+};
+
 // Where the script presses, in window coordinates (the screens' and dialogs' resources).
 const std::string enter = "click 10 10\n";
 const std::string next = "click 560 446\n";
@@ -62,6 +78,9 @@ const std::string back = "click 80 446\n";
 const std::string keepGame = "click 230 316\n";
 const std::string savedGame = "click 420 176\n";
 const std::string startOk = "click 220 334\n";
+const std::string final = "click 560 396\n";
+const std::string menuBack = "click 10 10\n";
+const std::string menuToScreen27 = "click 630 10\n";
 
 // Option k of the question dialog, then "Continuar".
 std::string option(int k)
@@ -149,6 +168,51 @@ TEST_F(QuizGameOnTheDisk, AGameLeftOnScreen5ResumesThereWithItsScore)
     EXPECT_EQ(quizGame().score, 120);
     EXPECT_EQ(quizGame().steps, 6);
     EXPECT_EQ(historyNames(), (std::vector<std::string> { "Inicio", "Jogo0", "Jogo1", "Jogo2", "Jogo3", "Jogo4" }));
+}
+
+TEST_F(QuizGameOnTheDisk, AFinishedGameIsNotReenteredAndSairGoesBackToWhereItWasEntered)
+{
+    // A game resumed on the end screen ("Jogo28", the history as if walked there from "Jogo0"),
+    // ended by "Final" on the main menu; then the menu's "Voltar", or screen 27 opened from the
+    // menu and left by "Sair".
+    struct Case {
+        const char* what;
+        std::string after;
+        const char* expected;
+    } cases[] = {
+        { "Voltar on the main menu", menuBack, "Inicio" },
+        { "Sair on a screen opened from the main menu", menuToScreen27 + leave, "MainForm" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string script = enter + next + savedGame + "text \"fimm\"\n" + startOk + final + c.after;
+        UiFixture ui(script.c_str());
+        install(ui);
+        qelValue menu = qelFormValue(new MainMenu(UiFixture::read(
+            "(table (\"Resource Table\" (table (\"Control List\" (list"
+            " (control (\"Class\" \"HotSpot\") (\"Name\" \"Voltar\") (\"Hot Spot\" (rect 0 0 40 40)))"
+            " (control (\"Class\" \"HotSpot\") (\"Name\" \"Tela\") (\"Hot Spot\" (rect 600 0 40 40))))))))")));
+        qelFormOf(menu)->name = "MainForm";
+        qelPut(ui.environment->globals, "MainForm", menu);
+        qelValue games = quizTable();
+        qelValue entry = quizTable();
+        qelPut(entry, "Tela", qelMakeInt(28));
+        qelPut(entry, "Score", qelMakeInt(190));
+        qelPut(games, "FIMM", entry);
+        ASSERT_TRUE(writeSavedGames(games));
+        ui.runScript();
+        EXPECT_TRUE(recordedErrors().empty()) << (recordedErrors().empty() ? "" : recordedErrors()[0]);
+
+        qelFormObject* form = qelFormOf(ui.environment->activeForm);
+        ASSERT_TRUE(form);
+        EXPECT_EQ(std::string(qelCString(form->name)), c.expected);
+        std::vector<std::string> quizScreens;
+        for (const std::string& name : historyNames())
+            if (name.starts_with("Jogo"))
+                quizScreens.push_back(name);
+        EXPECT_TRUE(quizScreens.empty()) << "the finished game's screens are still in the history, the last "
+                                         << quizScreens.back();
+    }
 }
 
 TEST_F(QuizGameOnTheDisk, LeavingAfterSteppingBackOffersTheFurthestScreenAndItsScore)

@@ -103,11 +103,12 @@ protected:
     bool disabled(const char* name) { return qelIsTrue(property(control(name), "Disabled")); }
     std::vector<bool> actionsDisabled() { return { disabled("Limpar"), disabled("Imprimir"), disabled("Salvar") }; }
     std::string record() { return qelCString(dialog->registrationRecord()); }
+    // Every required field holds text, the birth date a day of the calendar.
     void fillRequired()
     {
-        for (const char* field :
-            { "Nome", "Data", "Endereco", "Cidade", "CEP", "Telefone", "Marca", "Velocidade", "Windows" })
+        for (const char* field : { "Nome", "Endereco", "Cidade", "CEP", "Telefone", "Marca", "Velocidade", "Windows" })
             type(field, "x");
+        type("Data", "12/05/1970");
     }
     std::string savedBytes()
     {
@@ -220,8 +221,46 @@ TEST_F(RegistroDialogTest, AFailedSaveKeepsTheOldRecordAndWarns)
     EXPECT_EQ(ui.headless->messageBoxes()[1].text, "Aviso! N\xE3o foi poss\xEDvel salvar o registro no disco!");
 }
 
+TEST_F(RegistroDialogTest, AnImpossibleBirthDateIsToldAndNeitherSavedNorPrinted)
+{
+    struct Case {
+        const char* date;
+        bool taken;
+    } cases[] = { { "31/02/1970", false }, { "29/02/1970", false }, { "31/04/1998", false }, { "00/01/1970", false },
+        { "12/13/1970", false }, { "1/2/1970", false }, { "29/02/1972", true }, { "31/12/1999", true } };
+    fillRequired();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date);
+        fs::remove(user / "Registro.dat");
+        if (qelValue attributes = qelResolve(dialog->getProperty("PrintAttributes"));
+            attributes.type() == QEL_TABLE_TYPE)
+            qelPut(attributes, qelValue("Text"), qelNil);
+        type("Data", c.date);
+        size_t boxes = ui.headless->messageBoxes().size();
+        ui.headless->setScript(std::get<platform::Script>(platform::Script::parse("answer 1\nanswer 1\nanswer 1\n")));
+        press("Salvar");
+        press("Imprimir");
+        EXPECT_EQ(fs::exists(user / "Registro.dat"), c.taken);
+        qelValue attributes = qelResolve(dialog->getProperty("PrintAttributes"));
+        bool printed = attributes.type() == QEL_TABLE_TYPE && qelGet(attributes, qelValue("Text")).isString();
+        EXPECT_EQ(printed, c.taken) << "the record handed to printing";
+        const auto& told = ui.headless->messageBoxes();
+        if (c.taken) {
+            ASSERT_EQ(told.size(), boxes + 1);
+            EXPECT_EQ(told.back().text, "Seus dados de registro foram salvos.");
+        } else {
+            // Told at each of the two presses, as the agenda's calendar tells it.
+            ASSERT_EQ(told.size(), boxes + 2);
+            EXPECT_EQ(told[boxes].text, "Data Inv\xE1lida!!!");
+            EXPECT_EQ(told[boxes + 1].text, "Data Inv\xE1lida!!!");
+        }
+    }
+    EXPECT_TRUE(recordedErrors().empty()) << recordedErrors().front();
+}
+
 TEST_F(RegistroDialogTest, FecharEndsTheFormAndPrintingHandsTheRecordToTheTextView)
 {
+    type("Data", "12/05/1970");
     press("Imprimir");
     qelValue attributes = qelResolve(dialog->getProperty("PrintAttributes"));
     ASSERT_EQ(attributes.type(), QEL_TABLE_TYPE);

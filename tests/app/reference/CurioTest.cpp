@@ -218,6 +218,30 @@ TEST_F(CurioViewerTest, PreviousAndNextWalkThroughWhatWasShownBeforeDrawingAgain
     viewer->close();
 }
 
+TEST_F(CurioViewerTest, PreviousIsDisabledExactlyWhereItWouldDoNothing)
+{
+    open("(table (\"SCatID\" 2) (\"Index\" 11))");
+    EXPECT_EQ(property("Previous", "Disabled"), "true") << "at the opening";
+    platform::randomSeed(7);
+    struct Step {
+        const char* button;
+        const char* disabled;
+    } steps[] = { { "Next", "false" }, { "Next", "false" }, { "Previous", "false" }, { "Previous", "true" },
+        { "Previous", "true" }, { "Next", "false" } };
+    for (const Step& step : steps) {
+        std::string before = numbers(viewer->seenList()) + " at " + shown();
+        click(step.button);
+        EXPECT_EQ(property("Previous", "Disabled"), step.disabled) << step.button << " from " << before;
+    }
+    // Forward to the newest, the two curiosities left, then one more: every curiosity of the
+    // category was shown, so the way back starts anew with that draw.
+    for (int i = 0; i < 4; ++i)
+        click("Next");
+    EXPECT_EQ(qelCount(viewer->seenList()), 1);
+    EXPECT_EQ(property("Previous", "Disabled"), "true") << "after the pool was filled again";
+    viewer->close();
+}
+
 TEST_F(CurioViewerTest, ARecordOutsideTheCategoryIsShownAndRemembered)
 {
     open("(table (\"SCatID\" 3) (\"Index\" 17))");

@@ -36,19 +36,18 @@ inline std::vector<std::string>& recordedErrors()
 struct UiFixture {
     // The script's `shot` lines write their pictures into the screens folder.
     explicit UiFixture(const char* script = "wait 86400000\n", const std::string& screensFolder = ".")
+        : UiFixture(headlessBackend(script, screensFolder))
+    {
+    }
+    // Over another back end (the SDL one on a display of the test's own); `headless` stays null.
+    explicit UiFixture(std::unique_ptr<platform::Backend> backend)
     {
         recordedErrors().clear();
         previousHook = qelSetErrorHook([](const qelValue& message) {
             recordedErrors().push_back(qelCString(message));
             return 0;
         });
-        platform::HeadlessBackend::Options options;
-        options.exitWhenStuck = false;
-        options.quietLimitMs = 0x7FFFFFFF;
-        options.screensFolder = screensFolder;
-        auto backend = std::make_unique<platform::HeadlessBackend>(options);
-        backend->setScript(std::get<platform::Script>(platform::Script::parse(script)));
-        headless = backend.get();
+        headless = dynamic_cast<platform::HeadlessBackend*>(backend.get());
         system = std::make_unique<platform::WindowSystem>(std::move(backend));
         qelSetWindowSystem(system.get());
         qelInstallWindowObjectMaker();
@@ -78,6 +77,17 @@ struct UiFixture {
         qelResetMakers();
         qelResetServices();
         qelSetErrorHook(previousHook);
+    }
+
+    static std::unique_ptr<platform::Backend> headlessBackend(const char* script, const std::string& screensFolder)
+    {
+        platform::HeadlessBackend::Options options;
+        options.exitWhenStuck = false;
+        options.quietLimitMs = 0x7FFFFFFF;
+        options.screensFolder = screensFolder;
+        auto backend = std::make_unique<platform::HeadlessBackend>(options);
+        backend->setScript(std::get<platform::Script>(platform::Script::parse(script)));
+        return backend;
     }
 
     // A value read from the text notation.
