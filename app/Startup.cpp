@@ -158,6 +158,12 @@ bool velarimParseOptions(int argc, char** argv, velarimOptions& options)
         std::fprintf(stderr, "%s: --script needs --headless\n", platform::programName().c_str());
         return false;
     }
+    // A headless run takes all its input from the script: without one it would wait for input
+    // that never comes, for ever.
+    if (options.headless && options.script.empty() && !options.help && !options.version) {
+        std::fprintf(stderr, "%s: --headless needs --script\n", platform::programName().c_str());
+        return false;
+    }
     return true;
 }
 

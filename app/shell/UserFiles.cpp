@@ -18,10 +18,22 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+// A name in a folder of the host, joined as the host spells its paths: with a slash (the
+// framework's own joining, for the content's paths, puts a backslash, which the host's messages
+// would then show).
+qelValue hostPath(const std::string& folder, const std::string& name)
+{
+    std::string text = folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+    return qelStringValueN(text.data(), int32_t(text.size()));
+}
+
+} // namespace
+
 qelValue userFilePath(const char* name)
 {
-    std::string text = platform::cp1252::fromUtf8(platform::userFolder());
-    return qelPathJoin(qelStringValueN(text.data(), int32_t(text.size())), name);
+    return hostPath(platform::cp1252::fromUtf8(platform::userFolder()), name);
 }
 
 namespace {
@@ -50,7 +62,7 @@ bool moveUserFileAside(const qelValue& path, const char* asideName)
     std::string where;
     bool moved = false;
     for (int n = 0; !from.empty() && !moved && n < asideCopies; ++n) {
-        qelValue aside = qelPathJoin(qelDirectoryPart(path), numberedAsideName(asideName, n).c_str());
+        qelValue aside = hostPath(qelCString(qelDirectoryPart(path)), numberedAsideName(asideName, n));
         where = qelPlatformPath(aside);
         if (where.empty())
             break;
@@ -142,9 +154,20 @@ bool isUserFileTemporary(const std::string& name)
     return false;
 }
 
-} // namespace
+// Every copy of the program that runs on the user folder, with a window or headless, holds this
+// file's lock shared from its start to its end; a start that takes it alone knows that no other
+// copy is there, between writing a temporary and renaming it.
+constexpr char runningLockName[] = "velarim-running.lock";
 
-void clearStaleTemporaries()
+// This process's shared hold, kept until it ends: never destroyed, as the file layer's own
+// records may be gone before it at the exit, and the system lets the lock go then anyway.
+platform::File& runningHold()
+{
+    static platform::File* hold = new platform::File;
+    return *hold;
+}
+
+void removeStaleTemporaries()
 {
     std::error_code error;
     std::vector<std::string> stale;
@@ -154,8 +177,8 @@ void clearStaleTemporaries()
             stale.push_back(entry.path().string());
     }
     for (const std::string& path : stale) {
-        // A writer holds its temporary open with nothing shared until it is renamed: a file
-        // that cannot be opened so is being written and stays.
+        // A writer of this process holds its temporary open with nothing shared until it is
+        // renamed: a file that cannot be opened so is being written and stays.
         platform::FileOpenOptions options;
         options.access = platform::FileAccess::ReadWrite;
         options.share = platform::FileShare::None;
@@ -166,4 +189,25 @@ void clearStaleTemporaries()
         probe.close();
         platform::File::remove(path);
     }
+}
+
+} // namespace
+
+void clearStaleTemporaries()
+{
+    std::string lockPath = (std::filesystem::path(platform::userFolder()) / runningLockName).string();
+    platform::FileOpenOptions alone;
+    alone.access = platform::FileAccess::ReadWrite;
+    alone.share = platform::FileShare::None;
+    alone.disposition = platform::FileDisposition::OpenAlways;
+    platform::FileOpenOptions beside = alone;
+    beside.share = platform::FileShare::ReadWrite;
+    // This process's own hold would keep it from being alone.
+    runningHold().close();
+    platform::File exclusive = platform::File::open(lockPath, alone);
+    if (exclusive.isOpen())
+        removeStaleTemporaries();
+    exclusive.close();
+    // Where the lock cannot be made, nothing is cleared, and the program runs without a hold.
+    runningHold() = platform::File::open(lockPath, beside);
 }

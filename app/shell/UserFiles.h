@@ -37,5 +37,8 @@ bool saveUserFile(const qelValue& path, const qelValue& value, const char* what)
 
 // Removes what interrupted saves (the program killed, the power cut) left in the user folder:
 // the temporary files of the user files ("MARKLIST.DTT.tmp", "PREFS.DAT.new"), each only when
-// no writer holds it open. Called at the start, when this copy alone has the user folder.
+// no writer of this process holds it open, and only when no other copy of the program runs on
+// the folder (a headless run beside a window): another copy's temporary may be between its
+// writing and its rename. Called at the start; from then on this copy, too, counts as running
+// on the folder, until it ends.
 void clearStaleTemporaries();
