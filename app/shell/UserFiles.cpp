@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,41 @@ std::string numberedAsideName(const std::string& asideName, int n)
     return asideName.substr(0, dot) + "." + std::to_string(n) + asideName.substr(dot);
 }
 
+// Tells the user of a user file that could not be read: NOTE on the debugger output, MESSAGE in
+// a notice box (both cp1252).
+void tellUserFileTrouble(const std::string& note, const std::string& message)
+{
+    qelDebugOutput(qelStringValueN(note.data(), int32_t(note.size())));
+    qelNoticeBox(qelStringValueN(message.data(), int32_t(message.size())));
+}
+
 } // namespace
+
+bool userFileUnreadable(const qelValue& path)
+{
+    std::string file = qelPlatformPath(path);
+    if (file.empty())
+        return false;
+    platform::FileError why = platform::FileError::None;
+    platform::File::open(file, platform::FileOpenOptions {}, &why);
+    return why != platform::FileError::None && why != platform::FileError::NotFound
+        && why != platform::FileError::SharingViolation;
+}
+
+void tellUnreadableUserFile(const qelValue& path)
+{
+    // A file is told of once a run: the screens that read it may look again and again.
+    static std::set<std::string> told;
+    std::string where = qelPlatformPath(path);
+    if (!told.insert(where).second)
+        return;
+    std::string fileName = qelCString(qelFileNamePart(path));
+    std::string shown = platform::cp1252::fromUtf8(where);
+    tellUserFileTrouble(shown + " n\xe3o pode ser lido; mantido como est\xe1\n",
+        "Aviso! O arquivo " + fileName + " n\xe3o p\xf4" "de ser lido (" + shown
+            + ").\nEle foi mantido como est\xe1 e n\xe3o ser\xe1 gravado enquanto n\xe3o puder ser lido."
+              "\nO programa continua sem ele.");
+}
 
 bool moveUserFileAside(const qelValue& path, const char* asideName)
 {
@@ -72,13 +107,11 @@ bool moveUserFileAside(const qelValue& path, const char* asideName)
             break;
     }
     std::string shown = platform::cp1252::fromUtf8(where);
-    std::string note = fileName + (moved ? " danificado; guardado como " + shown : " danificado") + "\n";
-    qelDebugOutput(qelStringValueN(note.data(), int32_t(note.size())));
     std::string message = "Aviso! O arquivo " + fileName + " estava danificado e n\xe3o p\xf4" "de ser lido.";
     if (moved)
         message += "\nUma c\xf3pia dele foi guardada em " + shown + ".";
     message += "\nO programa continua sem ele.";
-    qelNoticeBox(qelStringValueN(message.data(), int32_t(message.size())));
+    tellUserFileTrouble(fileName + (moved ? " danificado; guardado como " + shown : " danificado") + "\n", message);
     return moved;
 }
 
@@ -96,6 +129,12 @@ bool writeUserFile(const qelValue& path, const qelValue& value)
 {
     // The directory's starting room; it does not change the file's bytes.
     constexpr int32_t archiveCapacity = 100;
+    // What cannot be read is the user's still: it is never written over.
+    if (userFileUnreadable(path)) {
+        std::string note = std::string(qelCString(qelFileNamePart(path))) + " n\xe3o foi gravado: n\xe3o pode ser lido\n";
+        qelDebugOutput(qelStringValueN(note.data(), int32_t(note.size())));
+        return false;
+    }
     ErrorCapture errors;
     {
         qelValue archive = qelCreateArchive(path, archiveCapacity);

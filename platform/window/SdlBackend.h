@@ -62,6 +62,12 @@ private:
     void upload(const gfx::Rect& rect, bool invertCaret);
     void render();
     void blink();
+    // On X11 the back end waits by itself, on the window's connection and a pipe of its own that
+    // wake writes to: SDL's own wait wakes itself from other threads through a second connection
+    // of its own, which a server gone turns into the process's end, and spins on a dead
+    // connection (X11DisplayLoss.h).
+    bool waitsOnConnection() const;
+    void waitOnConnection(int32_t timeoutMs);
     // The system's own box, for the time before the window shows (the start-up's questions and
     // errors): the button chosen (-1 for a box closed without one); nothing when it cannot show.
     std::optional<int> systemMessageBox(const std::string& text, const std::string& caption, uint32_t type);
