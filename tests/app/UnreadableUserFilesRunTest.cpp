@@ -11,7 +11,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -49,7 +48,7 @@ TEST(UnreadableUserFilesRun, AFileThatCannotBeReadIsToldAndKept)
     // A superuser reads every file whatever its permissions: the program then runs in a user
     // namespace of its own, where it is the files' owner without the superuser's powers.
     std::string prefix;
-    if (::geteuid() == 0) {
+    if (qel::test::commandOutput("id -u") == "0\n") {
         if (qel::test::commandOutput("unshare -U true 2>/dev/null && echo yes") != "yes\n")
             GTEST_SKIP() << "run as the superuser, and no user namespace can be made to read as a user";
         prefix = "unshare -U ";

@@ -1,10 +1,11 @@
 // What a start clears in the user folder: the temporary files that interrupted saves left, and
 // nothing else, never a temporary a writer still holds, and nothing while another copy of the
-// program runs on the folder.
+// program runs on the folder. Where the user files are named.
 
 #include "app/shell/UserFiles.h"
 
 #include "ShellDisk.h"
+#include "framework/runtime/StringObject.h"
 #include "platform/sys/File.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,13 @@ TEST_F(UserFiles, AStartBesideAnotherCopyLeavesTheTemporaries)
     other.close();
     clearStaleTemporaries();
     EXPECT_FALSE(fs::exists(user / "PREFS.DAT.new"));
+}
+
+// A user file's path is the host's, as the messages that name it show it: the user folder and
+// the name joined with a slash.
+TEST_F(UserFiles, AUserFilePathIsJoinedAsTheHostSpellsPaths)
+{
+    EXPECT_EQ(std::string(qelCString(userFilePath("MARKLIST.DTT"))), (user / "MARKLIST.DTT").string());
 }
 
 } // namespace
