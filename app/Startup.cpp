@@ -68,10 +68,10 @@ void printHelp(const qelAppHooks& hooks, velarimContent content)
     printUsage(stdout, settings);
     std::printf("\n"
                 "A second start while the program runs brings its window to the front.\n"
-                "Exit status: 0 when the program ends normally (a quit, or SIGTERM, SIGINT or\n"
-                "SIGHUP, which end it without asking and save what a quit saves); 2 for a wrong\n"
-                "command line, no display, or a content folder that cannot carry a start; 255\n"
-                "when a content file is found damaged.\n"
+                "Exit status: 0 when the program ends normally (a quit, or SIGTERM, SIGINT,\n"
+                "SIGHUP or the display gone, which end it without asking and save what a quit\n"
+                "saves); 2 for a wrong command line, no display, or a content folder that\n"
+                "cannot carry a start; 255 when a content file is found damaged.\n"
                 "\n"
                 "Environment:\n");
     if (content == velarimContent::Found)

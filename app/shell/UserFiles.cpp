@@ -81,10 +81,10 @@ void tellUnreadableUserFile(const qelValue& path)
         return;
     std::string fileName = qelCString(qelFileNamePart(path));
     std::string shown = platform::cp1252::fromUtf8(where);
-    tellUserFileTrouble(shown + " n\xe3o pode ser lido; mantido como est\xe1\n",
-        "Aviso! O arquivo " + fileName + " n\xe3o p\xf4" "de ser lido (" + shown
-            + ").\nEle foi mantido como est\xe1 e n\xe3o ser\xe1 gravado enquanto n\xe3o puder ser lido."
-              "\nO programa continua sem ele.");
+    std::string message = "Aviso! O arquivo " + fileName + " n\xe3o p\xf4" "de ser lido (" + shown + ").";
+    message += "\nEle foi mantido como est\xe1 e n\xe3o ser\xe1 gravado enquanto n\xe3o puder ser lido.";
+    message += "\nO programa continua sem ele.";
+    tellUserFileTrouble(shown + " n\xe3o pode ser lido; mantido como est\xe1\n", message);
 }
 
 bool moveUserFileAside(const qelValue& path, const char* asideName)
@@ -131,7 +131,8 @@ bool writeUserFile(const qelValue& path, const qelValue& value)
     constexpr int32_t archiveCapacity = 100;
     // What cannot be read is the user's still: it is never written over.
     if (userFileUnreadable(path)) {
-        std::string note = std::string(qelCString(qelFileNamePart(path))) + " n\xe3o foi gravado: n\xe3o pode ser lido\n";
+        std::string note
+            = std::string(qelCString(qelFileNamePart(path))) + " n\xe3o foi gravado: n\xe3o pode ser lido\n";
         qelDebugOutput(qelStringValueN(note.data(), int32_t(note.size())));
         return false;
     }

@@ -202,10 +202,10 @@ SingleInstance::Answer SingleInstance::askRunningCopyToRaise()
                 && waitReadable(sock, replyWaitMs)) {
                 ssize_t n = ::read(sock, buffer, sizeof buffer - 1);
                 std::string_view got(buffer, n > 0 ? size_t(n) : 0);
-                answer = got == raisedReply   ? Answer::Raised
-                    : got == noWindowReply      ? Answer::NoWindow
-                    : got == startingReply      ? Answer::Starting
-                                                : Answer::None;
+                answer = got == raisedReply ? Answer::Raised
+                    : got == noWindowReply  ? Answer::NoWindow
+                    : got == startingReply  ? Answer::Starting
+                                            : Answer::None;
             }
             ::close(sock);
             return answer;

@@ -7,10 +7,9 @@
 // window not open yet, its start may yet fail) is asked again until it answers otherwise or lets
 // the lock go; a copy that has none to raise (it shows none, or its window has closed because it
 // is ending) or that does not answer at all is taken over: the later copy waits a moment for the
-// lock, from the answer on, and then runs anyway. Because the
-// lock lives in the user folder, runs with different user folders (parallel tests) never see
-// each other. The lock goes with the process, so a crashed copy leaves nothing that blocks the
-// next start.
+// lock, from the answer on, and then runs anyway. Because the lock lives in the user folder, runs
+// with different user folders (parallel tests) never see each other. The lock goes with the
+// process, so a crashed copy leaves nothing that blocks the next start.
 
 #include <atomic>
 #include <functional>

@@ -354,8 +354,7 @@ void SdlBackend::waitOnConnection(int32_t timeoutMs)
     // An interrupted wait returns early; the pump asks again.
     ::poll(fds, 2, timeoutMs);
     char drained[64];
-    while (::read(d->wakePipe[0], drained, sizeof drained) > 0) {
-    }
+    while (::read(d->wakePipe[0], drained, sizeof drained) > 0) { }
 }
 
 bool SdlBackend::pollInput(InputEvent& event, bool)

@@ -46,8 +46,8 @@ namespace {
     {
         if (lost.exchange(true))
             return;
-        std::fprintf(stderr, "%s: %s: the program ends as a quit does, saving what a quit saves\n",
-            programName().c_str(), what);
+        std::fprintf(
+            stderr, "%s: %s: the program ends as a quit does, saving what a quit saves\n", programName().c_str(), what);
         std::fflush(stderr);
         requestEnd(SIGHUP);
     }
