@@ -68,10 +68,10 @@ void printHelp(const qelAppHooks& hooks, velarimContent content)
     printUsage(stdout, settings);
     std::printf("\n"
                 "A second start while the program runs brings its window to the front.\n"
-                "Exit status: 0 when the program ends normally (a quit, or SIGTERM, SIGINT or\n"
-                "SIGHUP, which end it without asking and save what a quit saves); 2 for a wrong\n"
-                "command line, no display, or a content folder that cannot carry a start; 255\n"
-                "when a content file is found damaged.\n"
+                "Exit status: 0 when the program ends normally (a quit, or SIGTERM, SIGINT,\n"
+                "SIGHUP or the display gone, which end it without asking and save what a quit\n"
+                "saves); 2 for a wrong command line, no display, or a content folder that\n"
+                "cannot carry a start; 255 when a content file is found damaged.\n"
                 "\n"
                 "Environment:\n");
     if (content == velarimContent::Found)
@@ -156,6 +156,12 @@ bool velarimParseOptions(int argc, char** argv, velarimOptions& options)
     }
     if (!options.script.empty() && !options.headless) {
         std::fprintf(stderr, "%s: --script needs --headless\n", platform::programName().c_str());
+        return false;
+    }
+    // A headless run takes all its input from the script: without one it would wait for input
+    // that never comes, for ever.
+    if (options.headless && options.script.empty() && !options.help && !options.version) {
+        std::fprintf(stderr, "%s: --headless needs --script\n", platform::programName().c_str());
         return false;
     }
     return true;

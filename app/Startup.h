@@ -14,7 +14,8 @@
 //   --version            the program's name and version
 //   -h, --help           the usage text, and where the content would be found
 // Any other word that starts with a dash is refused (the usage on standard error, exit status 2),
-// and so is an option without its value.
+// and so is an option without its value, a script without --headless, and --headless without a
+// script.
 
 #include "framework/runtime/ProgramEntry.h"
 

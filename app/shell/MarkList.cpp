@@ -55,6 +55,11 @@ qelValue getMarkList()
     if (markList.type() == QEL_LIST_TYPE)
         return markList;
     qelValue path = markListPath();
+    // Marks that cannot be read stay as they are (no save replaces them): none for the moment.
+    if (userFileUnreadable(path)) {
+        tellUnreadableUserFile(path);
+        return markList;
+    }
     if (!qelLocatedFileExists(path)) {
         writeMarkFile(path, newMarkList());
         return markList;

@@ -34,10 +34,15 @@ constexpr int32_t writeCreateMode = 10;
 // and is not read into memory whole.
 constexpr int64_t largestPreferencesFile = 64 * 1024;
 
-// The stored table, or nil when there is no file (or an empty one, left as it is) or it does not
-// read back as a table of plain values (then it is moved aside, and written anew at exit).
+// The stored table, or nil when there is no file (or an empty one, left as it is), when it cannot
+// be read (told, and kept: savePreferences leaves it) or when it does not read back as a table of
+// plain values (then it is moved aside, and written anew at exit).
 qelValue readPreferencesFile(const qelValue& path)
 {
+    if (userFileUnreadable(path)) {
+        tellUnreadableUserFile(path);
+        return qelNil;
+    }
     if (!qelLocatedFileExists(path))
         return qelNil;
     platform::File file = platform::File::open(qelPlatformPath(path), platform::FileOpenOptions {});
@@ -119,7 +124,8 @@ bool savePreferences()
     qelValue path = preferencesPath();
     qelValue temporary = path + ".new";
     bool written = false;
-    {
+    // Preferences that cannot be read are the user's still, and are not written over.
+    if (!userFileUnreadable(path)) {
         ErrorCapture errors;
         qelValue file = qelOpenFileStream(temporary, writeCreateMode, 1);
         // The stream keeps the table in its buffer: only its flush tells whether the bytes

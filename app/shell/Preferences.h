@@ -2,8 +2,9 @@
 
 // The user's preferences: the table "Preferences" of the global resource "GlobalTable", kept in
 // the user folder's PREFS.DAT as one encoded value. Loading applies the stored volume and the
-// seven switches as persistent settings; with no file (or a damaged one, which is set aside) the
-// shipped table stays and nothing is applied. Saving happens on a full installation only.
+// seven switches as persistent settings; with no file (or a damaged one, which is set aside, or
+// one that cannot be read, which is told and kept) the shipped table stays and nothing is
+// applied. Saving happens on a full installation only, and never over a file that cannot be read.
 
 #include "framework/runtime/Value.h"
 

@@ -15,13 +15,26 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+namespace {
+
+// A name in a folder of the host, joined as the host spells its paths: with a slash (the
+// framework's own joining, for the content's paths, puts a backslash, which the host's messages
+// would then show).
+qelValue hostPath(const std::string& folder, const std::string& name)
+{
+    std::string text = folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+    return qelStringValueN(text.data(), int32_t(text.size()));
+}
+
+} // namespace
+
 qelValue userFilePath(const char* name)
 {
-    std::string text = platform::cp1252::fromUtf8(platform::userFolder());
-    return qelPathJoin(qelStringValueN(text.data(), int32_t(text.size())), name);
+    return hostPath(platform::cp1252::fromUtf8(platform::userFolder()), name);
 }
 
 namespace {
@@ -38,7 +51,41 @@ std::string numberedAsideName(const std::string& asideName, int n)
     return asideName.substr(0, dot) + "." + std::to_string(n) + asideName.substr(dot);
 }
 
+// Tells the user of a user file that could not be read: NOTE on the debugger output, MESSAGE in
+// a notice box (both cp1252).
+void tellUserFileTrouble(const std::string& note, const std::string& message)
+{
+    qelDebugOutput(qelStringValueN(note.data(), int32_t(note.size())));
+    qelNoticeBox(qelStringValueN(message.data(), int32_t(message.size())));
+}
+
 } // namespace
+
+bool userFileUnreadable(const qelValue& path)
+{
+    std::string file = qelPlatformPath(path);
+    if (file.empty())
+        return false;
+    platform::FileError why = platform::FileError::None;
+    platform::File::open(file, platform::FileOpenOptions {}, &why);
+    return why != platform::FileError::None && why != platform::FileError::NotFound
+        && why != platform::FileError::SharingViolation;
+}
+
+void tellUnreadableUserFile(const qelValue& path)
+{
+    // A file is told of once a run: the screens that read it may look again and again.
+    static std::set<std::string> told;
+    std::string where = qelPlatformPath(path);
+    if (!told.insert(where).second)
+        return;
+    std::string fileName = qelCString(qelFileNamePart(path));
+    std::string shown = platform::cp1252::fromUtf8(where);
+    std::string message = "Aviso! O arquivo " + fileName + " n\xe3o p\xf4" "de ser lido (" + shown + ").";
+    message += "\nEle foi mantido como est\xe1 e n\xe3o ser\xe1 gravado enquanto n\xe3o puder ser lido.";
+    message += "\nO programa continua sem ele.";
+    tellUserFileTrouble(shown + " n\xe3o pode ser lido; mantido como est\xe1\n", message);
+}
 
 bool moveUserFileAside(const qelValue& path, const char* asideName)
 {
@@ -50,7 +97,7 @@ bool moveUserFileAside(const qelValue& path, const char* asideName)
     std::string where;
     bool moved = false;
     for (int n = 0; !from.empty() && !moved && n < asideCopies; ++n) {
-        qelValue aside = qelPathJoin(qelDirectoryPart(path), numberedAsideName(asideName, n).c_str());
+        qelValue aside = hostPath(qelCString(qelDirectoryPart(path)), numberedAsideName(asideName, n));
         where = qelPlatformPath(aside);
         if (where.empty())
             break;
@@ -60,13 +107,11 @@ bool moveUserFileAside(const qelValue& path, const char* asideName)
             break;
     }
     std::string shown = platform::cp1252::fromUtf8(where);
-    std::string note = fileName + (moved ? " danificado; guardado como " + shown : " danificado") + "\n";
-    qelDebugOutput(qelStringValueN(note.data(), int32_t(note.size())));
     std::string message = "Aviso! O arquivo " + fileName + " estava danificado e n\xe3o p\xf4" "de ser lido.";
     if (moved)
         message += "\nUma c\xf3pia dele foi guardada em " + shown + ".";
     message += "\nO programa continua sem ele.";
-    qelNoticeBox(qelStringValueN(message.data(), int32_t(message.size())));
+    tellUserFileTrouble(fileName + (moved ? " danificado; guardado como " + shown : " danificado") + "\n", message);
     return moved;
 }
 
@@ -84,6 +129,13 @@ bool writeUserFile(const qelValue& path, const qelValue& value)
 {
     // The directory's starting room; it does not change the file's bytes.
     constexpr int32_t archiveCapacity = 100;
+    // What cannot be read is the user's still: it is never written over.
+    if (userFileUnreadable(path)) {
+        std::string note
+            = std::string(qelCString(qelFileNamePart(path))) + " n\xe3o foi gravado: n\xe3o pode ser lido\n";
+        qelDebugOutput(qelStringValueN(note.data(), int32_t(note.size())));
+        return false;
+    }
     ErrorCapture errors;
     {
         qelValue archive = qelCreateArchive(path, archiveCapacity);
@@ -142,9 +194,20 @@ bool isUserFileTemporary(const std::string& name)
     return false;
 }
 
-} // namespace
+// Every copy of the program that runs on the user folder, with a window or headless, holds this
+// file's lock shared from its start to its end; a start that takes it alone knows that no other
+// copy is there, between writing a temporary and renaming it.
+constexpr char runningLockName[] = "velarim-running.lock";
 
-void clearStaleTemporaries()
+// This process's shared hold, kept until it ends: never destroyed, as the file layer's own
+// records may be gone before it at the exit, and the system lets the lock go then anyway.
+platform::File& runningHold()
+{
+    static platform::File* hold = new platform::File;
+    return *hold;
+}
+
+void removeStaleTemporaries()
 {
     std::error_code error;
     std::vector<std::string> stale;
@@ -154,8 +217,8 @@ void clearStaleTemporaries()
             stale.push_back(entry.path().string());
     }
     for (const std::string& path : stale) {
-        // A writer holds its temporary open with nothing shared until it is renamed: a file
-        // that cannot be opened so is being written and stays.
+        // A writer of this process holds its temporary open with nothing shared until it is
+        // renamed: a file that cannot be opened so is being written and stays.
         platform::FileOpenOptions options;
         options.access = platform::FileAccess::ReadWrite;
         options.share = platform::FileShare::None;
@@ -166,4 +229,25 @@ void clearStaleTemporaries()
         probe.close();
         platform::File::remove(path);
     }
+}
+
+} // namespace
+
+void clearStaleTemporaries()
+{
+    std::string lockPath = (std::filesystem::path(platform::userFolder()) / runningLockName).string();
+    platform::FileOpenOptions alone;
+    alone.access = platform::FileAccess::ReadWrite;
+    alone.share = platform::FileShare::None;
+    alone.disposition = platform::FileDisposition::OpenAlways;
+    platform::FileOpenOptions beside = alone;
+    beside.share = platform::FileShare::ReadWrite;
+    // This process's own hold would keep it from being alone.
+    runningHold().close();
+    platform::File exclusive = platform::File::open(lockPath, alone);
+    if (exclusive.isOpen())
+        removeStaleTemporaries();
+    exclusive.close();
+    // Where the lock cannot be made, nothing is cleared, and the program runs without a hold.
+    runningHold() = platform::File::open(lockPath, beside);
 }

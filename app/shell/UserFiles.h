@@ -8,7 +8,9 @@
 // whole through a temporary file and a rename, and sync the folder after it, so a failed write
 // keeps the old file and a finished one stays. A file that cannot be read back is moved aside
 // under another name, never over an earlier damaged copy, the user is told in a box, and the
-// program goes on as if it were missing.
+// program goes on as if it were missing. A file that cannot be read at all (no permission to
+// read it, a folder in its place, a failing disk) is told in the same box and kept as it is: no
+// writer replaces it while it cannot be read.
 
 #include "framework/runtime/Value.h"
 
@@ -21,13 +23,23 @@ qelValue userFilePath(const char* name);
 // file was damaged and where its copy went. True when the file went.
 bool moveUserFileAside(const qelValue& path, const char* asideName);
 
+// Whether the file at path (as userFilePath gives it) is there but cannot be read: no permission
+// to read it, not a file, a read error. A missing file is not, nor one that another opener holds
+// for the moment.
+bool userFileUnreadable(const qelValue& path);
+
+// Tells, on the debugger output and in a notice box (the box of damaged files), that the file at
+// path cannot be read and is kept as it is; once a run for each file.
+void tellUnreadableUserFile(const qelValue& path);
+
 // The value a user file keeps: the first item of the archive read from source (the file's path,
 // or a stream open on it). Nil when it does not read back as such an archive; what the framework
 // reports meanwhile is caught, never shown.
 qelValue readUserFile(const qelValue& source);
 
 // Replaces the file at path with an archive holding the one value (through a temporary file and
-// a rename). A failure keeps the old file, is told on the debugger output and answers false.
+// a rename). A failure, and a file there that cannot be read, keeps the old file, is told on the
+// debugger output and answers false.
 bool writeUserFile(const qelValue& path, const qelValue& value);
 
 // Writes as writeUserFile does, for a save the user asked for or counts on: a failure is also
@@ -37,5 +49,8 @@ bool saveUserFile(const qelValue& path, const qelValue& value, const char* what)
 
 // Removes what interrupted saves (the program killed, the power cut) left in the user folder:
 // the temporary files of the user files ("MARKLIST.DTT.tmp", "PREFS.DAT.new"), each only when
-// no writer holds it open. Called at the start, when this copy alone has the user folder.
+// no writer of this process holds it open, and only when no other copy of the program runs on
+// the folder (a headless run beside a window): another copy's temporary may be between its
+// writing and its rename. Called at the start; from then on this copy, too, counts as running
+// on the folder, until it ends.
 void clearStaleTemporaries();

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -219,10 +220,15 @@ int qelMain(const qelEntryParams& params, const qelAppHooks& hooks)
     if (params.singleCopy) {
         instance = std::make_unique<platform::SingleInstance>(
             platform::userFolder(), platform::cp1252::toUtf8(textOf(applicationTitle)));
-        bool first = instance->acquire([] {
-            // A copy still starting has no back end yet: its window is about to show.
+        bool first = instance->acquire([]() -> std::optional<bool> {
+            // A copy still starting has no back end yet: it cannot tell whether its window will
+            // show (the display may yet refuse it), and the later copy asks again.
             platform::Backend* backend = raiseTarget.load();
-            return backend ? backend->requestRaise() : !ending.load();
+            if (backend)
+                return backend->requestRaise();
+            if (ending.load())
+                return false;
+            return std::nullopt;
         });
         if (!first)
             return 0;

@@ -7,6 +7,7 @@
 // The entry, in order: installs the fatal and the error hooks; takes the title from the
 // application; refuses a second copy (one copy per user folder and title: a later copy asks the
 // running one to raise its window and returns 0 without reading settings or opening a window;
+// a running copy still starting, before its window layer exists, is asked again until it knows;
 // a running copy without a window, or one that does not answer, is taken over: see
 // SingleInstance.h); starts the window layer on the back end it is given, and from then on
 // takes the signals that end a program (SIGTERM, SIGINT, SIGHUP) as the system's request to end,

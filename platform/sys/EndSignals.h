@@ -35,4 +35,9 @@ private:
 // Safe on any thread.
 int endRequested();
 
+// Asks for the end as the signal would, from within the program: for the loss of something the
+// program cannot go on without (the display gone is the session's hang-up, SIGHUP). The first
+// request stays. Safe on any thread and in a signal handler.
+void requestEnd(int signal);
+
 } // namespace platform

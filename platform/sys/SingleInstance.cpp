@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -23,11 +24,19 @@ namespace {
     constexpr char request[] = "raise\n";
     constexpr char raisedReply[] = "ok\n";
     constexpr char noWindowReply[] = "none\n";
+    constexpr char startingReply[] = "wait\n";
     // Why: long enough for a copy that starts at the same moment to bind its socket, or for one
     // whose window has closed to save and let the lock go; short enough that a start never
     // seems to hang.
     constexpr int replyWaitMs = 2000;
     constexpr int lockRetryMs = 50;
+    // Why: a copy still starting opens its display and its window within seconds (nine at the
+    // most seen, under the sanitizers on a loaded machine); one that takes longer is stuck, and
+    // the later start then runs rather than wait on it.
+    constexpr int startingWaitMs = 60000;
+    // Why: a listener that cannot take a connection (the process out of descriptors) tries again
+    // after this pause rather than at once, which would keep a core busy until one frees.
+    constexpr int acceptRetryMs = 100;
 
     uint64_t fnv1a(std::string_view s)
     {
@@ -89,8 +98,11 @@ bool SingleInstance::acquire(RaiseHandler onRaise)
 {
     if (held())
         return true;
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(replyWaitMs);
-    bool asked = false;
+    using Clock = std::chrono::steady_clock;
+    auto startingUntil = Clock::now() + std::chrono::milliseconds(startingWaitMs);
+    // Set once the running copy has said it has no window: the wait for the lock starts then,
+    // not before the question, which may itself take the time of a reply.
+    std::optional<Clock::time_point> lockUntil;
     while (true) {
         int fd = ::open(m_lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (fd < 0)
@@ -100,18 +112,23 @@ bool SingleInstance::acquire(RaiseHandler onRaise)
             break;
         }
         ::close(fd);
-        if (!asked) {
-            asked = true;
+        if (!lockUntil) {
             Answer answer = askRunningCopyToRaise();
             if (answer == Answer::Raised)
                 return false;
             // A copy that cannot be reached cannot be handed the start.
             if (answer == Answer::None)
                 return true;
+            if (answer == Answer::NoWindow)
+                lockUntil = Clock::now() + std::chrono::milliseconds(replyWaitMs);
+            // A copy still starting is asked again until it raises its window, says it has none,
+            // or gives up its start and the lock with it.
+            else if (Clock::now() >= startingUntil)
+                return true;
         }
         // A copy without a window: an ending one lets the lock go once it has saved; one that
         // shows none may hold it for long, and this copy then runs beside it.
-        if (std::chrono::steady_clock::now() >= until)
+        else if (Clock::now() >= *lockUntil)
             return true;
         ::usleep(lockRetryMs * 1000);
     }
@@ -144,14 +161,23 @@ void SingleInstance::listen()
         if (fds[1].revents)
             return;
         int client = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0)
+        if (client < 0) {
+            // A connection that went before it was taken leaves nothing to wait for; any other
+            // failure (no descriptor free, no memory) stays until something frees, and the
+            // pending connection keeps the socket readable meanwhile.
+            if (errno != EINTR && errno != EAGAIN && errno != ECONNABORTED) {
+                pollfd stop { m_stopPipe[0], POLLIN, 0 };
+                if (::poll(&stop, 1, acceptRetryMs) > 0)
+                    return;
+            }
             continue;
+        }
         // A peer that connects and says nothing must not hold the listener for long.
         char buffer[sizeof request] = {};
         ssize_t n = waitReadable(client, replyWaitMs) ? ::read(client, buffer, sizeof request - 1) : -1;
         if (n == ssize_t(sizeof request - 1) && std::memcmp(buffer, request, sizeof request - 1) == 0) {
-            bool raised = m_onRaise && m_onRaise();
-            const char* reply = raised ? raisedReply : noWindowReply;
+            std::optional<bool> raised = m_onRaise ? m_onRaise() : std::optional<bool>(false);
+            const char* reply = !raised ? startingReply : *raised ? raisedReply : noWindowReply;
             (void)!::send(client, reply, std::strlen(reply), MSG_NOSIGNAL);
         }
         ::close(client);
@@ -176,7 +202,10 @@ SingleInstance::Answer SingleInstance::askRunningCopyToRaise()
                 && waitReadable(sock, replyWaitMs)) {
                 ssize_t n = ::read(sock, buffer, sizeof buffer - 1);
                 std::string_view got(buffer, n > 0 ? size_t(n) : 0);
-                answer = got == raisedReply ? Answer::Raised : got == noWindowReply ? Answer::NoWindow : Answer::None;
+                answer = got == raisedReply ? Answer::Raised
+                    : got == noWindowReply  ? Answer::NoWindow
+                    : got == startingReply  ? Answer::Starting
+                                            : Answer::None;
             }
             ::close(sock);
             return answer;

@@ -7,17 +7,22 @@
 #include "platform/window/Messages.h"
 #include "platform/window/WindowSystem.h"
 #include "platform/window/X11Clipboard.h"
+#include "platform/window/X11DisplayLoss.h"
 #include "platform/window/X11Keyboard.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
+#include <poll.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -117,6 +122,8 @@ struct SdlBackend::State {
     SDL_Texture* texture = nullptr;
     const gfx::Surface* front = nullptr; // the window's front buffer, from the last presentation
     uint32_t wakeEvent = 0;
+    // The wait of a window on X11 is the back end's own (waitOnConnection): wake writes here.
+    int wakePipe[2] = { -1, -1 };
     std::atomic<bool> raise = false;
     // Set when the window closes for good: the program is ending and has nothing to raise.
     std::atomic<bool> windowGone = false;
@@ -174,6 +181,12 @@ std::unique_ptr<SdlBackend> SdlBackend::create(std::string* error)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     auto state = std::make_unique<State>();
     state->wakeEvent = SDL_RegisterEvents(1);
+    if (::pipe2(state->wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+        if (error)
+            *error = std::string("cannot make a pipe: ") + std::strerror(errno);
+        SDL_Quit();
+        return nullptr;
+    }
     return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(state)));
 }
 
@@ -208,7 +221,14 @@ SdlBackend::~SdlBackend()
         SDL_FreeCursor(d->imageCursor);
     if (d->beepDevice)
         SDL_CloseAudioDevice(d->beepDevice);
-    SDL_Quit();
+    d->pictures.reset();
+    stopWatchingX11Display();
+    // SDL's ending closes its connections to the display with a last exchange, which a server
+    // gone would turn into the process's end (status 1); the process ends soon anyway.
+    if (!x11DisplayLost())
+        SDL_Quit();
+    for (int fd : d->wakePipe)
+        ::close(fd);
 }
 
 uint32_t SdlBackend::now()
@@ -248,6 +268,7 @@ bool SdlBackend::openWindow(const WindowParams& params)
         closeWindow();
         return false;
     }
+    watchX11DisplayOf(d->window);
     SDL_StartTextInput();
     return true;
 }
@@ -265,13 +286,18 @@ bool SdlBackend::openRenderer(const WindowParams& params)
 
 void SdlBackend::closeWindow()
 {
-    if (d->texture)
+    // With the display lost the window's things stay with SDL until the process ends: taking
+    // the window down waits for the server's word that it went, which never comes.
+    bool lost = x11DisplayLost();
+    if (d->texture && !lost)
         SDL_DestroyTexture(d->texture);
-    if (d->renderer)
+    if (d->renderer && !lost)
         SDL_DestroyRenderer(d->renderer);
     if (d->window) {
-        SDL_StopTextInput();
-        SDL_DestroyWindow(d->window);
+        if (!lost) {
+            SDL_StopTextInput();
+            SDL_DestroyWindow(d->window);
+        }
         d->windowGone = true;
     }
     d->texture = nullptr;
@@ -286,7 +312,8 @@ void SdlBackend::closeWindow()
 
 void SdlBackend::showWindow()
 {
-    if (!d->window)
+    // Showing waits for the server's word that the window is there (see closeWindow).
+    if (!d->window || x11DisplayLost())
         return;
     SDL_ShowWindow(d->window);
     SDL_RaiseWindow(d->window);
@@ -311,14 +338,38 @@ bool SdlBackend::requestRaise()
 
 void SdlBackend::wake()
 {
+    char byte = 1;
+    // A full pipe already holds a wake-up.
+    (void)!::write(d->wakePipe[1], &byte, 1);
+    if (waitsOnConnection())
+        return;
     SDL_Event wake {};
     wake.type = d->wakeEvent;
     SDL_PushEvent(&wake); // safe from any thread
 }
 
+bool SdlBackend::waitsOnConnection() const
+{
+    return x11WatchedConnection() >= 0 || x11DisplayLost();
+}
+
+void SdlBackend::waitOnConnection(int32_t timeoutMs)
+{
+    // What the connection has read already (during a drawing's round trip) comes first.
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+        return;
+    // A lost connection is left out: it reads as ready at every look.
+    pollfd fds[2] = { { d->wakePipe[0], POLLIN, 0 }, { x11WatchedConnection(), POLLIN, 0 } };
+    // An interrupted wait returns early; the pump asks again.
+    ::poll(fds, 2, timeoutMs);
+    char drained[64];
+    while (::read(d->wakePipe[0], drained, sizeof drained) > 0) { }
+}
+
 bool SdlBackend::pollInput(InputEvent& event, bool)
 {
-    if (d->raise.exchange(false) && d->window) {
+    if (d->raise.exchange(false) && d->window && !x11DisplayLost()) {
         SDL_RestoreWindow(d->window);
         SDL_RaiseWindow(d->window);
     }
@@ -432,10 +483,14 @@ void SdlBackend::waitInput(int32_t timeoutMs)
         if (limit < 0 || untilBlink < limit)
             limit = untilBlink;
     }
-    if (limit < 0)
-        SDL_WaitEvent(nullptr);
-    else if (limit > 0)
-        SDL_WaitEventTimeout(nullptr, limit);
+    if (limit != 0) {
+        if (waitsOnConnection())
+            waitOnConnection(limit);
+        else if (limit < 0)
+            SDL_WaitEvent(nullptr);
+        else
+            SDL_WaitEventTimeout(nullptr, limit);
+    }
     if (d->caretVisible && timeReached(now(), d->nextBlink))
         blink();
 }

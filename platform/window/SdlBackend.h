@@ -65,6 +65,12 @@ private:
     // Whether the window's display makes the right Alt key AltGr, as its X server tells; without
     // one to ask (no window, another video driver) right Alt stays Alt.
     bool rightAltIsAltGr() const;
+    // On X11 the back end waits by itself, on the window's connection and a pipe of its own that
+    // wake writes to: SDL's own wait wakes itself from other threads through a second connection
+    // of its own, which a server gone turns into the process's end, and spins on a dead
+    // connection (X11DisplayLoss.h).
+    bool waitsOnConnection() const;
+    void waitOnConnection(int32_t timeoutMs);
     // The system's own box, for the time before the window shows (the start-up's questions and
     // errors): the button chosen (-1 for a box closed without one); nothing when it cannot show.
     std::optional<int> systemMessageBox(const std::string& text, const std::string& caption, uint32_t type);

@@ -1,5 +1,7 @@
 #include "platform/window/X11Clipboard.h"
 
+#include "platform/window/X11DisplayLoss.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -154,6 +156,9 @@ void X11Clipboard::State::run()
                 picture = {};
             }
         }
+        // A lost connection reads as ready at every look: only the wake-ups are waited for then.
+        if (x11DisplayLost())
+            fds[0].fd = -1;
         if (::poll(fds, 2, -1) < 0)
             continue;
         if (fds[1].revents & POLLIN) {
@@ -179,6 +184,7 @@ std::unique_ptr<X11Clipboard> X11Clipboard::open()
         return nullptr;
     }
     ourDisplay = display;
+    keepX11ConnectionOnLoss(display);
     previousHandler = XSetErrorHandler(ignoreOurErrors);
     XSetWindowAttributes attributes {};
     attributes.event_mask = PropertyChangeMask;
@@ -215,7 +221,9 @@ X11Clipboard::~X11Clipboard()
     [[maybe_unused]] ssize_t ignored = ::write(d->wake[1], "x", 1);
     d->thread.join();
     XDestroyWindow(d->display, d->window);
+    // Its last exchange may find the server gone: the connection is the program's own till then.
     XCloseDisplay(d->display);
+    forgetX11Connection(d->display);
     ::close(d->wake[0]);
     ::close(d->wake[1]);
     XSetErrorHandler(previousHandler);

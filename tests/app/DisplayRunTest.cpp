@@ -4,8 +4,11 @@
 //   window; SIGTERM then ends that window's run without asking, with status 0, after the
 //   preferences are saved;
 // - a damaged content file is told in a box on the screen, in Portuguese, that names the file
-//   and the content folder (standard error names them too); the program ends once it is read.
+//   and the content folder (standard error names them too); the program ends once it is read;
+// - the display gone without a signal (the X server ends) is the session's hang-up: the program
+//   ends with status 0 after saving what a quit saves (the appointment just typed in the agenda).
 
+#include "platform/gfx/Png.h"
 #include "tests/support/BackgroundProcess.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/PrivateDisplay.h"
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -207,4 +211,112 @@ TEST(DisplayRun, ADamagedContentFileIsToldInABoxThatNamesIt)
         ASSERT_TRUE(status);
         EXPECT_NE(*status, 0);
     }
+}
+
+namespace {
+
+// What the window shows, from the X server (xwd's dump of it, 32 bits a pixel, as Xvfb at depth
+// 24 keeps it), as 0x00RRGGBB pixels row by row; empty when it cannot be had.
+struct WindowPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+WindowPicture windowPicture(const std::string& window)
+{
+    std::string dump = commandOutput("timeout 10 xwd -silent -id " + window);
+    auto field = [&](size_t index) {
+        size_t at = index * 4;
+        return at + 4 > dump.size() ? 0u
+                                    : uint32_t(uint8_t(dump[at])) << 24 | uint32_t(uint8_t(dump[at + 1])) << 16
+                | uint32_t(uint8_t(dump[at + 2])) << 8 | uint32_t(uint8_t(dump[at + 3]));
+    };
+    // The header's fields: its size (0), the picture's width and height (4, 5), the byte order
+    // (7), the bits a pixel (11), the bytes a row (12), the colour map's entries of 12 bytes (19).
+    uint32_t header = field(0), width = field(4), height = field(5), order = field(7), bits = field(11),
+             row = field(12), colours = field(19);
+    size_t start = size_t(header) + size_t(colours) * 12;
+    if (bits != 32 || width == 0 || row < width * 4 || start + size_t(row) * height > dump.size())
+        return {};
+    WindowPicture picture { int(width), int(height), {} };
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const auto* p = reinterpret_cast<const uint8_t*>(dump.data() + start + size_t(y) * row + x * 4);
+            uint32_t value = order == 0 ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16
+                                        : uint32_t(p[3]) | uint32_t(p[2]) << 8 | uint32_t(p[1]) << 16;
+            picture.pixels.push_back(value & 0xFFFFFF);
+        }
+    return picture;
+}
+
+// Whether the window shows the picture of the same moment of a headless run: the same but for
+// the caret, which only the window draws (a line of the text's height).
+bool showsAsIn(const WindowPicture& window, const platform::gfx::Surface& shot)
+{
+    // Why: the caret is a bar a few pixels wide and a line of text high.
+    constexpr int caretPixels = 200;
+    if (window.width != shot.width() || window.height != shot.height())
+        return false;
+    int differ = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (window.pixels[size_t(y) * size_t(shot.width()) + size_t(x)] != (shot.pixel(x, y) & 0xFFFFFF))
+                ++differ;
+    return differ < caretPixels;
+}
+
+} // namespace
+
+// The display gone under a running agenda: an appointment typed and committed with Enter, then
+// the X server ended. No signal comes: the loss of the connection is the session's hang-up, and
+// the appointment is saved. The window is followed step by step against the pictures of the
+// same steps played headless, so each click lands on the screen it was meant for.
+TEST(DisplayRun, TheDisplayGoneEndsTheProgramAsAHangUpDoes)
+{
+    Scratch scratch;
+    // The agenda alone: the month, then its day view, where an appointment is typed at 09:00 and
+    // committed. Each step: the picture the window shows first, then the click (none at the end).
+    struct Step {
+        const char* shot;
+        int x, y;
+        bool typed;
+    };
+    const Step steps[] = { { "mes", 336, 104, false }, { "dia", 400, 237, true }, { "lembrete", -1, -1, false } };
+    std::ofstream(scratch.root / "steps.script") << "wait 1500\nshot mes\nclick 336 104\nwait 1500\nshot dia\n"
+                                                    "click 400 237\nwait 300\ntext \"Dentista\"\nkey Enter\n"
+                                                    "wait 300\nshot lembrete\nclose\n";
+    fs::create_directories(scratch.root / "shots");
+    std::string headless = programCommand(scratch,
+        "--headless --disk '" + disk + "' --script '" + (scratch.root / "steps.script").string() + "' --screens '"
+            + (scratch.root / "shots").string() + "' Agenda >/dev/null 2>&1");
+    ASSERT_EQ(std::system(headless.c_str()), 0);
+    fs::remove(scratch.user() / "Agenda.DTT");
+
+    std::optional<qel::test::PrivateDisplay> display;
+    display.emplace("1024x768x24", std::initializer_list<const char*> { "xwininfo", "xdotool", "xwd" });
+    ASSERT_TRUE(display->ready());
+    BackgroundRun run(scratch, "--disk '" + disk + "' Agenda");
+    std::string window = shownWindow("Velarim 98", startLimitMs);
+    ASSERT_FALSE(window.empty()) << "the window opens: " << run.errors();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.shot);
+        std::optional<platform::gfx::Surface> expected
+            = platform::gfx::readPng((scratch.root / "shots" / (std::string(step.shot) + ".png")).string());
+        ASSERT_TRUE(expected);
+        ASSERT_TRUE(pollUntil([&] { return showsAsIn(windowPicture(window), *expected); }, startLimitMs))
+            << run.errors();
+        // The server's own input (its test extension), as a user's, to the window under the pointer.
+        if (step.x >= 0)
+            commandOutput("xdotool mousemove --window " + window + " " + std::to_string(step.x) + " "
+                + std::to_string(step.y) + " click 1");
+        if (step.typed)
+            commandOutput("xdotool type Dentista && xdotool key Return");
+    }
+
+    // The X server ends.
+    display.reset();
+    EXPECT_EQ(run.status(endLimitMs), 0) << run.errors();
+    EXPECT_NE(run.errors().find("the connection to the display is gone"), std::string::npos) << run.errors();
+    EXPECT_NE(fileText(scratch.user() / "Agenda.DTT").find("Dentista"), std::string::npos);
 }

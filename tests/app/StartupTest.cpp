@@ -17,8 +17,10 @@ bool parse(std::vector<const char*> args, velarimOptions& options)
 TEST(Startup, OptionsAreTakenAnywhereAndTheOtherWordsFormTheCommandLine)
 {
     velarimOptions options;
-    ASSERT_TRUE(parse({ "--headless", "x", "--disk", "/tmp/disk", "", "--screens", "shots", "Agenda" }, options));
+    ASSERT_TRUE(parse(
+        { "--headless", "x", "--disk", "/tmp/disk", "", "--screens", "shots", "Agenda", "--script", "s" }, options));
     EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.script, "s");
     EXPECT_FALSE(options.help);
     EXPECT_EQ(options.disk, "/tmp/disk");
     EXPECT_EQ(options.screens, "shots");
@@ -38,7 +40,8 @@ TEST(Startup, WrongOptionsAndAnUnreadableScriptAreRefused)
 {
     for (std::vector<const char*> args : { std::vector<const char*> { "--headless", "--script" },
              std::vector<const char*> { "--script", "x.txt" }, std::vector<const char*> { "--disk" },
-             std::vector<const char*> { "--bogus" }, std::vector<const char*> { "Agenda", "-x" } }) {
+             std::vector<const char*> { "--bogus" }, std::vector<const char*> { "Agenda", "-x" },
+             std::vector<const char*> { "--headless", "--disk", "/tmp/disk" } }) {
         velarimOptions options;
         EXPECT_FALSE(parse(args, options)) << args.size();
     }

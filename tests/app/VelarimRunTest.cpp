@@ -237,13 +237,13 @@ Outcome runProgram(const Disk& disk, const fs::path& where, const std::string& a
 } // namespace
 
 // -h and --help print the usage; a word that looks like an option but is none, an option
-// without its value, and a script without --headless start nothing: the usage goes to standard
-// error and the exit status is 2.
+// without its value, a script without --headless and --headless without a script start nothing:
+// the usage goes to standard error and the exit status is 2.
 TEST(VelarimRun, TheCommandLineIsCheckedBeforeAnythingStarts)
 {
     Disk disk;
     struct Case {
-        const char* arguments;
+        std::string arguments;
         int status;
         const char* out;
         const char* err;
@@ -255,6 +255,8 @@ TEST(VelarimRun, TheCommandLineIsCheckedBeforeAnythingStarts)
         { "Agenda -x", 2, "", "unknown option -x" },
         { "--disk", 2, "", "--disk needs a value" },
         { "--script x.script", 2, "", "--script needs --headless" },
+        // Without a script a headless run would wait for ever for input.
+        { "--headless --disk '" + disk.root.string() + "'", 2, "", "--headless needs --script" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);

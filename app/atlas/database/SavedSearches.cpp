@@ -101,6 +101,11 @@ qelValue loadSavedSearches(const qelValue& databaseName)
     cachedName = databaseName;
     cachedList = newSearchList();
     qelValue path = savedSearchPath(databaseName);
+    // Searches that cannot be read stay as they are (no save replaces them): none for the moment.
+    if (userFileUnreadable(path)) {
+        tellUnreadableUserFile(path);
+        return cachedList;
+    }
     if (!qelLocatedFileExists(path)) {
         writeSearchFile(path, cachedList);
         return cachedList;

@@ -1,9 +1,11 @@
 // What a start clears in the user folder: the temporary files that interrupted saves left, and
-// nothing else, and never a temporary a writer still holds.
+// nothing else, never a temporary a writer still holds, and nothing while another copy of the
+// program runs on the folder. Where the user files are named.
 
 #include "app/shell/UserFiles.h"
 
 #include "ShellDisk.h"
+#include "framework/runtime/StringObject.h"
 #include "platform/sys/File.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +52,33 @@ TEST_F(UserFiles, TheStartClearsTheTemporariesOfInterruptedSaves)
     writer.close();
     clearStaleTemporaries();
     EXPECT_FALSE(fs::exists(user / "Agenda.DTT.tmp"));
+}
+
+// Another copy on the same folder (a headless run beside a window) may have written its
+// temporary and closed it, and not yet renamed it: a start beside it leaves every temporary.
+TEST_F(UserFiles, AStartBesideAnotherCopyLeavesTheTemporaries)
+{
+    writeBytes(user / "PREFS.DAT.new", { 'x' });
+    platform::FileOpenOptions running;
+    running.access = platform::FileAccess::ReadWrite;
+    running.disposition = platform::FileDisposition::OpenAlways;
+    // What every running copy holds, shared, from its start to its end.
+    platform::File other = platform::File::open((user / "velarim-running.lock").string(), running);
+    ASSERT_TRUE(other.isOpen());
+
+    clearStaleTemporaries();
+    EXPECT_TRUE(fs::exists(user / "PREFS.DAT.new"));
+    // This copy now counts as running too; once the other has ended, its next start is alone.
+    other.close();
+    clearStaleTemporaries();
+    EXPECT_FALSE(fs::exists(user / "PREFS.DAT.new"));
+}
+
+// A user file's path is the host's, as the messages that name it show it: the user folder and
+// the name joined with a slash.
+TEST_F(UserFiles, AUserFilePathIsJoinedAsTheHostSpellsPaths)
+{
+    EXPECT_EQ(std::string(qelCString(userFilePath("MARKLIST.DTT"))), (user / "MARKLIST.DTT").string());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <thread>
 
 using namespace platform;
@@ -123,4 +124,37 @@ TEST_F(SingleInstanceTest, OnlyACopyWithAWindowTakesTheStart)
     SingleInstance later(folder, "VL98");
     EXPECT_TRUE(later.acquire({}));
     EXPECT_FALSE(later.held());
+}
+
+// A copy still starting cannot tell yet whether its window will show (its display may refuse
+// it): a later start waits for its word, asking again. When the start fails, the lock comes free
+// and the later copy runs; when the window shows, the later copy hands the start over.
+TEST_F(SingleInstanceTest, ACopyStillStartingIsAskedAgainUntilItKnows)
+{
+    std::string folder = (base / "a").string();
+    for (bool windowShows : { false, true }) {
+        SCOPED_TRACE(windowShows);
+        std::atomic<int> asked = 0;
+        std::atomic<bool> shown = false;
+        auto starting = std::make_unique<SingleInstance>(folder, "VL98");
+        ASSERT_TRUE(starting->acquire([&]() -> std::optional<bool> {
+            ++asked;
+            if (shown)
+                return true;
+            return std::nullopt;
+        }));
+        std::thread start([&] {
+            // Asked twice: the later copy did not take the first answer as the last.
+            qel::test::pollUntil([&] { return asked > 1; }, 10000);
+            if (windowShows)
+                shown = true;
+            else
+                starting.reset();
+        });
+        SingleInstance later(folder, "VL98");
+        bool runs = later.acquire({});
+        start.join();
+        EXPECT_EQ(runs, !windowShows);
+        EXPECT_EQ(later.held(), !windowShows);
+    }
 }

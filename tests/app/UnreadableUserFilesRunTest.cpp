@@ -1,0 +1,97 @@
+// A user file that is there but cannot be read (no permission to read it, a folder in its place)
+// is not taken as missing: the start tells it in the box of damaged files, the program goes on
+// without it, and no save writes over it, the preferences' at the exit among them.
+
+#include "tests/support/CommandOutput.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string fileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The marks menu (it counts the marks), the database's saved searches of the countries, then the
+// quit; the preferences' save at the exit is refused, and its box answered.
+const char* const script = R"(wait 1500
+click 164 452
+wait 300
+key Escape
+wait 300
+click 116 224
+wait 1500
+click 180 175
+wait 500
+key Escape
+wait 300
+close
+wait 100
+key Enter
+answer 1
+)";
+
+} // namespace
+
+TEST(UnreadableUserFilesRun, AFileThatCannotBeReadIsToldAndKept)
+{
+    // A superuser reads every file whatever its permissions: the program then runs in a user
+    // namespace of its own, where it is the files' owner without the superuser's powers.
+    std::string prefix;
+    if (qel::test::commandOutput("id -u") == "0\n") {
+        if (qel::test::commandOutput("unshare -U true 2>/dev/null && echo yes") != "yes\n")
+            GTEST_SKIP() << "run as the superuser, and no user namespace can be made to read as a user";
+        prefix = "unshare -U ";
+    }
+    const char* files[] = { "PREFS.DAT", "MARKLIST.DTT", "PesqPais.DTT" };
+    for (bool folder : { false, true }) {
+        SCOPED_TRACE(folder ? "a folder in its place" : "no permission to read it");
+        TempFolder root("velarim-unreadable");
+        fs::path user = root / "user";
+        fs::create_directories(user);
+        fs::create_directories(root / "shots");
+        std::ofstream(root / "input.script") << script;
+        for (const char* name : files) {
+            if (folder) {
+                fs::create_directories(user / name / "dentro");
+            } else {
+                std::ofstream(user / name, std::ios::binary) << "the user's own " << name;
+                fs::permissions(user / name, fs::perms::none);
+            }
+        }
+        fs::path err = root / "stderr.txt";
+        std::string command = "VELARIM_USER_DIR='" + user.string() + "' LSAN_OPTIONS=suppressions='"
+            + std::string(QEL_TEST_DATA) + "/../lsan.supp' " + prefix + "'" + std::string(QEL_BUILD_DIR)
+            + "/bin/velarim' --headless --disk '" + std::string(QEL_DISK_ROOT) + "/disk' --script '"
+            + (root / "input.script").string() + "' --screens '" + (root / "shots").string() + "' 2>'" + err.string()
+            + "'";
+        int status = std::system(command.c_str());
+        std::string said = fileText(err);
+        ASSERT_TRUE(WIFEXITED(status)) << said;
+        // A box left without its answer (the preferences' at the exit) would end the run with 3.
+        EXPECT_EQ(WEXITSTATUS(status), 0) << said;
+        for (const char* name : files) {
+            SCOPED_TRACE(name);
+            EXPECT_NE(said.find((user / name).string() + " n\xC3\xA3o pode ser lido; mantido como est\xC3\xA1"),
+                std::string::npos)
+                << said;
+            if (folder) {
+                EXPECT_TRUE(fs::exists(user / name / "dentro"));
+            } else {
+                EXPECT_EQ(fs::status(user / name).permissions() & fs::perms::all, fs::perms::none);
+                fs::permissions(user / name, fs::perms::owner_read);
+                EXPECT_EQ(fileText(user / name), std::string("the user's own ") + name);
+            }
+        }
+    }
+}
