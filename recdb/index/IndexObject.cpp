@@ -90,6 +90,13 @@ qelIndexObject::qelIndexObject(const qelValue& name, int32_t create, int32_t wri
             return;
         }
         m_readOnly = 1;
+        // A read-only index is content: one cut short or damaged would answer lookups with
+        // nothing, as if its keys were not there. Its trees are walked once before it is trusted
+        // (the content indexes are a few dozen pages).
+        if (rdbVerify(&m_handle) != 0) {
+            qelFileError("Damaged index", platformPath);
+            return;
+        }
     }
     rdbSetAccessMode(&m_handle, 0);
     m_buffer = static_cast<uint8_t*>(qelAlloc(static_cast<size_t>(m_bufferSize)));

@@ -9,10 +9,12 @@
 // count item itself included. It is an ordinary item, so prefix scans can meet it.
 //
 // The file stays open, exclusively, for the object's whole life; a writable object writes the
-// count back when it is destroyed. Failures are reported through qelError with the messages
-// "Cannot create index", "Cannot open index for writing", "Cannot open index", "Cannot put
-// objects into a read-only index" and "Cannot put item into index"; when the error hook returns,
-// an object whose file could not be opened answers as an empty index.
+// count back when it is destroyed. A file opened for reading only is verified first (recdb/Verify.h)
+// and a damaged one refused. Failures are reported through qelError with the messages "Cannot
+// create index", "Cannot open index for writing", "Cannot open index", "Damaged index" (these two
+// through qelFileError, naming the file), "Cannot put objects into a read-only index" and "Cannot
+// put item into index"; when the error hook returns, an object whose file could not be opened
+// answers as an empty index.
 
 #include "framework/runtime/IndexProtocol.h"
 #include "framework/runtime/Value.h"
