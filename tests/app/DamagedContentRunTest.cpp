@@ -35,7 +35,8 @@ constexpr const char* curiosities = "wait 1500\nclick 320 330\nwait 1500\nclick 
 constexpr const char* quizQuestion = "wait 1500\nclick 524 330\nwait 1500\nclick 560 446\nwait 1500\n"
                                      "click 220 334\nwait 1500\nclick 320 382\nwait 300\nclick 560 446\n"
                                      "wait 1500\nclick 120 196\nwait 500\nclick 510 260\nanswer 1\n";
-constexpr const char* reviewList = "wait 1500\nclick 524 224\nwait 1500\nclick 398 374\nanswer 1\n";
+constexpr const char* reviewArticle = "wait 1500\nclick 524 224\nwait 1500\nclick 398 374\nwait 500\n"
+                                      "click 260 143\nanswer 1\n";
 
 struct Kind {
     const char* file; // below the disk's folder
@@ -61,7 +62,7 @@ const Kind kinds[] = {
     { "Media/CVSbCatL.dtt", curiosities, "", nullptr, 4 },
     { "Media/Jogo.DAT", quizQuestion, "", nullptr, 4 },
     { "Media/JGIDList.IDX", quizQuestion, "", nullptr, 1024 },
-    { "Media/RTTitulo.IDX", reviewList, "", nullptr, 1024 },
+    { "Media/RTTitulo.IDX", reviewArticle, "", nullptr, 1024 },
     // The agenda's content and tables.
     { "Media/Agenda.dat", atStart, "Agenda", nullptr, 4 },
     { "Media/agferiad.tbl", atStart, "Agenda", "(list 1 2)", 0 },
