@@ -600,11 +600,6 @@ qelValue qelDecodeTextWhole(const qelValue& buffer)
     std::string text(data ? reinterpret_cast<const char*>(data) : "", data ? size_t(length) : 0);
     const char* p = text.c_str();
     const char* end = p + text.size();
-    Reader::skipBlanksAndComments(p);
-    if (p == end) {
-        qelError("The text holds no value");
-        return qelNil;
-    }
     Reader reader(qelTextConstants());
     qelValue result = reader.value(p);
     if (reader.failed())

@@ -26,8 +26,8 @@
 // The first value written in a string or a buffer, with the standard constants table.
 qelValue qelDecodeText(const qelValue& stringOrBuf);
 // The one value a buffer holds (the bytes of a whole file), with the standard constants table:
-// a buffer of blanks and comments only ("The text holds no value") or with anything but blanks
-// and comments after the value ("Text follows the value") is an error and gives nil.
+// anything but blanks and comments after the value (a NUL among them) is the error "Text follows
+// the value" and gives nil, as does a text that does not read.
 qelValue qelDecodeTextWhole(const qelValue& buffer);
 // The same with a given constants table. Any other argument reports the argument type error.
 qelValue qelDecodeString(const qelValue& stringOrBuf, const qelValue& constants);
