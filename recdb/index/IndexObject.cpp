@@ -23,9 +23,10 @@ namespace {
 // The longest key text kept whole; a longer one keeps its first 239 characters. Files written
 // so depend on the cut, so it stays as it is.
 constexpr int32_t longestKey = 240;
-
-constexpr const char* damagedIndex = "Damaged index";
 constexpr int32_t cutKey = 239;
+
+// The report of a content index that does not hold together.
+constexpr const char* damagedIndex = "Damaged index";
 
 // A key value as the library stores it: its display text, NUL-terminated.
 struct EncodedKey {
