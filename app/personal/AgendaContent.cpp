@@ -4,9 +4,10 @@
 #include "app/personal/AgendaFile.h"
 #include "app/personal/records/AgendaRecords.h"
 #include "app/personal/records/AgendaYearContent.h"
-#include "app/shell/ErrorCapture.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/Error.h"
 #include "framework/runtime/FileLocator.h"
+#include "framework/runtime/FileStream.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/StringObject.h"
@@ -18,20 +19,22 @@
 
 namespace {
 
-// The disk's rules, located as the content archive is; nothing when the file is missing or does
-// not read as rules.
+// The disk's rules, located as the content archive is; nothing when the file is missing. A file
+// that is there but does not read as rules is told as every damaged content file is.
 std::optional<AgendaRules> diskRules()
 {
-    ErrorCapture errors;
     qelValue path = qelLocateFile(qelValue("agregras"), qelValue("tbl"));
     if (!qelLocatedFileExists(path))
         return std::nullopt;
+    qelFileErrorScope aboutFile(qelPlatformPath(path));
     qelValue buffer = qelLoadFileBuffer(path, 0);
-    qelValue table = buffer.isNil() ? qelNil : qelDecodeText(buffer);
-    if (errors.failed())
+    if (buffer.isNil())
         return std::nullopt;
     std::string error;
-    return agendaRulesOf(table, error);
+    std::optional<AgendaRules> rules = agendaRulesOf(qelDecodeTextWhole(buffer), error);
+    if (!rules)
+        qelError(error.c_str());
+    return rules;
 }
 
 } // namespace

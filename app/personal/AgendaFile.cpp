@@ -1,6 +1,5 @@
 #include "app/personal/AgendaFile.h"
 
-#include "app/shell/ErrorCapture.h"
 #include "app/shell/UserFiles.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
@@ -72,23 +71,20 @@ qelValue agendaDayRecord(const qelValue& agenda, int32_t dayOfYear)
 
 qelValue openAgendaContent()
 {
-    ErrorCapture errors;
     qelValue path = qelLocateFile(qelValue("Agenda"), qelValue("dat"));
     if (!qelLocatedFileExists(path))
         return qelNil;
+    // A damaged file is told by the error hook, as every damaged content file is.
     qelValue archive = qelOpenArchive(path, 0);
-    if (errors.failed() || archive.type() != QEL_ARCHIVE_TYPE)
-        return qelNil;
-    return archive;
+    return archive.type() == QEL_ARCHIVE_TYPE ? archive : qelNil;
 }
 
 qelValue agendaContentElement(const qelValue& content, int32_t dayOfYear, int32_t element)
 {
     if ((content.type() != QEL_ARCHIVE_TYPE && content.type() != QEL_LIST_TYPE) || dayOfYear < 0 || dayOfYear >= qelCount(content))
         return qelNil;
-    ErrorCapture errors;
     qelValue record = qelGet(content, dayOfYear);
-    if (errors.failed() || record.type() != QEL_LIST_TYPE || element < 0 || element >= qelCount(record))
+    if (record.type() != QEL_LIST_TYPE || element < 0 || element >= qelCount(record))
         return qelNil;
     return qelGet(record, element);
 }

@@ -2,7 +2,6 @@
 
 #include "app/personal/QuizGame.h"
 #include "app/personal/records/QuizRecords.h"
-#include "app/shell/ErrorCapture.h"
 #include "app/shell/ShellClass.h"
 #include "framework/display/DrawingInterface.h"
 #include "framework/display/Geometry.h"
@@ -52,17 +51,16 @@ qelValue JogoQuestionDlg::findQuestion(int32_t key)
     qelValue indexPath = qelLocateFile(qelValue("JGIDList"), qelValue("IDX"));
     if (!qelLocatedFileExists(archivePath) || !qelLocatedFileExists(indexPath))
         return qelNil;
-    // Content that does not read back is a question not found, not the end of the program.
-    ErrorCapture errors;
+    // A damaged file is told by the error hook, as every damaged content file is.
     qelValue archive = qelOpenArchive(archivePath, 0);
     qelValue index = qelOpenIndex(indexPath, 0, 0);
-    if (errors.failed() || archive.type() != QEL_ARCHIVE_TYPE || !qelIndexObjectOf(index))
+    if (archive.type() != QEL_ARCHIVE_TYPE || !qelIndexObjectOf(index))
         return qelNil;
     qelValue item = qelGet(index, qelStringValue(quizIndexKey(key).c_str()));
     if (item.type() != QEL_INT_TYPE || item.payload() < 0 || item.payload() >= qelCount(archive))
         return qelNil;
     qelValue record = qelGet(archive, item.payload());
-    if (errors.failed() || record.type() != QEL_LIST_TYPE || qelCount(record) < recordLength)
+    if (record.type() != QEL_LIST_TYPE || qelCount(record) < recordLength)
         return qelNil;
     for (int32_t i = questionElement; i < rightElement; ++i) {
         if (!qelGet(record, i).isString())

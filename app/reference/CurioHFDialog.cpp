@@ -1,7 +1,6 @@
 #include "app/reference/CurioHFDialog.h"
 
 #include "app/reference/records/CurioRecords.h"
-#include "app/shell/ErrorCapture.h"
 #include "app/shell/ShellClass.h"
 #include "app/shell/TextPage.h"
 #include "app/shell/TrimBlanks.h"
@@ -35,26 +34,24 @@ qelValue newSeenList()
     return qelMakeList(4, 100, QEL_INT_LIST);
 }
 
-// A content archive opened read-only; nil when the file is missing or does not read, so a disk
-// without curiosities shows an empty viewer instead of ending the program.
+// A content archive opened read-only; nil when the file is missing, so a disk without
+// curiosities shows an empty viewer. A file that is there but damaged is told as every damaged
+// content file is (the error hook names it).
 qelValue openArchive(const char* name, const char* extension)
 {
     qelValue path = qelLocateFile(qelValue(name), qelValue(extension));
     if (!qelLocatedFileExists(path))
         return qelNil;
-    ErrorCapture errors;
     qelValue archive = qelOpenArchive(path, 0);
-    return errors.failed() || !qelArchiveOf(archive) ? qelNil : archive;
+    return qelArchiveOf(archive) ? archive : qelNil;
 }
 
-// Item n of an open archive, nil outside it or when it does not read.
+// Item n of an open archive, nil outside it; an item that does not read is told as damage.
 qelValue archiveItem(const qelValue& archive, int32_t n)
 {
     if (!qelArchiveOf(archive) || n < 0 || n >= qelCount(archive))
         return qelNil;
-    ErrorCapture errors;
-    qelValue item = qelGet(archive, n);
-    return errors.failed() ? qelNil : item;
+    return qelGet(archive, n);
 }
 
 void setFlag(const qelValue& control, const char* key, bool on)

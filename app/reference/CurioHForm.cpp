@@ -1,7 +1,6 @@
 #include "app/reference/CurioHForm.h"
 
 #include "app/reference/records/CurioRecords.h"
-#include "app/shell/ErrorCapture.h"
 #include "app/shell/ShellClass.h"
 #include "app/shell/TextPage.h"
 #include "app/shell/TrimBlanks.h"
@@ -56,12 +55,12 @@ bool CurioHForm::lookUpTitle(const qelValue& title, int32_t& category, int32_t& 
     qelValue path = qelLocateFile(qelValue("CDBIDLST"), qelValue("IDX"));
     if (!title.isString() || !qelLocatedFileExists(path))
         return false;
-    ErrorCapture errors;
+    // A damaged index is told by the error hook, as every damaged content file is.
     qelValue index = qelOpenIndex(path, 0, 0);
-    if (errors.failed() || !qelIndexObjectOf(index))
+    if (!qelIndexObjectOf(index))
         return false;
     qelValue value = qelGet(index, title);
-    if (errors.failed() || value.type() != QEL_INT_TYPE)
+    if (value.type() != QEL_INT_TYPE)
         return false;
     category = curiorecord::categoryOfIndexValue(value.payload());
     record = curiorecord::recordOfIndexValue(value.payload());

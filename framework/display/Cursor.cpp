@@ -69,7 +69,9 @@ qelValue qelCursorFromResource(int32_t id)
     platform::WindowSystem* system = qelWindowSystem();
     uint32_t handle = system ? system->loadCursorFile(path) : 0;
     if (!handle) {
-        qelError("Cannot find cursor resource: " + qelMakeInt(resource));
+        // The program's cursors are content files: one missing or damaged is told by its name.
+        std::string message = "Cannot find cursor resource: " + std::to_string(resource);
+        qelFileError(message.c_str(), path);
         return makeCursor(0, 0);
     }
     return makeCursor(handle, 1);

@@ -121,6 +121,13 @@ qelSoundObject::qelSoundObject(const qelValue& source, int32_t inMemory)
     qelSoundHeader header;
     if (!qelReadSoundHeader(stream, header))
         return;
+    // A sound over a file is the disk's: its samples must all be there, or the file was cut
+    // short. (A sound in memory may be made with fewer, to stand for a long one.)
+    qelStreamObject* s = qelStreamOf(stream);
+    if (!inMemory && int64_t(header.dataSize) > int64_t(s->size()) - s->tell()) {
+        qelError("Not a valid sound file");
+        return;
+    }
     channels = header.channels;
     sampleRate = header.sampleRate;
     sampleCount = header.sampleCount;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <string>
 
 namespace {
@@ -151,6 +152,10 @@ qelValue qelArchiveObject::get(int32_t index)
         return qelNil;
     }
     int32_t offset = qelEncodingAccess::intAt(m_offsets, index);
+    // An item that does not decode is damage of the archive's file, which the report names.
+    std::optional<qelFileErrorScope> aboutFile;
+    if (!m_file.empty())
+        aboutFile.emplace(m_file);
     if (m_map.isMapped() && size_t(offset) < m_map.size()) {
         // The decoder reads the map in place; it never writes through the stream, and it may read
         // to the end of the file, as it may through the file.

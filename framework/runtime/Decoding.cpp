@@ -82,6 +82,9 @@ public:
     }
 
     qelValue value();
+    bool failed() const { return m_failed; }
+    // Whether the stream holds nothing after what was decoded.
+    bool atEnd() const { return remaining() == 0; }
 
 private:
     // Decodes the next value into a cell that holds nil. Inline in the loops of list and table.
@@ -746,4 +749,24 @@ qelValue qelDecode(const qelValue& stream)
     }
     Decoder decoder(s);
     return decoder.value();
+}
+
+qelValue qelDecodeWhole(const qelValue& stream)
+{
+    qelStreamObject* s = qelStreamOf(stream);
+    if (!s) {
+        qelError(shortByte);
+        return qelNil;
+    }
+    Decoder decoder(s);
+    qelValue value = decoder.value();
+    if (decoder.failed())
+        return qelNil;
+    // A file of one value ends with it: bytes after it mean the file is not what was written
+    // (damaged, or another file under its name), though it begins like one.
+    if (!decoder.atEnd()) {
+        qelError("Bytes follow the encoded value");
+        return qelNil;
+    }
+    return value;
 }

@@ -49,6 +49,10 @@
 bool qelEncode(const qelValue& stream, const qelValue& value);
 // Reads one value; nil after an error.
 qelValue qelDecode(const qelValue& stream);
+// Reads the one value a whole stream holds, from where it stands to its end (a compiled resource,
+// a file of one value): bytes left after the value are the error "Bytes follow the encoded
+// value" and give nil, as does a value that does not decode.
+qelValue qelDecodeWhole(const qelValue& stream);
 
 // Primitives: each moves an exact count through the stream and reports a short transfer.
 bool qelWriteInt(const qelValue& stream, int32_t n);

@@ -73,13 +73,22 @@ void qelError(const char* message)
     qelError(qelValue(message));
 }
 
-void qelFileError(const char* message, const std::string& file)
+qelFileErrorScope::qelFileErrorScope(const std::string& file)
+    : m_outer(errorFile())
+{
+    errorFile() = file;
+}
+
+qelFileErrorScope::~qelFileErrorScope()
 {
     // A report of a report (the hook failing on the file) keeps the outer file named.
-    std::string outer = errorFile();
-    errorFile() = file;
+    errorFile() = m_outer;
+}
+
+void qelFileError(const char* message, const std::string& file)
+{
+    qelFileErrorScope scope(file);
     qelError(message);
-    errorFile() = outer;
 }
 
 const std::string& qelErrorFile()

@@ -34,8 +34,23 @@ void qelError(const char* message);
 // as qelError gives it, and while they run qelErrorFile() names the file (UTF-8), so that the
 // report can say which file it is.
 void qelFileError(const char* message, const std::string& file);
-// The file of the error being reported; empty for other errors and outside the hooks.
+// The file of the error being reported; empty for errors about no file.
 const std::string& qelErrorFile();
+
+// While one lives, every error reported is about the file it names (UTF-8): a reader wraps the
+// reading and decoding of a file in one, and whatever fails inside (a short read, a bad picture
+// header, a value that does not decode) reaches the hooks with qelErrorFile() naming that file.
+// Scopes nest; the innermost file is the one named.
+class qelFileErrorScope {
+public:
+    explicit qelFileErrorScope(const std::string& file);
+    ~qelFileErrorScope();
+    qelFileErrorScope(const qelFileErrorScope&) = delete;
+    qelFileErrorScope& operator=(const qelFileErrorScope&) = delete;
+
+private:
+    std::string m_outer;
+};
 
 // "Bad type for argument " + argumentNumber + " of " + signature + "."
 void qelArgTypeError(const char* signature, int32_t argumentNumber);

@@ -16,10 +16,8 @@
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 #include "framework/runtime/TextNotation.h"
-#include "platform/sys/FileMap.h"
 
 #include <string>
-#include <utility>
 
 namespace {
 
@@ -47,6 +45,9 @@ qelValue checked(const qelValue& result, const qelValue& name)
 
 qelValue readFile(const qelValue& path, const qelValue& extension, int32_t type)
 {
+    // Whatever fails while the file is read and made into its value (a short read, a picture or
+    // sound header that does not hold, a value that does not decode) is damage of this file.
+    qelFileErrorScope aboutFile(qelPlatformPath(path));
     qelMakerHooks& makers = qelMakers();
     switch (type) {
     case QEL_MOVIE_TYPE:
@@ -60,11 +61,11 @@ qelValue readFile(const qelValue& path, const qelValue& extension, int32_t type)
     }
     case QEL_OBJECT_TYPE: {
         qelValue stream = qelOpenFileStream(path, qelFileStream::Readable, 1);
-        return stream.isNil() ? qelNil : qelDecode(stream);
+        return stream.isNil() ? qelNil : qelDecodeWhole(stream);
     }
     case QEL_STRING_TYPE: {
         qelValue buffer = qelLoadFileBuffer(path, 0);
-        return buffer.isNil() ? qelNil : qelDecodeText(buffer);
+        return buffer.isNil() ? qelNil : qelDecodeTextWhole(buffer);
     }
     case QEL_SOUND_TYPE:
         return makers.makeSound(extension, path);
@@ -105,37 +106,6 @@ bool referenceFields(const qelValue& value, qelEncodedFields& fields)
         return false;
     fields.values[0] = reference->name;
     return true;
-}
-
-// A buffer over a private copy of a file (see qelLoadFileBuffer): the mapping goes with the buffer.
-class MappedFileBuffer : public qelBufferObject {
-public:
-    explicit MappedFileBuffer(platform::FileMap map)
-        : m_map(std::move(map))
-    {
-        data = m_map.writableData();
-        length = int32_t(m_map.size());
-        // The NUL after the bytes is the first zero byte past the file's end.
-        size = length + 1;
-        // The mapping is not the allocator's: the buffer never frees it.
-        owner = qelFalse;
-    }
-
-private:
-    platform::FileMap m_map;
-};
-
-// The whole file of `size` bytes as a buffer over a private copy of it, with the NUL after the
-// bytes; nil when it cannot be mapped (the caller reads it then).
-qelValue mappedFileBuffer(const std::string& path, int32_t size)
-{
-    if (path.empty())
-        return qelNil;
-    platform::FileMap map = platform::FileMap::privateCopy(path, 1);
-    // The file read as a stream and the file mapped must be one and the same.
-    if (!map.writableData() || map.size() != size_t(size))
-        return qelNil;
-    return qelMakeObjectValue(QEL_BUFFER_TYPE, new MappedFileBuffer(std::move(map)));
 }
 
 qelValue loadFileBufferMaker(const qelValue& name, int32_t textMode)
@@ -265,24 +235,22 @@ qelValue qelLoadFileBuffer(const qelValue& fileName, int32_t mode)
     if (!file)
         return qelNil;
     int32_t size = file->size();
-    // Why 256 KB: undoing a mapping flushes the address translations, which costs more than
-    // reading a smaller file into memory the allocator keeps for reuse. A text-mode read changes
-    // the bytes, so only binary reads are mapped.
-    if (!(mode & qelFileStream::TextMode) && size >= 256 * 1024) {
-        qelValue mapped = mappedFileBuffer(qelPlatformPath(fileName), size);
-        if (!mapped.isNil())
-            return mapped;
-    }
+    // The file is read, never mapped: a mapped file that shrinks or whose drive fails while its
+    // bytes are in use ends the program with a bus error, where a read fails and is told.
     // One byte more than the file: it stays 0, so a text reader finds the end of the bytes.
     qelValue buffer = qelBuffer(size + 1);
     uint8_t* bytes = qelBufferData(buffer);
     if (!bytes)
         return qelNil;
     int32_t count = size > 0 ? file->read(bytes, size) : 0;
-    // Why: a text-mode read delivers fewer bytes than the file holds (CRs dropped), so only a
-    // read that delivers nothing from a non-empty file is a failure.
-    if (size > 0 && count <= 0)
+    // Why: a text-mode read delivers fewer bytes than the file holds (CRs dropped), so there only
+    // a read that delivers nothing from a non-empty file is a failure; a binary read delivers the
+    // whole file or failed (a file cut short under us, a drive that fails).
+    bool text = (mode & qelFileStream::TextMode) != 0;
+    if (size > 0 && (text ? count <= 0 : count != size)) {
+        qelFileError("Cannot read the file", qelPlatformPath(fileName));
         return qelNil;
+    }
     qelSetBufferLength(buffer, count);
     return buffer;
 }
@@ -314,6 +282,7 @@ qelValue qelLoadSoundResource(const qelValue& nameOrValue, int32_t inMemory)
             qelEncodedFields fields;
             if (!qelFieldsOf(value, fields) || !fields.values[1].isString())
                 return value;
+            qelFileErrorScope aboutFile(qelPlatformPath(fields.values[1]));
             qelValue buffer = qelLoadFileBuffer(fields.values[1], 0);
             return buffer.isNil() ? value : qelMakers().makeSoundValue(fields.values[0], buffer);
         }

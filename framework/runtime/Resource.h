@@ -7,9 +7,14 @@
 //   extension                    type          read as
 //   avi                          20 movie      a movie opened on the file
 //   bmp dib jpg pic rle          18 image      the bytes made into an image ("jpg", "pic": JPEG)
-//   etn                          5             decoded with the binary encoding
-//   frm lst tbl txt              6             parsed as the text notation
+//   etn                          5             decoded with the binary encoding: one value, which
+//                                              must end the file
+//   frm lst tbl txt              6             parsed as the text notation: one value, which
+//                                              must end the file
 //   wav mid                      19 sound      a sound over the file
+//
+// A file that does not read or does not make its value is reported as damage of that file
+// (runtime/Error.h: qelFileErrorScope), so the report names it.
 //
 // Nothing is cached: each load of a file reads it again. References (type 26) stand for a
 // resource by name and are loaded on each use. A name that leads back to itself (a reference
@@ -49,10 +54,8 @@ qelValue qelResourceTypes();
 // (default ".").
 qelValue qelMediaPath();
 // The whole file in a buffer (read with the mode's bits plus the read bit), nil when it cannot be
-// opened or read. A NUL follows the bytes, so text readers stop at the end. A binary read of a
-// file of 256 KB or more maps a private copy of it instead of reading it: the bytes come from the
-// file as they are first used (a picture's or a sound's, often only in part), so the file must
-// not change while the buffer lives, as the disk's files do not.
+// opened or read; a file that opens but does not read whole is reported as damage of that file
+// (qelFileError). A NUL follows the bytes, so text readers stop at the end.
 qelValue qelLoadFileBuffer(const qelValue& fileName, int32_t mode);
 // Loads until the value is an image (or a sound, with a nonzero flag) or nothing more can be
 // loaded. With the flag 0 the sound loader is a plain load.

@@ -95,6 +95,17 @@ public:
 
     qelValue value(const char*& p);
     bool failed() const { return m_failed; }
+    static void skipBlanksAndComments(const char*& p)
+    {
+        for (;;) {
+            if (isBlank(*p))
+                ++p;
+            else if (*p == ';')
+                skipComment(p);
+            else
+                return;
+        }
+    }
 
 private:
     qelValue fail(const std::string& message)
@@ -108,17 +119,6 @@ private:
     {
         while (*p && *p != '\n')
             ++p;
-    }
-    static void skipBlanksAndComments(const char*& p)
-    {
-        for (;;) {
-            if (isBlank(*p))
-                ++p;
-            else if (*p == ';')
-                skipComment(p);
-            else
-                return;
-        }
     }
 
     qelValue atom(const char*& p, const char* start);
@@ -587,4 +587,29 @@ qelValue qelDecodeString(const qelValue& stringOrBuf, const qelValue& constants)
 qelValue qelDecodeText(const qelValue& stringOrBuf)
 {
     return qelDecodeString(stringOrBuf, qelTextConstants());
+}
+
+qelValue qelDecodeTextWhole(const qelValue& buffer)
+{
+    if (buffer.type() != QEL_BUFFER_TYPE) {
+        qelArgTypeError("qelDecodeTextWhole(buffer)", 1);
+        return qelNil;
+    }
+    const uint8_t* data = qelEncodingAccess::bufferData(buffer);
+    int32_t length = qelEncodingAccess::bufferLength(buffer);
+    std::string text(data ? reinterpret_cast<const char*>(data) : "", data ? size_t(length) : 0);
+    const char* p = text.c_str();
+    const char* end = p + text.size();
+    Reader reader(qelTextConstants());
+    qelValue result = reader.value(p);
+    if (reader.failed())
+        return qelNil;
+    // A file of one value ends with it (blanks and comments aside): anything after it, a NUL
+    // among it, means the file is not what was written, though it begins like one.
+    Reader::skipBlanksAndComments(p);
+    if (p != end) {
+        qelError("Text follows the value");
+        return qelNil;
+    }
+    return result;
 }

@@ -25,6 +25,10 @@
 
 // The first value written in a string or a buffer, with the standard constants table.
 qelValue qelDecodeText(const qelValue& stringOrBuf);
+// The one value a buffer holds (the bytes of a whole file), with the standard constants table:
+// anything but blanks and comments after the value (a NUL among them) is the error "Text follows
+// the value" and gives nil, as does a text that does not read.
+qelValue qelDecodeTextWhole(const qelValue& buffer);
 // The same with a given constants table. Any other argument reports the argument type error.
 qelValue qelDecodeString(const qelValue& stringOrBuf, const qelValue& constants);
 // Reads one value from the NUL-terminated text at `position` and moves it past what was read.

@@ -9,11 +9,14 @@
 #include "framework/runtime/MemoryStream.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/ValuePrinter.h"
+#include "recdb/Database.h"
+#include "recdb/Format.h"
 #include "recdb/Verify.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -21,6 +24,9 @@ namespace {
 // so depend on the cut, so it stays as it is.
 constexpr int32_t longestKey = 240;
 constexpr int32_t cutKey = 239;
+
+// The report of a content index that does not hold together.
+constexpr const char* damagedIndex = "Damaged index";
 
 // A key value as the library stores it: its display text, NUL-terminated.
 struct EncodedKey {
@@ -90,6 +96,14 @@ qelIndexObject::qelIndexObject(const qelValue& name, int32_t create, int32_t wri
             return;
         }
         m_readOnly = 1;
+        // A read-only index is content: one cut short would answer lookups with nothing, as if
+        // its keys were not there. Its file holds every page its header counts.
+        recdb::Database& database = *m_handle.database;
+        if (database.file.size() < recdb::HeaderBlockSize + int64_t(recdb::PageSize) * database.header.extent) {
+            qelFileError(damagedIndex, platformPath);
+            return;
+        }
+        m_file = platformPath;
     }
     rdbSetAccessMode(&m_handle, 0);
     m_buffer = static_cast<uint8_t*>(qelAlloc(static_cast<size_t>(m_bufferSize)));
@@ -128,8 +142,26 @@ int32_t qelIndexObject::contains(const qelValue& key)
     if (!m_buffer)
         return 0;
     EncodedKey k(key);
-    int32_t status = rdbFind(&m_handle, 1, k.text, 0, m_buffer, m_bufferSize);
+    int32_t status = checked(rdbFind(&m_handle, 1, k.text, 0, m_buffer, m_bufferSize));
     return status == 0 || status == 1;
+}
+
+int32_t qelIndexObject::checked(int32_t status)
+{
+    // A content index whose pages do not hold together is damaged, not short of the key.
+    switch (status) {
+    case RDB_HEADER_FAILED:
+    case RDB_SHORT_READ:
+    case RDB_BROKEN_RECORD:
+    case RDB_DAMAGED:
+    case RDB_NEGATIVE_PAGE:
+        if (!m_file.empty())
+            qelFileError(damagedIndex, m_file);
+        break;
+    default:
+        break;
+    }
+    return status;
 }
 
 qelValue qelIndexObject::decodeBuffer()
@@ -141,6 +173,10 @@ qelValue qelIndexObject::decodeBuffer()
         m_reader = qelNewMemoryStream(m_buffer, length);
     else
         static_cast<qelMemoryStream*>(qelStreamOf(m_reader))->lend(m_buffer, length);
+    // A content index's value that does not decode is damage of its file.
+    std::optional<qelFileErrorScope> aboutFile;
+    if (!m_file.empty())
+        aboutFile.emplace(m_file);
     return qelDecode(m_reader);
 }
 
@@ -202,7 +238,7 @@ qelValue qelIndexObject::scan(const qelValue& prefix, qelIndexStopFunction stop,
     auto matches = [&] {
         return std::strncmp(static_cast<const char*>(m_handle.keyPointer), p.text, static_cast<size_t>(p.length)) == 0;
     };
-    int32_t status = rdbFind(&m_handle, 1, p.text, 0, m_buffer, m_bufferSize);
+    int32_t status = checked(rdbFind(&m_handle, 1, p.text, 0, m_buffer, m_bufferSize));
     if (status != 0 && status != 1 && !(status == 2 && matches()))
         return qelNil;
     // A scan of the whole index gathers every item: its list is made as long as the stored count
@@ -218,7 +254,7 @@ qelValue qelIndexObject::scan(const qelValue& prefix, qelIndexStopFunction stop,
         qelAddItem(list, element);
         if (stop && stop())
             break;
-        if (rdbNext(&m_handle, 1, m_buffer, m_bufferSize) != 0 || !matches())
+        if (checked(rdbNext(&m_handle, 1, m_buffer, m_bufferSize)) != 0 || !matches())
             break;
     }
     return list;

@@ -9,10 +9,13 @@
 // count item itself included. It is an ordinary item, so prefix scans can meet it.
 //
 // The file stays open, exclusively, for the object's whole life; a writable object writes the
-// count back when it is destroyed. Failures are reported through qelError with the messages
-// "Cannot create index", "Cannot open index for writing", "Cannot open index", "Cannot put
-// objects into a read-only index" and "Cannot put item into index"; when the error hook returns,
-// an object whose file could not be opened answers as an empty index.
+// count back when it is destroyed. A file opened for reading only is content: one shorter than
+// the pages its header counts, a lookup that meets a damaged page and a value that does not
+// decode are damage of that file. Failures are reported through qelError with the messages
+// "Cannot create index", "Cannot open index for writing", "Cannot open index", "Damaged index"
+// (these two through qelFileError, naming the file), "Cannot put objects into a read-only index"
+// and "Cannot put item into index"; when the error hook returns, an object whose file could not
+// be opened answers as an empty index.
 
 #include "framework/runtime/IndexProtocol.h"
 #include "framework/runtime/Value.h"
@@ -54,6 +57,8 @@ private:
     qelValue scan(const qelValue& prefix, qelIndexStopFunction stop, bool values);
     qelValue decodeBuffer();
     int32_t readCount();
+    // The library's status, after telling one that shows a read-only index damaged.
+    int32_t checked(int32_t status);
 
     rdbHandle m_handle;
     int32_t m_readOnly { 1 };
@@ -64,6 +69,9 @@ private:
     // One stream each value put is encoded into in turn, keeping the room the largest needed.
     qelValue m_writer;
     int32_t m_count { 0 };
+    // The file of an index opened read-only (content), which a report of damage names; empty
+    // for a writable one.
+    std::string m_file;
 };
 
 // Opens an existing index file (name: a string value holding its path, cp1252, with either

@@ -531,6 +531,46 @@ TEST(Decoding, MemoryStreamsAndOtherStreamsAgree)
     }
 }
 
+TEST(Decoding, AWholeStreamHoldsOneValueAndNothingAfterIt)
+{
+    ErrorRecorder errors;
+    const Bytes value = encode(list({ qelMakeInt(7), qelValue("sete") }));
+    Bytes followed = value;
+    followed.push_back(0x1E);
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        const char* error; // null: the value decodes
+    };
+    const Case cases[] = {
+        { "the value alone", value, nullptr },
+        { "a byte after it", followed, "Bytes follow the encoded value" },
+        { "the value cut short", Bytes(value.begin(), value.end() - 1), "Cannot read QELBYTE from stream" },
+        { "nothing", {}, "Cannot read QELBYTE from stream" },
+    };
+    for (const Case& c : cases) {
+        // Both ways the decoder reads: in place from memory, and through any other stream.
+        for (bool inMemory : { true, false }) {
+            SCOPED_TRACE(std::string(c.what) + (inMemory ? ", in memory" : ", another stream"));
+            Bytes lent = c.bytes;
+            uint8_t none = 0;
+            qelValue stream = inMemory
+                ? qelNewMemoryStream(lent.empty() ? &none : lent.data(), int32_t(lent.size()))
+                : qelMakeObjectValue(QEL_STREAM_TYPE, new ByteStream(c.bytes));
+            errors.messages.clear();
+            qelValue decoded = qelDecodeWhole(stream);
+            if (!c.error) {
+                EXPECT_TRUE(errors.messages.empty());
+                EXPECT_EQ(encode(decoded), value);
+            } else {
+                EXPECT_TRUE(decoded.isNil());
+                ASSERT_EQ(errors.messages.size(), 1u);
+                EXPECT_EQ(errors.messages[0], c.error);
+            }
+        }
+    }
+}
+
 TEST(Encoding, ThroughAFileStream)
 {
     auto path

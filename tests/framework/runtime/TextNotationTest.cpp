@@ -153,6 +153,35 @@ TEST(TextNotation, ArgumentsAndConstants)
     EXPECT_EQ(printed(qelDecodeString(qelStringValue("(SEVEN 8)"), constants)), "(list 7 8)");
 }
 
+// A whole file holds one value: blanks and comments may follow it, nothing else.
+TEST(TextNotation, AWholeFileHoldsOneValueAndNothingAfterIt)
+{
+    struct Case {
+        std::string text;
+        const char* message; // null: the text reads as (list 1 2)
+    };
+    const Case cases[] = {
+        { "; the holidays\n(list 1 2)\n; the end\n", nullptr },
+        { "(list 1 2) 3", "Text follows the value" },
+        { std::string("(list 1 2)\0(list 3)", 19), "Text follows the value" },
+        { "(list 1 2", "Unterminated list:  1 2" },
+        { "", "Malformed object representation: " },
+    };
+    for (const Case& c : cases) {
+        ErrorRecorder errors;
+        qelValue buffer = qelBufferFromMemory(const_cast<char*>(c.text.data()), int32_t(c.text.size()), 1);
+        qelValue value = qelDecodeTextWhole(buffer);
+        if (!c.message) {
+            EXPECT_EQ(printed(value), "(list 1 2)") << c.text;
+            EXPECT_TRUE(errors.messages.empty()) << c.text;
+            continue;
+        }
+        EXPECT_TRUE(value.isNil()) << c.text;
+        ASSERT_EQ(errors.messages.size(), 1u) << c.text;
+        EXPECT_EQ(errors.messages[0], c.message) << c.text;
+    }
+}
+
 // What the writer prints with quoting reads back as the same value.
 TEST(TextNotation, QuotedPrintReadsBack)
 {

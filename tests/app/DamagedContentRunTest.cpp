@@ -1,0 +1,166 @@
+// A content file found damaged, whatever its kind and whenever it is read (at the start or when a
+// screen opens), ends the program with status 255 after the box that names the file and the
+// content folder; standard error says the same. Each case runs the program headless on a copy of
+// the almanac's disk in which one file is empty, cut to half, or garbage that begins like the
+// file (a valid value, a valid header) and goes on with random bytes. The runs go side by side.
+
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string fileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The scripts that reach the screen reading the file: the damaged file is read by the action
+// before "answer 1", which takes the box.
+constexpr const char* atStart = "answer 1\n";
+constexpr const char* curiosities = "wait 1500\nclick 320 330\nwait 1500\nclick 185 188\nanswer 1\n";
+constexpr const char* quizQuestion = "wait 1500\nclick 524 330\nwait 1500\nclick 560 446\nwait 1500\n"
+                                     "click 220 334\nwait 1500\nclick 320 382\nwait 300\nclick 560 446\n"
+                                     "wait 1500\nclick 120 196\nwait 500\nclick 510 260\nanswer 1\n";
+constexpr const char* reviewArticle = "wait 1500\nclick 524 224\nwait 1500\nclick 398 374\nwait 500\n"
+                                      "click 260 143\nanswer 1\n";
+
+struct Kind {
+    const char* file; // below the disk's folder
+    const char* script;
+    const char* words; // the program's command line after the options
+    // How the garbage begins: these bytes, or (when null) the original's first `keep` bytes.
+    const char* begin;
+    size_t keep;
+};
+
+const Kind kinds[] = {
+    // Record files read at the start.
+    { "Media/Midias.DAT", atStart, "", nullptr, 4 },
+    { "Media/ATNamLst.IDX", atStart, "", nullptr, 1024 },
+    // A form, a file of one value (true, then bytes), a picture, a cursor, the narration.
+    { "Media/MainForm.etn", atStart, "", nullptr, size_t(-1) },
+    { "Media/global.etn", atStart, "", "\x1E", 0 },
+    { "Media/bbajuda_up.bmp", atStart, "", nullptr, 2 },
+    { "cursors/104.cur", atStart, "", nullptr, 4 },
+    { "Media/Narracao/principal.wav", atStart, "", nullptr, 12 },
+    // Record files read when a screen opens.
+    { "Media/DBCurio.dat", curiosities, "", nullptr, 4 },
+    { "Media/CVSbCatL.dtt", curiosities, "", nullptr, 4 },
+    { "Media/Jogo.DAT", quizQuestion, "", nullptr, 4 },
+    { "Media/JGIDList.IDX", quizQuestion, "", nullptr, 1024 },
+    { "Media/RTTitulo.IDX", reviewArticle, "", nullptr, 1024 },
+    // The agenda's content and tables.
+    { "Media/Agenda.dat", atStart, "Agenda", nullptr, 4 },
+    { "Media/agferiad.tbl", atStart, "Agenda", "(list 1 2)", 0 },
+    { "Media/agregras.tbl", atStart, "Agenda", "(list 1 2)", 0 },
+};
+
+enum class Damage { Empty, Half, Garbage };
+constexpr Damage damages[] = { Damage::Empty, Damage::Half, Damage::Garbage };
+constexpr const char* damageNames[] = { "empty", "cut to half", "garbage after a valid beginning" };
+
+std::string damaged(const std::string& original, const Kind& kind, Damage damage)
+{
+    switch (damage) {
+    case Damage::Empty:
+        return {};
+    case Damage::Half:
+        return original.substr(0, original.size() / 2);
+    case Damage::Garbage:
+        break;
+    }
+    std::string bytes = kind.begin ? std::string(kind.begin) : original.substr(0, std::min(kind.keep, original.size()));
+    std::mt19937 random(7);
+    size_t more = std::max<size_t>(64, original.size() > bytes.size() ? original.size() - bytes.size() : 0);
+    for (size_t i = 0; i < more; ++i)
+        bytes += char(random());
+    return bytes;
+}
+
+// FROM mirrored at TO: folders on the way to the damaged file RELATIVE are made, the damaged file
+// is written with BYTES, everything else is a link to the disk's own.
+void mirror(const fs::path& from, const fs::path& to, const fs::path& relative, const std::string& bytes)
+{
+    fs::create_directories(to);
+    auto first = relative.begin();
+    for (const auto& entry : fs::directory_iterator(from)) {
+        fs::path name = entry.path().filename();
+        if (name != *first)
+            fs::create_symlink(entry.path(), to / name);
+        else if (std::next(first) == relative.end())
+            std::ofstream(to / name, std::ios::binary) << bytes;
+        else
+            mirror(entry.path(), to / name, relative.lexically_relative(*first), bytes);
+    }
+}
+
+struct Case {
+    std::string what;
+    std::string file;
+    fs::path folder;
+    fs::path disk;
+};
+
+} // namespace
+
+TEST(DamagedContentRun, EveryDamagedContentFileIsToldInTheBoxThatNamesItAndEndsWith255)
+{
+    TempFolder scratch("velarim-damaged");
+    const fs::path disk = fs::path(QEL_DISK_ROOT) / "disk";
+    std::vector<Case> cases;
+    std::string commands;
+    for (const Kind& kind : kinds) {
+        std::string original = fileText(disk / kind.file);
+        ASSERT_FALSE(original.empty()) << kind.file;
+        for (Damage damage : damages) {
+            Case c;
+            c.what = std::string(kind.file) + ", " + damageNames[int(damage)];
+            c.file = kind.file;
+            c.folder = scratch.path() / ("case" + std::to_string(cases.size()));
+            c.disk = c.folder / "disk";
+            mirror(disk, c.disk, kind.file, damaged(original, kind, damage));
+            // The copy is its own source disk: no "SourceDisk" leads back to the original.
+            fs::remove(c.disk / "VL98.ini");
+            std::ofstream(c.disk / "VL98.ini") << "[QELENVIRONMENT]\nMediaPath=Media\nFullInstall=1\nShowIntro=no\n";
+            fs::create_directories(c.folder / "user");
+            fs::create_directories(c.folder / "shots");
+            std::ofstream(c.folder / "input.script") << kind.script;
+            // Why the bound: a run that never ends is a failure of its own, not a hung test.
+            std::ofstream(c.folder / "run.sh")
+                << "cd '" << c.folder.string() << "' || exit 1\n"
+                << "VELARIM_USER_DIR=user LSAN_OPTIONS=suppressions='" << QEL_TEST_DATA << "/../lsan.supp' "
+                << "timeout -k 5 240 '" << QEL_BUILD_DIR << "/bin/velarim' --headless --disk '" << c.disk.string()
+                << "' --script input.script --screens shots " << kind.words << " >out.txt 2>err.txt </dev/null\n"
+                << "echo $? >status.txt\n";
+            commands += "'" + (c.folder / "run.sh").string() + "'\n";
+            cases.push_back(c);
+        }
+    }
+    std::ofstream(scratch.path() / "runs.txt") << commands;
+    // Four runs at a time: each is one core's work, and the test runner runs other tests beside.
+    unsigned parallel = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::string all = "xargs -P " + std::to_string(parallel) + " -n 1 sh <'" + (scratch.path() / "runs.txt").string() + "'";
+    ASSERT_EQ(std::system(all.c_str()), 0);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string said = fileText(c.folder / "err.txt");
+        EXPECT_EQ(std::atoi(fileText(c.folder / "status.txt").c_str()), 255) << said;
+        EXPECT_NE(said.find("O arquivo " + c.file + " est\xC3\xA1 danificado"), std::string::npos) << said;
+        EXPECT_NE(said.find("Pasta do disco: " + c.disk.string()), std::string::npos) << said;
+    }
+}
