@@ -83,7 +83,7 @@ qelValue decodeValueFile(const char* path, std::string& bytes)
 {
     ToolReadingFile reading(path);
     qelValue stream = qelNewMemoryStream(reinterpret_cast<uint8_t*>(bytes.data()), int32_t(bytes.size()));
-    return qelDecode(stream);
+    return qelDecodeWhole(stream);
 }
 
 // The file's bytes; an empty file is refused, as it holds no value.
