@@ -116,10 +116,10 @@ bool SingleInstance::acquire(RaiseHandler onRaise)
             Answer answer = askRunningCopyToRaise();
             if (answer == Answer::Raised)
                 return false;
-            // A copy that cannot be reached cannot be handed the start.
-            if (answer == Answer::None)
-                return true;
-            if (answer == Answer::NoWindow)
+            // A copy that cannot be reached cannot be handed the start. It may be ending (its
+            // listener gone, its lock not yet let go), so the lock is tried a while longer as
+            // for a copy without a window; a copy that is stuck keeps it, and this one then runs.
+            if (answer == Answer::NoWindow || answer == Answer::None)
                 lockUntil = Clock::now() + std::chrono::milliseconds(replyWaitMs);
             // A copy still starting is asked again until it raises its window, says it has none,
             // or gives up its start and the lock with it.

@@ -164,7 +164,7 @@ TEST(ContentFolder, TheProgramRefusesAFolderThatCannotCarryAStartWithStatusTwo)
         std::vector<std::string> named; // what the message must name
     } cases[] = {
         { "", "--disk '" + missing + "'", { missing + " does not exist", "VL98.ini", "--disk" } },
-        { "", "--headless --disk '" + empty + "'", { empty + " holds no VL98.ini" } },
+        { "", "--headless --script /dev/null --disk '" + empty + "'", { empty + " holds no VL98.ini" } },
         { "VELARIM_DISK='" + noCursors + "'", "", { noCursors + " lacks the program's cursors: cursors/102.cur" } },
     };
     for (const Case& c : cases) {

@@ -87,10 +87,10 @@ TEST_F(Searches, OneSmallSearchIsStoredAsAListOfOneTable)
 
 TEST_F(Searches, NamesThatFoldAlikeShareTheirFile)
 {
-    EXPECT_EQ(qelToUtf8(qelCString(savedSearchPath(paises()))), user.string() + "\\PesqPais.DTT");
-    EXPECT_EQ(qelCString(savedSearchPath("Paises")), user.string() + "\\PesqPais.DTT");
-    EXPECT_EQ(qelCString(savedSearchPath(qelValue(qelFromUtf8("Região").c_str()))), user.string() + "\\PesqRegi.DTT");
-    EXPECT_EQ(qelCString(savedSearchPath("Estados")), user.string() + "\\PesqEsta.DTT");
+    EXPECT_EQ(qelToUtf8(qelCString(savedSearchPath(paises()))), user.string() + "/PesqPais.DTT");
+    EXPECT_EQ(qelCString(savedSearchPath("Paises")), user.string() + "/PesqPais.DTT");
+    EXPECT_EQ(qelCString(savedSearchPath(qelValue(qelFromUtf8("Região").c_str()))), user.string() + "/PesqRegi.DTT");
+    EXPECT_EQ(qelCString(savedSearchPath("Estados")), user.string() + "/PesqEsta.DTT");
     addSavedSearch(paises(), search("Um", { "a" }));
     restart();
     EXPECT_EQ(namesOf(loadSavedSearches("Paises")), (std::vector<std::string> { "Um" }));

@@ -43,7 +43,7 @@ TEST_F(Marks, TheFirstCountCreatesAFileWithNoMarks)
     EXPECT_EQ(countMarks(), 0);
     EXPECT_TRUE(getMarkList().isNil());
     EXPECT_EQ(fileBytes(markFile()), noMarks);
-    EXPECT_EQ(qelCString(markListPath()), (user.string() + "\\MARKLIST.DTT"));
+    EXPECT_EQ(qelCString(markListPath()), (user.string() + "/MARKLIST.DTT"));
     EXPECT_TRUE(errors.messages.empty());
 }
 
