@@ -738,20 +738,8 @@ qelValue Decoder::body(int32_t type)
     }
 }
 
-} // namespace
-
-qelValue qelDecode(const qelValue& stream)
-{
-    qelStreamObject* s = qelStreamOf(stream);
-    if (!s) {
-        qelError(shortByte);
-        return qelNil;
-    }
-    Decoder decoder(s);
-    return decoder.value();
-}
-
-qelValue qelDecodeWhole(const qelValue& stream)
+// One value from the stream; with WHOLE, the stream must end with it.
+qelValue decodeFrom(const qelValue& stream, bool whole)
 {
     qelStreamObject* s = qelStreamOf(stream);
     if (!s) {
@@ -760,6 +748,8 @@ qelValue qelDecodeWhole(const qelValue& stream)
     }
     Decoder decoder(s);
     qelValue value = decoder.value();
+    if (!whole)
+        return value;
     if (decoder.failed())
         return qelNil;
     // A file of one value ends with it: bytes after it mean the file is not what was written
@@ -769,4 +759,16 @@ qelValue qelDecodeWhole(const qelValue& stream)
         return qelNil;
     }
     return value;
+}
+
+} // namespace
+
+qelValue qelDecode(const qelValue& stream)
+{
+    return decodeFrom(stream, false);
+}
+
+qelValue qelDecodeWhole(const qelValue& stream)
+{
+    return decodeFrom(stream, true);
 }
