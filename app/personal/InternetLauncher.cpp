@@ -13,6 +13,7 @@
 #include "framework/runtime/StringObject.h"
 #include "platform/sys/Cp1252.h"
 #include "platform/sys/Launch.h"
+#include "platform/sys/OutputFile.h"
 
 #include <string>
 
@@ -20,8 +21,6 @@ namespace {
 
 constexpr const char* shortcutHeader = "[InternetShortcut]\nURL=";
 constexpr const char* localPageName = "VL97.htm";
-// The mode of a file written new: write and create.
-constexpr int32_t newFileMode = qelFileStream::Writable | qelFileStream::Create;
 
 std::string bytesOf(const qelValue& text)
 {
@@ -49,13 +48,7 @@ std::string resourceText(const char* name)
 // Writes the file anew with exactly these bytes; false when it could not be written.
 bool writeNewFile(const qelValue& path, const std::string& bytes)
 {
-    if (qelFileExists(path))
-        qelDeleteFile(path);
-    qelValue stream = qelOpenFileStream(path, newFileMode, 1);
-    if (stream.isNil())
-        return false;
-    bool written = bytes.empty() || qelWrite(stream, stringValue(bytes));
-    return qelStreamFlush(stream) && written;
+    return platform::replaceFile(qelPlatformPath(path), bytes) == platform::OutputError::None;
 }
 
 void deleteIfThere(const qelValue& path)

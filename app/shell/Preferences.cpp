@@ -8,12 +8,14 @@
 #include "framework/runtime/Encoding.h"
 #include "framework/runtime/FileLocator.h"
 #include "framework/runtime/FileStream.h"
+#include "framework/runtime/MemoryStream.h"
 #include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/Settings.h"
 #include "framework/runtime/Stream.h"
 #include "framework/runtime/Table.h"
 #include "platform/sys/File.h"
+#include "platform/sys/OutputFile.h"
 
 #include <algorithm>
 #include <string>
@@ -26,9 +28,6 @@ constexpr const char* switches[] = { "RolloverHelp", "SoundEffects", "ShowIntro"
 
 // The shipped volume when no file was read.
 constexpr int32_t defaultVolume = 75;
-
-// Writing that creates the file anew.
-constexpr int32_t writeCreateMode = 10;
 
 // Why: the stored table is a few hundred bytes; a file far larger is not one this program wrote,
 // and is not read into memory whole.
@@ -120,24 +119,21 @@ bool savePreferences()
     qelValue prefs = qelTableOf(table) ? qelGet(table, qelValue("Preferences")) : qelNil;
     if (prefs.type() != QEL_TABLE_TYPE)
         return true;
-    // The table goes to a new file first, so a failed write keeps the old preferences.
+    // The table is encoded whole before the file is replaced, so a failed write keeps the old
+    // preferences.
     qelValue path = preferencesPath();
-    qelValue temporary = path + ".new";
     bool written = false;
     // Preferences that cannot be read are the user's still, and are not written over.
     if (!userFileUnreadable(path)) {
         ErrorCapture errors;
-        qelValue file = qelOpenFileStream(temporary, writeCreateMode, 1);
-        // The stream keeps the table in its buffer: only its flush tells whether the bytes
-        // reached the disk, and an empty file must never be renamed over a good one.
-        qelStreamObject* stream = qelStreamOf(file);
-        if (stream)
-            written = qelEncode(file, prefs) && stream->flush() && !errors.failed();
+        qelValue image = qelNewMemoryStream(nullptr, 0);
+        auto* stream = static_cast<qelMemoryStream*>(qelStreamOf(image));
+        if (qelEncode(image, prefs) && !errors.failed()) {
+            std::string_view bytes(reinterpret_cast<const char*>(stream->data()), size_t(stream->tell()));
+            written = platform::replaceFile(qelPlatformPath(path), bytes) == platform::OutputError::None;
+        }
     }
-    if (written)
-        written = platform::File::replace(qelPlatformPath(temporary), qelPlatformPath(path));
     if (!written) {
-        qelDeleteFile(temporary);
         qelMessageBox(qelValue("Aviso! N\xE3o foi poss\xEDvel salvar prefer\xEAncias no disco!"));
     }
     return written;

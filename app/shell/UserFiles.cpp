@@ -11,6 +11,7 @@
 #include "platform/sys/Cp1252.h"
 #include "platform/sys/File.h"
 #include "platform/sys/Folders.h"
+#include "platform/sys/OutputFile.h"
 
 #include <cctype>
 #include <cstring>
@@ -181,10 +182,14 @@ bool endsWithNoCase(const std::string& text, const char* tail)
     return true;
 }
 
-// A user file's temporary: the writers' names for one, "<name>.DTT.tmp" or "<name>.DAT.new",
-// the user files' own extensions in any case. Nothing else in the folder is touched.
+// A user file's temporary: a replacement's (platform/sys/OutputFile.h), or one of the names
+// earlier versions gave them, "<name>.DTT.tmp" or "<name>.DAT.new"; the user files' own
+// extensions in any case. Nothing else in the folder is touched.
 bool isUserFileTemporary(const std::string& name)
 {
+    std::string target = platform::replacementTarget(name);
+    if (!target.empty())
+        return endsWithNoCase(target, ".dtt") || endsWithNoCase(target, ".dat");
     for (const char* suffix : { ".tmp", ".new" }) {
         if (name.size() <= 4 || name.compare(name.size() - 4, 4, suffix) != 0)
             continue;

@@ -7,6 +7,7 @@
 #include "framework/runtime/MemoryStream.h"
 #include "framework/runtime/Stream.h"
 #include "framework/runtime/StringObject.h"
+#include "platform/sys/OutputFile.h"
 
 #include <algorithm>
 #include <climits>
@@ -224,20 +225,13 @@ bool qelArchiveObject::flush()
 bool qelArchiveObject::commit()
 {
     auto* image = static_cast<qelMemoryStream*>(qelStreamOf(m_stream));
-    std::string temporary = m_path + ".tmp";
-    bool ok;
-    {
-        qelFileStream out(temporary.c_str(), 0x0A);
-        ok = out.isOpen() && out.write(image->data(), m_end) == m_end && out.flush();
-    }
+    std::string_view bytes(reinterpret_cast<const char*>(image->data()), size_t(m_end));
+    // The old file stays held until the new one has taken its name; the hold then moves to it.
+    bool ok = platform::replaceFile(m_path, bytes) == platform::OutputError::None;
     if (ok) {
-        // The old file is kept open until the new one has taken its name.
         m_lockStream = qelNil;
         m_lockFile.close();
-        ok = platform::File::replace(temporary, m_path);
-    }
-    if (!ok) {
-        platform::File::remove(temporary);
+    } else {
         m_flags |= Dirty;
         qelError("Cannot write QELBYTE to stream");
     }
@@ -280,13 +274,8 @@ qelValue qelCreateArchive(const qelValue& streamOrName, int32_t capacity)
         archive->lockFile();
         usable = archive->m_lockFile.isOpen();
     }
-    if (usable) {
-        std::string probe = archive->m_path + ".tmp";
-        qelFileStream test(probe.c_str(), 0x0A);
-        usable = test.isOpen();
-        if (usable)
-            platform::File::remove(probe);
-    }
+    if (usable)
+        usable = platform::checkReplaceable(archive->m_path) == platform::OutputError::None;
     if (!usable) {
         archive->m_path.clear();
         cannotOpen(streamOrName);

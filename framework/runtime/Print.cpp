@@ -5,9 +5,9 @@
 #include "framework/runtime/StringObject.h"
 #include "platform/print/PdfDocument.h"
 #include "platform/print/Spooler.h"
-#include "platform/sys/ProcessId.h"
 #include "platform/sys/Cp1252.h"
 #include "platform/sys/Folders.h"
+#include "platform/sys/TemporaryFiles.h"
 
 #include <filesystem>
 #include <memory>
@@ -97,14 +97,13 @@ qelPrinterChoice pdfPrinter()
     return { pdfDriver, "PDF Printer", port };
 }
 
-// The file that holds a printer job's document until the scheduler has it, named after the
-// process so that two copies of the program never share one.
+// The file that holds a printer job's document until the scheduler has it, in the process's
+// private scratch folder (platform/sys/TemporaryFiles.h).
+// Empty (no job can start) when the folder cannot be made.
 std::string spoolFile()
 {
-    std::filesystem::path folder = std::filesystem::temp_directory_path();
-    return (folder
-        / ("velarim-job-" + std::to_string(platform::processId()) + "-" + std::to_string(++job().jobs) + ".pdf"))
-        .string();
+    const std::string& folder = platform::scratchFolder();
+    return folder.empty() ? std::string() : folder + "/job-" + std::to_string(++job().jobs) + ".pdf";
 }
 
 void removeQuietly(const std::string& path)

@@ -10,12 +10,14 @@
 #include "framework/runtime/FileLocator.h"
 #include "framework/runtime/FileStream.h"
 #include "framework/runtime/MakerHooks.h"
+#include "framework/runtime/MemoryStream.h"
 #include "framework/runtime/Path.h"
 #include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/Settings.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 #include "framework/runtime/TextNotation.h"
+#include "platform/sys/OutputFile.h"
 
 #include <string>
 
@@ -123,13 +125,16 @@ qelValue compiledPath(const qelValue& fileBase)
     return qelPathJoin(folder, qelLowerCase(fileBase + ".etn"));
 }
 
+// Replaces the file with the value's encoding, whole (platform/sys/OutputFile.h).
 void writeEncoded(const qelValue& path, const qelValue& value)
 {
-    qelValue stream = qelOpenFileStream(path, qelFileStream::Writable | qelFileStream::Create, 0);
-    if (stream.isNil())
+    qelValue image = qelNewMemoryStream(nullptr, 0);
+    auto* stream = static_cast<qelMemoryStream*>(qelStreamOf(image));
+    if (!qelEncode(image, value))
         return;
-    qelEncode(stream, value);
-    qelStreamFlush(stream);
+    std::string_view bytes(reinterpret_cast<const char*>(stream->data()), size_t(stream->tell()));
+    if (platform::replaceFile(qelPlatformPath(path), bytes) != platform::OutputError::None)
+        qelError(("qelFileStream: Cannot open " + std::string(path.isString() ? qelCString(path) : "")).c_str());
 }
 
 // Sets the global `name` to a form of class `className` over a reference to the file's .etn

@@ -1,11 +1,11 @@
 #include "platform/gfx/Png.h"
 
 #include "platform/sys/InputFile.h"
+#include "platform/sys/OutputFile.h"
 
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <png.h>
 
 namespace platform::gfx {
@@ -181,9 +181,8 @@ bool writePng(const Surface& surface, const std::string& path)
     std::vector<uint8_t> bytes = encodePng(surface);
     if (bytes.empty())
         return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(out.flush());
+    return replaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))
+        == OutputError::None;
 }
 
 std::optional<Surface> readPng(const std::string& path)

@@ -3,13 +3,15 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include "platform/sys/OutputFile.h"
+
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace platform::print {
 
 struct PdfDocument::Cairo {
+    // The document's bytes as the library writes them, until the job ends.
+    std::string bytes;
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
     ~Cairo()
@@ -47,10 +49,10 @@ namespace {
         return box.isEmpty() ? gfx::Rect {} : box;
     }
 
-    void removeQuietly(const std::string& path)
+    cairo_status_t keep(void* closure, const unsigned char* data, unsigned int length)
     {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
     }
 
 } // namespace
@@ -69,16 +71,17 @@ std::unique_ptr<PdfDocument> PdfDocument::create(
     std::unique_ptr<PdfDocument> document(new PdfDocument(format));
     const double pointsPerDot = 72.0 / format.dotsPerInch;
     document->m_path = path;
-    document->m_temporary = path + ".part";
+    // Why in memory: the file is replaced whole at the end (platform/sys/OutputFile.h); the folder
+    // is asked now whether it takes it, so that a job is refused before its pages are drawn.
+    if (checkReplaceable(path) != OutputError::None)
+        return nullptr;
     auto c = std::make_unique<Cairo>();
     constexpr double pointsPerHundredthMm = 72.0 / 2540.0;
     double width = format.paperWidth > 0 ? format.paperWidth * pointsPerHundredthMm : format.width * pointsPerDot;
     double height = format.paperHeight > 0 ? format.paperHeight * pointsPerHundredthMm : format.height * pointsPerDot;
-    c->surface = cairo_pdf_surface_create(document->m_temporary.c_str(), width, height);
-    if (cairo_surface_status(c->surface) != CAIRO_STATUS_SUCCESS) {
-        removeQuietly(document->m_temporary);
+    c->surface = cairo_pdf_surface_create_for_stream(keep, &c->bytes, width, height);
+    if (cairo_surface_status(c->surface) != CAIRO_STATUS_SUCCESS)
         return nullptr;
-    }
     if (!title.empty())
         cairo_pdf_surface_set_metadata(c->surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
     c->cr = cairo_create(c->surface);
@@ -139,16 +142,10 @@ bool PdfDocument::end()
         endPage();
     m_done = true;
     cairo_surface_finish(m_cairo->surface);
-    bool written = cairo_surface_status(m_cairo->surface) == CAIRO_STATUS_SUCCESS;
+    bool written = cairo_surface_status(m_cairo->surface) == CAIRO_STATUS_SUCCESS
+        && replaceFile(m_path, m_cairo->bytes) == OutputError::None;
     m_cairo.reset();
-    std::error_code error;
-    if (written)
-        std::filesystem::rename(m_temporary, m_path, error);
-    if (!written || error) {
-        removeQuietly(m_temporary);
-        return false;
-    }
-    return true;
+    return written;
 }
 
 void PdfDocument::abort()
@@ -157,7 +154,6 @@ void PdfDocument::abort()
         return;
     m_done = true;
     m_cairo.reset();
-    removeQuietly(m_temporary);
 }
 
 } // namespace platform::print

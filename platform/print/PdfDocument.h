@@ -1,8 +1,9 @@
 #pragma once
 
 // A print job written as a PDF file: pages are drawn through a PrintDc and each finished page
-// becomes one PDF page of the job's page size. The file is written under a temporary name and renamed into
-// place when the job ends, so an aborted or failed job leaves no half-written file.
+// becomes one PDF page of the job's page size. The document is kept in memory and replaces the
+// file whole when the job ends (platform/sys/OutputFile.h), so an aborted or failed job leaves no
+// half-written file.
 
 #include "platform/print/PrintDc.h"
 
@@ -42,7 +43,6 @@ private:
     PrintDc m_dc;
     PageFormat m_format;
     std::string m_path;
-    std::string m_temporary;
     bool m_pageOpen = false;
     bool m_done = false;
     int m_pages = 0;

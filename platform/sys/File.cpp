@@ -421,11 +421,6 @@ bool File::renameNew(const std::string& from, const std::string& to)
     return true;
 }
 
-bool File::replace(const std::string& temporary, const std::string& path)
-{
-    return rename(temporary, path) && syncFolderOf(path);
-}
-
 bool File::syncFolderOf(const std::string& path)
 {
     std::string folder = folderOf(path);
@@ -490,6 +485,11 @@ FullDiskStandIn::FullDiskStandIn()
 FullDiskStandIn::~FullDiskStandIn()
 {
     --fullDiskStandIns;
+}
+
+bool FullDiskStandIn::active()
+{
+    return fullDiskStandIns.load() > 0;
 }
 
 } // namespace platform

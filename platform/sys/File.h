@@ -82,12 +82,6 @@ public:
     static bool rename(const std::string& from, const std::string& to);
     // As rename, but never over an existing file: false, with nothing moved, when `to` exists.
     static bool renameNew(const std::string& from, const std::string& to);
-    // The last step of every save through a temporary file: `temporary` (written and flushed)
-    // takes the name `path`, replacing the file there, and the folder is synced after the
-    // rename, so that once the call has answered true a power cut brings back neither the old
-    // file nor no file at all. False when the rename fails (the old file stands) or the folder
-    // cannot be synced.
-    static bool replace(const std::string& temporary, const std::string& path);
     // Makes the names in the folder holding `path` (renames, new and removed files) last.
     static bool syncFolderOf(const std::string& path);
     static bool exists(const std::string& path);
@@ -109,7 +103,8 @@ private:
 };
 
 // What the file layer did to make files last, in order, for tests that check a writer's
-// durability: while one lives, every flush of a writable File ("sync PATH"), rename
+// durability: while one lives, every flush of a writable File or of a replacement's temporary
+// ("sync PATH"), rename
 // ("rename FROM TO") and folder sync ("sync folder PATH") is appended to it, PATH as the system
 // names the file. Recorders nest; each living one gets every line.
 class FileOperationRecorder {
@@ -131,15 +126,18 @@ private:
 };
 
 // A stand-in for a file system with no room left, so that tests can see what a writer does when
-// the disk is full: while one lives, every write through a File fails as the system's write does
-// then, with nothing written. Opening, creating, reading, flushing and renaming go on as usual.
-// Stand-ins nest.
+// the disk is full: while one lives, every write through a File, and every replacement
+// (platform/sys/OutputFile.h), fails as the system's write does then, with nothing written.
+// Opening, creating, reading, flushing and renaming go on as usual. Stand-ins nest.
 class FullDiskStandIn {
 public:
     FullDiskStandIn();
     ~FullDiskStandIn();
     FullDiskStandIn(const FullDiskStandIn&) = delete;
     FullDiskStandIn& operator=(const FullDiskStandIn&) = delete;
+
+    // Whether one lives.
+    static bool active();
 };
 
 } // namespace platform

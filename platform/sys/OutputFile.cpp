@@ -1,12 +1,17 @@
 #include "platform/sys/OutputFile.h"
 
-#include "platform/sys/ProcessId.h"
+#include "platform/sys/File.h"
+#include "platform/sys/TemporaryFiles.h"
 
-#include <atomic>
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +39,8 @@ OutputError errorOf(int code)
         return OutputError::TooLarge;
     case ENXIO:
         return OutputError::NoReader;
+    case EBADF:
+        return OutputError::NotOpen;
     default:
         return OutputError::IO;
     }
@@ -46,6 +53,12 @@ OutputError writeAll(int fd, std::string_view bytes)
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // An inherited descriptor that does not block: waited on until it takes more.
+            struct pollfd wait = { fd, POLLOUT, 0 };
+            ::poll(&wait, 1, -1);
+            continue;
+        }
         if (n < 0)
             return errorOf(errno);
         // A write that takes nothing and reports nothing: the device has no room.
@@ -88,70 +101,232 @@ OutputError writeInto(const std::string& path, std::string_view bytes, bool& was
     return closeChecked(fd, writeAll(fd, bytes));
 }
 
-// The file a symbolic link leads to, so that the link is kept and its file replaced; the name
-// itself for anything else (a dangling link is replaced, as there is no file to keep).
-std::string resolvedName(const std::string& path)
+// Where an output's name leads: one of the process's descriptors, or the name of the file to
+// write (the last link followed; a missing file is made there).
+struct Destination {
+    int descriptor = -1;
+    std::string name;
+    OutputError error = OutputError::None;
+};
+
+// The folder part of a path: what precedes its last slash ("/" for a file in the root, "." for a
+// bare name).
+std::string folderOf(const std::string& path)
 {
-    struct stat link;
-    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
-        return path;
-    char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Writes a new file beside the output and gives it the output's name.
-OutputError replaceRegular(const std::string& path, std::string_view bytes, const struct stat* old)
+std::string nameOf(const std::string& path)
 {
-    std::string target = resolvedName(path);
-    // Why per process and per call: two tools, or two threads of one, writing one output at once
-    // must not write into each other's temporary.
-    static std::atomic<unsigned> made { 0 };
-    std::string temporary
-        = target + "." + std::to_string(processId()) + "-" + std::to_string(made++) + ".tmp";
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool allDigits(const std::string& text)
+{
+    return !text.empty() && text.size() < 10
+        && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The descriptor that `path` names when it is an entry of this process's descriptor folder
+// (/proc/PID/fd/N, /proc/PID/task/TID/fd/N, by any spelling: /dev/fd, /proc/self), else -1. Such
+// an entry only looks like a link: what it "points to" ("pipe:[7]", "/x/log (deleted)", a file
+// since renamed) is no name to write to.
+int descriptorNamed(const std::string& path)
+{
+    std::string number = nameOf(path);
+    if (!allDigits(number))
+        return -1;
+    char resolved[PATH_MAX];
+    if (!::realpath(folderOf(path).c_str(), resolved))
+        return -1;
+    std::string folder = resolved;
+    std::string own = "/proc/" + std::to_string(::getpid());
+    bool ownFolder = folder == own + "/fd";
+    if (!ownFolder && folder.starts_with(own + "/task/") && folder.ends_with("/fd"))
+        ownFolder = allDigits(folder.substr(own.size() + 6, folder.size() - own.size() - 9));
+    return ownFolder ? std::atoi(number.c_str()) : -1;
+}
+
+Destination destinationOf(const std::string& path)
+{
+    // Why 40: the system's own bound on the links one lookup follows.
+    constexpr int linkBound = 40;
+    std::string current = path;
+    for (int hop = 0; hop <= linkBound; ++hop) {
+        if (int fd = descriptorNamed(current); fd >= 0)
+            return { fd, {}, OutputError::None };
+        struct stat info;
+        if (::lstat(current.c_str(), &info) != 0) {
+            if (errno == ENOENT)
+                return { -1, current, OutputError::None };
+            return { -1, {}, errorOf(errno) };
+        }
+        if (!S_ISLNK(info.st_mode))
+            return { -1, current, OutputError::None };
+        char target[PATH_MAX];
+        ssize_t length = ::readlink(current.c_str(), target, sizeof target - 1);
+        if (length <= 0)
+            return { -1, {}, length < 0 ? errorOf(errno) : OutputError::NotAFile };
+        std::string next(target, size_t(length));
+        current = next[0] == '/' ? next : folderOf(current) + "/" + next;
+    }
+    return { -1, {}, OutputError::NotAFile };
+}
+
+// The permissions a new file takes: what the process's umask leaves of rw for everyone. Read
+// from the system's status of the process, as setting the umask to learn it would change it
+// for the other threads meanwhile.
+mode_t newFileMode()
+{
+    static const mode_t mode = [] {
+        mode_t mask = 022;
+        if (FILE* status = std::fopen("/proc/self/status", "re")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, status)) {
+                if (std::strncmp(line, "Umask:", 6) == 0) {
+                    mask = mode_t(std::strtoul(line + 6, nullptr, 8));
+                    break;
+                }
+            }
+            std::fclose(status);
+        }
+        return mode_t(0666 & ~mask);
+    }();
+    return mode;
+}
+
+// The temporary's suffix after the six characters mkstemp fills in.
+constexpr char temporarySuffix[] = ".tmp";
+constexpr size_t temporaryTail = 1 + 6 + sizeof temporarySuffix - 1;
+
+// Makes the temporary beside `name`: its descriptor, its name in `temporary`.
+int makeTemporary(const std::string& name, std::string& temporary)
+{
+    temporary = name + ".XXXXXX" + temporarySuffix;
     int fd;
     do {
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+        fd = ::mkostemps(temporary.data(), int(sizeof temporarySuffix - 1), O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// The regular file `name` (its links followed) replaced whole; `old` is the file there, if any.
+OutputError replaceAt(const std::string& name, std::string_view bytes, const struct stat* old)
+{
+    std::string temporary;
+    int fd = makeTemporary(name, temporary);
     if (fd < 0)
         return errorOf(errno);
-    // The output's permissions stay what they were (an executable script stays executable).
-    if (old)
+    TemporaryFile pending(temporary);
+    if (old) {
         ::fchmod(fd, old->st_mode & 07777);
-    OutputError error = closeChecked(fd, writeAll(fd, bytes));
-    // Why no sync before the rename: the tools' outputs are build products, rebuilt after a
-    // crash, and the disk build writes thousands of them.
-    if (error == OutputError::None && ::rename(temporary.c_str(), target.c_str()) != 0)
+        // Another user's file keeps its owner where the process may give it (root's tools).
+        if (old->st_uid != ::geteuid() || old->st_gid != ::getegid())
+            (void)!::fchown(fd, old->st_uid, old->st_gid);
+    } else {
+        ::fchmod(fd, newFileMode());
+    }
+    OutputError error = FullDiskStandIn::active() && !bytes.empty() ? OutputError::NoSpace : writeAll(fd, bytes);
+    if (error == OutputError::None) {
+        if (::fsync(fd) != 0 && errno != EINVAL)
+            error = errorOf(errno);
+        else if (FileOperationRecorder::active()) {
+            char resolved[PATH_MAX];
+            FileOperationRecorder::record(
+                std::string("sync ") + (::realpath(temporary.c_str(), resolved) ? resolved : temporary.c_str()));
+        }
+    }
+    error = closeChecked(fd, error);
+    if (error == OutputError::None && !File::rename(temporary, name))
         error = errorOf(errno);
-    if (error != OutputError::None)
+    if (error != OutputError::None) {
         ::unlink(temporary.c_str());
-    return error;
+        return error;
+    }
+    return File::syncFolderOf(name) ? OutputError::None : OutputError::IO;
+}
+
+// Where `path` leads for a writer of regular files: the name to replace, with `old` filled when
+// a file is there (`exists`), or why it is no such file (a folder, a device, a descriptor).
+OutputError regularDestination(const std::string& path, std::string& name, struct stat& old, bool& exists)
+{
+    if (path.empty())
+        return OutputError::NoFolder;
+    Destination destination = destinationOf(path);
+    if (destination.error != OutputError::None)
+        return destination.error;
+    if (destination.descriptor >= 0)
+        return OutputError::NotAFile;
+    name = destination.name;
+    exists = ::stat(name.c_str(), &old) == 0;
+    if (!exists)
+        return errno == ENOENT ? OutputError::None : errorOf(errno);
+    if (S_ISDIR(old.st_mode))
+        return OutputError::IsDirectory;
+    return S_ISREG(old.st_mode) ? OutputError::None : OutputError::NotAFile;
 }
 
 } // namespace
+
+OutputError replaceFile(const std::string& path, std::string_view bytes)
+{
+    std::string name;
+    struct stat old;
+    bool exists = false;
+    if (OutputError error = regularDestination(path, name, old, exists); error != OutputError::None)
+        return error;
+    return replaceAt(name, bytes, exists ? &old : nullptr);
+}
+
+OutputError checkReplaceable(const std::string& path)
+{
+    std::string name;
+    struct stat old;
+    bool exists = false;
+    if (OutputError error = regularDestination(path, name, old, exists); error != OutputError::None)
+        return error;
+    std::string temporary;
+    int fd = makeTemporary(name, temporary);
+    if (fd < 0)
+        return errorOf(errno);
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return OutputError::None;
+}
+
+std::string replacementTarget(const std::string& name)
+{
+    if (name.size() <= temporaryTail || !name.ends_with(temporarySuffix) || name[name.size() - temporaryTail] != '.')
+        return {};
+    std::string filled = name.substr(name.size() - temporaryTail + 1, 6);
+    if (!std::all_of(filled.begin(), filled.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+        return {};
+    return name.substr(0, name.size() - temporaryTail);
+}
 
 OutputError writeOutputFile(const std::string& path, std::string_view bytes)
 {
     if (path.empty())
         return OutputError::NoFolder;
+    Destination destination = destinationOf(path);
+    if (destination.error != OutputError::None)
+        return destination.error;
+    // Through the descriptor as the process inherited it: its offset, its appending.
+    if (destination.descriptor >= 0)
+        return writeAll(destination.descriptor, bytes);
+    const std::string& name = destination.name;
     struct stat info;
-    if (::stat(path.c_str(), &info) != 0) {
-        if (errno != ENOENT)
-            return errorOf(errno);
-        return replaceRegular(path, bytes, nullptr);
-    }
-    if (S_ISDIR(info.st_mode))
-        return OutputError::IsDirectory;
-    if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode)) {
+    if (::stat(name.c_str(), &info) == 0 && (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))) {
         bool wasRegular = false;
-        OutputError error = writeInto(path, bytes, wasRegular);
+        OutputError error = writeInto(name, bytes, wasRegular);
         if (!wasRegular)
             return error;
-    } else if (!S_ISREG(info.st_mode)) {
-        // Why a block device is refused: a picture or an index written over a disk is never what
-        // was meant.
-        return OutputError::NotAFile;
     }
-    return replaceRegular(path, bytes, S_ISREG(info.st_mode) ? &info : nullptr);
+    return replaceFile(name, bytes);
 }
 
 const char* outputErrorText(OutputError error)
@@ -175,6 +350,8 @@ const char* outputErrorText(OutputError error)
         return "file too large";
     case OutputError::NoReader:
         return "no process reads the pipe";
+    case OutputError::NotOpen:
+        return "no such open descriptor";
     case OutputError::IO:
         break;
     }

@@ -10,18 +10,55 @@
 //   replaced by a regular file. A pipe that no process reads is refused at once rather than
 //   waited on.
 // - A folder, a block device or a socket is refused.
-// - A symbolic link is followed: the file it names is replaced, the link stays.
+// - A symbolic link is followed: the file it names is replaced (or made, when it is missing), the
+//   link stays.
+// - A name of one of the process's own descriptors (/dev/stdout, /dev/stderr, /dev/fd/N,
+//   /proc/self/fd/N, or a link to one) is written through that descriptor as the process
+//   inherited it: at its offset, appending when it appends. Nothing is renamed over it.
+//
+// The replacement itself is replaceFile, the one way any part of the system replaces a file.
 
 #include <string>
 #include <string_view>
 
 namespace platform {
 
-enum class OutputError { None, NoFolder, IsDirectory, NotAFile, AccessDenied, ReadOnly, NoSpace, TooLarge, NoReader, IO };
+enum class OutputError {
+    None,
+    NoFolder,
+    IsDirectory,
+    NotAFile,
+    AccessDenied,
+    ReadOnly,
+    NoSpace,
+    TooLarge,
+    NoReader,
+    NotOpen,
+    IO
+};
 
 // Writes `bytes` as the whole content of the output at `path`, and answers None or why it could
 // not.
 OutputError writeOutputFile(const std::string& path, std::string_view bytes);
+
+// Replaces the regular file at `path` (or makes it) with `bytes`, so that at every moment the name
+// holds either the old bytes whole or the new ones whole, and once the call has answered None a
+// power cut brings back neither the old file nor no file: the bytes go to a temporary made with
+// mkstemp in the file's folder, are synced, take the name by a rename, and the folder is synced.
+// The file's permissions (and owner, where allowed) stay; a new file has those the process's
+// umask leaves. A symbolic link is followed and kept. A folder, a device, a pipe or a descriptor's
+// name is refused (NotAFile, IsDirectory). On a failure the old file stands and no temporary is
+// left, nor when an end signal cuts the call short (platform/sys/TemporaryFiles.h).
+OutputError replaceFile(const std::string& path, std::string_view bytes);
+
+// Whether the folder of `path` (its link followed) takes a new file now, as replaceFile needs:
+// a temporary is made there and removed.
+OutputError checkReplaceable(const std::string& path);
+
+// The name of the file that `name` (a file name, no folder) is a replacement's temporary for
+// ("PREFS.DAT" for "PREFS.DAT.k3Xq9Z.tmp"), empty when it is none: what a program that finds one
+// its own run left (a power cut) may remove.
+std::string replacementTarget(const std::string& name);
 
 // What the error means, in English, lower case, as a tool prints it after the file's name
 // ("no space left on device").

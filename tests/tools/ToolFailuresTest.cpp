@@ -183,7 +183,39 @@ protected:
 
     bool writesOutput() const { return std::string(GetParam().arguments).find("OUT") != std::string::npos; }
 
+    // The case's command line on the good input, writing `out`, as a shell runs it in the test's
+    // folder, its scratch files going to a folder of the test's own.
+    std::string toolCommand(const std::string& out)
+    {
+        const ToolCase& tool = GetParam();
+        std::string words;
+        std::istringstream split(tool.arguments);
+        for (std::string word; split >> word;)
+            words += " " + quoted(word == "IN" ? m_good : word == "OUT" ? out : word);
+        return "TMPDIR=" + quoted((m_folder / "scratch").string())
+            + " LSAN_OPTIONS=suppressions=" + quoted(std::string(QEL_TEST_DATA) + "/../lsan.supp") + " timeout 60 "
+            + quoted(std::string(QEL_BUILD_DIR) + "/bin/" + tool.program) + words;
+    }
+
+    // Runs a shell script in the test's folder: its status, and what went to its standard error,
+    // read through a pipe (a file would take the script's limits on what it writes).
+    Outcome runScript(const std::string& script)
+    {
+        fs::path status = m_records / "status.txt";
+        fs::path err = m_records / "stderr.txt";
+        std::string command = "cd " + quoted(m_folder.string()) + " && { { " + script + "; } </dev/null; echo $? >"
+            + quoted(status.string()) + "; } 2>&1 >/dev/null | cat >" + quoted(err.string());
+        shell(command);
+        Outcome outcome { std::atoi(fileText(status).c_str()), fileText(err) };
+        fs::remove(status);
+        fs::remove(err);
+        return outcome;
+    }
+
     TempFolder m_folder { "qel_tool_failures" };
+    // What runScript keeps of a run, outside the folder the runs are checked on.
+    TempFolder m_records { "qel_tool_records" };
+    std::string m_good;
 };
 
 TEST_P(ToolFailures, RefuseWhatTheyCannotReadOrWrite)
@@ -235,6 +267,108 @@ TEST_P(ToolFailures, RefuseWhatTheyCannotReadOrWrite)
     std::string kept = (full / "out.old").string();
     expectRefused("a full file system", good, kept, kept, 1);
     EXPECT_EQ(fileText(kept), "old");
+}
+
+// An output's name is followed where it leads, as the shell's ">" follows it: the name of a
+// descriptor the tool inherited is written through that descriptor (at its offset, appending
+// when it appends; a deleted file stays deleted, a closed descriptor is refused), a link to a
+// missing file makes the file and stays a link.
+TEST_P(ToolFailures, WriteWhereTheOutputsNameLeads)
+{
+    if (!writesOutput())
+        return;
+    m_good = goodInput().string();
+    ASSERT_EQ(runScript(toolCommand("reference")).status, 0);
+    const std::string bytes = fileText(m_folder / "reference");
+    ASSERT_FALSE(bytes.empty());
+    fs::remove(m_folder / "reference");
+    std::set<std::string> before = namesIn(m_folder.path());
+    std::set<std::string> withLog = before;
+    withLog.insert("log");
+
+    struct Case {
+        const char* what;
+        std::string script;
+        std::string log;
+    };
+    const Case cases[] = {
+        { "/dev/stdout appending", "printf keep >log && " + toolCommand("/dev/stdout") + " >>log", "keep" + bytes },
+        { "/dev/fd/1 appending", "printf keep >log && " + toolCommand("/dev/fd/1") + " >>log", "keep" + bytes },
+        { "/proc/self/fd/1 at its offset",
+            "{ printf keep && " + toolCommand("/proc/self/fd/1") + " && printf end; } >log", "keep" + bytes + "end" },
+        { "/dev/stderr", "printf keep >log && " + toolCommand("/dev/stderr") + " 2>>log", "keep" + bytes },
+    };
+    for (const Case& c : cases) {
+        Outcome outcome = runScript(c.script);
+        EXPECT_EQ(outcome.status, 0) << c.what << ": " << outcome.err;
+        EXPECT_EQ(fileText(m_folder / "log"), c.log) << c.what;
+        EXPECT_EQ(namesIn(m_folder.path()), withLog) << c.what;
+        fs::remove(m_folder / "log");
+    }
+
+    // Standard output a file deleted since: written through, and nothing made in its place.
+    Outcome deleted = runScript("exec >gone && rm gone && " + toolCommand("/proc/self/fd/1"));
+    EXPECT_EQ(deleted.status, 0) << deleted.err;
+    EXPECT_EQ(namesIn(m_folder.path()), before);
+
+    // A descriptor the tool did not inherit.
+    Outcome closed = runScript(toolCommand("/dev/fd/7"));
+    EXPECT_EQ(closed.status, 1);
+    EXPECT_EQ(closed.err.rfind("/dev/fd/7: ", 0), 0u) << closed.err;
+    EXPECT_NE(closed.err.find("no such open descriptor"), std::string::npos) << closed.err;
+    EXPECT_EQ(namesIn(m_folder.path()), before);
+
+    // A link to a file not there yet: the file is made whole, the link kept.
+    fs::create_symlink("made", m_folder / "link");
+    Outcome linked = runScript(toolCommand("link"));
+    EXPECT_EQ(linked.status, 0) << linked.err;
+    EXPECT_TRUE(fs::is_symlink(m_folder / "link"));
+    EXPECT_EQ(fileText(m_folder / "made"), bytes);
+}
+
+// A write cut short by the file-size limit, whether the limit's signal is ignored (the write
+// fails: told, status 1) or ends the tool: the output written before stays whole, and neither a
+// temporary beside it nor a scratch file is left. Runs as any user.
+TEST_P(ToolFailures, KeepTheOldOutputWhenTheFileSizeLimitCutsTheWrite)
+{
+    if (!writesOutput())
+        return;
+    m_good = goodInput().string();
+    writeFile(m_folder / "out.old", "old");
+    std::set<std::string> before = namesIn(m_folder.path());
+    const std::string limited = "ulimit -f 0 && " + toolCommand("out.old");
+    Outcome refused = runScript("(trap '' XFSZ && " + limited + ")");
+    EXPECT_EQ(refused.status, 1) << refused.err;
+    EXPECT_FALSE(refused.err.empty());
+    EXPECT_EQ(fileText(m_folder / "out.old"), "old");
+    EXPECT_EQ(namesIn(m_folder.path()), before) << "signal ignored";
+
+    Outcome ended = runScript("(" + limited + ")");
+    EXPECT_NE(ended.status, 0);
+    EXPECT_EQ(fileText(m_folder / "out.old"), "old");
+    EXPECT_EQ(namesIn(m_folder.path()), before) << "ended by the signal";
+}
+
+// The index builder's scratch file lives in a folder of the process's own, made for it alone:
+// a file another user put in the shared temporary folder under any name stays as it is, and the
+// folder goes when the tool ends.
+TEST(ToolScratchFiles, StayInAFolderOfTheProcesssOwn)
+{
+    TempFolder folder("qel_tool_scratch");
+    fs::path scratch = folder / "scratch";
+    fs::create_directory(scratch);
+    writeFile(folder / "in.tbl", "(table (\"ValidInfos\" (list)) (\"key\" 1))");
+    // The shell takes the tool's process number (exec), so the name below is what the tool would
+    // guess for its first scratch file were it named after the process.
+    std::string planted = quoted(scratch.string()) + "/qel-$$-0-index.idx";
+    const std::string script = "printf mine >" + planted + " && exec env TMPDIR=" + quoted(scratch.string())
+        + " LSAN_OPTIONS=suppressions=" + quoted(std::string(QEL_TEST_DATA) + "/../lsan.supp") + " "
+        + quoted(std::string(QEL_BUILD_DIR) + "/bin/qelidx") + " build in.tbl -o out.idx";
+    ASSERT_EQ(shell("cd " + quoted(folder.string()) + " && sh -c " + quoted(script)), 0);
+    EXPECT_FALSE(fileText(folder / "out.idx").empty());
+    std::set<std::string> left = namesIn(scratch);
+    ASSERT_EQ(left.size(), 1u) << "the scratch folder is gone";
+    EXPECT_EQ(fileText(scratch / *left.begin()), "mine");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTool, ToolFailures, testing::ValuesIn(toolCases),

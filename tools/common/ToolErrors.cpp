@@ -25,9 +25,9 @@ int printFrameworkError(const qelValue& message)
 
 [[noreturn]] void exitWithError(int)
 {
+    // The scratch files go with their folder at the exit (platform/sys/TemporaryFiles.h).
     if (cleanUpBeforeExit)
         cleanUpBeforeExit();
-    qelToolRemoveScratchFiles();
     std::fflush(stdout);
     std::exit(1);
 }

@@ -1,27 +1,13 @@
 #include "tools/common/ToolOutput.h"
 
-#include "platform/sys/InputFile.h"
 #include "platform/sys/File.h"
+#include "platform/sys/InputFile.h"
 #include "platform/sys/OutputFile.h"
-#include "platform/sys/ProcessId.h"
 #include "tools/common/ToolErrors.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <filesystem>
-#include <mutex>
-#include <system_error>
 #include <vector>
-
-namespace {
-
-// The scratch files that live, for the exit on an error to remove; the disk builder makes its
-// movies on threads of their own.
-std::mutex scratchMutex;
-std::vector<std::string> livingScratchFiles;
-
-} // namespace
 
 bool qelToolTryWriteOutput(const std::string& path, std::string_view bytes, std::string& error)
 {
@@ -46,26 +32,30 @@ void qelToolWriteOutput(const std::string& path, const std::vector<uint8_t>& byt
     qelToolWriteOutput(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-ToolScratchFile::ToolScratchFile(const std::string& name)
+namespace {
+
+// A new name in the process's private folder: one no other user can take first or point
+// elsewhere.
+std::string scratchPath(const std::string& name)
 {
     static std::atomic<int> made { 0 };
-    std::error_code ignored;
-    std::filesystem::path folder = std::filesystem::temp_directory_path(ignored);
+    const std::string& folder = platform::scratchFolder();
     if (folder.empty())
-        folder = "/tmp";
-    m_path = (folder / ("qel-" + std::to_string(platform::processId()) + "-" + std::to_string(made++) + "-" + name))
-                 .string();
-    platform::File::remove(m_path);
-    std::lock_guard lock(scratchMutex);
-    livingScratchFiles.push_back(m_path);
+        qelToolFail("no folder for scratch files can be made in $TMPDIR or /tmp");
+    return folder + "/" + std::to_string(made++) + "-" + name;
+}
+
+} // namespace
+
+ToolScratchFile::ToolScratchFile(const std::string& name)
+    : m_path(scratchPath(name))
+    , m_pending(m_path)
+{
 }
 
 ToolScratchFile::~ToolScratchFile()
 {
     platform::File::remove(m_path);
-    std::lock_guard lock(scratchMutex);
-    livingScratchFiles.erase(
-        std::remove(livingScratchFiles.begin(), livingScratchFiles.end(), m_path), livingScratchFiles.end());
 }
 
 bool ToolScratchFile::tryWriteTo(const std::string& output, std::string& error) const
@@ -85,11 +75,4 @@ void ToolScratchFile::writeTo(const std::string& output) const
     std::string error;
     if (!tryWriteTo(output, error))
         qelToolFail(error);
-}
-
-void qelToolRemoveScratchFiles()
-{
-    std::lock_guard lock(scratchMutex);
-    for (const std::string& path : livingScratchFiles)
-        platform::File::remove(path);
 }

@@ -5,6 +5,8 @@
 // file and keeps the file that was there, a device or a pipe is written into and never replaced,
 // and a failure is told as "<path>: <reason>" ("out.png: no space left on device").
 
+#include "platform/sys/TemporaryFiles.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,10 +20,10 @@ bool qelToolTryWriteOutput(const std::string& path, std::string_view bytes, std:
 void qelToolWriteOutput(const std::string& path, std::string_view bytes);
 void qelToolWriteOutput(const std::string& path, const std::vector<uint8_t>& bytes);
 
-// A file in the system's temporary folder for a library that writes to a path of its own (the
-// index builder, the movie writer); the tool then hands its bytes to the one writer. It is
-// removed when it goes, and when the tool ends with an error (qelToolFail, a framework error).
-// Threads may each have their own.
+// A file in the process's private scratch folder (platform/sys/TemporaryFiles.h) for a library
+// that writes to a path of its own (the index builder, the movie writer); the tool then hands its
+// bytes to the one writer. It is removed when it goes, and with the folder when the tool ends
+// (an error's exit, an end signal). Threads may each have their own.
 class ToolScratchFile {
 public:
     // `name` ends the file's name, so that a library that chooses by the extension sees it.
@@ -39,7 +41,6 @@ public:
 
 private:
     std::string m_path;
+    // Removed should an end signal end the tool.
+    platform::TemporaryFile m_pending;
 };
-
-// Removes every living scratch file (the tools' exit on an error).
-void qelToolRemoveScratchFiles();

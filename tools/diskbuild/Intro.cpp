@@ -95,11 +95,35 @@ public:
     MovieEncoders()
         : m_limit(std::max(1u, std::thread::hardware_concurrency()))
     {
+        living = this;
     }
     ~MovieEncoders()
     {
         std::string ignored;
         finish(ignored);
+        living = nullptr;
+    }
+
+    // The encoders of the build in progress, for the exit on a framework error to stop.
+    static inline MovieEncoders* living = nullptr;
+
+    // Ends every encoder before the process ends (a framework error while drawing): the movies
+    // not yet written are not, and no thread outlives the build.
+    void abandon()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            for (auto& movie : m_movies) {
+                if (!movie->closed)
+                    movie->complete = false;
+                movie->closed = true;
+            }
+            m_changed.notify_all();
+        }
+        for (std::thread& thread : m_threads) {
+            if (thread.joinable() && thread.get_id() != std::this_thread::get_id())
+                thread.join();
+        }
     }
     MovieEncoders(const MovieEncoders&) = delete;
     MovieEncoders& operator=(const MovieEncoders&) = delete;
@@ -152,8 +176,10 @@ public:
                 m_movies.back()->closed = true;
             m_changed.notify_all();
         }
-        for (std::thread& thread : m_threads)
-            thread.join();
+        for (std::thread& thread : m_threads) {
+            if (thread.joinable())
+                thread.join();
+        }
         m_threads.clear();
         const Movie* failed = nullptr;
         for (const auto& movie : m_movies) {
@@ -481,4 +507,10 @@ bool buildIntro(const std::string& descriptionPath, const std::string& sources, 
     if (credits.type() == QEL_TABLE_TYPE && !buildCredits(credits, sources, folder, error))
         return false;
     return true;
+}
+
+void stopIntroEncoders()
+{
+    if (MovieEncoders::living)
+        MovieEncoders::living->abandon();
 }

@@ -31,3 +31,7 @@
 // with the reason on failure.
 bool buildIntro(const std::string& descriptionPath, const std::string& sources, const std::string& folder,
     std::string& error);
+
+// Stops the encoders of a build in progress and waits for them: the exit on a framework error
+// calls it, so that no encoder thread is alive while the process ends.
+void stopIntroEncoders();

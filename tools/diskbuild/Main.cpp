@@ -423,8 +423,9 @@ std::optional<Arguments> argumentsOf(const Command& command, const std::vector<s
 
 int main(int argc, char** argv)
 {
-    // A framework error in a description (a bad font, a bad value) ends the build step.
-    qelToolInstallErrorHooks();
+    // A framework error in a description (a bad font, a bad value) ends the build step, once the
+    // movies' encoders have stopped.
+    qelToolInstallErrorHooks(stopIntroEncoders);
     if (argc >= 2) {
         std::vector<std::string> given(argv + 2, argv + argc);
         for (const Command& command : commands) {

@@ -10,6 +10,7 @@
 #include "framework/runtime/StringObject.h"
 #include "framework/ui/ControlObject.h"
 #include "framework/ui/Perform.h"
+#include "platform/sys/File.h"
 #include "platform/sys/Folders.h"
 #include "tests/app/personal/RegistroFile.h"
 #include "tests/framework/ui/UiFixture.h"
@@ -211,10 +212,12 @@ TEST_F(RegistroDialogTest, AFailedSaveKeepsTheOldRecordAndWarns)
     ui.headless->setScript(std::get<platform::Script>(platform::Script::parse("answer 1\nanswer 1\n")));
     press("Salvar");
     std::string before = savedBytes();
-    // A folder where the new record's temporary file would go: the new record cannot be written.
-    fs::create_directory(user / "Registro.dat.tmp");
     type("Nome", "Outro nome");
-    press("Salvar");
+    {
+        // A disk with no room: the new record cannot be written.
+        platform::FullDiskStandIn full;
+        press("Salvar");
+    }
     EXPECT_EQ(savedBytes(), before);
     // The warning, and no confirmation after it.
     ASSERT_EQ(ui.headless->messageBoxes().size(), 2u);

@@ -182,21 +182,22 @@ TEST_F(Marks, AFailedWriteKeepsTheStoredMarksAndTheProgramGoesOn)
 {
     addMark(5);
     const Bytes stored = fileBytes(markFile());
-    // A folder in the way of the temporary file makes the write fail.
-    fs::create_directory(user / "MARKLIST.DTT.tmp");
-    ErrorRecorder errors;
-    qel::test::MessageBoxes boxes;
-    EXPECT_EQ(intsOf(addMark(6)), (std::vector<int32_t> { 5, 6 }));
-    EXPECT_TRUE(errors.messages.empty());
-    EXPECT_EQ(fileBytes(markFile()), stored);
-    // The user is told what was not saved, where, and that the marks saved before are kept.
-    ASSERT_EQ(boxes.texts().size(), 1u);
-    EXPECT_EQ(boxes.texts()[0],
-        "Aviso! N\xe3o foi poss\xedvel salvar as marcas em " + markFile().string()
-            + ".\nA c\xf3pia gravada antes foi mantida.");
+    {
+        // A disk with no room makes the write fail.
+        platform::FullDiskStandIn full;
+        ErrorRecorder errors;
+        qel::test::MessageBoxes boxes;
+        EXPECT_EQ(intsOf(addMark(6)), (std::vector<int32_t> { 5, 6 }));
+        EXPECT_TRUE(errors.messages.empty());
+        EXPECT_EQ(fileBytes(markFile()), stored);
+        // The user is told what was not saved, where, and that the marks saved before are kept.
+        ASSERT_EQ(boxes.texts().size(), 1u);
+        EXPECT_EQ(boxes.texts()[0],
+            "Aviso! N\xe3o foi poss\xedvel salvar as marcas em " + markFile().string()
+                + ".\nA c\xf3pia gravada antes foi mantida.");
+    }
 
-    // Once the folder is gone the next change writes the whole list.
-    fs::remove(user / "MARKLIST.DTT.tmp");
+    // Once there is room the next change writes the whole list.
     addMark(7);
     restart();
     EXPECT_EQ(intsOf(getMarkList()), (std::vector<int32_t> { 5, 6, 7 }));

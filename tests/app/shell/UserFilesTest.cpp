@@ -28,11 +28,14 @@ TEST_F(UserFiles, TheStartClearsTheTemporariesOfInterruptedSaves)
         { "MARKLIST.DTT.tmp", true },
         { "PesqPais.dtt.tmp", true },
         { "PREFS.DAT.new", true },
+        { "Agenda.DTT.a1B2c3.tmp", true },
+        { "PREFS.DAT.Zz09aB.tmp", true },
         // The user files themselves, their damaged copies, and files that are none of the program's.
         { "MARKLIST.DTT", false },
         { "MARKLIST.BAD", false },
         { "notas.tmp", false },
         { "Agenda.DTT.tmp.txt", false },
+        { "notas.txt.a1B2c3.tmp", false },
         { "velarim.lock", false },
     };
     for (const Case& c : cases)

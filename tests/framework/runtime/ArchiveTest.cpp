@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -157,17 +158,19 @@ TEST_F(ArchiveFiles, NamedArchivesReplaceTheirFile)
         qelArchiveOf(archive)->put(0, qelMakeInt(6));
     }
     EXPECT_EQ(readFile("a.dtt"), replaced);
-    EXPECT_FALSE(fs::exists(path("a.dtt.tmp")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.path()), fs::directory_iterator()), 1)
+        << "no temporary is left";
 
-    // A folder where the temporary file would go makes the flush fail.
+    // A disk with no room makes the flush fail.
     qelValue archive = qelOpenArchive(name("a.dtt"), 1);
-    fs::create_directory(path("a.dtt.tmp"));
     qelArchiveOf(archive)->add(qelMakeInt(7));
-    ErrorRecorder errors;
-    EXPECT_FALSE(qelArchiveOf(archive)->flush());
-    EXPECT_EQ(errors.messages, (std::vector<std::string> { "Cannot write QELBYTE to stream" }));
+    {
+        platform::FullDiskStandIn full;
+        ErrorRecorder errors;
+        EXPECT_FALSE(qelArchiveOf(archive)->flush());
+        EXPECT_EQ(errors.messages, (std::vector<std::string> { "Cannot write QELBYTE to stream" }));
+    }
     EXPECT_EQ(readFile("a.dtt"), replaced);
-    fs::remove(path("a.dtt.tmp"));
     EXPECT_TRUE(qelArchiveOf(archive)->flush());
 }
 
@@ -182,9 +185,13 @@ TEST_F(ArchiveFiles, AFlushLastsOnceItHasAnswered)
     ASSERT_TRUE(qelArchiveOf(archive)->flush());
     std::string folder = fs::canonical(m_folder.path()).string();
     std::vector<std::string> done = recorder.operations();
-    auto renamed = std::find(done.begin(), done.end(), "rename " + path("a.dtt.tmp") + " " + path("a.dtt"));
+    auto renamed = std::find_if(done.begin(), done.end(), [&](const std::string& line) {
+        return line.starts_with("rename " + path("a.dtt.")) && line.ends_with(" " + path("a.dtt"));
+    });
     ASSERT_NE(renamed, done.end());
-    EXPECT_NE(std::find(done.begin(), renamed, "sync " + folder + "/a.dtt.tmp"), renamed)
+    std::string temporary = renamed->substr(std::string("rename ").size() + m_folder.string().size() + 1);
+    temporary.resize(temporary.find(' '));
+    EXPECT_NE(std::find(done.begin(), renamed, "sync " + folder + "/" + temporary), renamed)
         << "the new bytes reach the disk before they take the name";
     EXPECT_EQ(std::vector<std::string>(renamed + 1, done.end()),
         (std::vector<std::string> { "sync folder " + m_folder.string() }));

@@ -268,31 +268,6 @@ TEST_F(FileTest, RemoveRenameExists)
     EXPECT_FALSE(File::rename(from, to));
 }
 
-TEST_F(FileTest, ASaveSyncsTheNewFileRenamesItAndThenSyncsItsFolder)
-{
-    std::string temporary = path("PREFS.DAT.tmp");
-    std::string target = path("PREFS.DAT");
-    put(target, "old");
-    FileOperationRecorder recorder;
-    {
-        File out = openWith(temporary, FileAccess::ReadWrite, FileShare::None, nullptr, FileDisposition::CreateAlways);
-        ASSERT_TRUE(out.isOpen());
-        ASSERT_EQ(out.write("new", 3), 3);
-        ASSERT_TRUE(out.flush());
-    }
-    ASSERT_TRUE(File::replace(temporary, target));
-    EXPECT_EQ(contents(target), "new");
-    std::string folder = std::filesystem::canonical(m_dir).string();
-    EXPECT_EQ(recorder.operations(),
-        (std::vector<std::string> { "sync " + folder + "/PREFS.DAT.tmp", "rename " + temporary + " " + target,
-            "sync folder " + m_dir.string() }));
-
-    // A rename that fails syncs nothing and keeps the file there.
-    EXPECT_FALSE(File::replace(path("missing.tmp"), target));
-    EXPECT_EQ(recorder.operations().size(), 3u);
-    EXPECT_EQ(contents(target), "new");
-}
-
 TEST_F(FileTest, ARenameToANewNameNeverReplacesAFile)
 {
     put(path("a.bin"), "first");

@@ -2,15 +2,20 @@
 // device or a pipe is written into and never replaced, and a failure says why.
 
 #include "platform/sys/OutputFile.h"
+#include "platform/sys/File.h"
+#include "platform/sys/TemporaryFiles.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,6 +35,8 @@ TEST(OutputFile, ReplacesFilesWholeAndWritesIntoDevices)
     fs::permissions(folder / "old.txt", fs::perms::owner_all | fs::perms::group_read);
     std::ofstream(folder / "target.txt", std::ios::binary) << "before";
     fs::create_symlink(folder / "target.txt", folder / "link.txt");
+    // A link to a file not there yet, as the shell's ">" follows one.
+    fs::create_symlink("made.txt", folder / "dangling.txt");
     fs::create_directory(folder / "folder.txt");
     ASSERT_EQ(std::system(("mkfifo '" + (folder / "pipe").string() + "'").c_str()), 0);
 
@@ -41,6 +48,7 @@ TEST(OutputFile, ReplacesFilesWholeAndWritesIntoDevices)
         { (folder / "new.txt").string(), OutputError::None },
         { (folder / "old.txt").string(), OutputError::None },
         { (folder / "link.txt").string(), OutputError::None },
+        { (folder / "dangling.txt").string(), OutputError::None },
         { (folder / "folder.txt").string(), OutputError::IsDirectory },
         { (folder / "missing" / "new.txt").string(), OutputError::NoFolder },
         { "/dev/null", OutputError::None },
@@ -58,6 +66,8 @@ TEST(OutputFile, ReplacesFilesWholeAndWritesIntoDevices)
     // The link stays a link; the file it names has the bytes.
     EXPECT_TRUE(fs::is_symlink(folder / "link.txt"));
     EXPECT_EQ(fileText(folder / "target.txt"), "bytes");
+    EXPECT_TRUE(fs::is_symlink(folder / "dangling.txt"));
+    EXPECT_EQ(fileText(folder / "made.txt"), "bytes");
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
     EXPECT_TRUE(fs::is_fifo(folder / "pipe"));
     // No temporary is left beside the outputs.
@@ -66,8 +76,145 @@ TEST(OutputFile, ReplacesFilesWholeAndWritesIntoDevices)
         (void)entry;
         ++names;
     }
-    EXPECT_EQ(names, 6u) << "new, old, target, link, folder, pipe";
+    EXPECT_EQ(names, 8u) << "new, old, target, link, dangling, made, folder, pipe";
     EXPECT_STREQ(platform::outputErrorText(OutputError::NoSpace), "no space left on device");
+}
+
+// The names in a folder.
+std::vector<std::string> namesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// Every file the system replaces (a user file, a tool's output, a printed document) takes its new
+// bytes from a temporary of its own beside it, synced before it takes the name, the folder synced
+// after: once the call has answered, a power cut brings back neither the old file nor no file.
+TEST(OutputFile, AReplacementSyncsItsOwnTemporaryRenamesItAndSyncsTheFolder)
+{
+    TempFolder folder("qel_replace");
+    const fs::path target = folder / "PREFS.DAT";
+    std::ofstream(target, std::ios::binary) << "old";
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    platform::FileOperationRecorder recorder;
+    ASSERT_EQ(platform::replaceFile(target.string(), "new"), OutputError::None);
+    std::vector<std::string> done = recorder.operations();
+    ASSERT_EQ(done.size(), 3u);
+    const std::string synced = "sync " + fs::canonical(folder.path()).string() + "/";
+    ASSERT_EQ(done[0].rfind(synced, 0), 0u) << done[0];
+    const std::string temporary = done[0].substr(synced.size());
+    EXPECT_EQ(platform::replacementTarget(temporary), "PREFS.DAT") << temporary;
+    EXPECT_EQ(done[1], "rename " + (folder / temporary).string() + " " + target.string());
+    EXPECT_EQ(done[2], "sync folder " + folder.string());
+    EXPECT_EQ(fileText(target), "new");
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    // A failed write keeps the old file and leaves no temporary.
+    {
+        platform::FullDiskStandIn full;
+        EXPECT_EQ(platform::replaceFile(target.string(), "newer"), OutputError::NoSpace);
+    }
+    EXPECT_EQ(fileText(target), "new");
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string> { "PREFS.DAT" });
+
+    // What is no regular file is never replaced; a descriptor's name is refused, not followed.
+    fs::create_directory(folder / "folder");
+    EXPECT_EQ(platform::replaceFile((folder / "folder").string(), "x"), OutputError::IsDirectory);
+    EXPECT_EQ(platform::replaceFile("/dev/null", "x"), OutputError::NotAFile);
+    EXPECT_EQ(platform::replaceFile("/dev/stdout", "x"), OutputError::NotAFile);
+    EXPECT_EQ(platform::replaceFile((folder / "missing" / "a").string(), "x"), OutputError::NoFolder);
+}
+
+TEST(OutputFile, TheTemporariesOfReplacementsAreKnownByTheirNames)
+{
+    struct Case {
+        const char* name;
+        const char* target;
+    };
+    const Case cases[] = {
+        { "Agenda.DTT.a1B2c3.tmp", "Agenda.DTT" },
+        { "out.png.XyZ123.tmp", "out.png" },
+        { "Agenda.DTT.tmp", "" },
+        { "Agenda.DTT.a1B2c.tmp", "" },
+        { "Agenda.DTT.a1B2c-.tmp", "" },
+        { "Agenda.DTT.a1B2c3.tmp.txt", "" },
+        { ".a1B2c3.tmp", "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::replacementTarget(c.name), c.target) << c.name;
+}
+
+// The folder a test with a death test works in. The child of such a test is a new process (the
+// scratch folder is made once per process, in the TMPDIR it then has) that runs the test anew:
+// it finds the parent's folder in the environment rather than making one of its own.
+class SharedWithChild {
+public:
+    explicit SharedWithChild(const char* stem)
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        if (const char* inherited = std::getenv(variable)) {
+            m_path = inherited;
+            return;
+        }
+        m_made.emplace(stem);
+        m_path = m_made->path();
+        ::setenv(variable, m_path.c_str(), 1);
+        fs::create_directory(m_path / "tmp");
+    }
+    ~SharedWithChild()
+    {
+        if (m_made)
+            ::unsetenv(variable);
+    }
+    const fs::path& path() const { return m_path; }
+
+private:
+    static constexpr const char* variable = "QEL_OUTPUT_FILE_TEST_FOLDER";
+    std::optional<TempFolder> m_made;
+    fs::path m_path;
+};
+
+// A tool ended by Ctrl+C in the middle of a save leaves neither the save's temporary nor its
+// scratch folder, and still ends as Ctrl+C ends it.
+TEST(TemporaryFiles, CtrlCRemovesThemAndStillEndsTheProcess)
+{
+    SharedWithChild folder("qel_end_signal");
+    const fs::path tmp = folder.path() / "tmp";
+    const fs::path pending = folder.path() / "out.png.a1B2c3.tmp";
+    std::ofstream(pending) << "half";
+    EXPECT_EXIT(
+        {
+            ::setenv("TMPDIR", tmp.c_str(), 1);
+            const std::string scratch = platform::scratchFolder() + "/0-index.idx";
+            std::ofstream(scratch) << "scratch";
+            platform::TemporaryFile scratchFile(scratch);
+            platform::TemporaryFile save(pending.string());
+            std::raise(SIGINT);
+        },
+        testing::KilledBySignal(SIGINT), "");
+    EXPECT_FALSE(fs::exists(pending));
+    EXPECT_TRUE(fs::is_empty(tmp)) << "the scratch folder is gone";
+}
+
+// The scratch folder is the process's own: made anew in TMPDIR, readable by its owner alone,
+// and gone once the process has ended.
+TEST(TemporaryFiles, TheScratchFolderIsPrivateAndGoesWithTheProcess)
+{
+    SharedWithChild folder("qel_scratch");
+    const fs::path tmp = folder.path() / "tmp";
+    EXPECT_EXIT(
+        {
+            ::setenv("TMPDIR", tmp.c_str(), 1);
+            const fs::path scratch = platform::scratchFolder();
+            bool own = scratch.parent_path() == tmp && scratch.filename().string().rfind("qel-", 0) == 0
+                && fs::status(scratch).permissions() == fs::perms::owner_all && platform::scratchFolder() == scratch;
+            std::ofstream(scratch / "left.avi") << "x";
+            std::exit(own ? 3 : 4);
+        },
+        testing::ExitedWithCode(3), "");
+    EXPECT_TRUE(fs::is_empty(tmp));
 }
 
 } // namespace
