@@ -48,9 +48,9 @@ bool writeUserFile(const qelValue& path, const qelValue& value);
 bool saveUserFile(const qelValue& path, const qelValue& value, const char* what);
 
 // Removes what interrupted saves (the program killed, the power cut) left in the user folder:
-// the temporary files of the user files ("MARKLIST.DTT.tmp", "PREFS.DAT.new"), each only when
-// no writer of this process holds it open, and only when no other copy of the program runs on
-// the folder (a headless run beside a window): another copy's temporary may be between its
-// writing and its rename. Called at the start; from then on this copy, too, counts as running
+// the temporary files of the user files ("Agenda.DTT.k3Xq9Z.tmp", and the names earlier versions
+// gave them, "MARKLIST.DTT.tmp", "PREFS.DAT.new"), each only when no writer of this process holds
+// it open, and only when no other copy of the program runs on the folder (a headless run beside a
+// window): another copy's temporary may be between its writing and its rename. Called at the start; from then on this copy, too, counts as running
 // on the folder, until it ends.
 void clearStaleTemporaries();

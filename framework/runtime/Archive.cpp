@@ -226,12 +226,12 @@ bool qelArchiveObject::commit()
 {
     auto* image = static_cast<qelMemoryStream*>(qelStreamOf(m_stream));
     std::string_view bytes(reinterpret_cast<const char*>(image->data()), size_t(m_end));
-    // The old file stays held until the new one has taken its name; the hold then moves to it.
+    // The hold on the old file is let go first (closing it later would sync a file no longer
+    // named), then taken on the file that has the name.
+    m_lockStream = qelNil;
+    m_lockFile.close();
     bool ok = platform::replaceFile(m_path, bytes) == platform::OutputError::None;
-    if (ok) {
-        m_lockStream = qelNil;
-        m_lockFile.close();
-    } else {
+    if (!ok) {
         m_flags |= Dirty;
         qelError("Cannot write QELBYTE to stream");
     }
