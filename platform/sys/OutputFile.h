@@ -6,7 +6,7 @@
 // - A regular file (or a name not yet taken) is written under a temporary name in its folder and
 //   takes its name only once every byte is written: a failed write (a full file system) leaves no
 //   empty or partial file, and the file that was there before stays as it was.
-// - A character device or a pipe (/dev/stdout, /dev/null, a FIFO) is written into; it is never
+// - A character device or a pipe named by a path (/dev/null, a FIFO) is written into; it is never
 //   replaced by a regular file. A pipe that no process reads is refused at once rather than
 //   waited on.
 // - A folder, a block device or a socket is refused.
