@@ -647,8 +647,11 @@ class Continent:
     that is only its countries gives the area its countries' pages add up to."""
 
     def __init__(self, name, file, title, note, members, box, middle, peak, river, facts,
-                 shared=(), shift=False, labels=(), polar_edge=None):
+                 shared=(), shift=False, labels=(), polar_edge=None, region=False):
         self.name, self.file, self.title, self.note = name, file, title, note
+        # A region's page (Central America and the Caribbean, part of North America) names its
+        # countries the region's, not a continent's.
+        self.region = region
         self.members, self.shared = members.split(), shared
         self.box, self.middle, self.shift, self.polar_edge = box, middle, shift, polar_edge
         self.peak, self.river, self.facts, self.labels = peak, river, facts, labels
@@ -735,7 +738,10 @@ def continent_page(shapes, c, areas):
             marks.append(ellipse(INK, round(x) - 2, round(y) - 2, 5, 5))
     px, py, pw, ph = PANEL_FRAME
     texts.append(text(c.title, px + 10, py + 8, 14, INK, 2))
-    first = (ICE, "O continente gelado") if c.polar_edge is not None else (POLITICAL[0], "Países do continente")
+    if c.polar_edge is not None:
+        first = (ICE, "O continente gelado")
+    else:
+        first = (POLITICAL[0], "Países da região" if c.region else "Países do continente")
     entries = [first, (CONTINENT_OTHER, "Outras terras"), (PEAK, "Ponto mais alto")]
     if c.river:
         entries.append((RIVER, "Rio mais longo"))
@@ -757,8 +763,10 @@ EUROPE = ("AL DE AD AT BE BY BA BG HR DK SK SI ES EE FI FR GR HU IE IS IT LV LI 
           "CZ RO RU SM SE CH UA VA")
 ASIA = ("AF SA AM AZ BH BD BN BT KH QA KZ CN CY KP KR AE PH GE YE IN ID IR IQ IL JP JO KW LA LB MY MV MM MN NP OM PK "
         "KG SG SY LK TH TJ TR TM UZ VN")
-NORTH_AMERICA = "CA US MX"
+# North America holds Central America and the Caribbean, as the country database's "Continente"
+# and the atlas's categories have it; the region has a page of its own too.
 CENTRAL_AMERICA = "BZ CR SV GT HN NI PA AG BS BB CU DM GD HT JM DO LC KN VC TT"
+NORTH_AMERICA = "CA US MX " + CENTRAL_AMERICA
 SOUTH_AMERICA = "AR BO BR CL CO EC GY PY PE SR UY VE"
 OCEANIA = "AU FJ KI MH FM NR NZ PW PG WS SB TO TV VU"
 
@@ -795,26 +803,28 @@ CONTINENTS = [
                "População: cerca de 3,5 bilhões (1998, aproximada)."],
               shared=("RU",), shift=True),
     Continent("mmamnor", "Mmamnor", "América do Norte", "O Canadá é o segundo maior país do mundo em área.",
-              NORTH_AMERICA, (-170, 14, -20, 84), 50,
+              NORTH_AMERICA, (-170, 5, -20, 84), 50,
               ("McKinley", -151.0, 63.07, -12, 6),
               ("Mississípi-Missouri", [(-111.5, 45.9), (-109.0, 47.8), (-104.0, 48.0), (-100.8, 46.8), (-96.4, 42.5),
                                        (-94.6, 39.1), (-90.2, 38.8), (-89.2, 37.0), (-90.1, 35.1), (-91.1, 32.3),
                                        (-91.2, 30.45), (-90.07, 29.95), (-89.3, 29.1)], 6, -2),
               ["Área: cerca de {area} milhões de km², sem a Groenlândia (Dinamarca).",
-               "Países: %d, Canadá, Estados Unidos e México." % len(NORTH_AMERICA.split()),
+               "Países: %d, com os %d da América Central e do Caribe." % (len(NORTH_AMERICA.split()),
+                                                                         len(CENTRAL_AMERICA.split())),
                "Ponto mais alto: o monte McKinley, no Alasca, 6.194 m.",
                "Rio mais longo: o Mississípi-Missouri, mais de 6.000 km.",
-               "População: cerca de 400 milhões (1998, aproximada)."],
+               "População: cerca de 460 milhões (1998, aproximada)."],
               labels=(("Groenlândia", -42, 74, -30, -6),)),
     Continent("mmamcen", "Mmamcen", "América Central", "O canal do Panamá, aberto em 1914, liga o Atlântico ao Pacífico.",
               CENTRAL_AMERICA, (-93, 6, -59, 27), 17,
               ("Tajumulco", -91.9, 15.04, -10, 8),
               ("Coco", [(-86.6, 13.6), (-86.0, 14.0), (-85.0, 14.7), (-84.0, 14.8), (-83.15, 15.0)], -10, 4),
-              ["Área: cerca de 750 mil km², no istmo e nas ilhas.",
+              ["Área: cerca de 750 mil km², no sul da América do Norte.",
                "Países: %d, sete no istmo e treze no Caribe." % len(CENTRAL_AMERICA.split()),
                "Ponto mais alto: o vulcão Tajumulco, na Guatemala, cerca de 4.200 m.",
                "Rio mais longo: o Coco, entre Honduras e Nicarágua, cerca de 680 km.",
-               "População: cerca de 70 milhões (1998, aproximada)."]),
+               "População: cerca de 70 milhões (1998, aproximada)."],
+              region=True),
     Continent("mmamsul", "Mmamsul", "América do Sul", "A cordilheira dos Andes acompanha toda a costa do Pacífico.",
               SOUTH_AMERICA, (-82, -56, -34, 13), -20,
               ("Aconcágua", -70.01, -32.65, 8, -6),
@@ -831,7 +841,7 @@ CONTINENTS = [
               ("Puncak Jaya", 137.16, -4.08, -30, 6),
               ("Murray", [(148.2, -36.8), (146.9, -36.1), (144.7, -36.1), (143.6, -35.3), (142.2, -34.2), (140.8, -34.0),
                           (139.6, -34.1), (139.3, -34.9), (138.9, -35.55)], -14, 6),
-              ["Área: cerca de 8,5 milhões de km²; quase nove décimos são da Austrália.",
+              ["Área: cerca de 8,5 milhões de km²; a Austrália tem mais de nove décimos.",
                "Países: %d, muitos deles arquipélagos." % len(OCEANIA.split()),
                "Ponto mais alto: o Puncak Jaya, na Nova Guiné, 4.884 m.",
                "Rio mais longo: o Murray, na Austrália, cerca de 2.500 km.",

@@ -56,6 +56,12 @@ REGIONAL_MAPS = [
     ("Federação Russa, parte ocidental", "RU", "m_ru_o.bmp", (26.0, 42.0, 62.0, 70.0),
      "A Rússia européia, do mar Báltico aos montes Urais.", (37.6, 55.8)),
 ]
+# The regional maps of a continent, in its category: name, continent, file, box, text. They
+# follow every other record, so that the maps' record numbers stay those they had before.
+CONTINENT_REGIONS = [
+    ("América Central", "América do Norte", "m_amcen.bmp", (-93.0, 6.0, -59.0, 27.0),
+     "Mapa político da região: o istmo e as ilhas do Caribe, no sul da América do Norte."),
+]
 # Atlas names that differ from the database's.
 ATLAS_NAMES = {"RU": "Federação Russa"}
 # Capitals the atlas page qualifies as the references of 1998 did; the database keeps the short
@@ -274,14 +280,15 @@ BUTTONS = [
     ("at_verbete", "Verbete", 104, 24), ("at_hino", "Hino", 104, 24), ("at_costaleste", "Costa leste", 104, 24),
     ("at_ocidental", "Parte oeste", 104, 24),
     ("at_indice", "Índice", 104, 28), ("at_asia", "Ásia", 88, 24), ("at_africa", "África", 88, 24),
-    ("at_europa", "Europa", 88, 24), ("at_oceania", "Oceania", 88, 24), ("at_brasil", "Brasil", 104, 28),
+    ("at_europa", "Europa", 88, 24), ("at_oceania", "Oceania", 88, 24), ("at_americas", "Américas", 88, 24),
+    ("at_brasil", "Brasil", 104, 28),
     ("at_mundo", "Mundo", 104, 28), ("at_fechar", "Fechar", 104, 28), ("at_temas", "Temas", 84, 28),
 ]
 
 # The pop-up menus' grounds: the menus draw their items as text on them in the look's face (Arial
 # 12), one line of it (16 pixels) apart, below a top margin; each ground is as high as the menu
 # that opens on it (the menu places itself above its button by that height).
-MENU_HEIGHTS = {"brasil": 124, "mundo": 90, "temas": 158}
+MENU_HEIGHTS = {"brasil": 124, "mundo": 90, "americas": 56, "temas": 158}
 
 
 def screen_pictures():
@@ -317,6 +324,7 @@ def screen_pictures():
 HOME_MENUS = [
     ("brasil", ["Político", "Regiões", "Relevo", "Clima", "Hidrografia", "Vegetação", "Brasil"]),
     ("mundo", ["MPolítico", "Ecológico", "Continentes", "Mundo", "Climas e Correntes"]),
+    ("americas", ["América do Norte", "América Central", "América do Sul"]),
 ]
 
 
@@ -435,6 +443,12 @@ def write_records(content, outlines):
                 media.append((regional + ", mapa", 8, rfile, rtf(text)))
                 records.append((regional, category, flag, rfile, "{\\\\b %s}\\\\par %s" % (rtf(regional), rtf(text)), "",
                                 marker_place(rlon, rlat)))
+    for name, continent, file, bounds, text in CONTINENT_REGIONS:
+        west, south, east, north = bounds
+        maps.append((file, "", bounds))
+        media.append((name + ", mapa", 8, file, "A região e seus países."))
+        records.append((name, category_of[continent], "noflag", file, "{\\\\b %s}\\\\par %s" % (rtf(name), rtf(text)), "",
+                        marker_place((west + east) / 2, (south + north) / 2)))
 
     with open(content + "/data/atlas.tbl", "w", encoding="utf-8") as f:
         f.write("""; The atlas: written by tools/convert-atlas.py from data/paises.tbl (do not edit by hand; change

@@ -5,6 +5,8 @@
 
 #include "ErrorRecorder.h"
 
+#include "app/atlas/records/AtlasRecords.h"
+#include "app/personal/records/AgendaYearContent.h"
 #include "app/reference/records/SearchFold.h"
 #include "app/reference/records/SearchIds.h"
 #include "app/shell/records/MediaRecords.h"
@@ -447,7 +449,9 @@ TEST_F(AlmanacData, EveryInfographicIsAnAuthoredPageFoundByItsTitleAndLinkedFrom
 TEST_F(AlmanacData, EveryCountryOfTheAtlasShowsItsFlagAndTheLibraryListsIt)
 {
     // Category 1 holds the world and the continents, which have no flag; the others hold the
-    // countries, each followed by its regional maps (which show the country's flag again).
+    // countries, each followed by its regional maps (which show the country's flag again), and
+    // the maps of a continent's regions (Central America), which are no country's: no flag, no
+    // capital and no further data.
     std::set<std::string> flagFiles;
     for (int32_t id = 0; id < count("Atlas.DAT"); ++id) {
         qelValue place = record("Atlas.DAT", id);
@@ -458,7 +462,11 @@ TEST_F(AlmanacData, EveryCountryOfTheAtlasShowsItsFlagAndTheLibraryListsIt)
             EXPECT_EQ(flag, "noflag");
             continue;
         }
-        ASSERT_NE(flag, "noflag");
+        if (flag == "noflag") {
+            EXPECT_EQ(std::string(qelCString(qelGet(place, atlasrecord::textElement))).find("Capital:"), std::string::npos) << "a country without its flag";
+            EXPECT_STREQ(qelCString(qelGet(place, atlasrecord::moreElement)), "");
+            continue;
+        }
         if (!flagFiles.insert(flag).second)
             continue;
         EXPECT_TRUE(fs::exists(mediaPath(flag.c_str()))) << flag;
@@ -487,11 +495,11 @@ TEST_F(AlmanacData, TheReadmeCountsWhatTheDiskHolds)
     ASSERT_FALSE(readme.empty());
     auto ofKind = [&](int32_t kind) { return qelCount(record("IDMidLst.DTT", mediarecord::kindItem(kind))); };
     // A country is an atlas map outside the world and the continents (category 1) with a flag
-    // of its own (a regional map shows its country's flag again).
+    // of its own (a regional map shows its country's flag again; a continent's region has none).
     std::set<std::string> flags;
     for (int32_t id = 0; id < count("Atlas.DAT"); ++id) {
         qelValue place = record("Atlas.DAT", id);
-        if (qelIntValue(qelGet(place, 2)) != 1)
+        if (qelIntValue(qelGet(place, 2)) != 1 && std::string(qelCString(qelGet(place, 3))) != "noflag")
             flags.insert(qelCString(qelGet(place, 3)));
     }
     // The quiz's scenes are its authored screens (the start and the rules among them).
@@ -519,5 +527,8 @@ TEST_F(AlmanacData, TheReadmeCountsWhatTheDiskHolds)
         std::string phrase = std::to_string(said.count) + said.words;
         EXPECT_NE(readme.find(phrase), std::string::npos) << "README.md does not say \"" << phrase << "\"";
     }
+    // The agenda's years: those it computes the almanac's content for.
+    const std::string years = "any year from " + std::to_string(agendaFirstYear) + " to " + std::to_string(agendaLastYear);
+    EXPECT_NE(readme.find(years), std::string::npos) << "README.md does not say \"" << years << "\"";
     EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
 }

@@ -4,7 +4,8 @@
 // population the atlas shows says the year it is for, and its source where not the World Bank's;
 // Brazil's figures agree; a region search finds a neighbourhood whole; the atlas, the timeline
 // and the year's review spell as Brazil wrote in 1998; a country's page spells its name one way;
-// a continent's area is its countries' areas summed.
+// a continent's page gives its countries' areas summed, as many countries as the database puts
+// in it, and the share of its largest country as the database's areas have it.
 
 #include "ErrorRecorder.h"
 
@@ -53,6 +54,7 @@ constexpr int32_t nameField = 1;
 constexpr int32_t areaField = 3;
 constexpr int32_t capitalField = 6;
 constexpr int32_t continentField = 7;
+constexpr int32_t regionField = 8;
 constexpr int32_t currencyField = 10;
 constexpr int32_t codeField = 11;
 constexpr int32_t domainField = 12;
@@ -129,6 +131,36 @@ protected:
                 return page;
         }
         return qelNil;
+    }
+
+    // The texts a continent's page draws (pictures-atlas-infos.tbl), in the order they are
+    // drawn, joined, in cp1252: a sentence wrapped over the panel's lines reads whole.
+    static std::string continentPageTexts(const std::string& picture)
+    {
+        std::ifstream in(fs::path(QEL_CONTENT_ROOT) / "almanac" / "pictures-atlas-infos.tbl", std::ios::binary);
+        const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        size_t at = source.find("(\"" + picture + "\"");
+        if (at == std::string::npos)
+            return {};
+        std::string item = source.substr(at, source.find("\n  (\"", at) - at);
+        const std::regex drawn("\\(list \"([^\"]*)\" -?[0-9]+ -?[0-9]+ \\(font");
+        std::string texts;
+        for (std::sregex_iterator t(item.begin(), item.end(), drawn), end; t != end; ++t)
+            texts += " " + (*t)[1].str();
+        return qelFromUtf8(texts);
+    }
+
+    // The area of the countries the database puts in the continent (and, when regions are
+    // given, in one of them).
+    double areaOf(const std::string& continent, const std::set<std::string>& regions = {})
+    {
+        double summed = 0;
+        for (const auto& [code, record] : database) {
+            if (text(qelGet(record, continentField)) == continent
+                && (regions.empty() || regions.count(text(qelGet(record, regionField)))))
+                summed += qelFloatValue(qelGet(record, areaField));
+        }
+        return summed;
     }
 
     ErrorRecorder errors;
@@ -528,45 +560,27 @@ TEST_F(AlmanacWorld, AContinentsAreaIsItsCountriesAreasSummed)
     // 21,3 milhões de km²") is the sum of the areas of its countries in the database, with the
     // territories the page counts beside them, to within one unit of its last figure: the page
     // rounds, as its "cerca de" says. The database puts Central America and the Caribbean in North
-    // America, which the atlas gives a page of their own. Europe's and Asia's pages each count a
-    // part of Russia's land, and Antarctica has no countries: they are not summed.
-    const std::set<std::string> northAmerica = { "CA", "US", "MX" };
-    enum class Part { Whole, NorthAmerica, CentralAmerica };
+    // America, and the atlas gives the region a page of its own too. Europe's and Asia's pages
+    // each count a part of Russia's land, and Antarctica has no countries: they are not summed.
+    const std::set<std::string> centralAmerica = { "Am\xE9rica Central", "Caribe" };
     struct Continent {
         const char* picture;
         const char* continent;
-        Part part;
+        std::set<std::string> regions;
         double territories;
     };
     const Continent continents[] = {
-        { "mmamnor.bmp", "Am\xE9rica do Norte", Part::NorthAmerica, 0 },    // without Greenland, as it says
-        { "mmamcen.bmp", "Am\xE9rica do Norte", Part::CentralAmerica, 0 },
-        { "mmamsul.bmp", "Am\xE9rica do Sul", Part::Whole, 83534 },         // and French Guiana
-        { "mmafric.bmp", "\xC1" "frica", Part::Whole, 266000 },              // and Western Sahara
-        { "mmocean.bmp", "Oceania", Part::Whole, 0 },
+        { "mmamnor.bmp", "Am\xE9rica do Norte", {}, 0 },    // without Greenland, as it says
+        { "mmamcen.bmp", "Am\xE9rica do Norte", centralAmerica, 0 },
+        { "mmamsul.bmp", "Am\xE9rica do Sul", {}, 83534 },         // and French Guiana
+        { "mmafric.bmp", "\xC1" "frica", {}, 266000 },              // and Western Sahara
+        { "mmocean.bmp", "Oceania", {}, 0 },
     };
-    std::ifstream in(fs::path(QEL_CONTENT_ROOT) / "almanac" / "pictures-atlas-infos.tbl", std::ios::binary);
-    const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_FALSE(source.empty());
-    const std::regex drawn("\\(list \"([^\"]*)\" -?[0-9]+ -?[0-9]+ \\(font");
     const std::regex area("\xC1rea: cerca de ([0-9]+)(,([0-9]+))? (milh\xF5" "es|mil)( de)? km\xB2");
     for (const Continent& c : continents) {
         SCOPED_TRACE(c.picture);
-        double summed = c.territories;
-        for (const auto& [code, record] : database) {
-            bool inPart = c.part == Part::Whole || (c.part == Part::NorthAmerica) == (northAmerica.count(code) > 0);
-            if (text(qelGet(record, continentField)) == c.continent && inPart)
-                summed += qelFloatValue(qelGet(record, areaField));
-        }
-        // The picture's texts in the order they are drawn, joined: a sentence wrapped over the
-        // panel's lines reads whole.
-        size_t at = source.find("(\"" + std::string(c.picture) + "\"");
-        ASSERT_NE(at, std::string::npos);
-        std::string item = source.substr(at, source.find("\n  (\"", at) - at);
-        std::string texts;
-        for (std::sregex_iterator t(item.begin(), item.end(), drawn), end; t != end; ++t)
-            texts += " " + (*t)[1].str();
-        texts = qelFromUtf8(texts);
+        const double summed = c.territories + areaOf(c.continent, c.regions);
+        const std::string texts = continentPageTexts(c.picture);
         std::smatch figure;
         ASSERT_TRUE(std::regex_search(texts, figure, area)) << texts;
         // "21,3 milhões": 21.3 million, to a tenth of a million; "750 mil": 750 thousand, to ten
@@ -582,6 +596,72 @@ TEST_F(AlmanacWorld, AContinentsAreaIsItsCountriesAreasSummed)
         }
         const double given = (std::stod(whole) + (decimals.empty() ? 0.0 : std::stod("0." + decimals))) * scale;
         EXPECT_NEAR(given, summed, unit) << figure[0].str();
+    }
+}
+
+TEST_F(AlmanacWorld, AContinentsPageCountsTheCountriesTheDatabasePutsInIt)
+{
+    // "Países: 23, ..." on a continent's page is the number of countries whose "Continente" in the
+    // database is that continent; the page of Central America and the Caribbean, a part of North
+    // America, counts the countries of those two regions; Antarctica has none.
+    struct Page {
+        const char* picture;
+        const char* continent;
+        std::set<std::string> regions;
+    };
+    const Page continentPages[] = {
+        { "mmafric.bmp", "\xC1" "frica", {} },
+        { "mmeurop.bmp", "Europa", {} },
+        { "mmasia.bmp", "\xC1" "sia", {} },
+        { "mmamnor.bmp", "Am\xE9rica do Norte", {} },
+        { "mmamcen.bmp", "Am\xE9rica do Norte", { "Am\xE9rica Central", "Caribe" } },
+        { "mmamsul.bmp", "Am\xE9rica do Sul", {} },
+        { "mmocean.bmp", "Oceania", {} },
+        { "mmantar.bmp", "Ant\xE1rtida", {} },
+    };
+    const std::regex count("Pa\xEDses: ([0-9]+|nenhum)");
+    for (const Page& page : continentPages) {
+        SCOPED_TRACE(page.picture);
+        int counted = 0;
+        for (const auto& [code, record] : database) {
+            counted += text(qelGet(record, continentField)) == page.continent
+                && (page.regions.empty() || page.regions.count(text(qelGet(record, regionField))));
+        }
+        const std::string texts = continentPageTexts(page.picture);
+        std::smatch given;
+        ASSERT_TRUE(std::regex_search(texts, given, count)) << texts;
+        EXPECT_EQ(given[1].str() == "nenhum" ? 0 : std::stoi(given[1].str()), counted) << given[0].str();
+    }
+}
+
+TEST_F(AlmanacWorld, AContinentsPageGivesItsLargestCountrysShareAsTheAreasHaveIt)
+{
+    // "quase a metade", "mais de nove décimos": the share of the continent's area (its countries'
+    // areas summed, with the territories its page counts) that its largest country has lies below
+    // ("quase") or above ("mais de") the fraction said.
+    struct Share {
+        const char* picture;
+        const char* continent;
+        const char* country;
+        double territories;
+    };
+    const Share shares[] = {
+        { "mmamsul.bmp", "Am\xE9rica do Sul", "BR", 83534 },
+        { "mmocean.bmp", "Oceania", "AU", 0 },
+    };
+    const std::map<std::string, double> fractions = { { "a metade", 0.5 }, { "nove d\xE9" "cimos", 0.9 } };
+    const std::regex said("(quase|mais de) (a metade|nove d\xE9" "cimos)");
+    for (const Share& s : shares) {
+        SCOPED_TRACE(s.picture);
+        const std::string texts = continentPageTexts(s.picture);
+        std::smatch phrase;
+        ASSERT_TRUE(std::regex_search(texts, phrase, said)) << texts;
+        const double share = qelFloatValue(qelGet(database.at(s.country), areaField)) / (areaOf(s.continent) + s.territories);
+        const double fraction = fractions.at(phrase[2].str());
+        if (phrase[1].str() == "quase")
+            EXPECT_LT(share, fraction) << phrase[0].str();
+        else
+            EXPECT_GT(share, fraction) << phrase[0].str();
     }
 }
 

@@ -1,7 +1,8 @@
 // The atlas run from the main menu over the sample disk: the home, a European country chosen
 // from its list with its map, flag and locator markers, stepping through the category and round
 // its ends, the country panel, printing, the theme menu with its pages and movie, the United
-// States' east coast, and the continents' pages from an entry's link and from the world map.
+// States' east coast, and the continents' pages from an entry's link and from the world map; the
+// Americas' menu on the home's world map.
 
 #include "Scenario.h"
 
@@ -136,4 +137,24 @@ TEST(AlmanacAtlas, TheWorldMapsContinentNamesOpenTheirPages)
     EXPECT_TRUE(run.differs("mundo", "africa", worldMap)) << "Africa's page";
     EXPECT_FALSE(run.differs("mundo", "volta", worldMap)) << "back on the world map";
     EXPECT_TRUE(run.differs("africa", "antartida", worldMap));
+}
+
+TEST(AlmanacAtlas, TheAmericasButtonOnTheWorldMapOpensEachOfItsThreeMaps)
+{
+    scenario::Run run("almanac_atlas_americas.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    // The button lies over Central America at (120, 196), its menu below it (180 x 56); the maps
+    // of the continents have the continents' band, Central America's the band of North America's
+    // category (tools/convert-atlas.py).
+    constexpr uint32_t continentsBand = 0x105030, northAmericaBand = 0x186068;
+    run.expectProbes({ { "home", { { 124, 202, buttonFace, "the \"Am\xE9ricas\" button on the world map" } } },
+        { "menu", { { 290, 270, menuGround, "its menu's ground below it" } } },
+        { "norte", { { 330, 50, continentsBand, "the continents' band" }, { 30, 240, panelGround, "the map page's panel" } } },
+        { "central", { { 330, 50, northAmericaBand, "North America's band" }, { 30, 240, panelGround, "the map page's panel" } } },
+        { "sul", { { 330, 50, continentsBand, "the continents' band" }, { 30, 240, panelGround, "the map page's panel" } } } });
+    EXPECT_TRUE(run.differs("norte", "central", mapArea)) << "each item its own map";
+    EXPECT_TRUE(run.differs("norte", "sul", mapArea));
+    EXPECT_TRUE(run.differs("central", "sul", mapArea));
+    EXPECT_TRUE(run.differs("norte", "central", nameArea)) << "each map its own name";
+    EXPECT_TRUE(run.differs("norte", "sul", nameArea));
 }

@@ -1,5 +1,6 @@
 ; The atlas's home screen (AtlasHForm): the world map with the four continent buttons, the
-; index, and the pop-up menus "Brasil" (the thematic maps of Brazil) and "Mundo" (the world's
+; index, and the pop-up menus "Américas" (over the Americas on the map: the maps of North America,
+; Central America and South America), "Brasil" (the thematic maps of Brazil) and "Mundo" (the world's
 ; thematic maps, the continent chooser and the movie of climates and currents, which plays over
 ; the world map until a click on it stops it). The list buttons open "AtlasDlg" with their entry of
 ; "SubMenus" (the atlas category: 0 every map, 2 Europe, 3 Asia, 4 Africa, 7 Oceania).
@@ -16,6 +17,9 @@
       ("África" (table ("dbID" 4) ("SCatID" 4) ("Origin X" 140) ("Origin Y" 120)))
       ("Europa" (table ("dbID" 4) ("SCatID" 2) ("Origin X" 140) ("Origin Y" 120)))
       ("Oceania" (table ("dbID" 4) ("SCatID" 7) ("Origin X" 140) ("Origin Y" 120)))
+      ("Américas" (table ("Origin X" 120) ("Origin Y" 222) ("Background" "at_menu_americas.bmp") ("TextX" 10) ("TextY" 4)
+        ("Font" (font "Arial" 13 0)) ("ForegroundColor" 2111504) ("SelectedBackgroundColor" 3166224) ("Spacing" 6)
+        ("Items" (list (list "América do Norte" 0 0) (list "América Central" 1 0) (list "América do Sul" 2 0)))))
       ("Brasil" (table ("Origin X" 130) ("Origin Y" 230) ("Background" "at_menu_brasil.bmp") ("TextX" 10) ("TextY" 4)
         ("Font" (font "Arial" 13 0)) ("ForegroundColor" 2111504) ("SelectedBackgroundColor" 3166224) ("Spacing" 6)
         ("Items" (list (list "Político" 0 0) (list "Regiões" 1 0) (list "Relevo" 2 0) (list "Clima" 3 0) (list "Hidrografia" 4 0) (list "Vegetação" 5 0) (list "Brasil" 6 0)))))
@@ -46,6 +50,8 @@
     ("UpImage" "at_africa_up.bmp") ("DownImage" "at_africa_down.bmp") ("DisabledImage" "at_africa_off.bmp") ("RolloverImage" "at_africa_over.bmp")))
   ("Oceania" (control ("Class" "Button") ("Name" "Oceania") ("Hot Spot" (rect 452 270 88 24)) ("PopUpX" 0)
     ("UpImage" "at_oceania_up.bmp") ("DownImage" "at_oceania_down.bmp") ("DisabledImage" "at_oceania_off.bmp") ("RolloverImage" "at_oceania_over.bmp")))
+  ("Américas" (control ("Class" "Button") ("Name" "Américas") ("Hot Spot" (rect 120 196 88 24)) ("PopUpX" 0)
+    ("UpImage" "at_americas_up.bmp") ("DownImage" "at_americas_down.bmp") ("DisabledImage" "at_americas_off.bmp") ("RolloverImage" "at_americas_over.bmp")))
   ("Indice" (control ("Class" "Button") ("Name" "Indice") ("Hot Spot" (rect 24 446 104 28)) ("PopUpX" 0)
     ("UpImage" "at_indice_up.bmp") ("DownImage" "at_indice_down.bmp") ("DisabledImage" "at_indice_off.bmp") ("RolloverImage" "at_indice_over.bmp")))
   ("Brasil" (control ("Class" "Button") ("Name" "Brasil") ("Hot Spot" (rect 136 446 104 28)) ("PopUpX" 0)
@@ -55,4 +61,4 @@
   ; First in the list: while the movie plays, a click on it reaches it before the buttons under it.
   ("VideoControl" (control ("Class" "VideoView") ("Name" "VideoControl") ("VideoX" 160) ("VideoY" 100)
     ("Hot Spot" (rect 160 100 320 240)) ("Disabled" true)))
-  ("Control List" (list (reference "VideoControl") (reference "MainHome") (reference "Velarim") (reference "Busca") (reference "Marcador") (reference "Historico") (reference "Internet") (reference "GoBack") (reference "Mundo Mapa") (reference "Europa") (reference "Ásia") (reference "África") (reference "Oceania") (reference "Indice") (reference "Brasil") (reference "Mundo"))))
+  ("Control List" (list (reference "VideoControl") (reference "MainHome") (reference "Velarim") (reference "Busca") (reference "Marcador") (reference "Historico") (reference "Internet") (reference "GoBack") (reference "Mundo Mapa") (reference "Europa") (reference "Ásia") (reference "África") (reference "Oceania") (reference "Américas") (reference "Indice") (reference "Brasil") (reference "Mundo"))))
