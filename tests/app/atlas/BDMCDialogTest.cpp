@@ -97,6 +97,27 @@ qelValue changedSearch(std::initializer_list<std::pair<qelValue, int>> rows)
     return data;
 }
 
+// A changed search whose continents' row (row 1) has four more rows under it, over which its value
+// list opens.
+qelValue continentsOverFourRows()
+{
+    return changedSearch({ { row("Pa\xEDs", "Ascen", "", 1), 0 }, { row("Continente", "", "", 1), 2 },
+        { row("Capital", "", "", 1), 5 }, { row("Sem sa\xED" "da para o mar", "", "", 1), 6 },
+        { row("Popula\xE7\xE3o", "", "", 1), 8 }, { row("\xC1rea", "", "", 1), 9 } });
+}
+
+// The pixels of the rows' "Exibir" boxes (in the dialog's violet) where the continents' value
+// list opens, from y 192 to 276 beside its scroll bar.
+int boxPixels(const platform::gfx::Surface& shot)
+{
+    constexpr uint32_t boxInk = 0x403070;
+    int count = 0;
+    for (int y = 192; y < 276; ++y)
+        for (int x = 540; x < 560; ++x)
+            count += (shot.pixel(x, y) & 0xFFFFFF) == boxInk;
+    return count;
+}
+
 std::vector<std::string> column(const qelValue& records, int field)
 {
     std::vector<std::string> out;
@@ -509,19 +530,7 @@ TEST_F(DatabaseDialogs, TheValueListHidesTheRowsUnderItAndGivesThemBackWhenClose
     // rows, to the "Exibir" column's end at 574 with its scroll bar) over four more rows: none of
     // their "Exibir" boxes (at x 553 to 564, in the dialog's violet) shows inside the list. Closed
     // with Escape, the rows show their boxes again.
-    const uint32_t boxInk = 0x403070;
-    auto data = [] {
-        return changedSearch({ { row("Pa\xEDs", "Ascen", "", 1), 0 }, { row("Continente", "", "", 1), 2 },
-            { row("Capital", "", "", 1), 5 }, { row("Sem sa\xED" "da para o mar", "", "", 1), 6 },
-            { row("Popula\xE7\xE3o", "", "", 1), 8 }, { row("\xC1rea", "", "", 1), 9 } });
-    };
-    auto boxPixels = [&](const platform::gfx::Surface& shot) {
-        int count = 0;
-        for (int y = 192; y < 276; ++y)
-            for (int x = 540; x < 560; ++x)
-                count += (shot.pixel(x, y) & 0xFFFFFF) == boxInk;
-        return count;
-    };
+    auto data = continentsOverFourRows;
     auto open = shotOfCriteria(data, "click 490 180\nwait 100\nshot valores\nkey Escape\nclick 520 420\n", "valores");
     ASSERT_TRUE(open);
     EXPECT_EQ(boxPixels(*open), 0) << "the rows' boxes show through the list";
@@ -538,18 +547,12 @@ TEST_F(DatabaseDialogs, AClickOnAValueTakesItAndClosesTheList)
     // closes the list: the rows' "Exibir" boxes show again where it lay. The second press of a
     // double click lands where the list was and goes no further: it would open the editor of the
     // row under it.
-    const uint32_t boxInk = 0x403070;
-    auto data = [] {
-        return changedSearch({ { row("Pa\xEDs", "Ascen", "", 1), 0 }, { row("Continente", "", "", 1), 2 },
-            { row("Capital", "", "", 1), 5 }, { row("Sem sa\xED" "da para o mar", "", "", 1), 6 },
-            { row("Popula\xE7\xE3o", "", "", 1), 8 }, { row("\xC1rea", "", "", 1), 9 } });
-    };
     screens = user / "shots";
     fs::create_directories(screens);
     systemFonts = true;
     for (const char* press : { "click", "dblclick" }) {
         std::string script = std::string("click 490 180\nwait 100\n") + press + " 490 267\nwait 100\nshot tomado\nclick 114 420\n";
-        qelValue answer = run("BDMCDialog", data, script.c_str());
+        qelValue answer = run("BDMCDialog", continentsOverFourRows, script.c_str());
         ASSERT_EQ(answer.type(), QEL_TABLE_TYPE) << press;
         EXPECT_TRUE(errors.empty()) << press;
         qelValue rows = qelGet(answer, "Criteria List");
@@ -558,11 +561,7 @@ TEST_F(DatabaseDialogs, AClickOnAValueTakesItAndClosesTheList)
             EXPECT_STREQ(qelCString(qelGet(qelGet(rows, i), 2)), "") << press << ": row " << i;
         auto shot = platform::gfx::readPng((screens / "tomado.png").string());
         ASSERT_TRUE(shot) << press;
-        int boxes = 0;
-        for (int y = 192; y < 276; ++y)
-            for (int x = 540; x < 560; ++x)
-                boxes += (shot->pixel(x, y) & 0xFFFFFF) == boxInk;
-        EXPECT_GT(boxes, 4 * 12) << press << ": a list is open over the rows";
+        EXPECT_GT(boxPixels(*shot), 4 * 12) << press << ": a list is open over the rows";
     }
 }
 
