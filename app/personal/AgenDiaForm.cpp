@@ -24,6 +24,12 @@ bool nonEmptyText(const qelValue& value)
     return value.isString() && qelCString(value)[0] != '\0';
 }
 
+// No text, or only blanks: the reminders' entries that wait for one are stored as a few blanks.
+bool blankText(const qelValue& value)
+{
+    return !value.isString() || std::string(qelCString(value)).find_first_not_of(' ') == std::string::npos;
+}
+
 } // namespace
 
 void AgenDiaForm::open(const qelValue& data)
@@ -119,7 +125,9 @@ void AgenDiaForm::beginEdit(const qelValue& original, const qelValue& rect, int3
     qelControlObject* object = qelControlOf(field);
     if (!object || rect.isNil())
         return;
-    m_editOriginal = original.isString() ? original : qelEmptyString();
+    // A blank entry (the file keeps a few blanks in each) opens empty: those blanks are no text
+    // to select, nor to indent what is typed after them.
+    m_editOriginal = blankText(original) ? qelEmptyString() : original;
     qelPerform(field, "SetText", m_editOriginal);
     qelPerformAction(field, "selectAll");
     object->setProperty("Hot Spot", rect);
@@ -251,10 +259,10 @@ void AgenDiaForm::mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t cli
         qelValue spot = qelControlOf(property("Valor")) ? qelControlOf(property("Valor"))->getProperty("Hot Spot") : qelNil;
         bool inside = !spot.isNil() && lx >= qelLeft(spot) && lx < qelLeft(spot) + qelWidth(spot) && ly >= qelTop(spot)
             && ly < qelTop(spot) + qelHeight(spot);
-        if (!inside) {
-            cancelEdit();
-            return;
-        }
+        // A press outside the field ends the edit as Enter does, then does what it does there
+        // (opens the row pressed, changes the view): what was typed is never dropped by it.
+        if (!inside)
+            commitEdit();
     }
     if (m_editMode == 0 && startReminderOffTheRows(lx, ly))
         return;
@@ -283,17 +291,17 @@ bool AgenDiaForm::startReminderOffTheRows(int32_t x, int32_t y)
 
 void AgenDiaForm::key(int32_t code, int32_t modifiers)
 {
-    // Enter and Escape end the edit and give the keys back to the list edited. Tab leaves the
-    // editor as a press outside it does, dropping the text typed, and moves on from that list:
-    // left open behind the focus, the edit would be written later into whatever row was
-    // selected by then.
+    // Enter and Escape end the edit and give the keys back to the list edited; only Escape drops
+    // what was typed. Tab keeps the text as a press outside the field does, and moves on from
+    // that list: left open behind the focus, the edit would be written later into whatever row
+    // was selected by then.
     bool ends = code == QEL_KEY_ENTER || code == QEL_KEY_ESCAPE || code == QEL_KEY_TAB;
     if (m_editMode > 0 && ends) {
         qelValue list = property(m_editMode == 1 ? "Compromissos" : "Lembretes");
-        if (code == QEL_KEY_ENTER)
-            commitEdit();
-        else
+        if (code == QEL_KEY_ESCAPE)
             cancelEdit();
+        else
+            commitEdit();
         setActiveControl(list, 1);
         if (code != QEL_KEY_TAB)
             return;
@@ -320,8 +328,7 @@ qelValue AgenDiaForm::printBody()
     qelValue reminders = qelPerformAction(property("Lembretes"), "getList");
     for (int32_t i = 0, n = reminders.type() == QEL_LIST_TYPE ? qelCount(reminders) : 0; i < n; ++i) {
         qelValue reminder = qelValueToString(qelGet(reminders, i));
-        std::string text = qelCString(reminder);
-        if (text.find_first_not_of(' ') != std::string::npos)
+        if (!blankText(reminder))
             reminderLines += std::string(qelCString(agendaRtfEscape(reminder))) + "\\par ";
     }
     if (!reminderLines.empty())

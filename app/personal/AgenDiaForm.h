@@ -2,8 +2,9 @@
 
 // AgenDiaForm: the agenda's day page. The day's 34 half-hour appointment rows ("Compromissos",
 // a list of rows [time, text]) and its reminders ("Lembretes") are edited in place: a click on a
-// row or reminder lays the field "Valor" over it; Enter, or any other control, commits the edit;
-// Escape or a click outside the field cancels it. The day's record goes into the agenda table
+// row or reminder lays the field "Valor" over it; Enter, Tab, any other control or a click
+// outside the field commits the edit (the click then does what it does there); Escape cancels
+// it. The day's record goes into the agenda table
 // when the user leaves the day (Previous, Next, a month button, "Mês", "Semana", a link) or the
 // page, and reaches Agenda.DTT when the page closes. The page also shows the day's content (the
 // moon phase picture and text, the day's text, "VocêSabiaImg" and a further text), pictures of

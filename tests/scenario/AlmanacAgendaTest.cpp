@@ -1,7 +1,8 @@
 // The agenda run alone on fixed dates (the scripts set the clock): the month view with its
 // stand-alone bar, marked month, selected day and holidays; appointments typed in the day view
-// kept through the day steps and Agenda.DTT; a reminder typed under the last one, in view, and one
-// started by a click below the rows; the week view at the year's ends; the calendar; the holidays
+// kept through the day steps and Agenda.DTT; a text being typed kept by a press outside its field,
+// which then does what it does; a reminder typed under the last one, in view, and one started by
+// a click below the rows; the week view at the year's ends; the calendar; the holidays
 // and moon of another year than the disk's.
 
 #include "Scenario.h"
@@ -74,10 +75,42 @@ TEST(AlmanacAgenda, TabLeavesAnEditWithoutWritingItElsewhere)
     ASSERT_TRUE(run.exitedNormally());
     // The text cells of 09:00 and 09:30 without the light line under each row.
     constexpr Area nineText { 298, 232, 200, 13 }, halfPastNine { 298, 252, 200, 12 };
-    EXPECT_TRUE(run.isPlain("left", nineText)) << "Tab drops the text being typed at 09:00";
-    EXPECT_TRUE(run.isPlain("after", nineText));
+    EXPECT_FALSE(run.isPlain("left", nineText)) << "Tab keeps the text being typed at 09:00";
+    EXPECT_FALSE(run.isPlain("after", nineText));
     EXPECT_TRUE(run.isPlain("after", halfPastNine)) << "the text typed at 09:00 is not written at 09:30";
-    EXPECT_FALSE(fs::exists(run.shots() / "user" / "Agenda.DTT")) << "nothing was written";
+    std::vector<uint8_t> file = bytesOf(run.shots() / "user" / "Agenda.DTT");
+    std::string bytes(file.begin(), file.end());
+    size_t at = bytes.find("Dentista");
+    ASSERT_NE(at, std::string::npos) << "the text typed was dropped";
+    EXPECT_LT(bytes.find("09:00"), at);
+    EXPECT_GT(bytes.find("09:30"), at) << "the text typed at 09:00 was written elsewhere";
+}
+
+TEST(AlmanacAgenda, APressOutsideTheFieldKeepsTheTextAndDoesWhatItDoes)
+{
+    scenario::Run run("agenda_clique_fora.script", "disk", "Agenda");
+    ASSERT_TRUE(run.exitedNormally());
+    run.expectProbes({ { "week", { { 24, weekCellY(2), selected, "the week view, Tuesday 5 May selected" } } } });
+    std::vector<uint8_t> file = bytesOf(run.shots() / "user" / "Agenda.DTT");
+    std::string bytes(file.begin(), file.end());
+    // Each text stands in its row: after that row's time and before the next row's.
+    struct Row {
+        const char* time;
+        const char* text;
+        const char* next;
+    };
+    for (const Row& row : { Row { "10:00", "Dentista", "10:30" }, Row { "10:30", "Caf\xe9", "11:00" },
+             Row { "11:00", "Reuni\xe3o", "11:30" }, Row { "12:00", "Almo\xe7o", "12:30" } }) {
+        size_t at = bytes.find(row.text);
+        ASSERT_NE(at, std::string::npos) << row.text << " was dropped";
+        EXPECT_LT(bytes.find(row.time), at) << row.text;
+        EXPECT_GT(bytes.find(row.next), at) << row.text;
+    }
+    EXPECT_NE(bytes.find("Comprar p\xe3o"), std::string::npos) << "the reminder left by a press on 10:00";
+    // A blank entry opens empty: nothing selected, and what is typed after End is not indented.
+    EXPECT_TRUE(run.isPlain("blank_reminder", Area { 243, 395, 60, 10 })) << "the blank entry shows a selection";
+    ASSERT_NE(bytes.find("Ligar 15h"), std::string::npos);
+    EXPECT_EQ(bytes.find(" Ligar 15h"), std::string::npos) << "the entry's blanks indent the reminder";
 }
 
 TEST(AlmanacAgenda, AReminderJustTypedStaysInView)

@@ -125,6 +125,15 @@ TEST(AlmanacBancoDeDados, ANewSearchItsTableItsPrintoutAndItsReopening)
     EXPECT_GT(inkIn(*table, criterionStrip(0), strip, strip), 0) << "the continents' criterion";
     EXPECT_GT(inkIn(*table, criterionStrip(1), strip, strip), 0) << "the population's criterion";
     EXPECT_EQ(inkIn(*table, criterionStrip(2), strip, strip), 0) << "no altitude criterion";
+    // Each criterion keeps a blank from its strip's border (a pixel after the column's rule), as
+    // the cells' text below it does: on the border it read as part of the column before.
+    for (int column : { 0, 1 }) {
+        int border = separators[column] + 2;
+        int x = border + 1;
+        while (x < border + 40 && inkIn(*table, { x, 96, 1, 14 }, strip, strip) == 0)
+            ++x;
+        EXPECT_GE(x - border - 1, 3) << "the criterion of column " << column << " against its border";
+    }
     EXPECT_EQ(table->pixel(426, 65) & 0xFFFFFF, ink) << "the sort mark on the population";
     EXPECT_EQ(table->pixel(295, 65) & 0xFFFFFF, band) << "no mark on the continent";
     EXPECT_EQ(table->pixel(557, 65) & 0xFFFFFF, band) << "no mark on the altitude";

@@ -74,10 +74,11 @@ void BDHFDialog::open(const qelValue& data)
         qelPerform(list, "setSelection", qelMakeInt(0));
         setHidden("CompBackground", true);
         setHidden("SelContents", false);
-        setEnabled("Excluir", false);
+        m_selectedSearch = qelGet(m_searches, 0);
+        // The buttons follow the search shown selected, as a click on it would set them.
+        setEnabled("Excluir", !isProtected(m_selectedSearch));
         setEnabled("Abrir", true);
         setEnabled("Modificar", true);
-        m_selectedSearch = qelGet(m_searches, 0);
         qelValue contents = control("ContentsListBox");
         qelPerform(contents, "setList", qelGet(m_selectedSearch, "Contents"));
         qelPerformAction(contents, "Initialize");

@@ -421,6 +421,7 @@ void BDMCDialog::openEditor(const qelValue& row, const qelValue& descriptor)
     int32_t kind = qelIntValue(qelGet(descriptor, 1));
     qelValue editor;
     qelValue rect;
+    int32_t firstChosen = -1;
     if (kind == 1) {
         editor = control("Valor");
         if (editor.isNil())
@@ -458,9 +459,16 @@ void BDMCDialog::openEditor(const qelValue& row, const qelValue& descriptor)
         }
         qelPerform(editor, "setSelections", positions);
         allValuesChosen = 0;
+        firstChosen = qelCount(positions) > 0 ? qelIntAt(positions, 0) : -1;
     }
     setControlHidden(editor, 0);
     setActiveControl(editor, 1);
+    // The list opened again after a click took a value shows that value, the current one: it
+    // may lie below the rows first shown.
+    if (firstChosen >= 0) {
+        qelPerform(editor, "moveTo", qelMakeInt(firstChosen));
+        qelPerformAction(editor, "Draw");
+    }
     if (kind != 1 && isEmptyText(current)) {
         qelPerform(editor, "setSelection", qelMakeInt(0));
         qelPerformAction(editor, "Draw");
@@ -547,6 +555,13 @@ void BDMCDialog::chooseValues()
             qelPerform(list, "setSelection", qelMakeInt(0));
         }
         qelPerformAction(list, "Draw");
+        // A click on a value takes the values chosen at once, as Enter does; the keys move over
+        // the values and Space chooses several before Enter takes them.
+        if (!keyNotice) {
+            m_listClosedByClick = qelGet(list, "Hot Spot");
+            commitValues();
+            return;
+        }
         m_choiceListOpen = 1;
         return;
     }
@@ -601,14 +616,21 @@ void BDMCDialog::commitValues()
 
 void BDMCDialog::mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clicks)
 {
+    int32_t localX = x - getInt("Origin X", 0);
+    int32_t localY = y - getInt("Origin Y", 0);
+    auto inside = [&](const qelValue& hotSpot) {
+        return !hotSpot.isNil() && localX >= qelLeft(hotSpot) && localY >= qelTop(hotSpot)
+            && localX < qelLeft(hotSpot) + qelWidth(hotSpot) && localY < qelTop(hotSpot) + qelHeight(hotSpot);
+    };
+    // The second press of a double click whose first press took a value and closed the list:
+    // it would otherwise reach the row or field under the list.
+    qelValue closedList = m_listClosedByClick;
+    m_listClosedByClick = qelNil;
+    if (clicks >= 2 && inside(closedList))
+        return;
     const char* open = m_valueEditorOpen ? "Valor" : m_choiceListOpen ? "StringCriteria2" : nullptr;
     if (open) {
-        qelValue hotSpot = qelGet(control(open), "Hot Spot");
-        int32_t localX = x - getInt("Origin X", 0);
-        int32_t localY = y - getInt("Origin Y", 0);
-        bool inside = !hotSpot.isNil() && localX >= qelLeft(hotSpot) && localY >= qelTop(hotSpot)
-            && localX < qelLeft(hotSpot) + qelWidth(hotSpot) && localY < qelTop(hotSpot) + qelHeight(hotSpot);
-        if (!inside) {
+        if (!inside(qelGet(control(open), "Hot Spot"))) {
             // The values chosen in the list are kept, as Enter keeps them: a reader who clicked a
             // value and then went on expects it taken. A number being typed is dropped; Enter
             // takes it.

@@ -4,7 +4,8 @@
 // table shows (double click in "FieldsListBox"), the sorted field (the sort cell of a row cycles
 // "" -> "Ascen" -> "Desc" -> ""), a criterion per field (a number typed in "Valor" over the
 // cell, ">= 1,5" with the decimal comma, or values chosen in the multi-selection list
-// "StringCriteria2") and whether a field is a column or only filters. The dialog is the query
+// "StringCriteria2": a click toggles a value and takes the choice at once, closing the list;
+// the keys move over the values, Space toggles one and Enter takes them) and whether a field is a column or only filters. The dialog is the query
 // itself (DBFileStruct): every edit reaches the query at once, and after each committed
 // criterion the query is run so that a search that finds nothing is told at once.
 //
@@ -84,4 +85,6 @@ private:
     int32_t m_orderedField { 0 };
     qelValue m_order;
     int32_t m_editRow { 0 };
+    // Where the value list lay when a click on a value closed it, until the next press.
+    qelValue m_listClosedByClick;
 };

@@ -118,10 +118,15 @@ qelValue DBTableLayout::cellShownText(const qelValue& text, const qelValue& note
     return text + note;
 }
 
+int32_t DBTableLayout::textPadding(int32_t width) const
+{
+    // Why: a cell narrower than its two blanks keeps at least half its width for the text.
+    return std::min(m_cellPadding, width / 4);
+}
+
 void DBTableLayout::drawCell(const qelValue& text, const qelValue& cell, int32_t alignment)
 {
-    // Why: a cell narrower than its two blanks keeps at least its own width for the text.
-    int32_t padding = std::min(m_cellPadding, qelWidth(cell) / 4);
+    int32_t padding = textPadding(qelWidth(cell));
     drawText(cellShownText(text, m_note), m_cellFont, qelLeft(cell) + padding, qelTop(cell), qelWidth(cell) - 2 * padding,
         qelHeight(cell), alignment);
 }
@@ -183,7 +188,10 @@ void DBTableLayout::drawColumn()
             int32_t h = 0;
             qelMeasureString("|", m_headingFont, &w, &h);
             int32_t imageHeight = m_headingImage.isNil() ? m_headingHeight : qelHeight(m_headingImage);
-            drawText(m_headingText, m_headingFont, left + 1, top + imageHeight - h - 2, width - 2, h, dbAlignLeft);
+            // The criterion starts where the cells' text below it starts, a blank clear of the
+            // column's rule, as on paper.
+            int32_t inset = cellInset + textPadding(width - 2 * cellInset);
+            drawText(m_headingText, m_headingFont, left + inset, top + imageHeight - h - 2, width - 2 * inset, h, dbAlignLeft);
         }
         if (!m_headingMark.isNil())
             qelShowImageAt(m_headingMark, left + cellsWidth - qelWidth(m_headingMark), top, 0, 0, 0, 0);

@@ -60,6 +60,8 @@ public:
     const qelValue& headingText() const { return m_headingText; }
     const qelValue& headingMark() const { return m_headingMark; }
 
+    // The blank between a text and each edge of a cell (or criterion strip) that wide.
+    int32_t textPadding(int32_t width) const;
     // The text a cell shows once the note is applied (drawCell's rule).
     static qelValue cellShownText(const qelValue& text, const qelValue& note);
 

@@ -162,6 +162,18 @@ TEST_F(SavedSearchDialog, SavesReopensModifiesAndDeletes)
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(SavedSearchDialog, TheButtonsFollowTheSearchShownSelectedAtOpen)
+{
+    // The first search, shown selected, may be deleted: "Excluir" and its key work at once,
+    // without the row being clicked first.
+    addSavedSearch("Paises", search("Mercosul", "Bloco: Mercosul"));
+    addSavedSearch("Paises", search("**Exemplo", "Todos os pa\xEDses"));
+    releaseSavedSearches();
+    EXPECT_EQ(run("key Delete\n" + click(novaX, buttonY), "Paises"), "Nova Pesquisa");
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(namesOf(loadSavedSearches("Paises")), (std::vector<std::string> { "**Exemplo" }));
+}
+
 TEST_F(SavedSearchDialog, DeletingTheLastSearchLeavesNothingToOpen)
 {
     addSavedSearch("Estados", search("Norte", "Regi\xE3o: Norte"));

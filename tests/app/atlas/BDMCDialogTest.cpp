@@ -97,6 +97,27 @@ qelValue changedSearch(std::initializer_list<std::pair<qelValue, int>> rows)
     return data;
 }
 
+// A changed search whose continents' row (row 1) has four more rows under it, over which its value
+// list opens.
+qelValue continentsOverFourRows()
+{
+    return changedSearch({ { row("Pa\xEDs", "Ascen", "", 1), 0 }, { row("Continente", "", "", 1), 2 },
+        { row("Capital", "", "", 1), 5 }, { row("Sem sa\xED" "da para o mar", "", "", 1), 6 },
+        { row("Popula\xE7\xE3o", "", "", 1), 8 }, { row("\xC1rea", "", "", 1), 9 } });
+}
+
+// The pixels of the rows' "Exibir" boxes (in the dialog's violet) where the continents' value
+// list opens, from y 192 to 276 beside its scroll bar.
+int boxPixels(const platform::gfx::Surface& shot)
+{
+    constexpr uint32_t boxInk = 0x403070;
+    int count = 0;
+    for (int y = 192; y < 276; ++y)
+        for (int x = 540; x < 560; ++x)
+            count += (shot.pixel(x, y) & 0xFFFFFF) == boxInk;
+    return count;
+}
+
 std::vector<std::string> column(const qelValue& records, int field)
 {
     std::vector<std::string> out;
@@ -246,8 +267,10 @@ TEST_F(DatabaseDialogs, AValueListOpensWithTheRowsValuesChosen)
 TEST_F(DatabaseDialogs, AValueListWithNothingChosenMeansAllValues)
 {
     // The continents' value list as above (row 1's criterion cell at 490, 180; "Todos" at 196,
-    // "\xC1sia" at 236; two clicks on one entry are a second apart, not a double click). Each script
-    // ends with Enter and "Abrir": what the row holds then is what the list showed chosen.
+    // "\xC1sia" at 236; a click on a value takes the choice and closes the list, which the next
+    // value's click opens again). Each script ends with Enter and "Abrir": what the row holds
+    // then is what the list showed chosen.
+    const std::string reopen = "wait 1000\nclick 490 180\n";
     auto valueAt = [](int index) { return "click 490 " + std::to_string(191 + index * 10 + 5) + "\n"; };
     struct Case {
         const char* what;
@@ -259,9 +282,9 @@ TEST_F(DatabaseDialogs, AValueListWithNothingChosenMeansAllValues)
         // "Todos" clears the chosen values: all values, the criterion removed.
         { "Todos over chosen values", "Am\xE9rica do Sul;Oceania", valueAt(0), "" },
         // A click on a chosen "Todos" keeps it chosen; a value then replaces it.
-        { "Todos clicked while chosen", "", valueAt(0) + valueAt(4), "\xC1sia" },
+        { "Todos clicked while chosen", "", valueAt(0) + reopen + valueAt(4), "\xC1sia" },
         // The last value taken back: nothing chosen is all values, not the value clicked last.
-        { "the only value taken back", "", valueAt(4) + "wait 1000\n" + valueAt(4), "" },
+        { "the only value taken back", "", valueAt(4) + reopen + valueAt(4), "" },
     };
     for (const Case& c : cases) {
         std::string script = "click 490 180\n" + c.clicks + "key Enter\nclick 114 420\n";
@@ -287,9 +310,10 @@ TEST_F(DatabaseDialogs, AValueListWithNothingChosenMeansAllValues)
 
 TEST_F(DatabaseDialogs, EnterOrAClickElsewhereCommitsAnEditorAndEscapeClosesItUnchanged)
 {
-    // Continents (row 1, criterion cell at 490, 180; "Oceania" in its value list at 256) and the
-    // population (row 2, at 490, 200, a number); each script ends with "Abrir". A click outside
-    // the value list (at 300, 100, the dialog's title) keeps the values chosen in it.
+    // Continents (row 1, criterion cell at 490, 180; "Oceania" in its value list at 256, its last
+    // value, where End moves) and the population (row 2, at 490, 200, a number); each script ends
+    // with "Abrir". A click on a value takes it at once; a click outside the value list (at 300,
+    // 100, the dialog's title) keeps what the list shows chosen.
     struct Case {
         const char* what;
         std::string keys;
@@ -300,8 +324,9 @@ TEST_F(DatabaseDialogs, EnterOrAClickElsewhereCommitsAnEditorAndEscapeClosesItUn
         { "a number taken with Enter", "click 490 200\ntext \"> 100000000\"\nkey Enter\n", "\xC1sia", "> 100000000" },
         { "a number dropped with Escape", "click 490 200\ntext \"> 100000000\"\nkey Escape\n", "\xC1sia", "" },
         { "a value taken with Enter", "click 490 180\nclick 490 256\nkey Enter\n", "\xC1sia;Oceania", "" },
-        { "a value dropped with Escape", "click 490 180\nclick 490 256\nkey Escape\n", "\xC1sia", "" },
-        { "a value kept by a click elsewhere", "click 490 180\nclick 490 256\nclick 300 100\n", "\xC1sia;Oceania", "" },
+        { "a value moved to with the keys, dropped with Escape", "click 490 180\nkey End\nkey Escape\n", "\xC1sia", "" },
+        // The keys' current value is the one Enter takes, so a click elsewhere takes it too.
+        { "a value kept by a click elsewhere", "click 490 180\nkey End\nclick 300 100\n", "Oceania", "" },
         { "a list left unchanged by a click elsewhere", "click 490 180\nclick 300 100\n", "\xC1sia", "" },
     };
     for (const Case& c : cases) {
@@ -505,19 +530,7 @@ TEST_F(DatabaseDialogs, TheValueListHidesTheRowsUnderItAndGivesThemBackWhenClose
     // rows, to the "Exibir" column's end at 574 with its scroll bar) over four more rows: none of
     // their "Exibir" boxes (at x 553 to 564, in the dialog's violet) shows inside the list. Closed
     // with Escape, the rows show their boxes again.
-    const uint32_t boxInk = 0x403070;
-    auto data = [] {
-        return changedSearch({ { row("Pa\xEDs", "Ascen", "", 1), 0 }, { row("Continente", "", "", 1), 2 },
-            { row("Capital", "", "", 1), 5 }, { row("Sem sa\xED" "da para o mar", "", "", 1), 6 },
-            { row("Popula\xE7\xE3o", "", "", 1), 8 }, { row("\xC1rea", "", "", 1), 9 } });
-    };
-    auto boxPixels = [&](const platform::gfx::Surface& shot) {
-        int count = 0;
-        for (int y = 192; y < 276; ++y)
-            for (int x = 540; x < 560; ++x)
-                count += (shot.pixel(x, y) & 0xFFFFFF) == boxInk;
-        return count;
-    };
+    auto data = continentsOverFourRows;
     auto open = shotOfCriteria(data, "click 490 180\nwait 100\nshot valores\nkey Escape\nclick 520 420\n", "valores");
     ASSERT_TRUE(open);
     EXPECT_EQ(boxPixels(*open), 0) << "the rows' boxes show through the list";
@@ -525,6 +538,31 @@ TEST_F(DatabaseDialogs, TheValueListHidesTheRowsUnderItAndGivesThemBackWhenClose
         data, "click 490 180\nwait 100\nkey Escape\nwait 100\nshot fechada\nclick 520 420\n", "fechada");
     ASSERT_TRUE(closed);
     EXPECT_GT(boxPixels(*closed), 4 * 12) << "the rows' boxes under the closed list";
+}
+
+TEST_F(DatabaseDialogs, AClickOnAValueTakesItAndClosesTheList)
+{
+    // In the program's own fonts the continents' value list opens under row 1's criterion cell
+    // (490, 180) over four more rows, "\xC1sia" its fifth row (y 267). One click takes it and
+    // closes the list: the rows' "Exibir" boxes show again where it lay. The second press of a
+    // double click lands where the list was and goes no further: it would open the editor of the
+    // row under it.
+    screens = user / "shots";
+    fs::create_directories(screens);
+    systemFonts = true;
+    for (const char* press : { "click", "dblclick" }) {
+        std::string script = std::string("click 490 180\nwait 100\n") + press + " 490 267\nwait 100\nshot tomado\nclick 114 420\n";
+        qelValue answer = run("BDMCDialog", continentsOverFourRows, script.c_str());
+        ASSERT_EQ(answer.type(), QEL_TABLE_TYPE) << press;
+        EXPECT_TRUE(errors.empty()) << press;
+        qelValue rows = qelGet(answer, "Criteria List");
+        EXPECT_STREQ(qelCString(qelGet(qelGet(rows, 1), 2)), "\xC1sia") << press;
+        for (int32_t i = 2; i < qelCount(rows); ++i)
+            EXPECT_STREQ(qelCString(qelGet(qelGet(rows, i), 2)), "") << press << ": row " << i;
+        auto shot = platform::gfx::readPng((screens / "tomado.png").string());
+        ASSERT_TRUE(shot) << press;
+        EXPECT_GT(boxPixels(*shot), 4 * 12) << press << ": a list is open over the rows";
+    }
 }
 
 TEST_F(DatabaseDialogs, TheValueListCutsALongValueAtAWordWithAnEllipsis)

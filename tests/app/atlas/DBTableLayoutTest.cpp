@@ -188,3 +188,32 @@ TEST(DBTableLayout, ACellsTextKeepsABlankFromTheColumnsEdges)
         EXPECT_EQ(ink, 0) << c.what;
     }
 }
+
+TEST(DBTableLayout, TheCriterionStartsWhereTheCellsTextStarts)
+{
+    // The criterion under a heading starting on the column's left rule read as part of the
+    // column before it; it keeps the cells' blank from the edge, and a name in the cells below
+    // starts no further left than it.
+    UiFixture ui;
+    DBTableLayout layout;
+    qelValue records = qelMakeList(8, 100, QEL_GENERAL_LIST);
+    qelAddItem(records, qelListOf({ "x", "WWW", qelMakeInt(1), qelMakeFloat(2.5f), qelMakeInt(1) }));
+    layout.setup(records, 1, 1, stripe, 0);
+    layout.setHeading(1, "None", "Am\xE9rica do Sul");
+    layout.setRect(qelRectValue(frameX, frameY, frameW, frameH));
+    qelRectangle(0, 0, 200, 200, 0xFFFFFF);
+    layout.drawColumn();
+    auto firstInk = [&](int fromY, int toY) {
+        for (int x = frameX; x < frameX + frameW - 1; ++x)
+            for (int y = fromY; y < toY; ++y)
+                if ((ui.pixel(x, y) & 0xFFFFFF) != 0xFFFFFFu)
+                    return x;
+        return frameX + frameW;
+    };
+    int cellsTop = frameY + layout.headingHeight() + 2;
+    int criterion = firstInk(frameY, cellsTop);
+    int name = firstInk(cellsTop, cellsTop + layout.rowHeight());
+    ASSERT_LT(criterion, frameX + frameW) << "no criterion drawn";
+    EXPECT_GT(criterion, frameX + 3) << "the criterion on the rule";
+    EXPECT_GE(criterion + 1, name) << "the criterion left of the names";
+}
