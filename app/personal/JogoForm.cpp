@@ -26,6 +26,9 @@ namespace {
 constexpr const char* startScene = "tela00";
 constexpr const char* rulesScene = "tela01";
 constexpr const char* endScene = "tela28";
+// The game's first screen, and what the list of screens seen calls the game.
+constexpr const char* firstScreen = "Jogo0";
+constexpr const char* gameTitle = "Tela inicial do Jogo";
 // The screens on which leaving offers to save the game.
 constexpr int32_t firstSavedScreen = 5;
 constexpr int32_t lastSavedScreen = 26;
@@ -86,7 +89,7 @@ int32_t gameEntriesInHistory()
         if (!isQuizScreen(name))
             break;
         ++entries;
-        if (name == "Jogo0")
+        if (name == firstScreen)
             break;
     }
     return entries;
@@ -166,11 +169,19 @@ void JogoForm::open(const qelValue& data)
         // A resumed game: the history looks as if the player had walked here from "Jogo0".
         int32_t screen = quizScreenNumber(m_formName);
         for (int32_t i = 1; i <= screen - 1; ++i)
-            qelHistoryPush(qelStringValue(("Jogo" + std::to_string(i)).c_str()), "Back");
+            qelHistoryPush(qelStringValue(("Jogo" + std::to_string(i)).c_str()), "Back", seenEntry());
         if (screen > 1)
             game.steps += screen - 1;
     }
     qelMediaFormObject::open(data);
+}
+
+qelValue JogoForm::seenEntry()
+{
+    // However far the game went, the list of screens seen shows it once and opens its first
+    // screen, where a kept game is resumed: a screen in the middle, opened from there, would be
+    // played again outside the game, its questions answerable anew.
+    return qelListOf({ qelValue(firstScreen), qelValue(gameTitle) });
 }
 
 void JogoForm::handleControl(const qelValue& control)

@@ -7,9 +7,10 @@
 // the game's score. "Voltar" steps back through the history (a screen returned to opens with
 // "Back", already played); "Sair" offers to save the game on screens 5 to 26 and goes back to
 // the screen the game was entered from; "guarda-chuva" shows the score; "Final" goes to the main
-// menu. The start scene "tela00" resets the game and offers to resume a saved one; the rules
-// scene "tela01" shows the rules once it is drawn; the end scene "tela28" grades the player with
-// pop-up pictures by the last answer and by whether the score reached 770.
+// menu. The list of screens seen holds the game as one entry, its first screen. The start scene
+// "tela00" resets the game and offers to resume a saved one; the rules scene "tela01" shows the
+// rules once it is drawn; the end scene "tela28" grades the player with pop-up pictures by the
+// last answer and by whether the score reached 770.
 
 #include "app/shell/ShellClass.h"
 #include "framework/ui/MediaFormObject.h"
@@ -24,6 +25,8 @@ public:
     // Data: nil, "Back" (returned to through the history) or "Restart" (a resumed game).
     void open(const qelValue& data) override;
     qelValue historyText() override { return qelValue("Back"); }
+    // ["Jogo0", "Tela inicial do Jogo"] for every screen: the game is one entry of the screens seen.
+    qelValue seenEntry() override;
     void mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clicks) override;
     void mediaNotify(const qelValue& first, const qelValue& second) override;
 

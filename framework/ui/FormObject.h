@@ -86,6 +86,10 @@ public:
     void close() override;
     // What navigation records with the form's name; the form gets it back as its open data.
     virtual qelValue historyText() { return qelNil; }
+    // The entry the list of screens seen holds for the form once it is left: [form name, history
+    // value] of the screen that list is to open for it; nil for the form itself with its history
+    // text. A screen inside something that is entered only at its start lists that start.
+    virtual qelValue seenEntry() { return qelNil; }
     void mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clicks) override;
     void mouseMove(int32_t x, int32_t y, int32_t modifiers) override;
     void mouseDrag(int32_t x, int32_t y, int32_t modifiers) override { }

@@ -138,13 +138,13 @@ int32_t qelHistoryCanGoForward()
     return list->count > 0 && indexOf(table) < list->count - 1 ? 1 : 0;
 }
 
-void qelHistoryPush(const qelValue& name, const qelValue& value)
+void qelHistoryPush(const qelValue& name, const qelValue& value, const qelValue& seen)
 {
     qelValue table;
     qelListObject* list = historyList(table);
     if (repeatsLast(list, name, value))
         return;
-    qelHistorySeen(name, value);
+    qelHistorySeen(name, value, seen);
     if (qelHistoryCanGoForward()) {
         int32_t keep = indexOf(table) + 1;
         while (list->count > keep && list->count > 0)
@@ -154,12 +154,16 @@ void qelHistoryPush(const qelValue& name, const qelValue& value)
     setIndex(table, list->count);
 }
 
-void qelHistorySeen(const qelValue& name, const qelValue& value)
+void qelHistorySeen(const qelValue& name, const qelValue& value, const qelValue& seen)
 {
-    qelValue seen = qelHistorySeenList();
-    if (repeatsLast(qelListObjectOf(seen), name, value))
+    // Why: only a name with its value can be opened from the list; with anything else the entry
+    // itself is listed.
+    bool listedAs = seen.type() == QEL_LIST_TYPE && qelCount(seen) >= 2;
+    qelValue seenName = listedAs ? qelGet(seen, 0) : name;
+    qelValue seenValue = listedAs ? qelGet(seen, 1) : value;
+    if (repeatsLast(qelListObjectOf(qelHistorySeenList()), seenName, seenValue))
         return;
-    appendEntry(qelHistoryTable(), "Seen", name, value);
+    appendEntry(qelHistoryTable(), "Seen", seenName, seenValue);
 }
 
 void qelHistoryGoTo(const qelValue& target, const qelValue& data)

@@ -10,7 +10,8 @@
 //   "Index"  -1 in a new history; after a push, the number of entries (one past the last); after
 //            going back, the position of the entry opened
 //   "Seen"   every form left, in the order it was left, going forward or back, each
-//            [form name, deep copy of its history value]; at most 200, the oldest dropped first
+//            [form name, deep copy of its history value], or the entry the form is seen as
+//            (qelFormObject::seenEntry) when it names one; at most 200, the oldest dropped first
 // Going back with truncation (what the application does) drops the entry it opens and all after
 // it, so "List" works as a stack for "back"; "Seen" keeps the screens left by going back too, so
 // that a list of the screens visited shows them all.
@@ -29,10 +30,11 @@ void qelHistoryGoTo(const qelValue& target, const qelValue& data);
 // Records the current form (with the record flag, unless it is excluded), updates the buttons,
 // re-enters the current form when it is the target, else closes it and opens the target.
 void qelHistoryGoToEx(const qelValue& target, const qelValue& data, int32_t record);
-// Adds an entry to "List" and to "Seen".
-void qelHistoryPush(const qelValue& name, const qelValue& value);
-// Adds an entry to "Seen" only (a form left by going back), unless it repeats the last one.
-void qelHistorySeen(const qelValue& name, const qelValue& value);
+// Adds an entry to "List" and to "Seen" (there `seen` instead, when it is a [name, value] list).
+void qelHistoryPush(const qelValue& name, const qelValue& value, const qelValue& seen = qelNil);
+// Adds an entry to "Seen" only (a form left by going back), unless it repeats the last one: the
+// [name, value] list `seen` when it is one, else [name, value].
+void qelHistorySeen(const qelValue& name, const qelValue& value, const qelValue& seen = qelNil);
 // The "Seen" list (made empty when the table has none).
 qelValue qelHistorySeenList();
 // Goes back by step entries (steps below 1 are refused), without recording the form left in

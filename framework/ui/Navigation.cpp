@@ -88,7 +88,7 @@ bool qelLeaveFormFor(const qelValue& target, const qelValue& data, int32_t recor
     if (qelFormObject* form = qelFormOf(current)) {
         qelValue name = form->formName();
         if (record && qelFormIsRecorded(current))
-            push(name, form->historyText());
+            push(name, form->historyText(), form->seenEntry());
         if (afterRecording)
             afterRecording();
         if (name == target) {
@@ -104,7 +104,9 @@ bool qelLeaveFormFor(const qelValue& target, const qelValue& data, int32_t recor
 
 void qelGoToFormEx(const qelValue& target, const qelValue& data, int32_t record)
 {
-    qelLeaveFormFor(target, data, record, qelPushFormHistory);
+    // The plain history has no list of screens seen.
+    qelLeaveFormFor(target, data, record,
+        [](const qelValue& name, const qelValue& value, const qelValue&) { qelPushFormHistory(name, value); });
 }
 
 void qelPushFormHistory(const qelValue& name, const qelValue& value)

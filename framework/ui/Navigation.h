@@ -30,8 +30,9 @@ void qelOpenTargetForm(const qelValue& target, const qelValue& data);
 // When an unknown-form handler is set (qelSetUnknownFormHandler), a target that names no form
 // is handed to it before anything is recorded or closed, the current form stays, and the answer
 // is false. Once the program is ending (qelQuitFlag) nothing is left or opened: the answer is
-// false.
-using qelFormRecorder = void (*)(const qelValue& name, const qelValue& value);
+// false. `push` gets the form's name, its history text and its entry among the screens seen
+// (qelFormObject::seenEntry).
+using qelFormRecorder = void (*)(const qelValue& name, const qelValue& value, const qelValue& seen);
 bool qelLeaveFormFor(const qelValue& target, const qelValue& data, int32_t record, qelFormRecorder push,
     void (*afterRecording)() = nullptr);
 

@@ -193,6 +193,21 @@ TEST(AlmanacLists, TheHistoryListsTheMediaPagesLeftByVoltar)
             "M\xC3\xAD" "dias - Foto: Arara-azul-grande", home, "Tela inicial do Velarim" }));
 }
 
+TEST(AlmanacLists, TheHistoryListsAPlayedGameAsOneEntryThatOpensItsFirstScreen)
+{
+    scenario::Run run("almanac_historico_jogo.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    // Newest first: the game (whatever its screens and steps back), then the main menu it was
+    // entered from; the last Down stays on the main menu.
+    EXPECT_EQ(run.clipboardLines(),
+        (std::vector<std::string> { "Tela inicial do Jogo", "Tela inicial do Velarim", "Tela inicial do Velarim" }));
+    // The game's entry opens its first screen, as entered from the menu, not the screen it was
+    // left on; there "Próximo" offers the game kept.
+    EXPECT_FALSE(run.differs("jogo_inicio", "jogo_historico"));
+    EXPECT_TRUE(run.differs("jogo_historico", "jogo_entrar"));
+    keepShots(run, "historico-jogo", { "historico", "jogo_historico", "jogo_entrar" });
+}
+
 TEST(AlmanacLists, TheSavedSearchesReachTheLastOneByBarKeysAndWheel)
 {
     scenario::Run run("almanac_listas_pesquisas.script", "disk");

@@ -134,6 +134,20 @@ protected:
         return names;
     }
 
+    // The screens seen as the list of them shows them, oldest first: each entry's form name and
+    // its text ("" when it has none).
+    static std::vector<std::pair<std::string, std::string>> seenEntries()
+    {
+        std::vector<std::pair<std::string, std::string>> seen;
+        qelValue list = qelHistorySeenList();
+        for (int32_t i = 0; i < qelCount(list); ++i) {
+            qelValue entry = qelGet(list, i);
+            qelValue text = qelGet(entry, 1);
+            seen.emplace_back(qelCString(qelGet(entry, 0)), text.isString() ? qelCString(text) : "");
+        }
+        return seen;
+    }
+
     fs::path user;
     qelValue start;
 };
@@ -212,6 +226,43 @@ TEST_F(QuizGameOnTheDisk, AFinishedGameIsNotReenteredAndSairGoesBackToWhereItWas
                 quizScreens.push_back(name);
         EXPECT_TRUE(quizScreens.empty()) << "the finished game's screens are still in the history, the last "
                                          << quizScreens.back();
+    }
+}
+
+TEST_F(QuizGameOnTheDisk, TheScreensSeenHoldTheGameOnceAsItsFirstScreen)
+{
+    // A game walked to screen 4 (every question at the first level), one step back and on again,
+    // left by "Sair"; or a game resumed on screen 27 and left there.
+    std::string walked = enter + next + rulesOk + next + question1 + easy + option(1) + question2 + easy + option(1)
+        + next + question1 + easy + option(1) + next + back + next + leave;
+    struct Case {
+        const char* what;
+        std::string script;
+        bool kept;
+    } cases[] = {
+        { "walked, stepped back and left", walked, false },
+        { "resumed on screen 27 and left", enter + next + savedGame + "text \"fimm\"\n" + startOk + leave, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiFixture ui(c.script.c_str());
+        install(ui);
+        if (c.kept) {
+            qelValue games = quizTable();
+            qelValue entry = quizTable();
+            qelPut(entry, "Tela", qelMakeInt(27));
+            qelPut(entry, "Score", qelMakeInt(190));
+            qelPut(games, "FIMM", entry);
+            ASSERT_TRUE(writeSavedGames(games));
+        }
+        ui.runScript();
+        EXPECT_TRUE(recordedErrors().empty()) << (recordedErrors().empty() ? "" : recordedErrors()[0]);
+        qelFormObject* form = qelFormOf(ui.environment->activeForm);
+        ASSERT_TRUE(form);
+        EXPECT_EQ(std::string(qelCString(form->name)), "Inicio");
+        // One entry for the whole game, named as a screen, that opens the game's first screen.
+        EXPECT_EQ(seenEntries(),
+            (std::vector<std::pair<std::string, std::string>> { { "Inicio", "" }, { "Jogo0", "Tela inicial do Jogo" } }));
     }
 }
 

@@ -36,6 +36,7 @@ public:
         qelFormObject::close();
     }
     qelValue historyText() override { return qelGet(properties, "Texto"); }
+    qelValue seenEntry() override { return qelGet(properties, "Visto"); }
 };
 
 struct Forms : UiFixture {
@@ -209,6 +210,32 @@ TEST(History, TheScreensSeenKeepTheFormsLeftByGoingBack)
         qelHistoryGoTo("C", qelNil);
     EXPECT_EQ(seen(), "A B A C A C");
     EXPECT_EQ(ui.count(), 2);
+}
+
+TEST(History, AFormSeenAsAnotherIsListedAsThatOneAndOnce)
+{
+    Forms ui;
+    // D and E are seen as A with a text of their own; F names no [name, value] and is seen as itself.
+    ui.add("D", "(\"Visto\" (list \"A\" \"A-inicio\"))");
+    ui.add("E", "(\"Visto\" (list \"A\" \"A-inicio\"))");
+    ui.add("F", "(\"Visto\" \"A\")");
+    auto entries = [](const char* key) {
+        std::string text;
+        qelValue list = qelGet(qelHistoryTable(), key);
+        for (int32_t i = 0; i < qelCount(list); ++i)
+            text += std::string(text.empty() ? "" : " ") + qelCString(qelGet(qelGet(list, i), 0)) + ":"
+                + qelCString(qelGet(qelGet(list, i), 1));
+        return text;
+    };
+    for (const char* form : { "A", "D", "E" })
+        qelHistoryGoTo(form, qelNil);
+    qelHistoryGo(1, 1);
+    for (const char* form : { "C", "F", "B" })
+        qelHistoryGoTo(form, qelNil);
+    // Going back keeps each form's own entry and value.
+    EXPECT_EQ(entries("List"), "A:A-texto D:D-texto C:C-texto F:F-texto");
+    // D, E left by going back, and D again are one entry.
+    EXPECT_EQ(entries("Seen"), "A:A-texto A:A-inicio C:C-texto F:F-texto");
 }
 
 TEST(History, KeepsTheLast200Entries)
