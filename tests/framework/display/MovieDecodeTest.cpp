@@ -186,9 +186,11 @@ TEST(MovieDecode, MissingAndDamagedFilesAreRefusedWithoutHarm)
     }
     qelSetErrorHook(previous);
     EXPECT_EQ(toldFiles, expected);
-    // The whole movie they were cut from opens.
-    qelValue movie = qelMovieFromFile(qelStringValue(whole.c_str()), "avi", 0);
-    EXPECT_EQ(qelWidth(movie), 32);
+    {
+        // The whole movie they were cut from opens.
+        qelValue movie = qelMovieFromFile(qelStringValue(whole.c_str()), "avi", 0);
+        EXPECT_EQ(qelWidth(movie), 32);
+    }
     qelResetMovieState();
     qelSetMoviePlayer(nullptr);
 }
