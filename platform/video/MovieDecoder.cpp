@@ -275,8 +275,8 @@ bool MovieDecoder::checkSize()
     if (got < riffHead)
         return fail("The file is too short to be a movie");
     // Bytes after the size given are allowed (files in the wild often carry some); fewer are not.
-    uint32_t riffSize = uint32_t(uint8_t(head[4])) | uint32_t(uint8_t(head[5])) << 8
-        | uint32_t(uint8_t(head[6])) << 16 | uint32_t(uint8_t(head[7])) << 24;
+    uint32_t riffSize = uint32_t(uint8_t(head[4])) | uint32_t(uint8_t(head[5])) << 8 | uint32_t(uint8_t(head[6])) << 16
+        | uint32_t(uint8_t(head[7])) << 24;
     if (std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "AVI ", 4) == 0 && 8 + uint64_t(riffSize) > size)
         return fail("The movie file is cut short");
     return true;

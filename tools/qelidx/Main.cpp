@@ -166,7 +166,8 @@ std::string indexProblem(const char* file, bool& damaged)
             return {};
         damaged = true;
         return qelToolDamageReport(file,
-            "check " + std::to_string(code) + " at page " + std::to_string(page) + ", status " + std::to_string(status));
+            "check " + std::to_string(code) + " at page " + std::to_string(page) + ", status "
+                + std::to_string(status));
     }
     // It does not open: told as every tool tells a file it cannot use.
     std::string error;
