@@ -8,6 +8,7 @@
 #include "framework/runtime/Settings.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
+#include "platform/sys/Directory.h"
 #include "platform/window/CursorFile.h"
 #include "platform/window/WindowSystem.h"
 
@@ -137,11 +138,16 @@ void qelWindowBase::create(
     params.fullscreen = (style & QEL_WS_POPUP) != 0;
     params.width = w;
     params.height = h;
-    // The program's icon resource; without one the desktop shows its own.
-    if (std::optional<platform::CursorImage> icon = platform::readCursorFile(qelProgramResourcePath(programIconId, "ico"))) {
+    // The program's icon resource; without one the desktop shows its own. It is a content file
+    // beside the cursors: one that is there but cannot be read is told by its name, as they are.
+    std::string iconPath = qelProgramResourcePath(programIconId, "ico");
+    if (std::optional<platform::CursorImage> icon = platform::readCursorFile(iconPath)) {
         params.iconArgb = std::move(icon->argb);
         params.iconWidth = icon->width;
         params.iconHeight = icon->height;
+    } else if (platform::pathExists(iconPath)) {
+        std::string message = "Cannot read icon resource: " + std::to_string(programIconId);
+        qelFileError(message.c_str(), iconPath);
     }
     uint32_t created = 0;
     if (system) {

@@ -6,7 +6,9 @@
 #include "framework/display/Sound.h"
 #include "framework/display/WindowObject.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/Error.h"
 #include "framework/runtime/EventQueue.h"
+#include "framework/runtime/FileStream.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/Path.h"
 #include "framework/runtime/ProgramEntry.h"
@@ -127,7 +129,12 @@ bool qelMovieObject::open()
         = player ? player->openElement(deviceType, path, text(m_alias), mainWindowHandle(), device) : noDevice();
     if (code != PlayerOk) {
         qelReportMciError(code, qelMovieText("open element " + file));
-        qelMessageBox(qelMovieText("Cannot instantiate movie: " + file));
+        // A movie file that is there but damaged is told as every damaged content file is, by
+        // the error hooks with the file named; one missing or unreadable is the movie's own box.
+        if (code == platform::video::ErrorDamagedFile)
+            qelFileError(player->errorText(code).c_str(), qelPlatformPath(m_file));
+        else
+            qelMessageBox(qelMovieText("Cannot instantiate movie: " + file));
         return false;
     }
     m_device = device;

@@ -118,16 +118,11 @@ qelSoundObject::qelSoundObject(const qelValue& source, int32_t inMemory)
             qelError("Not a valid sound file");
         return;
     }
-    qelSoundHeader header;
-    if (!qelReadSoundHeader(stream, header))
-        return;
     // A sound over a file is the disk's: its samples must all be there, or the file was cut
     // short. (A sound in memory may be made with fewer, to stand for a long one.)
-    qelStreamObject* s = qelStreamOf(stream);
-    if (!inMemory && int64_t(header.dataSize) > int64_t(s->size()) - s->tell()) {
-        qelError("Not a valid sound file");
+    qelSoundHeader header;
+    if (!(inMemory ? qelReadSoundHeader(stream, header) : qelReadSoundFileHeader(stream, header)))
         return;
-    }
     channels = header.channels;
     sampleRate = header.sampleRate;
     sampleCount = header.sampleCount;

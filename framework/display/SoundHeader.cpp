@@ -128,3 +128,13 @@ bool qelReadSoundHeader(const qelValue& stream, qelSoundHeader& header)
         next = int64_t(s->tell()) + size + (size & 1);
     }
 }
+
+bool qelReadSoundFileHeader(const qelValue& stream, qelSoundHeader& header)
+{
+    if (!qelReadSoundHeader(stream, header))
+        return false;
+    qelStreamObject* s = qelStreamOf(stream);
+    if (int64_t(header.dataSize) > int64_t(s->size()) - s->tell())
+        return fail();
+    return true;
+}

@@ -41,6 +41,9 @@ struct qelSoundHeader {
 // Reads the header from the stream's position. False after a report through qelError: "Not a
 // valid sound file", or the stream's read error when it ends inside a number.
 bool qelReadSoundHeader(const qelValue& stream, qelSoundHeader& header);
+// The header of a sound file, whose samples must all be there: a file shorter than its data chunk
+// says was cut short, and is refused as "Not a valid sound file" too.
+bool qelReadSoundFileHeader(const qelValue& stream, qelSoundHeader& header);
 
 // The sample count the data size gives for the format (64-bit arithmetic, cut to int32 range).
 int32_t qelSoundSampleCount(const qelSoundHeader& header);

@@ -102,8 +102,10 @@ uint32_t LibavPlayer::openElement(const std::string& deviceType, const std::stri
         return ErrorNotOpenedType;
     auto m = std::make_unique<Movie>();
     m->decoder = m_maker ? m_maker() : nullptr;
-    if (!m->decoder || !m->decoder->open(path))
+    if (!m->decoder)
         return ErrorCannotOpenFile;
+    if (!m->decoder->open(path))
+        return m->decoder->damaged() ? ErrorDamagedFile : ErrorCannotOpenFile;
     m->deviceType = deviceType;
     m->notifyWindow = notifyWindow;
     device = m_nextId++;

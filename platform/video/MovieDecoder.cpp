@@ -12,6 +12,8 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace platform::video {
 
@@ -157,6 +159,7 @@ bool MovieDecoder::isOpen() const
 bool MovieDecoder::fail(const std::string& message)
 {
     m_error = message;
+    m_damaged = m_readable;
     m_state.reset();
     return false;
 }
@@ -183,6 +186,10 @@ bool MovieDecoder::start()
     m_current = -1;
     m_readAny = false;
     m_palettes.clear();
+    m_readable = false;
+    m_damaged = false;
+    if (!checkSize())
+        return false;
     bool inMemory = m_path.empty();
     if (!m_state->openInput(m_path, inMemory ? &m_bytes : nullptr, m_error))
         return fail(m_error);
@@ -236,6 +243,42 @@ bool MovieDecoder::start()
     if (frames <= 0 && format->duration > 0 && format->duration != AV_NOPTS_VALUE)
         frames = int64_t(std::llround(double(format->duration) / AV_TIME_BASE * m_fps));
     m_frameCount = int32_t(std::clamp<int64_t>(frames, 1, maxFrames));
+    return true;
+}
+
+bool MovieDecoder::checkSize()
+{
+    // "RIFF", the size of what follows, then the form type: an AVI's first 12 bytes.
+    constexpr size_t riffHead = 12;
+    char head[riffHead] = {};
+    size_t got = 0;
+    uint64_t size = 0;
+    if (m_path.empty()) {
+        size = m_bytes.size();
+        got = std::min(size_t(size), riffHead);
+        std::memcpy(head, m_bytes.data(), got);
+    } else {
+        std::error_code error;
+        std::filesystem::path path(m_path);
+        std::ifstream in;
+        if (std::filesystem::is_regular_file(path, error))
+            in.open(path, std::ios::binary);
+        size = in.is_open() ? std::filesystem::file_size(path, error) : 0;
+        if (!in.is_open() || error)
+            return fail("Cannot read the file");
+        in.read(head, riffHead);
+        got = size_t(in.gcount());
+        if (in.bad())
+            return fail("Cannot read the file");
+    }
+    m_readable = true;
+    if (got < riffHead)
+        return fail("The file is too short to be a movie");
+    // Bytes after the size given are allowed (files in the wild often carry some); fewer are not.
+    uint32_t riffSize = uint32_t(uint8_t(head[4])) | uint32_t(uint8_t(head[5])) << 8 | uint32_t(uint8_t(head[6])) << 16
+        | uint32_t(uint8_t(head[7])) << 24;
+    if (std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "AVI ", 4) == 0 && 8 + uint64_t(riffSize) > size)
+        return fail("The movie file is cut short");
     return true;
 }
 

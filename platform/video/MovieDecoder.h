@@ -32,10 +32,12 @@ public:
     MovieDecoder& operator=(const MovieDecoder&) = delete;
 
     // Opens a file (UTF-8 path) or a copy of bytes in memory; false, with error() saying why,
-    // when it holds no video stream that can be decoded.
+    // when it holds no video stream that can be decoded. An AVI file shorter than its header
+    // says is refused as cut short: its pictures would stop at the cut without a word.
     bool open(const std::string& path) override;
     bool openBytes(std::vector<uint8_t> bytes);
     const std::string& error() const { return m_error; }
+    bool damaged() const override { return m_damaged; }
     bool isOpen() const;
 
     int width() const override { return m_width; }
@@ -70,6 +72,9 @@ private:
     int64_t ptsOf(int32_t index) const;
     bool convert(gfx::Surface& out);
     bool fail(const std::string& message);
+    // Reads the start of the file to see that it can be read; false with error() set when not.
+    // An AVI whose header gives more bytes than the file holds fails as cut short.
+    bool checkSize();
     // Keeps a palette change that a packet carries, under the packet's frame.
     void notePalette(const AVPacket& packet);
 
@@ -77,6 +82,9 @@ private:
 
     std::unique_ptr<State> m_state;
     std::string m_error;
+    // Whether the file being opened was read: a failure from then on is damage of the file.
+    bool m_readable = false;
+    bool m_damaged = false;
     std::string m_path;
     std::vector<uint8_t> m_bytes;
     int m_width = 0;

@@ -17,6 +17,8 @@ std::string playerErrorText(uint32_t code)
         return "The movie's picture cannot be decoded.";
     case ErrorNotOpenedType:
         return "The movie's device type is not open.";
+    case ErrorDamagedFile:
+        return "The file holds no movie that can be played.";
     default:
         return {};
     }

@@ -35,6 +35,9 @@ enum PlayerError : uint32_t {
     ErrorCannotOpenFile = 3,
     ErrorCannotDecode = 4,
     ErrorNotOpenedType = 5,
+    // The file is there and was read, but holds no movie that can be played (empty, cut short,
+    // not decodable): the file is damaged, where ErrorCannotOpenFile is a file missing or unreadable.
+    ErrorDamagedFile = 6,
 };
 
 class MoviePlayer {

@@ -21,6 +21,9 @@ public:
 
     // Opens a file (UTF-8 path); false when it holds no video stream that can be decoded.
     virtual bool open(const std::string& path) = 0;
+    // After a failed open: whether the file was there and read, and found to be no movie that can
+    // be played (empty, cut short, not decodable), rather than missing or unreadable.
+    virtual bool damaged() const = 0;
     virtual int width() const = 0;
     virtual int height() const = 0;
     // The number of frames (at least 1 once open).

@@ -98,8 +98,10 @@ qelIndexObject::qelIndexObject(const qelValue& name, int32_t create, int32_t wri
         m_readOnly = 1;
         // A read-only index is content: one cut short would answer lookups with nothing, as if
         // its keys were not there. Its file holds every page its header counts.
+        // An extent of 2^31 pages or more reads as negative and would pass the size check.
         recdb::Database& database = *m_handle.database;
-        if (database.file.size() < recdb::HeaderBlockSize + int64_t(recdb::PageSize) * database.header.extent) {
+        if (database.header.extent < 0
+            || database.file.size() < recdb::HeaderBlockSize + int64_t(recdb::PageSize) * database.header.extent) {
             qelFileError(damagedIndex, platformPath);
             return;
         }

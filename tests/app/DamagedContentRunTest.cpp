@@ -35,6 +35,9 @@ constexpr const char* curiosities = "wait 1500\nclick 320 330\nwait 1500\nclick 
 constexpr const char* quizQuestion = "wait 1500\nclick 524 330\nwait 1500\nclick 560 446\nwait 1500\n"
                                      "click 220 334\nwait 1500\nclick 320 382\nwait 300\nclick 560 446\n"
                                      "wait 1500\nclick 120 196\nwait 500\nclick 510 260\nanswer 1\n";
+// The first video's page, and "Tocar" on it.
+constexpr const char* firstVideo = "wait 1500\nclick 320 118\nwait 1500\nclick 175 250\nwait 500\n"
+                                   "dblclick 160 130\nwait 1500\nclick 445 399\nanswer 1\n";
 constexpr const char* reviewArticle = "wait 1500\nclick 524 224\nwait 1500\nclick 398 374\nwait 500\n"
                                       "click 260 143\nanswer 1\n";
 
@@ -51,11 +54,13 @@ const Kind kinds[] = {
     // Record files read at the start.
     { "Media/Midias.DAT", atStart, "", nullptr, 4 },
     { "Media/ATNamLst.IDX", atStart, "", nullptr, 1024 },
-    // A form, a file of one value (true, then bytes), a picture, a cursor, the narration.
+    // A form, a file of one value (true, then bytes), a picture, a cursor, the program's icon,
+    // the narration.
     { "Media/MainForm.etn", atStart, "", nullptr, size_t(-1) },
     { "Media/global.etn", atStart, "", "\x1E", 0 },
     { "Media/bbajuda_up.bmp", atStart, "", nullptr, 2 },
     { "cursors/104.cur", atStart, "", nullptr, 4 },
+    { "cursors/101.ico", atStart, "", nullptr, 4 },
     { "Media/Narracao/principal.wav", atStart, "", nullptr, 12 },
     // Record files read when a screen opens.
     { "Media/DBCurio.dat", curiosities, "", nullptr, 4 },
@@ -63,6 +68,8 @@ const Kind kinds[] = {
     { "Media/Jogo.DAT", quizQuestion, "", nullptr, 4 },
     { "Media/JGIDList.IDX", quizQuestion, "", nullptr, 1024 },
     { "Media/RTTitulo.IDX", reviewArticle, "", nullptr, 1024 },
+    // A movie, played from its page: cut to half it still begins as a whole one.
+    { "Media/Movies/vd0001.avi", firstVideo, "", nullptr, 12 },
     // The agenda's content and tables.
     { "Media/Agenda.dat", atStart, "Agenda", nullptr, 4 },
     { "Media/agferiad.tbl", atStart, "Agenda", "(list 1 2)", 0 },

@@ -65,13 +65,13 @@ if(NOT err MATCHES "^${WORK}/text.idx: damaged")
     message(FATAL_ERROR "verify of a text file: ${err}")
 endif()
 
-# An index cut to its first pages: verify calls it damaged, and count, get and prefix refuse it
-# rather than answer from what is left.
+# An index cut to its first pages: verify calls it damaged, and count, get, prefix and dump refuse
+# it rather than answer from what is left.
 file(SIZE ${WORK}/a.idx size)
 math(EXPR half "${size} / 2")
 execute_process(COMMAND head -c ${half} ${WORK}/a.idx OUTPUT_FILE ${WORK}/half.idx)
 run(2 verify ${WORK}/half.idx)
-foreach(command "count" "get|42" "prefix|S")
+foreach(command "count" "get|42" "prefix|S" "dump")
     string(REPLACE "|" ";" words "${command}")
     list(INSERT words 1 ${WORK}/half.idx)
     run(1 ${words})

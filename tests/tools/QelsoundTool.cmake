@@ -17,3 +17,8 @@ expect_run(STATUS 1 ERROR "${SOUNDS}/zero-channels.wav: damaged: Not a valid sou
            COMMAND ${QELSOUND} --info ${SOUNDS}/zero-channels.wav)
 expect_run(STATUS 1 ERROR "${SOUNDS}/zero-rate.wav: damaged: Not a valid sound file\n"
            COMMAND ${QELSOUND} --info ${SOUNDS}/zero-rate.wav)
+# A sound cut short: its header reads, but the samples it counts are not all there.
+file(SIZE ${SOUNDS}/tone.wav size)
+math(EXPR half "${size} / 2")
+execute_process(COMMAND head -c ${half} ${SOUNDS}/tone.wav OUTPUT_FILE ${WORK}/cut.wav)
+expect_run(STATUS 1 ERROR "${WORK}/cut.wav: damaged: Not a valid sound file\n" COMMAND ${QELSOUND} --info ${WORK}/cut.wav)

@@ -177,7 +177,8 @@ protected:
         std::set<std::string> before = namesIn(m_folder.path());
         Outcome outcome = run(tool.program, tool.arguments, in, out);
         EXPECT_EQ(outcome.status, status) << what << ": " << outcome.err;
-        EXPECT_EQ(outcome.err.rfind(atFault + ": ", 0), 0u) << what << ": " << outcome.err;
+        // "FILE: reason", or "FILE:LINE: reason" for a mistake in a text source.
+        EXPECT_EQ(outcome.err.rfind(atFault + ":", 0), 0u) << what << ": " << outcome.err;
         EXPECT_EQ(namesIn(m_folder.path()), before) << what;
     }
 

@@ -11,14 +11,12 @@
 namespace {
 
 void (*cleanUpBeforeExit)() = nullptr;
-// The file whose reading a framework error is about, empty when none.
-std::string fileBeingRead;
 
 int printFrameworkError(const qelValue& message)
 {
     std::string text = qelToUtf8(qelCString(message));
-    if (!fileBeingRead.empty())
-        text = fileBeingRead + ": damaged: " + text;
+    if (const std::string& file = qelErrorFile(); !file.empty())
+        text = qelToolDamageReport(file, text);
     std::fprintf(stderr, "%s\n", text.c_str());
     return 1; // end the tool through the fatal hook
 }
@@ -53,13 +51,7 @@ void qelToolUsage(const char* usage)
     std::exit(2);
 }
 
-ToolReadingFile::ToolReadingFile(const std::string& path)
-    : m_previous(fileBeingRead)
+std::string qelToolDamageReport(const std::string& path, const std::string& reason)
 {
-    fileBeingRead = path;
-}
-
-ToolReadingFile::~ToolReadingFile()
-{
-    fileBeingRead = m_previous;
+    return path + ": damaged: " + reason;
 }

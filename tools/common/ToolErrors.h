@@ -1,9 +1,9 @@
 #pragma once
 
 // How the command-line tools end on errors. A framework error (reported through qelError, its text
-// in cp1252) prints its message on stderr as UTF-8 and ends the tool with status 1; so does a
-// failure of the tool's own (its text already UTF-8, as file names are). Wrong arguments print the
-// usage and end with status 2.
+// in cp1252) prints its message on stderr as UTF-8, after the file it is about when it names one,
+// and ends the tool with status 1; so does a failure of the tool's own (its text already UTF-8, as
+// file names are). Wrong arguments print the usage and end with status 2.
 
 #include <string>
 
@@ -14,15 +14,7 @@ void qelToolInstallErrorHooks(void (*cleanUp)() = nullptr);
 [[noreturn]] void qelToolFail(const std::string& message);
 [[noreturn]] void qelToolUsage(const char* usage);
 
-// While one lives, a framework error is told as damage of the file being read:
-// "<path>: damaged: <message>" (a value file that does not decode, a text that does not parse).
-class ToolReadingFile {
-public:
-    explicit ToolReadingFile(const std::string& path);
-    ~ToolReadingFile();
-    ToolReadingFile(const ToolReadingFile&) = delete;
-    ToolReadingFile& operator=(const ToolReadingFile&) = delete;
-
-private:
-    std::string m_previous;
-};
+// What a tool prints of a file found damaged: "<path>: damaged: <reason>" (UTF-8). A framework
+// error reported while a qelFileErrorScope lives (runtime/Error.h: a value file that does not
+// decode, a picture whose header does not hold) is printed so, naming qelErrorFile().
+std::string qelToolDamageReport(const std::string& path, const std::string& reason);

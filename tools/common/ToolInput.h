@@ -5,6 +5,8 @@
 // ("<path>: is a directory") and status 1 in every tool, and a huge file, a pipe or a device costs
 // at most the bound, never the memory of reading it first.
 
+#include "framework/runtime/Value.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -24,5 +26,10 @@ std::string qelToolReadInput(const std::string& path, size_t limit = qelToolInpu
 
 // What to tell of a file that a library (the movie decoder, the record library) opens itself and
 // could not read: "<path>: <reason>" as the input reader tells a missing file or a folder,
-// "<path>: empty", or "<path>: damaged", followed by the library's own words when given.
-std::string qelToolInputProblem(const std::string& path, const std::string& libraryReason = {});
+// "<path>: empty", or "<path>: damaged: <the library's words>" (qelToolDamageReport).
+std::string qelToolInputProblem(const std::string& path, const std::string& libraryReason);
+
+// The first value of a source written in the text notation (`text`, cp1252, read from `path`).
+// A source that does not read is no damaged file but a mistake in it: nil, with `error` set to
+// "<path>:<line>: <the reader's message>", the line where reading stopped.
+qelValue qelToolReadSource(const std::string& path, const std::string& text, std::string& error);

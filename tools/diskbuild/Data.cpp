@@ -7,6 +7,7 @@
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/Collation.h"
+#include "framework/runtime/Error.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/MakerHooks.h"
 #include "framework/runtime/Resource.h"
@@ -127,6 +128,8 @@ bool playsMovie(int32_t kind)
 // The picture file of the media folder as the image value the media screen draws.
 qelValue pictureOf(const std::string& mediaFolder, const std::string& file, const std::string& where)
 {
+    // A picture that cannot be read or does not decode is damage of its file, told by its name.
+    qelFileErrorScope aboutFile(mediaFolder + "/" + qelToUtf8(file));
     qelValue buffer = qelLoadFileBuffer(qelValue((mediaFolder + "/" + file).c_str()), 0);
     qelValue image = buffer.isNil() ? qelNil : qelMakers().imageCreate("dib", buffer);
     if (image.isNil())

@@ -24,9 +24,7 @@ qelValue readNotationFile(const std::string& path, std::string& error)
         error = path + ": empty";
         return qelNil;
     }
-    std::string text = qelFromUtf8(*bytes);
-    ToolReadingFile reading(path);
-    return qelDecodeText(qelStringValueN(text.data(), int32_t(text.size())));
+    return qelToolReadSource(path, qelFromUtf8(*bytes), error);
 }
 
 qelValue readTable(const std::string& path)

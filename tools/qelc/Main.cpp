@@ -74,14 +74,17 @@ std::string sourceText(const char* path)
 qelValue compileText(const char* path)
 {
     std::string text = sourceText(path);
-    ToolReadingFile reading(path);
-    return qelDecodeText(qelStringValueN(text.data(), int32_t(text.size())));
+    std::string error;
+    qelValue value = qelToolReadSource(path, text, error);
+    if (!error.empty())
+        qelToolFail(error);
+    return value;
 }
 
 // The one value an encoded file holds, decoded from the whole of the file.
 qelValue decodeValueFile(const char* path, std::string& bytes)
 {
-    ToolReadingFile reading(path);
+    qelFileErrorScope aboutFile(path);
     qelValue stream = qelNewMemoryStream(reinterpret_cast<uint8_t*>(bytes.data()), int32_t(bytes.size()));
     return qelDecodeWhole(stream);
 }
@@ -132,7 +135,7 @@ int dump(const char* in)
         print(decodeValueFile(in, bytes));
         return 0;
     }
-    ToolReadingFile reading(in);
+    qelFileErrorScope aboutFile(in);
     qelValue archive
         = qelOpenArchive(qelNewMemoryStream(reinterpret_cast<uint8_t*>(bytes.data()), int32_t(bytes.size())), 0);
     qelArchiveObject* a = qelArchiveOf(archive);

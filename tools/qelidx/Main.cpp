@@ -13,7 +13,7 @@
 //   qelidx prefix FILE P      one line "key value" (both quoted) per item whose key begins with P
 //   qelidx dump FILE          the header's fields, then every page with its entries
 //
-// get, count and prefix check the file as verify does and refuse a damaged one. Every failure is
+// get, count, prefix and dump check the file as verify does and refuse a damaged one. Every failure is
 // told on stderr as "FILE: reason" ("no such file", "is a directory", "empty", "damaged").
 //
 // Text sources and command-line keys are UTF-8 and are turned into cp1252; a source that is not
@@ -108,11 +108,10 @@ struct Item {
 int build(const char* source, const char* out)
 {
     std::string text = sourceText(source);
-    qelValue table;
-    {
-        ToolReadingFile reading(source);
-        table = qelDecodeText(qelStringValueN(text.data(), int32_t(text.size())));
-    }
+    std::string error;
+    qelValue table = qelToolReadSource(source, text, error);
+    if (!error.empty())
+        qelToolFail(error);
     if (table.type() != QEL_TABLE_TYPE)
         qelToolFail(std::string(source) + ": the source is not a table");
     std::vector<Item> items;
@@ -166,8 +165,9 @@ std::string indexProblem(const char* file, bool& damaged)
         if (status == 0)
             return {};
         damaged = true;
-        return std::string(file) + ": damaged (" + std::to_string(code) + " at page " + std::to_string(page)
-            + ", status " + std::to_string(status) + ")";
+        return qelToolDamageReport(file,
+            "check " + std::to_string(code) + " at page " + std::to_string(page) + ", status "
+                + std::to_string(status));
     }
     // It does not open: told as every tool tells a file it cannot use.
     std::string error;
@@ -175,13 +175,19 @@ std::string indexProblem(const char* file, bool& damaged)
     return qelToolInputProblem(file, "status " + std::to_string(status));
 }
 
-// The index at `file`, opened once it is known sound; a damaged or unreadable file ends the tool.
-qelValue openIndex(const char* file)
+// Ends the tool when the file at `file` is damaged or cannot be read.
+void refuseUnsound(const char* file)
 {
     bool damaged;
     std::string problem = indexProblem(file, damaged);
     if (!problem.empty())
         qelToolFail(problem);
+}
+
+// The index at `file`, opened once it is known sound; a damaged or unreadable file ends the tool.
+qelValue openIndex(const char* file)
+{
+    refuseUnsound(file);
     return qelOpenIndex(qelStringValue(file), 0, 0);
 }
 
@@ -243,7 +249,10 @@ int main(int argc, char** argv)
         return verify(argv[2]);
     if (command == "prefix" && argc == 4)
         return prefix(argv[2], argv[3]);
-    if (command == "dump" && argc == 3)
+    // A damaged file is refused as the other readers refuse it, not dumped as far as it goes.
+    if (command == "dump" && argc == 3) {
+        refuseUnsound(argv[2]);
         return dumpRecordFile(argv[2]);
+    }
     qelToolUsage(usageText);
 }

@@ -56,10 +56,10 @@ qelValue loadImage(const std::string& path)
     if (bytes.empty())
         qelToolFail(path + ": empty");
     qelValue buffer = qelBufferFromMemory(bytes.data(), int32_t(bytes.size()), 1);
-    ToolReadingFile reading(path);
+    qelFileErrorScope aboutFile(path);
     qelValue image = qelImageObject::create(buffer, qelStringValue(extension.c_str()));
     if (image.isNil())
-        qelToolFail(path + ": damaged");
+        qelFileError("Not a picture", path);
     return image;
 }
 
@@ -84,8 +84,11 @@ int convert(const std::string& path, const std::string& out)
     if (i->width() <= 0 || i->height() <= 0)
         qelToolFail(path + ": an empty picture");
     // A JPEG picture whose header reads but whose data is damaged would draw nothing.
-    if (std::string(i->typeName()) == "jpg" && qelJPEGToDIB(i->data).isNil())
-        qelToolFail(path + ": damaged");
+    if (std::string(i->typeName()) == "jpg") {
+        qelFileErrorScope aboutFile(path);
+        if (qelJPEGToDIB(i->data).isNil())
+            qelFileError("Cannot decode the picture", path);
+    }
     platform::gfx::Surface surface(i->width(), i->height(), 0);
     platform::gfx::MemoryDc dc(surface);
     qelDrawImage(qelContextValue(&dc), 0, 0, image, 0, 0, 0, 0);

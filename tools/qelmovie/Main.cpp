@@ -3,9 +3,11 @@
 //   qelmovie --info FILE        prints "width W height H length MS codec NAME"
 //   qelmovie FILE MS -o OUT.png writes the frame shown MS milliseconds into the movie as a PNG
 //
-// Errors print "FILE: reason" on stderr and end with status 1; OUT is written whole or left as
-// it was.
+// Errors print "FILE: reason" on stderr ("FILE: damaged: reason" for a movie that does not
+// decode, an AVI cut short among them) and end with status 1; OUT is written whole or left as it
+// was.
 
+#include "framework/runtime/Error.h"
 #include "platform/gfx/Png.h"
 #include "platform/video/MovieDecoder.h"
 #include "tools/common/ToolErrors.h"
@@ -32,6 +34,7 @@ void open(platform::video::MovieDecoder& decoder, const std::string& path)
 
 int main(int argc, char** argv)
 {
+    qelToolInstallErrorHooks();
     if (argc == 3 && std::string(argv[1]) == "--info") {
         platform::video::MovieDecoder decoder;
         open(decoder, argv[2]);
@@ -50,7 +53,7 @@ int main(int argc, char** argv)
             qelToolFail("The movie is " + std::to_string(decoder.lengthMs()) + " ms long");
         platform::gfx::Surface picture;
         if (!decoder.decodeFrame(decoder.frameAtMs(int32_t(ms)), picture))
-            qelToolFail(std::string("Cannot decode the frame at ") + argv[2] + " ms");
+            qelFileError((std::string("Cannot decode the frame at ") + argv[2] + " ms").c_str(), argv[1]);
         std::vector<uint8_t> png = platform::gfx::encodePng(picture);
         if (png.empty())
             qelToolFail(std::string(argv[4]) + ": the picture cannot be encoded");

@@ -55,12 +55,13 @@ int main(int argc, char** argv)
         std::printf("mid\n");
         return 0;
     }
+    // Read as the program reads a sound file: a file cut short is damaged.
     qelSoundHeader header;
     {
-        ToolReadingFile reading(path);
-        if (!qelReadSoundHeader(
+        qelFileErrorScope aboutFile(path);
+        if (!qelReadSoundFileHeader(
                 qelNewMemoryStream(reinterpret_cast<uint8_t*>(bytes.data()), int32_t(bytes.size())), header))
-            qelToolFail(path + ": damaged");
+            qelFileError("Not a valid sound file", path);
     }
     std::printf("wav format %d channels %d rate %d bits %d duration %d\n", header.formatTag, header.channels,
         header.sampleRate, header.bitsPerSample, qelSoundDurationMs(header.sampleCount, header.sampleRate));

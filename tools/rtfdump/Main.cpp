@@ -66,7 +66,7 @@ qelValue parseFile(const std::string& path, const qelValue& font)
     qelPut(request, qelValue("Buffer"), readFile(path));
     if (!font.isNil())
         qelPut(request, qelValue("Font"), font);
-    ToolReadingFile reading(path);
+    qelFileErrorScope aboutFile(path);
     return qelParseRTF(request);
 }
 

@@ -9,6 +9,7 @@
 #include "framework/display/MovieObject.h"
 #include "framework/display/WindowObject.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/Error.h"
 #include "framework/runtime/StringObject.h"
 #include "platform/text/TestFontProvider.h"
 #include "platform/video/AviWriter.h"
@@ -19,6 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 using namespace platform::video;
 
@@ -118,6 +122,22 @@ INSTANTIATE_TEST_SUITE_P(Codecs, MovieDecodeTest,
         DecodeCase { AviCodec::Raw8, "raw8" }, DecodeCase { AviCodec::Mjpeg, "mjpeg" }),
     [](const auto& info) { return std::string(info.param.name); });
 
+namespace {
+
+// The files the error hook was told of, each with its message.
+std::vector<std::string> toldFiles;
+
+int recordFileError(const qelValue& message)
+{
+    toldFiles.push_back(qelErrorFile() + ": " + qelCString(message));
+    return 0;
+}
+
+} // namespace
+
+// A missing movie is the movie's own box; one that is there but damaged (empty, no movie, cut
+// short) is told through the error hook with its file named, as every damaged content file is.
+// None of them plays, draws or has a size.
 TEST(MovieDecode, MissingAndDamagedFilesAreRefusedWithoutHarm)
 {
     // The real device over a window layer of its own: with none installed for the program,
@@ -127,20 +147,49 @@ TEST(MovieDecode, MissingAndDamagedFilesAreRefusedWithoutHarm)
     platform::WindowSystem system(std::make_unique<platform::HeadlessBackend>(options));
     qelSetMoviePlayer(std::make_unique<LibavPlayer>(system, platform::video::loadedMovieSource));
     TempFolder folder("qel-movie-damaged");
-    std::string damaged = (folder / "damaged.avi").string();
-    FILE* file = std::fopen(damaged.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    std::fputs("RIFF\x10\0\0\0AVI LIST", file);
-    std::fclose(file);
+    std::string whole = (folder / "whole.avi").string();
+    {
+        AviWriter writer;
+        ASSERT_TRUE(writer.open(whole, AviCodec::Raw8, 32, 24, 10));
+        for (int i = 0; i < 8; ++i)
+            ASSERT_TRUE(writer.addFrame(patternFrame(32, 24, i)));
+        ASSERT_TRUE(writer.finish());
+    }
+    std::string bytes;
+    {
+        std::ifstream in(whole, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string damaged[][2] = {
+        { "empty.avi", "" },
+        { "header.avi", std::string("RIFF\x10\0\0\0AVI LIST", 16) },
+        { "half.avi", bytes.substr(0, bytes.size() / 2) },
+    };
+    std::vector<std::string> expected;
+    for (const auto& [name, content] : damaged) {
+        std::ofstream((folder / name).string(), std::ios::binary) << content;
+        expected.push_back((folder / name).string() + ": " + playerErrorText(ErrorDamagedFile));
+    }
     qelResetMovieState();
-    for (const std::string& name : { damaged, (folder / "missing.avi").string() }) {
+    toldFiles.clear();
+    qelErrorHook previous = qelSetErrorHook(recordFileError);
+    std::string missing = (folder / "missing.avi").string();
+    for (const std::string& name : { (folder / "empty.avi").string(), (folder / "header.avi").string(),
+             (folder / "half.avi").string(), missing }) {
         ::testing::internal::CaptureStderr();
         qelValue movie = qelMovieFromFile(qelStringValue(name.c_str()), "avi", 0);
-        EXPECT_EQ(qelPlay(movie, 0, -1, 0), 0);
-        EXPECT_EQ(qelWidth(movie), 0);
-        EXPECT_EQ(qelDrawMovieFrame(movie, 0, 0, 0, 0, 0), 0);
+        EXPECT_EQ(qelPlay(movie, 0, -1, 0), 0) << name;
+        EXPECT_EQ(qelWidth(movie), 0) << name;
+        EXPECT_EQ(qelDrawMovieFrame(movie, 0, 0, 0, 0, 0), 0) << name;
         std::string shown = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(shown.find("Cannot instantiate movie: " + name), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("Cannot instantiate movie: " + name) != std::string::npos, name == missing) << shown;
+    }
+    qelSetErrorHook(previous);
+    EXPECT_EQ(toldFiles, expected);
+    {
+        // The whole movie they were cut from opens.
+        qelValue movie = qelMovieFromFile(qelStringValue(whole.c_str()), "avi", 0);
+        EXPECT_EQ(qelWidth(movie), 32);
     }
     qelResetMovieState();
     qelSetMoviePlayer(nullptr);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 using namespace platform;
 using namespace platform::video;
@@ -181,6 +182,9 @@ TEST_F(PlayerFixture, UnknownTypesIdsAndFilesAreErrors)
     EXPECT_EQ(player->openElement("avivideo", path, "1", window, device), ErrorNotOpenedType);
     ASSERT_EQ(player->openType("avivideo", type), PlayerOk);
     EXPECT_EQ(player->openElement("avivideo", path + ".missing", "1", window, device), ErrorCannotOpenFile);
+    // A file that is there but holds no movie is damaged, not missing.
+    std::ofstream(path + ".empty", std::ios::binary).flush();
+    EXPECT_EQ(player->openElement("avivideo", path + ".empty", "1", window, device), ErrorDamagedFile);
     int32_t position = 0;
     for (uint32_t unknown : { 0u, 999u })
         EXPECT_EQ(player->position(unknown, position), ErrorInvalidDevice);

@@ -263,3 +263,25 @@ TEST(IndexObject, OpenFailuresReportAndLeaveAnEmptyIndex)
     EXPECT_EQ(errors.messages, (std::vector<std::string> { "Cannot open index", "Cannot create index" }));
     EXPECT_EQ(qelCount(first), 1);
 }
+
+// A read-only index is content: one whose header counts more pages than its file holds is damaged
+// at open, and so is one whose extent (2^31 pages or more) reads as a negative count.
+TEST(IndexObject, AReadOnlyIndexWhoseExtentPassesItsFileIsDamagedAtOpen)
+{
+    ScratchDir dir;
+    std::string path = dir.path("content.idx");
+    {
+        qelValue created = qelCreateIndex(qelStringValue(path.c_str()));
+    }
+    const Bytes whole = readFile(path);
+    const size_t extentAt = 52;
+    for (int32_t extent : { get32(whole, extentAt) + 1, std::numeric_limits<int32_t>::min(), -1 }) {
+        SCOPED_TRACE(extent);
+        Bytes bytes = whole;
+        put32(bytes, extentAt, extent);
+        writeFile(path, bytes);
+        ErrorRecorder errors;
+        qelValue index = qelOpenIndex(qelStringValue(path.c_str()), 0, 0);
+        EXPECT_EQ(errors.messages, std::vector<std::string> { "Damaged index" });
+    }
+}
