@@ -296,6 +296,8 @@ void takeShots(const Scratch& scratch, const std::string& script, const std::str
 // Follows the steps in WINDOW, each click landing on the screen it was meant for.
 void walk(const Scratch& scratch, const std::string& window, std::initializer_list<Step> steps, BackgroundRun& run)
 {
+    // The pointer starts off the window, as in the headless run: over it, it would light what it rests on.
+    commandOutput("xdotool mousemove 0 0");
     for (const Step& step : steps) {
         SCOPED_TRACE(step.shot);
         std::optional<platform::gfx::Surface> expected

@@ -2,7 +2,8 @@
 // server is gone a later start is not handed to the window (there is none to raise), and the
 // back end goes without waiting on the dead connection; a window destroyed by another client is
 // the display's loss too, also when SDL was started again in the same process (SDL puts back the
-// X error handlers it found when it ends).
+// X error handlers it found when it ends). The loss stays for the life of the process, which is
+// ending: each case needs a process of its own, as CTest runs them.
 
 #include "platform/gfx/Surface.h"
 #include "platform/sys/EndSignals.h"
