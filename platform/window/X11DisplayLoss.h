@@ -31,7 +31,9 @@ void stopWatchingX11Display();
 
 // Keeps another connection of the program's own to the same display (the picture clipboard's,
 // an Xlib Display*) from ending the process when the server goes: its loss is the display's loss.
-// Forgotten again before the connection is closed.
+// Its protocol errors (a requestor's window gone before the answer) are expected and ignored.
+// Called by the thread that uses the connection: kept once it is open, forgotten once it is
+// closed (its last exchange may meet the loss).
 void keepX11ConnectionOnLoss(void* display);
 void forgetX11Connection(void* display);
 
