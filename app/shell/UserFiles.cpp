@@ -12,6 +12,7 @@
 #include "platform/sys/File.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/OutputFile.h"
+#include "platform/sys/RunningLock.h"
 
 #include <cctype>
 #include <cstring>
@@ -204,11 +205,11 @@ bool isUserFileTemporary(const std::string& name)
 // copy is there, between writing a temporary and renaming it.
 constexpr char runningLockName[] = "velarim-running.lock";
 
-// This process's shared hold, kept until it ends: never destroyed, as the file layer's own
-// records may be gone before it at the exit, and the system lets the lock go then anyway.
-platform::File& runningHold()
+// This process's shared hold, kept until it ends: never destroyed, as the system lets the lock
+// go at the exit anyway.
+platform::RunningLock& runningHold()
 {
-    static platform::File* hold = new platform::File;
+    static platform::RunningLock* hold = new platform::RunningLock;
     return *hold;
 }
 
@@ -241,18 +242,6 @@ void removeStaleTemporaries()
 void clearStaleTemporaries()
 {
     std::string lockPath = (std::filesystem::path(platform::userFolder()) / runningLockName).string();
-    platform::FileOpenOptions alone;
-    alone.access = platform::FileAccess::ReadWrite;
-    alone.share = platform::FileShare::None;
-    alone.disposition = platform::FileDisposition::OpenAlways;
-    platform::FileOpenOptions beside = alone;
-    beside.share = platform::FileShare::ReadWrite;
-    // This process's own hold would keep it from being alone.
-    runningHold().close();
-    platform::File exclusive = platform::File::open(lockPath, alone);
-    if (exclusive.isOpen())
-        removeStaleTemporaries();
-    exclusive.close();
     // Where the lock cannot be made, nothing is cleared, and the program runs without a hold.
-    runningHold() = platform::File::open(lockPath, beside);
+    runningHold().hold(lockPath, removeStaleTemporaries);
 }

@@ -322,14 +322,15 @@ void SdlBackend::showWindow()
 
 void SdlBackend::minimizeWindow()
 {
-    if (d->window)
+    if (d->window && !x11DisplayLost())
         SDL_MinimizeWindow(d->window);
 }
 
 bool SdlBackend::requestRaise()
 {
-    // A window not open yet (the program starting) is raised when it shows.
-    if (d->windowGone)
+    // A window not open yet (the program starting) is raised when it shows; one whose display is
+    // lost is gone as surely as a closed one, and the start is not to be handed to it.
+    if (d->windowGone || x11DisplayLost())
         return false;
     d->raise = true;
     wake();
@@ -355,10 +356,13 @@ bool SdlBackend::waitsOnConnection() const
 
 void SdlBackend::waitOnConnection(int32_t timeoutMs)
 {
-    // What the connection has read already (during a drawing's round trip) comes first.
-    SDL_PumpEvents();
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
-        return;
+    // What the connection has read already (during a drawing's round trip) comes first; a lost
+    // one is asked nothing more.
+    if (!x11DisplayLost()) {
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+            return;
+    }
     // A lost connection is left out: it reads as ready at every look.
     pollfd fds[2] = { { d->wakePipe[0], POLLIN, 0 }, { x11WatchedConnection(), POLLIN, 0 } };
     // An interrupted wait returns early; the pump asks again.
@@ -373,6 +377,9 @@ bool SdlBackend::pollInput(InputEvent& event, bool)
         SDL_RestoreWindow(d->window);
         SDL_RaiseWindow(d->window);
     }
+    // A lost display has no more input: the end it asked for comes through the pump.
+    if (x11DisplayLost())
+        return false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         event = InputEvent {};
@@ -536,6 +543,9 @@ void SdlBackend::upload(const gfx::Rect& area, bool invertCaret)
 
 void SdlBackend::render()
 {
+    // A lost display shows nothing more; the picture is kept for nobody.
+    if (x11DisplayLost())
+        return;
     if (d->surface) {
         // Nothing pending (an expose): the whole surface is shown again.
         gfx::Rect r = d->pending.isEmpty() ? gfx::Rect { 0, 0, d->surface->w, d->surface->h } : d->pending;
@@ -609,6 +619,8 @@ void SdlBackend::setCaret(const gfx::Rect& rect, bool visible)
 
 void SdlBackend::setCursor(uint32_t standardId, const CursorImage* image)
 {
+    if (x11DisplayLost())
+        return;
     SDL_Cursor* cursor = nullptr;
     if (image) {
         if (!d->imageCursor || !sameImage(*image, d->imageCursorSource)) {
@@ -644,7 +656,8 @@ void SdlBackend::setCursor(uint32_t standardId, const CursorImage* image)
 
 void SdlBackend::setCapture(bool captured)
 {
-    SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);
+    if (!x11DisplayLost())
+        SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);
 }
 
 int SdlBackend::messageBox(const std::string& text, const std::string& caption, uint32_t type)
@@ -744,13 +757,16 @@ std::optional<int> SdlBackend::systemMessageBox(const std::string& text, const s
 
 bool SdlBackend::setClipboardText(const std::string& text)
 {
+    // SDL's clipboard waits on the window's connection, which a lost display never answers.
+    if (x11DisplayLost())
+        return false;
     std::string utf8 = cp1252::toUtf8(text.substr(0, text.find('\0')));
     return SDL_SetClipboardText(utf8.c_str()) == 0;
 }
 
 std::optional<std::string> SdlBackend::clipboardText()
 {
-    if (!SDL_HasClipboardText())
+    if (x11DisplayLost() || !SDL_HasClipboardText())
         return std::nullopt;
     char* utf8 = SDL_GetClipboardText();
     if (!utf8)

@@ -13,27 +13,16 @@
 #include <mutex>
 #include <optional>
 #include <poll.h>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
 namespace platform {
 
-namespace {
-
-    // Errors on our own connection (a requestor window that went away before its answer) are
-    // expected and ignored; errors on any other connection go to the handler that was there.
-    std::atomic<Display*> ourDisplay = nullptr;
-    XErrorHandler previousHandler = nullptr;
-
-    int ignoreOurErrors(Display* display, XErrorEvent* error)
-    {
-        if (display == ourDisplay.load())
-            return 0;
-        return previousHandler ? previousHandler(display, error) : 0;
-    }
-
-} // namespace
-
+// The connection is the serving thread's alone, from its opening to its closing: Xlib calls on a
+// connection from two threads, one of them meeting the server's loss, leave the other waiting on
+// the connection's lock for ever. Once the display is lost (X11DisplayLoss.h) the thread makes no
+// further call on it, not even to close it: a lost connection only waits or spins.
 struct X11Clipboard::State {
     Display* display = nullptr;
     Window window = 0;
@@ -50,6 +39,7 @@ struct X11Clipboard::State {
     // Shared with the caller's thread.
     std::mutex mutex;
     std::condition_variable answered;
+    std::optional<bool> opened; // set by the serving thread once it knows
     std::optional<ClipboardPicture> pending;
     bool stop = false;
     uint64_t offers = 0;
@@ -62,28 +52,73 @@ struct X11Clipboard::State {
     Time ownedSince = CurrentTime;
     size_t largestProperty = 0;
 
-    void run();
+    void run(std::string name);
+    bool openConnection(const std::string& name);
+    void closeConnection();
+    void serve();
+    bool stopAsked();
+    // Waits until the connection or the wake pipe has something to read; false when the display
+    // is lost (nothing more is asked of the connection then) or the end was asked.
+    bool waitForInput();
     void takeSelection(ClipboardPicture next, uint64_t ticket);
     void answer(const XSelectionRequestEvent& request);
-    Time serverTime();
+    std::optional<Time> serverTime();
 };
 
-Time X11Clipboard::State::serverTime()
+bool X11Clipboard::State::stopAsked()
+{
+    std::lock_guard lock(mutex);
+    return stop;
+}
+
+bool X11Clipboard::State::waitForInput()
+{
+    while (true) {
+        if (x11DisplayLost() || stopAsked())
+            return false;
+        // A lost connection reads as ready at every look: only the wake-ups are waited for then.
+        pollfd fds[2] = { { ConnectionNumber(display), POLLIN, 0 }, { wake[0], POLLIN, 0 } };
+        if (::poll(fds, 2, -1) < 0)
+            continue;
+        if (fds[1].revents & POLLIN) {
+            char drained[64];
+            while (::read(wake[0], drained, sizeof drained) > 0) {
+            }
+        }
+        // The display's loss is known to every connection once one meets it.
+        return !x11DisplayLost();
+    }
+}
+
+std::optional<Time> X11Clipboard::State::serverTime()
 {
     // A zero-length append to a property of our window makes the server report the time in the
     // property notice: the time the selection is taken at, as selection owners should use.
     XChangeProperty(display, window, probe, XA_STRING, 8, PropModeAppend, nullptr, 0);
-    XEvent event;
-    XWindowEvent(display, window, PropertyChangeMask, &event);
-    return event.xproperty.time;
+    XFlush(display);
+    // Xlib's own wait for the notice spins for ever on a lost connection: this one looks at the
+    // display's state between reads.
+    while (true) {
+        if (x11DisplayLost())
+            return std::nullopt;
+        XEvent event;
+        if (XCheckWindowEvent(display, window, PropertyChangeMask, &event))
+            return event.xproperty.time;
+        if (!waitForInput())
+            return std::nullopt;
+    }
 }
 
 void X11Clipboard::State::takeSelection(ClipboardPicture next, uint64_t ticket)
 {
     picture = std::move(next);
-    ownedSince = serverTime();
-    XSetSelectionOwner(display, clipboard, window, ownedSince);
-    bool ok = XGetSelectionOwner(display, clipboard) == window;
+    std::optional<Time> time = serverTime();
+    bool ok = false;
+    if (time) {
+        ownedSince = *time;
+        XSetSelectionOwner(display, clipboard, window, ownedSince);
+        ok = XGetSelectionOwner(display, clipboard) == window && !x11DisplayLost();
+    }
     owned = ok;
     if (!ok)
         picture = {};
@@ -131,9 +166,8 @@ void X11Clipboard::State::answer(const XSelectionRequestEvent& request)
     XFlush(display);
 }
 
-void X11Clipboard::State::run()
+void X11Clipboard::State::serve()
 {
-    pollfd fds[2] = { { ConnectionNumber(display), POLLIN, 0 }, { wake[0], POLLIN, 0 } };
     while (true) {
         std::optional<ClipboardPicture> next;
         uint64_t ticket = 0;
@@ -146,7 +180,7 @@ void X11Clipboard::State::run()
         }
         if (next)
             takeSelection(std::move(*next), ticket);
-        while (XPending(display)) {
+        while (!x11DisplayLost() && XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
             if (event.type == SelectionRequest)
@@ -156,54 +190,93 @@ void X11Clipboard::State::run()
                 picture = {};
             }
         }
-        // A lost connection reads as ready at every look: only the wake-ups are waited for then.
-        if (x11DisplayLost())
-            fds[0].fd = -1;
-        if (::poll(fds, 2, -1) < 0)
-            continue;
-        if (fds[1].revents & POLLIN) {
-            char drained[64];
-            while (::read(wake[0], drained, sizeof drained) > 0) {
-            }
+        {
+            // An offer whose wake-up was read during the last one's wait is taken at once.
+            std::lock_guard lock(mutex);
+            if (pending || stop)
+                continue;
+        }
+        if (!waitForInput() && x11DisplayLost()) {
+            owned = false;
+            picture = {};
+            return;
         }
     }
+}
+
+bool X11Clipboard::State::openConnection(const std::string& name)
+{
+    display = XOpenDisplay(name.c_str());
+    if (!display)
+        return false;
+    keepX11ConnectionOnLoss(display);
+    XSetWindowAttributes attributes {};
+    attributes.event_mask = PropertyChangeMask;
+    window = XCreateWindow(display, DefaultRootWindow(display), -10, -10, 1, 1, 0, CopyFromParent, InputOnly,
+        CopyFromParent, CWEventMask, &attributes);
+    clipboard = XInternAtom(display, "CLIPBOARD", False);
+    targets = XInternAtom(display, "TARGETS", False);
+    timestamp = XInternAtom(display, "TIMESTAMP", False);
+    png = XInternAtom(display, "image/png", False);
+    bmp = XInternAtom(display, "image/bmp", False);
+    probe = XInternAtom(display, "_VELARIM_TIME", False);
+    // The largest request in 4-byte units, less room for the request's own fields.
+    long units = XExtendedMaxRequestSize(display);
+    if (units == 0)
+        units = XMaxRequestSize(display);
+    largestProperty = size_t(units) * 4 - 1024;
+    XFlush(display);
+    return true;
+}
+
+void X11Clipboard::State::closeConnection()
+{
+    // A lost connection is left as it is until the process ends.
+    if (!x11DisplayLost()) {
+        XDestroyWindow(display, window);
+        // Its last exchange may find the server gone: the connection is the program's own till then.
+        XCloseDisplay(display);
+    }
+    forgetX11Connection(display);
+    display = nullptr;
+}
+
+void X11Clipboard::State::run(std::string name)
+{
+    bool ok = openConnection(name);
+    {
+        std::lock_guard lock(mutex);
+        opened = ok;
+        answered.notify_all();
+    }
+    if (!ok)
+        return;
+    serve();
+    closeConnection();
 }
 
 std::unique_ptr<X11Clipboard> X11Clipboard::open()
 {
     const char* name = std::getenv("DISPLAY");
-    if (!name || !*name || ourDisplay.load())
-        return nullptr;
-    Display* display = XOpenDisplay(name);
-    if (!display)
+    if (!name || !*name || x11DisplayLost())
         return nullptr;
     auto state = std::make_unique<State>();
-    state->display = display;
-    if (::pipe2(state->wake, O_NONBLOCK | O_CLOEXEC) != 0) {
-        XCloseDisplay(display);
+    if (::pipe2(state->wake, O_NONBLOCK | O_CLOEXEC) != 0)
+        return nullptr;
+    State* raw = state.get();
+    state->thread = std::thread([raw, display = std::string(name)] { raw->run(display); });
+    bool opened;
+    {
+        std::unique_lock lock(state->mutex);
+        state->answered.wait(lock, [&] { return state->opened.has_value(); });
+        opened = *state->opened;
+    }
+    if (!opened) {
+        state->thread.join();
+        ::close(state->wake[0]);
+        ::close(state->wake[1]);
         return nullptr;
     }
-    ourDisplay = display;
-    keepX11ConnectionOnLoss(display);
-    previousHandler = XSetErrorHandler(ignoreOurErrors);
-    XSetWindowAttributes attributes {};
-    attributes.event_mask = PropertyChangeMask;
-    state->window = XCreateWindow(display, DefaultRootWindow(display), -10, -10, 1, 1, 0, CopyFromParent, InputOnly,
-        CopyFromParent, CWEventMask, &attributes);
-    state->clipboard = XInternAtom(display, "CLIPBOARD", False);
-    state->targets = XInternAtom(display, "TARGETS", False);
-    state->timestamp = XInternAtom(display, "TIMESTAMP", False);
-    state->png = XInternAtom(display, "image/png", False);
-    state->bmp = XInternAtom(display, "image/bmp", False);
-    state->probe = XInternAtom(display, "_VELARIM_TIME", False);
-    // The largest request in 4-byte units, less room for the request's own fields.
-    long units = XExtendedMaxRequestSize(display);
-    if (units == 0)
-        units = XMaxRequestSize(display);
-    state->largestProperty = size_t(units) * 4 - 1024;
-    XFlush(display);
-    State* raw = state.get();
-    state->thread = std::thread([raw] { raw->run(); });
     return std::unique_ptr<X11Clipboard>(new X11Clipboard(std::move(state)));
 }
 
@@ -219,19 +292,17 @@ X11Clipboard::~X11Clipboard()
         d->stop = true;
     }
     [[maybe_unused]] ssize_t ignored = ::write(d->wake[1], "x", 1);
+    // The thread closes its connection itself, or leaves a lost one alone, and ends.
     d->thread.join();
-    XDestroyWindow(d->display, d->window);
-    // Its last exchange may find the server gone: the connection is the program's own till then.
-    XCloseDisplay(d->display);
-    forgetX11Connection(d->display);
     ::close(d->wake[0]);
     ::close(d->wake[1]);
-    XSetErrorHandler(previousHandler);
-    ourDisplay = nullptr;
 }
 
 bool X11Clipboard::offer(std::vector<uint8_t> png, std::vector<uint8_t> bmp)
 {
+    // With the display lost the serving thread has ended: nothing can be offered.
+    if (x11DisplayLost())
+        return false;
     std::unique_lock lock(d->mutex);
     d->pending = ClipboardPicture { std::move(png), std::move(bmp) };
     uint64_t ticket = ++d->offers;

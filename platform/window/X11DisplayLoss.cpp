@@ -26,7 +26,9 @@ namespace {
     std::atomic<Display*> ownConnections[ownConnectionCount] = {};
     std::atomic<bool> lost = false;
 
-    std::once_flag installed;
+    // The handlers are the process's, and SDL puts back the one it found when it ends: they are
+    // set again whenever a connection is kept, the one found before kept for other connections.
+    std::mutex handlersMutex;
     XErrorHandler previousErrorHandler = nullptr;
     XIOErrorHandler previousIoHandler = nullptr;
 
@@ -54,8 +56,14 @@ namespace {
 
     int onIoError(Display* display)
     {
-        if (!isOwn(display))
-            return previousIoHandler ? previousIoHandler(display) : 0;
+        if (!isOwn(display)) {
+            XIOErrorHandler previous;
+            {
+                std::lock_guard lock(handlersMutex);
+                previous = previousIoHandler;
+            }
+            return previous ? previous(display) : 0;
+        }
         displayLost("the connection to the display is gone");
         return 0;
     }
@@ -76,16 +84,28 @@ namespace {
                 displayLost("the window was destroyed");
                 return 0;
             }
+        } else if (isOwn(display)) {
+            // The program's other connection (the picture clipboard's) answers requestors whose
+            // window may be gone before the answer: those errors are expected.
+            return 0;
         }
-        return previousErrorHandler ? previousErrorHandler(display, error) : 0;
+        XErrorHandler previous;
+        {
+            std::lock_guard lock(handlersMutex);
+            previous = previousErrorHandler;
+        }
+        return previous ? previous(display, error) : 0;
     }
 
     void install()
     {
-        std::call_once(installed, [] {
-            previousErrorHandler = XSetErrorHandler(onError);
-            previousIoHandler = XSetIOErrorHandler(onIoError);
-        });
+        std::lock_guard lock(handlersMutex);
+        XErrorHandler error = XSetErrorHandler(onError);
+        if (error != onError)
+            previousErrorHandler = error;
+        XIOErrorHandler io = XSetIOErrorHandler(onIoError);
+        if (io != onIoError)
+            previousIoHandler = io;
     }
 
     void keep(Display* display)

@@ -8,10 +8,15 @@
 // for the end as SIGHUP does (EndSignals.h): the program ends in its own time, without asking,
 // after the quit's saves, with status 0.
 //
-// Xlib marks a connection whose server is gone and makes every later request on it a no-op, once
-// the handler that ends the process by default is replaced for it; so the window layer may go on
-// drawing and closing until the end without effect. The process's handlers are installed once
-// and stay; connections that are not the program's own keep Xlib's answers.
+// Xlib marks a connection whose server is gone and makes most later requests on it no-ops, once
+// the handler that ends the process by default is replaced for it; but its waits (for an event,
+// for a reply from another thread) wait or spin for ever, and a connection that met the loss on
+// one thread may stay locked for the others. So the loss, met on any of the program's own
+// connections, is made known to all of them here (x11DisplayLost), and from then on none is asked
+// anything, not even to close: each connection is used by one thread from its opening to its
+// closing, which looks at the loss between its calls. The process's handlers are set again
+// whenever a connection is kept (SDL puts back the ones it found when it ends, and may start
+// again); connections that are not the program's own keep the answers that were there.
 
 struct SDL_Window;
 
@@ -26,7 +31,9 @@ void stopWatchingX11Display();
 
 // Keeps another connection of the program's own to the same display (the picture clipboard's,
 // an Xlib Display*) from ending the process when the server goes: its loss is the display's loss.
-// Forgotten again before the connection is closed.
+// Its protocol errors (a requestor's window gone before the answer) are expected and ignored.
+// Called by the thread that uses the connection: kept once it is open, forgotten once it is
+// closed (its last exchange may meet the loss).
 void keepX11ConnectionOnLoss(void* display);
 void forgetX11Connection(void* display);
 

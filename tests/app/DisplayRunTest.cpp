@@ -6,7 +6,8 @@
 // - a damaged content file is told in a box on the screen, in Portuguese, that names the file
 //   and the content folder (standard error names them too); the program ends once it is read;
 // - the display gone without a signal (the X server ends) is the session's hang-up: the program
-//   ends with status 0 after saving what a quit saves (the appointment just typed in the agenda).
+//   ends with status 0 after saving what a quit saves (the appointment just typed in the agenda),
+//   also when a picture was copied first and the clipboard's own connection meets the loss.
 
 #include "platform/gfx/Png.h"
 #include "tests/support/BackgroundProcess.h"
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -268,37 +270,34 @@ bool showsAsIn(const WindowPicture& window, const platform::gfx::Surface& shot)
 
 } // namespace
 
-// The display gone under a running agenda: an appointment typed and committed with Enter, then
-// the X server ended. No signal comes: the loss of the connection is the session's hang-up, and
-// the appointment is saved. The window is followed step by step against the pictures of the
-// same steps played headless, so each click lands on the screen it was meant for.
-TEST(DisplayRun, TheDisplayGoneEndsTheProgramAsAHangUpDoes)
+// A walk through the program's screens in its window, each step first awaited in the picture the
+// window shows, then acted on: a click, a move of the pointer, or text typed and committed.
+struct Step {
+    const char* shot; // the picture of the step's screen, from a headless run of the same walk
+    int x = -1, y = -1; // where the pointer goes (none at the last step)
+    enum Act { Click, Move, Type } act = Click;
+    const char* typed = nullptr;
+};
+
+// The pictures of the walk, from a headless run of SCRIPT (which ends by closing the program) with
+// ARGUMENTS, into the scratch's "shots" folder; the user files it wrote are removed.
+void takeShots(const Scratch& scratch, const std::string& script, const std::string& arguments)
 {
-    Scratch scratch;
-    // The agenda alone: the month, then its day view, where an appointment is typed at 09:00 and
-    // committed. Each step: the picture the window shows first, then the click (none at the end).
-    struct Step {
-        const char* shot;
-        int x, y;
-        bool typed;
-    };
-    const Step steps[] = { { "mes", 336, 104, false }, { "dia", 400, 237, true }, { "lembrete", -1, -1, false } };
-    std::ofstream(scratch.root / "steps.script") << "wait 1500\nshot mes\nclick 336 104\nwait 1500\nshot dia\n"
-                                                    "click 400 237\nwait 300\ntext \"Dentista\"\nkey Enter\n"
-                                                    "wait 300\nshot lembrete\nclose\n";
+    std::ofstream(scratch.root / "steps.script") << script;
     fs::create_directories(scratch.root / "shots");
     std::string headless = programCommand(scratch,
         "--headless --disk '" + disk + "' --script '" + (scratch.root / "steps.script").string() + "' --screens '"
-            + (scratch.root / "shots").string() + "' Agenda >/dev/null 2>&1");
+            + (scratch.root / "shots").string() + "' " + arguments + " >/dev/null 2>&1");
     ASSERT_EQ(std::system(headless.c_str()), 0);
-    fs::remove(scratch.user() / "Agenda.DTT");
+    for (const auto& entry : fs::directory_iterator(scratch.user()))
+        fs::remove(entry.path());
+}
 
-    std::optional<qel::test::PrivateDisplay> display;
-    display.emplace("1024x768x24", std::initializer_list<const char*> { "xwininfo", "xdotool", "xwd" });
-    ASSERT_TRUE(display->ready());
-    BackgroundRun run(scratch, "--disk '" + disk + "' Agenda");
-    std::string window = shownWindow("Velarim 98", startLimitMs);
-    ASSERT_FALSE(window.empty()) << "the window opens: " << run.errors();
+// Follows the steps in WINDOW, each click landing on the screen it was meant for.
+void walk(const Scratch& scratch, const std::string& window, std::initializer_list<Step> steps, BackgroundRun& run)
+{
+    // The pointer starts off the window, as in the headless run: over it, it would light what it rests on.
+    commandOutput("xdotool mousemove 0 0");
     for (const Step& step : steps) {
         SCOPED_TRACE(step.shot);
         std::optional<platform::gfx::Surface> expected
@@ -309,14 +308,77 @@ TEST(DisplayRun, TheDisplayGoneEndsTheProgramAsAHangUpDoes)
         // The server's own input (its test extension), as a user's, to the window under the pointer.
         if (step.x >= 0)
             commandOutput("xdotool mousemove --window " + window + " " + std::to_string(step.x) + " "
-                + std::to_string(step.y) + " click 1");
-        if (step.typed)
-            commandOutput("xdotool type Dentista && xdotool key Return");
+                + std::to_string(step.y) + (step.act == Step::Move ? "" : " click 1"));
+        if (step.act == Step::Type)
+            commandOutput(std::string("xdotool type ") + step.typed + " && xdotool key Return");
     }
+}
+
+// The display gone under a running agenda: an appointment typed and committed with Enter, then
+// the X server ended. No signal comes: the loss of the connection is the session's hang-up, and
+// the appointment is saved. The window is followed step by step against the pictures of the
+// same steps played headless, so each click lands on the screen it was meant for.
+TEST(DisplayRun, TheDisplayGoneEndsTheProgramAsAHangUpDoes)
+{
+    Scratch scratch;
+    // The agenda alone: the month, then its day view, where an appointment is typed at 09:00 and
+    // committed.
+    takeShots(scratch,
+        "wait 1500\nshot mes\nclick 336 104\nwait 1500\nshot dia\nclick 400 237\nwait 300\ntext \"Dentista\"\n"
+        "key Enter\nwait 300\nshot lembrete\nclose\n",
+        "Agenda");
+
+    std::optional<qel::test::PrivateDisplay> display;
+    display.emplace("1024x768x24", std::initializer_list<const char*> { "xwininfo", "xdotool", "xwd" });
+    ASSERT_TRUE(display->ready());
+    BackgroundRun run(scratch, "--disk '" + disk + "' Agenda");
+    std::string window = shownWindow("Velarim 98", startLimitMs);
+    ASSERT_FALSE(window.empty()) << "the window opens: " << run.errors();
+    walk(scratch, window,
+        { { "mes", 336, 104 }, { "dia", 400, 237, Step::Type, "Dentista" }, { "lembrete" } }, run);
 
     // The X server ends.
     display.reset();
     EXPECT_EQ(run.status(endLimitMs), 0) << run.errors();
     EXPECT_NE(run.errors().find("the connection to the display is gone"), std::string::npos) << run.errors();
     EXPECT_NE(fileText(scratch.user() / "Agenda.DTT").find("Dentista"), std::string::npos);
+}
+
+// The display gone after a picture was copied: the clipboard's own connection to the server meets
+// the loss too, on its own thread, perhaps before the window's. The program still ends as a quit
+// does, with status 0 and the preferences saved.
+TEST(DisplayRun, TheDisplayGoneAfterAPictureWasCopiedEndsTheProgramAsAHangUpDoes)
+{
+    Scratch scratch;
+    // The atlas from the first screen, its "Mundo" menu, "Continentes" and then "Europa", whose
+    // map "Copiar" puts on the clipboard.
+    takeShots(scratch,
+        "wait 1500\nshot inicio\nclick 524 118\nwait 1500\nshot atlas\nclick 300 460\nwait 500\nshot menu\n"
+        "move 380 344\nwait 800\nshot escolha\nclick 200 178\nwait 1500\nshot europa\nclose\nwait 100\nkey Enter\n",
+        "");
+
+    std::optional<qel::test::PrivateDisplay> display;
+    display.emplace("1024x768x24", std::initializer_list<const char*> { "xwininfo", "xdotool", "xwd", "xclip" });
+    ASSERT_TRUE(display->ready());
+    BackgroundRun run(scratch, "--disk '" + disk + "'");
+    std::string window = shownWindow("Velarim 98", startLimitMs);
+    ASSERT_FALSE(window.empty()) << "the window opens: " << run.errors();
+    walk(scratch, window,
+        { { "inicio", 524, 118 }, { "atlas", 300, 460 }, { "menu", 380, 344, Step::Move }, { "escolha", 200, 178 },
+            { "europa", 67, 460 } },
+        run);
+    EXPECT_TRUE(pollUntil(
+        [] {
+            return commandOutput("timeout 10 xclip -selection clipboard -t TARGETS -o").find("image/png")
+                != std::string::npos;
+        },
+        startLimitMs))
+        << "the map is on the clipboard: " << run.errors();
+    EXPECT_FALSE(fs::exists(scratch.user() / "PREFS.DAT")) << "the preferences are saved by the quit";
+
+    // The X server ends.
+    display.reset();
+    EXPECT_EQ(run.status(endLimitMs), 0) << run.errors();
+    EXPECT_NE(run.errors().find("the connection to the display is gone"), std::string::npos) << run.errors();
+    EXPECT_TRUE(fs::exists(scratch.user() / "PREFS.DAT"));
 }
