@@ -75,11 +75,15 @@ uninstall:
 
 # Each benchmark prints its own report; its goal lines (bench/GoalLine.h) are gathered at the end.
 # The report keeps no colour codes: a benchmark table's last colour reset would otherwise stand at
-# the start of the line after it, the first goal line.
+# the start of the line after it, the first goal line. ALMANAC_VS names another build's
+# almanac_bench (an earlier version of the program), which almanac_bench measures side by side
+# with this one for its goals against it.
+ALMANAC_VS ?=
 bench: release
 	@set -e; report=build/release/bench-report.txt; : > $$report; \
 	for b in build/release/bench/*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; \
-	    echo "== $$b" | tee -a $$report; "$$b" 2>&1 | sed 's/\x1b\[[0-9;]*m//g' | tee -a $$report; done; \
+	    set --; [ "$${b##*/}" != almanac_bench ] || [ -z "$(ALMANAC_VS)" ] || set -- --vs "$(ALMANAC_VS)"; \
+	    echo "== $$b $$*" | tee -a $$report; "$$b" "$$@" 2>&1 | sed 's/\x1b\[[0-9;]*m//g' | tee -a $$report; done; \
 	echo "== goals"; grep '^goal' $$report || true; \
 	echo "$$(grep '^goal' $$report | grep -vc 'not met$$') met, $$(grep -c '^goal.*not met$$' $$report) not met"
 

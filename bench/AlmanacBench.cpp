@@ -17,8 +17,11 @@
 // of this program (another version of the almanac and its disk) runs the same visits in turn
 // with this one, so the two columns are measured under the same load.
 //
-// Goal: the work within 8 ms for every visit (half a 60 Hz frame, leaving the rest to the
-// display); the designed waiting is the content's fade time, twice.
+// Goals: the work within 8 ms for every visit (half a 60 Hz frame, leaving the rest to the
+// display); the designed waiting is the content's fade time, twice. With --vs, the work against
+// the other build's, in processor time: at most 1.05 times its work over all the visits
+// together, and at most 1.15 times on any one visit (`make bench ALMANAC_VS=OTHER_ALMANAC_BENCH`
+// passes it).
 //
 //   almanac_bench [rounds] [--vs OTHER_ALMANAC_BENCH]   (default 11 rounds)
 //   almanac_bench --visit N                             one visit: prints its figures
@@ -301,6 +304,42 @@ std::string cell(const std::vector<double>& values, const char* format)
     return text;
 }
 
+// The goals on the work against the --vs build's, from the medians of the visits both measured:
+// over all of them together, and on the visit where ours is furthest behind. The work is taken
+// in processor time (the page faults and reads the kernel does for the program included): on the
+// real clock it also holds the time the program waits for a processor the machine's other work
+// holds, which differs from run to run by more than the goals allow. Why 1.05 and 1.15: the runs
+// are side by side and medians of many, so what stays beyond a few percent over all the visits,
+// or beyond 15 percent on one, is slower code. Without a build to compare with the goals have no
+// figure, and are not met.
+void printComparedGoals(Figures& ours, Figures& theirs, bool both)
+{
+    const char* overAll = "click cpu, all visits, ours / --vs build";
+    const char* worst = "click cpu, slowest visit, ours / --vs build";
+    double oursTotal = 0, theirsTotal = 0, worstRatio = 0;
+    std::string worstName;
+    for (const Visit& visit : visits) {
+        const std::vector<double>& a = ours.cpu[visit.name];
+        const std::vector<double>& b = theirs.cpu[visit.name];
+        if (a.empty() || b.empty() || !(median(b) > 0))
+            continue;
+        oursTotal += median(a);
+        theirsTotal += median(b);
+        if (median(a) / median(b) > worstRatio) {
+            worstRatio = median(a) / median(b);
+            worstName = visit.name;
+        }
+    }
+    if (!both || !(theirsTotal > 0)) {
+        bench::printUnmeasuredRatioGoal(overAll, 1.05);
+        bench::printUnmeasuredRatioGoal(worst, 1.15);
+        return;
+    }
+    std::printf("slowest visit against the --vs build: %s\n", worstName.c_str());
+    bench::printRatioGoal(overAll, oursTotal / theirsTotal, 1.05);
+    bench::printRatioGoal(worst, worstRatio, 1.15);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -349,6 +388,7 @@ int main(int argc, char** argv)
             std::printf(" %10s", cell(theirs.wait[name], "%.0f").c_str());
         std::printf("\n");
     }
+    printComparedGoals(ours, theirs, both);
     for (const Visit& visit : visits) {
         std::string what = std::string("click work: ") + visit.name;
         // A visit whose script stopped has no figure: it is not met, never a median of nothing.

@@ -44,6 +44,13 @@ inline bool printRatioGoal(const char* what, double ratio, double ceiling)
     return met;
 }
 
+// Prints a ratio goal that has no figure (no peer to compare with, or no run of either): not met.
+inline bool printUnmeasuredRatioGoal(const char* what, double ceiling)
+{
+    std::printf("goal  %-46s %9s      at most %8.2f x                 not met\n", what, "none", ceiling);
+    return false;
+}
+
 // The time of the benchmark OURS over that of PEER; nothing when either did not run (a
 // --benchmark_filter left it out) or the peer's time is no time, where a quotient would be a
 // nan or an infinity.

@@ -2,10 +2,13 @@
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/TextEncoding.h"
 #include "framework/runtime/Value.h"
+#include "platform/sys/MapGuard.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 qelErrorHook errorHook = qelDefaultErrorHook;
@@ -16,6 +19,16 @@ std::string& errorFile()
     static std::string* file = new std::string;
     return *file;
 }
+
+// The count of mapped files' missing pages when each living file error scope began, the
+// innermost last (scopes end in the reverse order they begin), and the count already told: an
+// outer scope does not tell the loss an inner one told.
+std::vector<uint64_t>& missingPagesAtScopes()
+{
+    static auto* counts = new std::vector<uint64_t>;
+    return *counts;
+}
+uint64_t toldMissingPages = 0;
 } // namespace
 
 qelErrorHook qelSetErrorHook(qelErrorHook hook)
@@ -76,11 +89,19 @@ void qelError(const char* message)
 qelFileErrorScope::qelFileErrorScope(const std::string& file)
     : m_outer(errorFile())
 {
+    missingPagesAtScopes().push_back(platform::missingMappedPages());
     errorFile() = file;
 }
 
 qelFileErrorScope::~qelFileErrorScope()
 {
+    uint64_t atStart = missingPagesAtScopes().back();
+    missingPagesAtScopes().pop_back();
+    uint64_t missing = platform::missingMappedPages();
+    if (missing > std::max(atStart, toldMissingPages)) {
+        toldMissingPages = missing;
+        qelError("Cannot read the file");
+    }
     // A report of a report (the hook failing on the file) keeps the outer file named.
     errorFile() = m_outer;
 }

@@ -40,7 +40,9 @@ const std::string& qelErrorFile();
 // While one lives, every error reported is about the file it names (UTF-8): a reader wraps the
 // reading and decoding of a file in one, and whatever fails inside (a short read, a bad picture
 // header, a value that does not decode) reaches the hooks with qelErrorFile() naming that file.
-// Scopes nest; the innermost file is the one named.
+// Scopes nest; the innermost file is the one named. A mapped file that loses pages while a scope
+// lives (cut short, or its drive failing: platform/sys/MapGuard.h) did not read: the scope reports
+// "Cannot read the file" about its file when it ends, unless an inner scope told it already.
 class qelFileErrorScope {
 public:
     explicit qelFileErrorScope(const std::string& file);

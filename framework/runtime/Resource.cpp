@@ -17,9 +17,11 @@
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 #include "framework/runtime/TextNotation.h"
+#include "platform/sys/FileMap.h"
 #include "platform/sys/OutputFile.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -108,6 +110,37 @@ bool referenceFields(const qelValue& value, qelEncodedFields& fields)
         return false;
     fields.values[0] = reference->name;
     return true;
+}
+
+// A buffer over a private copy of a file (see qelLoadFileBuffer): the mapping goes with the buffer.
+class MappedFileBuffer : public qelBufferObject {
+public:
+    explicit MappedFileBuffer(platform::FileMap map)
+        : m_map(std::move(map))
+    {
+        data = m_map.writableData();
+        length = int32_t(m_map.size());
+        // The NUL after the bytes is the first zero byte past the file's end.
+        size = length + 1;
+        // The mapping is not the allocator's: the buffer never frees it.
+        owner = qelFalse;
+    }
+
+private:
+    platform::FileMap m_map;
+};
+
+// The whole file of `size` bytes as a buffer over a private copy of it, with the NUL after the
+// bytes; nil when it cannot be mapped (the caller reads it then).
+qelValue mappedFileBuffer(const std::string& path, int32_t size)
+{
+    if (path.empty())
+        return qelNil;
+    platform::FileMap map = platform::FileMap::privateCopy(path, 1);
+    // The file read as a stream and the file mapped must be one and the same.
+    if (!map.writableData() || map.size() != size_t(size))
+        return qelNil;
+    return qelMakeObjectValue(QEL_BUFFER_TYPE, new MappedFileBuffer(std::move(map)));
 }
 
 qelValue loadFileBufferMaker(const qelValue& name, int32_t textMode)
@@ -240,8 +273,16 @@ qelValue qelLoadFileBuffer(const qelValue& fileName, int32_t mode)
     if (!file)
         return qelNil;
     int32_t size = file->size();
-    // The file is read, never mapped: a mapped file that shrinks or whose drive fails while its
-    // bytes are in use ends the program with a bus error, where a read fails and is told.
+    // Why 256 KB: undoing a mapping flushes the address translations, which costs more than
+    // reading a smaller file into memory the allocator keeps for reuse. A text-mode read changes
+    // the bytes, so only binary reads are mapped. A mapped file that shrinks or whose drive fails
+    // while its bytes are in use reads as zeros there and is told as damage by the file's error
+    // scope (platform/sys/MapGuard.h), never a bus error.
+    if (!(mode & qelFileStream::TextMode) && size >= 256 * 1024) {
+        qelValue mapped = mappedFileBuffer(qelPlatformPath(fileName), size);
+        if (!mapped.isNil())
+            return mapped;
+    }
     // One byte more than the file: it stays 0, so a text reader finds the end of the bytes.
     qelValue buffer = qelBuffer(size + 1);
     uint8_t* bytes = qelBufferData(buffer);

@@ -55,7 +55,11 @@ qelValue qelResourceTypes();
 qelValue qelMediaPath();
 // The whole file in a buffer (read with the mode's bits plus the read bit), nil when it cannot be
 // opened or read; a file that opens but does not read whole is reported as damage of that file
-// (qelFileError). A NUL follows the bytes, so text readers stop at the end.
+// (qelFileError). A NUL follows the bytes, so text readers stop at the end. A binary read of a
+// file of 256 KB or more maps a private copy of it instead of reading it: the bytes come from the
+// file as they are first used (a picture's or a sound's, often only in part). Should the file be
+// cut or its drive fail meanwhile, the bytes gone read as zeros and the reader's file error scope
+// tells the damage.
 qelValue qelLoadFileBuffer(const qelValue& fileName, int32_t mode);
 // Loads until the value is an image (or a sound, with a nonzero flag) or nothing more can be
 // loaded. With the flag 0 the sound loader is a plain load.

@@ -1,4 +1,5 @@
 #include "platform/sys/FileMap.h"
+#include "platform/sys/MapGuard.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -33,8 +34,10 @@ FileMap& FileMap::operator=(FileMap&& other) noexcept
 
 void FileMap::release()
 {
-    if (m_data)
+    if (m_data) {
+        unguardMap(m_data);
         munmap(m_data, m_size);
+    }
     m_data = nullptr;
     m_size = 0;
     m_writable = false;
@@ -67,12 +70,15 @@ FileMap FileMap::map(const std::string& path, bool privateCopy, size_t zeroBytes
         mappable = tail != 0 && page - tail >= zeroBytesAfter;
     }
     if (mappable) {
-        void* data = privateCopy ? mmap(nullptr, size_t(info.st_size), PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0)
-                                 : mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_SHARED, fd, 0);
-        if (data != MAP_FAILED) {
+        size_t size = size_t(info.st_size);
+        void* data = privateCopy ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0)
+                                 : mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+        if (data != MAP_FAILED && guardMap(static_cast<uint8_t*>(data), size, privateCopy)) {
             map.m_data = static_cast<uint8_t*>(data);
-            map.m_size = size_t(info.st_size);
+            map.m_size = size;
             map.m_writable = privateCopy;
+        } else if (data != MAP_FAILED) {
+            munmap(data, size);
         }
     }
     // The map keeps the file's pages; the descriptor is not needed past this point.

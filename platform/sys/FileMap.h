@@ -3,9 +3,9 @@
 // A whole file in memory: a read-only view, for readers that visit a file's bytes many times and
 // want them without a system call each time, or a private copy read lazily, for a buffer that
 // would otherwise be read whole. The map is the file's size at the time it was made; the caller
-// keeps every access inside size(). A file that is shortened or cannot be read while it is
-// mapped cannot be read safely, so only files that no writer changes (the content disk's) are
-// mapped.
+// keeps every access inside size(). Only files that no writer changes (the content disk's) are
+// mapped; should one be shortened or its drive fail all the same, the pages gone read as zeros
+// and are counted, never a bus error (MapGuard.h).
 
 #include <cstddef>
 #include <cstdint>

@@ -8,12 +8,14 @@
 #include "framework/runtime/Buffer.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/ClassList.h"
+#include "framework/runtime/CurrentEnvironment.h"
 #include "framework/runtime/Encoding.h"
 #include "framework/runtime/EnvironmentForm.h"
 #include "framework/runtime/EnvironmentServices.h"
 #include "framework/runtime/FileStream.h"
 #include "framework/runtime/MakerHooks.h"
 #include "framework/runtime/ObjectProtocols.h"
+#include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 #include "framework/runtime/TextNotation.h"
@@ -219,6 +221,44 @@ TEST_F(Resources, ALargeFileLoadsAsItsBytesWithANulAfterThem)
         EXPECT_TRUE(kept == bytes);
     }
     EXPECT_TRUE(errors.messages.empty());
+}
+
+// A large file is mapped, so its bytes are read from the file as they are used: when the file is
+// cut meanwhile, the reading is told as damage of that file (once, by the innermost scope), and in
+// the program by its own report, which names the file and ends it with 255: never a bus error.
+TEST_F(Resources, ALargeFileCutWhileItsBytesAreUsedIsToldAsDamageOfThatFile)
+{
+    const std::string bytes(300 * 1000 + 7, 'x');
+    fs::path path = media() / "quadro.bmp";
+    writeText(path, bytes);
+    qelValue buffer = qelLoadFileBuffer(path.string().c_str(), 0);
+    ASSERT_EQ(qelCount(buffer), int32_t(bytes.size()));
+    fs::resize_file(path, 1000);
+    auto readAll = [&] {
+        const uint8_t* data = qelBufferData(buffer);
+        size_t seen = 0;
+        for (size_t i = 0; i < bytes.size(); ++i)
+            seen += data[i] == 'x';
+        return seen;
+    };
+
+    EXPECT_EXIT(
+        {
+            // The program's hooks, and an environment of its own for the fatal hook to delete.
+            (new qelEnvironmentBase())->makeCurrent();
+            qelSetErrorHook(qelEntryErrorHook);
+            qelSetFatalHook(qelEntryFatalHook);
+            qelFileErrorScope aboutFile(path.string());
+            readAll();
+        },
+        testing::ExitedWithCode(255), "O arquivo .*quadro\\.bmp est.*danificado");
+
+    {
+        qelFileErrorScope aboutFolder(media().string());
+        qelFileErrorScope aboutFile(path.string());
+        EXPECT_EQ(readAll(), size_t(1000));
+    }
+    EXPECT_EQ(errors.messages, std::vector<std::string> { "Cannot read the file" });
 }
 
 TEST_F(Resources, AReferenceIsLoadedOnEachUse)
