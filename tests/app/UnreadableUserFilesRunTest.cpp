@@ -26,7 +26,8 @@ std::string fileText(const fs::path& path)
 }
 
 // The marks menu (it counts the marks, writing the empty list when there is none), the
-// database's saved searches of the countries, then the quit, which saves the preferences.
+// database's saved searches of the countries, then the quit (Enter confirms it), which saves the
+// preferences.
 const std::string visits = R"(wait 1500
 click 164 452
 wait 300
@@ -40,6 +41,7 @@ key Escape
 wait 300
 close
 wait 100
+key Enter
 )";
 
 // The program run headless on DISK with the user folder USER and the script under ROOT; its exit
@@ -87,8 +89,7 @@ TEST(UnreadableUserFilesRun, AFileThatCannotBeReadIsToldAndKept)
         }
         // The preferences' save at the exit is refused, and its box answered.
         std::string said;
-        int status = runProgram(
-            root.path(), fs::path(QEL_DISK_ROOT) / "disk", user, visits + "key Enter\nanswer 1\n", &said, prefix);
+        int status = runProgram(root.path(), fs::path(QEL_DISK_ROOT) / "disk", user, visits + "answer 1\n", &said, prefix);
         ASSERT_TRUE(WIFEXITED(status)) << said;
         // A box left without its answer (the preferences' at the exit) would end the run with 3.
         EXPECT_EQ(WEXITSTATUS(status), 0) << said;
