@@ -75,6 +75,11 @@ qelValue readSavedGames()
     qelValue path = savedGamesPath();
     if (!qelLocatedFileExists(path))
         return games;
+    // Games that cannot be read stay as they are (no save replaces them): none for the moment.
+    if (userFileUnreadable(path)) {
+        tellUnreadableUserFile(path);
+        return games;
+    }
     qelValue file = qelOpenFileStream(path, 1, 1);
     // Held by another opener for the moment: no games now, the file stays as it is.
     if (file.isNil())

@@ -13,6 +13,7 @@
 #include "platform/sys/Folders.h"
 #include "platform/sys/OutputFile.h"
 #include "platform/sys/RunningLock.h"
+#include "platform/sys/SystemPath.h"
 
 #include <cctype>
 #include <cstring>
@@ -36,7 +37,8 @@ qelValue hostPath(const std::string& folder, const std::string& name)
 
 qelValue userFilePath(const char* name)
 {
-    return hostPath(platform::cp1252::fromUtf8(platform::userFolder()), name);
+    // The folder's own bytes, whatever characters they spell: the opens under it find it again.
+    return hostPath(platform::keepSystemFolder(platform::userFolder()), name);
 }
 
 namespace {
@@ -63,15 +65,48 @@ void tellUserFileTrouble(const std::string& note, const std::string& message)
 
 } // namespace
 
+namespace {
+
+// The user files found unreadable in this run, as the system names them: each stays so until the
+// end, even when it can be read again later (a network folder that comes back), as what this run
+// holds in its place is not the user's.
+std::set<std::string>& unreadableFiles()
+{
+    static std::set<std::string> files;
+    return files;
+}
+
+// Whether the file is there and opens, but a read of its bytes fails.
+bool readFails(platform::File& file)
+{
+    // Why: a piece of this size reads a user file in a few calls; a read error anywhere shows.
+    constexpr size_t piece = 64 * 1024;
+    std::vector<char> buffer(piece);
+    for (;;) {
+        int64_t n = file.read(buffer.data(), buffer.size());
+        if (n < 0)
+            return true;
+        if (n == 0)
+            return false;
+    }
+}
+
+} // namespace
+
 bool userFileUnreadable(const qelValue& path)
 {
     std::string file = qelPlatformPath(path);
     if (file.empty())
         return false;
+    if (unreadableFiles().count(file))
+        return true;
     platform::FileError why = platform::FileError::None;
-    platform::File::open(file, platform::FileOpenOptions {}, &why);
-    return why != platform::FileError::None && why != platform::FileError::NotFound
-        && why != platform::FileError::SharingViolation;
+    platform::File opened = platform::File::open(file, platform::FileOpenOptions {}, &why);
+    bool unreadable = opened.isOpen() ? readFails(opened)
+                                      : why != platform::FileError::NotFound && why != platform::FileError::SharingViolation;
+    if (unreadable)
+        unreadableFiles().insert(file);
+    return unreadable;
 }
 
 void tellUnreadableUserFile(const qelValue& path)
@@ -94,6 +129,11 @@ bool moveUserFileAside(const qelValue& path, const char* asideName)
     // Why: a thousand damaged copies of one file say the disk itself is failing; the file then
     // stays where it is, and the next save of it replaces it.
     constexpr int asideCopies = 1000;
+    // A file that cannot be read is not damaged: it is kept as it is, and told so.
+    if (userFileUnreadable(path)) {
+        tellUnreadableUserFile(path);
+        return false;
+    }
     std::string from = qelPlatformPath(path);
     std::string fileName = qelCString(qelFileNamePart(path));
     std::string where;

@@ -10,22 +10,25 @@
 // under another name, never over an earlier damaged copy, the user is told in a box, and the
 // program goes on as if it were missing. A file that cannot be read at all (no permission to
 // read it, a folder in its place, a failing disk) is told in the same box and kept as it is: no
-// writer replaces it while it cannot be read.
+// writer replaces it for the rest of the run, even once it can be read again.
 
 #include "framework/runtime/Value.h"
 
-// The path (a cp1252 string value) of the named file in the user folder.
+// The path (a string value) of the named file (cp1252) in the user folder: the folder as the
+// system names it, kept as its bytes (SystemPath.h), then the name.
 qelValue userFilePath(const char* name);
 
 // Moves the file at path (as userFilePath gives it) aside in the same folder: to asideName, or,
 // when an earlier copy has that name, to the first free numbered one ("MARKLIST.1.BAD",
 // "MARKLIST.2.BAD"...). Tells on the debugger output and in a notice box (qelNoticeBox) which
-// file was damaged and where its copy went. True when the file went.
+// file was damaged and where its copy went. True when the file went. A file that cannot be read
+// (userFileUnreadable) is not damaged: it stays, and is told as tellUnreadableUserFile tells.
 bool moveUserFileAside(const qelValue& path, const char* asideName);
 
 // Whether the file at path (as userFilePath gives it) is there but cannot be read: no permission
-// to read it, not a file, a read error. A missing file is not, nor one that another opener holds
-// for the moment.
+// to read it, not a file, a read error; or it was found so earlier in this run, as then what the
+// run holds in its place is not the user's (no writer replaces it until the run ends). A missing
+// file is not, nor one that another opener holds for the moment.
 bool userFileUnreadable(const qelValue& path);
 
 // Tells, on the debugger output and in a notice box (the box of damaged files), that the file at

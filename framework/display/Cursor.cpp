@@ -6,10 +6,9 @@
 #include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/Settings.h"
 #include "framework/runtime/StringObject.h"
-#include "platform/sys/Cp1252.h"
+#include "platform/sys/SystemPath.h"
 #include "platform/window/WindowSystem.h"
 
-#include <algorithm>
 #include <string>
 
 namespace {
@@ -55,11 +54,9 @@ std::string qelProgramResourcePath(int32_t id, const char* extension)
     std::string path;
     if (qelStringObject* folder = qelStringOf(qelAppDirectory()))
         path.assign(folder->chars(), size_t(folder->length()));
-    path = platform::cp1252::toUtf8(path);
-    std::replace(path.begin(), path.end(), '\\', '/');
-    if (!path.empty() && path.back() != '/')
+    if (!path.empty() && path.back() != '/' && path.back() != '\\')
         path += '/';
-    return path + "cursors/" + std::to_string(id) + "." + extension;
+    return platform::systemPath(path + "cursors/" + std::to_string(id) + "." + extension);
 }
 
 qelValue qelCursorFromResource(int32_t id)

@@ -15,8 +15,7 @@
 #include "framework/runtime/Settings.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
-#include "platform/sys/Cp1252.h"
-#include "platform/sys/Directory.h"
+#include "platform/sys/SystemPath.h"
 #include "platform/video/MoviePlayer.h"
 
 #include <string>
@@ -123,7 +122,7 @@ bool qelMovieObject::open()
     m_typeUser = true;
 
     std::string file = text(m_file);
-    std::string path = platform::resolvePath(platform::cp1252::toUtf8(file));
+    std::string path = platform::systemPath(file);
     uint32_t device = 0;
     uint32_t code
         = player ? player->openElement(deviceType, path, text(m_alias), mainWindowHandle(), device) : noDevice();

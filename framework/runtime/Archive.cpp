@@ -26,7 +26,7 @@ void indexError(int32_t index)
 
 void cannotOpen(const qelValue& name)
 {
-    qelError((std::string("qelFileStream: Cannot open ") + qelCString(name)).c_str());
+    qelError(("qelFileStream: Cannot open " + qelShownPath(name)).c_str());
 }
 
 } // namespace

@@ -8,8 +8,7 @@
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
-#include "platform/sys/Cp1252.h"
-#include "platform/sys/Directory.h"
+#include "platform/sys/SystemPath.h"
 #include "platform/window/WindowSystem.h"
 
 #include <filesystem>
@@ -182,11 +181,12 @@ qelValue qelChangeDirectory(const qelValue& path)
     if (error || !path.isString())
         return qelNil;
     // The folder is found as every other open finds its file: either separator, any letter case.
-    std::string target = platform::resolvePath(platform::cp1252::toUtf8(textOf(path)));
+    std::string target = platform::systemPath(textOf(path));
     std::filesystem::current_path(target, error);
     if (error)
         return qelNil;
-    std::string before = platform::cp1252::fromUtf8(previous.string());
+    // The folder's own bytes, so that changing back finds it whatever characters it spells.
+    std::string before = platform::keepSystemFolder(previous.string());
     if (before.empty())
         return qelNil;
     return qelStringValueN(before.data(), int32_t(before.size()));

@@ -7,9 +7,9 @@
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/Settings.h"
 #include "framework/runtime/StringObject.h"
-#include "platform/sys/Cp1252.h"
 #include "platform/sys/Directory.h"
 #include "platform/sys/Launch.h"
+#include "platform/sys/SystemPath.h"
 
 #include <string>
 
@@ -18,7 +18,7 @@ bool qelLocatedFileExists(const qelValue& path)
     qelStringObject* text = qelStringOf(path);
     if (!text || text->length() <= 0)
         return false;
-    return platform::pathExists(platform::cp1252::toUtf8(std::string_view(text->chars(), size_t(text->length()))));
+    return platform::pathExists(platform::systemPath(std::string_view(text->chars(), size_t(text->length()))));
 }
 
 int32_t qelOpenWithDesktop(const qelValue& path, const std::string& fragment)
@@ -26,7 +26,7 @@ int32_t qelOpenWithDesktop(const qelValue& path, const std::string& fragment)
     qelStringObject* text = qelStringOf(path);
     if (!text || text->length() <= 0)
         return 0;
-    std::string resolved = platform::resolvePath(platform::cp1252::toUtf8({ text->chars(), size_t(text->length()) }));
+    std::string resolved = platform::systemPath({ text->chars(), size_t(text->length()) });
     return platform::openWithDesktop(platform::fileAddress(resolved, fragment)) ? 1 : 0;
 }
 

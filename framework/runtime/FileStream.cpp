@@ -2,8 +2,7 @@
 
 #include "framework/runtime/Error.h"
 #include "framework/runtime/StringObject.h"
-#include "platform/sys/Cp1252.h"
-#include "platform/sys/Directory.h"
+#include "platform/sys/SystemPath.h"
 
 #include <algorithm>
 #include <cstring>
@@ -336,7 +335,15 @@ std::string qelPlatformPath(const qelValue& name)
     if (length <= 0 || length > maximumPathLength)
         return {};
     // Content names use either separator and any letter case; the file layer finds the file.
-    return platform::resolvePath(platform::cp1252::toUtf8(std::string_view(string->chars(), size_t(length))));
+    return platform::systemPath(std::string_view(string->chars(), size_t(length)));
+}
+
+std::string qelShownPath(const qelValue& name)
+{
+    qelStringObject* string = qelStringOf(name);
+    if (!string)
+        return {};
+    return platform::shownPath(std::string_view(string->chars(), size_t(string->length())));
 }
 
 qelValue qelOpenFileStream(const qelValue& name, int32_t mode, int32_t quiet)
@@ -349,10 +356,7 @@ qelValue qelOpenFileStream(const qelValue& name, int32_t mode, int32_t quiet)
         delete stream;
     }
     if (!quiet) {
-        std::string message = "qelFileStream: Cannot open ";
-        if (name.isString())
-            message += qelCString(name);
-        qelError(message.c_str());
+        qelError(("qelFileStream: Cannot open " + qelShownPath(name)).c_str());
     }
     return qelNil;
 }

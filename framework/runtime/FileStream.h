@@ -92,3 +92,7 @@ qelValue qelOpenFileStream(const qelValue& name, int32_t mode, int32_t quiet);
 // The platform path of a file name value (cp1252 to UTF-8); empty for a name that is no string or
 // is longer than 255 bytes.
 std::string qelPlatformPath(const qelValue& name);
+
+// A file name value as a message shows it to the reader (cp1252): a folder the system named,
+// which travels as its own bytes, converted; empty for a value that is no string.
+std::string qelShownPath(const qelValue& name);

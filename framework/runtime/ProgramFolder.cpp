@@ -2,7 +2,7 @@
 
 #include "framework/runtime/Path.h"
 #include "framework/runtime/StringObject.h"
-#include "platform/sys/Cp1252.h"
+#include "platform/sys/SystemPath.h"
 
 #include <filesystem>
 
@@ -36,8 +36,9 @@ void qelSetProgramFolder(const std::string& folder, bool sourceDisk)
 {
     qelProgramFolder& now = folderNow();
     now.utf8 = absoluteFolder(folder);
-    std::string cp1252 = platform::cp1252::fromUtf8(now.utf8);
-    now.text = qelStringValueN(cp1252.data(), int32_t(cp1252.size()));
+    // The folder's own bytes, whatever characters they spell: the paths under it find it again.
+    std::string text = platform::keepSystemFolder(now.utf8);
+    now.text = qelStringValueN(text.data(), int32_t(text.size()));
     now.sourceDisk = sourceDisk;
 }
 
@@ -55,6 +56,6 @@ void qelSetAppDirectoryFromPath(const qelValue& programPath)
 {
     qelProgramFolder& now = folderNow();
     now.text = qelDirectoryPart(programPath);
-    now.utf8 = now.text.isString() ? platform::cp1252::toUtf8(qelCString(now.text)) : std::string();
+    now.utf8 = now.text.isString() ? platform::systemPath(qelCString(now.text)) : std::string();
     now.sourceDisk = false;
 }

@@ -6,7 +6,7 @@
 #include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
-#include "platform/sys/Cp1252.h"
+#include "platform/sys/SystemPath.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/RegFile.h"
 
@@ -30,9 +30,7 @@ qelValue stringValue(const std::string& text)
 // A path of the framework (cp1252, either separator) as the host opens it.
 std::string hostPath(const qelValue& path)
 {
-    std::string text = textOf(path);
-    std::replace(text.begin(), text.end(), '\\', '/');
-    return platform::cp1252::toUtf8(text);
+    return platform::systemPath(textOf(path));
 }
 
 void store(const qelValue& settings, const std::string& name, const std::string& value)

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -24,6 +27,18 @@ namespace {
         std::error_code ignored;
         fs::create_directories(path, ignored);
         return withoutTrailingSeparator(path);
+    }
+
+    // The user's home folder: $HOME, or, when it is unset or empty (a service, a cleared
+    // environment), the one the password database gives the user; never the current folder.
+    std::string homeFolder()
+    {
+        const char* home = std::getenv("HOME");
+        if (home && *home)
+            return home;
+        if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir)
+            return entry->pw_dir;
+        return "/";
     }
 
 } // namespace
@@ -51,8 +66,7 @@ std::string userFolder()
     // The XDG rules ignore a relative XDG_DATA_HOME.
     if (dataHome && dataHome[0] == '/')
         return created(std::string(dataHome) + "/" + programName());
-    const char* home = std::getenv("HOME");
-    return created(std::string(home && *home ? home : ".") + "/.local/share/" + programName());
+    return created(homeFolder() + "/.local/share/" + programName());
 }
 
 } // namespace platform

@@ -1,6 +1,9 @@
-// A user file that is there but cannot be read (no permission to read it, a folder in its place)
-// is not taken as missing: the start tells it in the box of damaged files, the program goes on
-// without it, and no save writes over it, the preferences' at the exit among them.
+// The user files in runs of the program. A user file that is there but cannot be read (no
+// permission to read it, a folder in its place) is not taken as missing: the start tells it in the
+// box of damaged files, the program goes on without it, and no save writes over it, the
+// preferences' at the exit among them. The content folder and the user folder may be named in
+// characters outside cp1252: the program finds its content there (nothing intact is taken for
+// damaged) and saves the user's files there.
 
 #include "tests/support/CommandOutput.h"
 #include "tests/support/TempFolder.h"
@@ -22,9 +25,10 @@ std::string fileText(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The marks menu (it counts the marks), the database's saved searches of the countries, then the
-// quit; the preferences' save at the exit is refused, and its box answered.
-const char* const script = R"(wait 1500
+// The marks menu (it counts the marks, writing the empty list when there is none), the
+// database's saved searches of the countries, then the quit (Enter confirms it), which saves the
+// preferences.
+const std::string visits = R"(wait 1500
 click 164 452
 wait 300
 key Escape
@@ -38,8 +42,24 @@ wait 300
 close
 wait 100
 key Enter
-answer 1
 )";
+
+// The program run headless on DISK with the user folder USER and the script under ROOT; its exit
+// status, what it said on the error output in *said.
+int runProgram(const fs::path& root, const fs::path& disk, const fs::path& user, const std::string& script,
+    std::string* said, const std::string& prefix = "")
+{
+    fs::create_directories(root / "shots");
+    std::ofstream(root / "input.script") << script;
+    fs::path err = root / "stderr.txt";
+    std::string command = "VELARIM_USER_DIR='" + user.string() + "' LSAN_OPTIONS=suppressions='"
+        + std::string(QEL_TEST_DATA) + "/../lsan.supp' " + prefix + "'" + std::string(QEL_BUILD_DIR)
+        + "/bin/velarim' --headless --disk '" + disk.string() + "' --script '" + (root / "input.script").string()
+        + "' --screens '" + (root / "shots").string() + "' 2>'" + err.string() + "'";
+    int status = std::system(command.c_str());
+    *said = fileText(err);
+    return status;
+}
 
 } // namespace
 
@@ -59,8 +79,6 @@ TEST(UnreadableUserFilesRun, AFileThatCannotBeReadIsToldAndKept)
         TempFolder root("velarim-unreadable");
         fs::path user = root / "user";
         fs::create_directories(user);
-        fs::create_directories(root / "shots");
-        std::ofstream(root / "input.script") << script;
         for (const char* name : files) {
             if (folder) {
                 fs::create_directories(user / name / "dentro");
@@ -69,14 +87,9 @@ TEST(UnreadableUserFilesRun, AFileThatCannotBeReadIsToldAndKept)
                 fs::permissions(user / name, fs::perms::none);
             }
         }
-        fs::path err = root / "stderr.txt";
-        std::string command = "VELARIM_USER_DIR='" + user.string() + "' LSAN_OPTIONS=suppressions='"
-            + std::string(QEL_TEST_DATA) + "/../lsan.supp' " + prefix + "'" + std::string(QEL_BUILD_DIR)
-            + "/bin/velarim' --headless --disk '" + std::string(QEL_DISK_ROOT) + "/disk' --script '"
-            + (root / "input.script").string() + "' --screens '" + (root / "shots").string() + "' 2>'" + err.string()
-            + "'";
-        int status = std::system(command.c_str());
-        std::string said = fileText(err);
+        // The preferences' save at the exit is refused, and its box answered.
+        std::string said;
+        int status = runProgram(root.path(), fs::path(QEL_DISK_ROOT) / "disk", user, visits + "answer 1\n", &said, prefix);
         ASSERT_TRUE(WIFEXITED(status)) << said;
         // A box left without its answer (the preferences' at the exit) would end the run with 3.
         EXPECT_EQ(WEXITSTATUS(status), 0) << said;
@@ -93,5 +106,25 @@ TEST(UnreadableUserFilesRun, AFileThatCannotBeReadIsToldAndKept)
                 EXPECT_EQ(fileText(user / name), std::string("the user's own ") + name);
             }
         }
+    }
+}
+
+TEST(UnreadableUserFilesRun, TheContentAndTheUserFilesLiveInFoldersOfAnyName)
+{
+    TempFolder root("velarim-folder-names");
+    // "disco 日本" and "usuário 日本" in UTF-8; the disk is the almanac's, through a link.
+    fs::path disk = root / "disco \xE6\x97\xA5\xE6\x9C\xAC";
+    fs::path user = root / "usu\xC3\xA1rio \xE6\x97\xA5\xE6\x9C\xAC";
+    fs::create_directory_symlink(fs::path(QEL_DISK_ROOT) / "disk", disk);
+    std::string said;
+    int status = runProgram(root.path(), disk, user, visits, &said);
+    ASSERT_TRUE(WIFEXITED(status)) << said;
+    // A box left without its answer (a failed save, a damaged file) would end the run with 3.
+    EXPECT_EQ(WEXITSTATUS(status), 0) << said;
+    EXPECT_EQ(said.find("danificado"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Cannot"), std::string::npos) << said;
+    for (const char* name : { "PREFS.DAT", "MARKLIST.DTT", "PesqPais.DTT" }) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(fs::is_regular_file(user / name));
     }
 }

@@ -69,6 +69,32 @@ TEST_F(AgendaFile, OneDayStoredAndReadAfterARestart)
     EXPECT_TRUE(agendaDayRecord(agenda, 125).isNil());
 }
 
+// A user folder named in characters outside cp1252 ("usuário 日本"), or in bytes that are no
+// UTF-8 at all: the agenda is saved in that very folder and read back from it, and a box that
+// names the file shows the name converted for the reader.
+TEST_F(AgendaFile, AUserFolderNamedInAnyCharactersHoldsTheAgenda)
+{
+    for (const char* name : { "usu\xC3\xA1rio \xE6\x97\xA5\xE6\x9C\xAC", "pasta \xFF" }) {
+        SCOPED_TRACE(name);
+        fs::path folder = user / name;
+        setenv(platform::userFolderVariable().c_str(), folder.c_str(), 1);
+        ASSERT_TRUE(writeAgendaFile(oneDay()));
+        EXPECT_EQ(fileBytes(folder / "Agenda.DTT"), fileBytes(fs::path(QEL_TEST_DATA) / "agenda" / "one-day.DTT"));
+        qelValue record = agendaDayRecord(readAgendaFile(), 124);
+        ASSERT_FALSE(record.isNil());
+        EXPECT_EQ(qelGet(qelGet(qelGet(record, qelValue("Compromissos")), 4), 1), "Dentista");
+    }
+    // The box of a failed save shows the folder converted for the reader, "?" for a byte it cannot show.
+    qel::test::MessageBoxes boxes;
+    {
+        platform::FullDiskStandIn full;
+        EXPECT_FALSE(writeAgendaFile(agendaNewTable()));
+    }
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_NE(boxes.texts()[0].find((user / "pasta ?").string() + "/Agenda.DTT."), std::string::npos)
+        << boxes.texts()[0];
+}
+
 TEST_F(AgendaFile, AFullDiskKeepsTheStoredAgendaAndTellsTheUser)
 {
     ASSERT_TRUE(writeAgendaFile(oneDay()));

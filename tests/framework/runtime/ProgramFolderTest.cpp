@@ -34,7 +34,8 @@ TEST(ProgramFolder, IsMadeAbsoluteOnceInBothEncodings)
         { "disk/", here + "/disk", here + "/disk" },
         { "/media/cdrom//", "/media/cdrom", "/media/cdrom" },
         { "/srv/./velarim/../disco", "/srv/disco", "/srv/disco" },
-        { "/srv/conte\xc3\xba" "do", "/srv/conte\xc3\xba" "do", "/srv/conte\xfa" "do" },
+        // The text keeps the system's bytes: the folder is found again whatever it is named.
+        { "/srv/conte\xc3\xba" "do", "/srv/conte\xc3\xba" "do", "/srv/conte\xc3\xba" "do" },
         { "/", "/", "/" },
     };
     for (const Case& c : cases) {
@@ -55,6 +56,6 @@ TEST(ProgramFolder, ANamedFolderIsTheSourceDiskOfTheApplication)
         qelSetProgramFolder("/srv/conte\xc3\xba" "do", named);
         qelAppEnvironment application(qelNil);
         qelValue sourceDisk = qelTableOf(application.settings)->get("SourceDisk");
-        EXPECT_EQ(textOf(sourceDisk), named ? "/srv/conte\xfa" "do" : "(nil)") << named;
+        EXPECT_EQ(textOf(sourceDisk), named ? "/srv/conte\xc3\xba" "do" : "(nil)") << named;
     }
 }

@@ -37,3 +37,33 @@ TEST(Folders, UserFolderChoice)
     EXPECT_TRUE(fs::is_directory(base / "data/velarim"));
     fs::remove_all(base);
 }
+
+// Without HOME (unset, or empty) the home comes from the user's entry in the password database,
+// never from the folder the program was started in.
+TEST(Folders, UserFolderWithoutHomeIsNotTheCurrentFolder)
+{
+    fs::path base = fs::temp_directory_path() / ("folders-home-test-" + std::to_string(platform::processId()));
+    fs::create_directories(base);
+    fs::path before = fs::current_path();
+    fs::current_path(base);
+    setProgramName("velarim");
+    ::unsetenv(userFolderVariable().c_str());
+    ::unsetenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::string savedHome = home ? home : "";
+    for (bool unset : { true, false }) {
+        SCOPED_TRACE(unset ? "HOME unset" : "HOME empty");
+        if (unset)
+            ::unsetenv("HOME");
+        else
+            ::setenv("HOME", "", 1);
+        fs::path folder = userFolder();
+        EXPECT_TRUE(folder.is_absolute()) << folder;
+        EXPECT_EQ(folder.filename(), "velarim");
+        EXPECT_FALSE(fs::exists(base / ".local")) << "made in the current folder";
+    }
+    if (home)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    fs::current_path(before);
+    fs::remove_all(base);
+}
