@@ -256,7 +256,9 @@ bool MovieDecoder::checkSize()
     if (m_path.empty()) {
         size = m_bytes.size();
         got = std::min(size_t(size), riffHead);
-        std::memcpy(head, m_bytes.data(), got);
+        // An empty buffer may have no storage at all to copy from.
+        if (got > 0)
+            std::memcpy(head, m_bytes.data(), got);
     } else {
         std::error_code error;
         std::filesystem::path path(m_path);
