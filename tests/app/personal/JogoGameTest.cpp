@@ -119,6 +119,18 @@ protected:
         qelHistoryGoTo("Inicio", qelNil);
     }
 
+    // Jogo.DTT holding one game kept under CODE, on SCREEN with SCORE points; false when it was
+    // not written.
+    static bool writeKeptGame(const char* code, int screen, int score)
+    {
+        qelValue games = quizTable();
+        qelValue entry = quizTable();
+        qelPut(entry, "Tela", qelMakeInt(screen));
+        qelPut(entry, "Score", qelMakeInt(score));
+        qelPut(games, code, entry);
+        return writeSavedGames(games);
+    }
+
     Bytes savedBytes() const
     {
         std::ifstream in(user / "Jogo.DTT", std::ios::binary);
@@ -208,12 +220,7 @@ TEST_F(QuizGameOnTheDisk, AFinishedGameIsNotReenteredAndSairGoesBackToWhereItWas
             " (control (\"Class\" \"HotSpot\") (\"Name\" \"Tela\") (\"Hot Spot\" (rect 600 0 40 40))))))))")));
         qelFormOf(menu)->name = "MainForm";
         qelPut(ui.environment->globals, "MainForm", menu);
-        qelValue games = quizTable();
-        qelValue entry = quizTable();
-        qelPut(entry, "Tela", qelMakeInt(28));
-        qelPut(entry, "Score", qelMakeInt(190));
-        qelPut(games, "FIMM", entry);
-        ASSERT_TRUE(writeSavedGames(games));
+        ASSERT_TRUE(writeKeptGame("FIMM", 28, 190));
         ui.runScript();
         EXPECT_TRUE(recordedErrors().empty()) << (recordedErrors().empty() ? "" : recordedErrors()[0]);
 
@@ -248,12 +255,7 @@ TEST_F(QuizGameOnTheDisk, TheScreensSeenHoldTheGameOnceAsItsFirstScreen)
         UiFixture ui(c.script.c_str());
         install(ui);
         if (c.kept) {
-            qelValue games = quizTable();
-            qelValue entry = quizTable();
-            qelPut(entry, "Tela", qelMakeInt(27));
-            qelPut(entry, "Score", qelMakeInt(190));
-            qelPut(games, "FIMM", entry);
-            ASSERT_TRUE(writeSavedGames(games));
+            ASSERT_TRUE(writeKeptGame("FIMM", 27, 190));
         }
         ui.runScript();
         EXPECT_TRUE(recordedErrors().empty()) << (recordedErrors().empty() ? "" : recordedErrors()[0]);
@@ -333,12 +335,7 @@ TEST_F(QuizGameOnTheDisk, ACodeTheSavedGamesLackIsToldAndTheDialogWaitsForAnothe
     std::string script = enter + next + savedGame + "text \"zzzz\"\n" + startOk + "answer 1\n" + "text \"aofv\"\n" + startOk;
     UiFixture ui(script.c_str());
     install(ui);
-    qelValue games = quizTable();
-    qelValue entry = quizTable();
-    qelPut(entry, "Tela", qelMakeInt(5));
-    qelPut(entry, "Score", qelMakeInt(120));
-    qelPut(games, "AOFV", entry);
-    ASSERT_TRUE(writeSavedGames(games));
+    ASSERT_TRUE(writeKeptGame("AOFV", 5, 120));
     ui.runScript();
     EXPECT_TRUE(recordedErrors().empty()) << (recordedErrors().empty() ? "" : recordedErrors()[0]);
 
