@@ -250,9 +250,17 @@ OutputError replaceAt(const std::string& name, std::string_view bytes, const str
     return File::syncFolderOf(name) ? OutputError::None : OutputError::IO;
 }
 
-// Where `path` leads for a writer of regular files: the name to replace, with `old` filled when
-// a file is there (`exists`), or why it is no such file (a folder, a device, a descriptor).
-OutputError regularDestination(const std::string& path, std::string& name, struct stat& old, bool& exists)
+// The regular file a writer replaces: its name (links followed) and, when one is there, its
+// status.
+struct RegularTarget {
+    std::string name;
+    struct stat old;
+    bool exists = false;
+};
+
+// Where `path` leads for a writer of regular files, or why it is no such file (a folder, a
+// device, a descriptor).
+OutputError regularDestination(const std::string& path, RegularTarget& target)
 {
     if (path.empty())
         return OutputError::NoFolder;
@@ -261,36 +269,32 @@ OutputError regularDestination(const std::string& path, std::string& name, struc
         return destination.error;
     if (destination.descriptor >= 0)
         return OutputError::NotAFile;
-    name = destination.name;
-    exists = ::stat(name.c_str(), &old) == 0;
-    if (!exists)
+    target.name = destination.name;
+    target.exists = ::stat(target.name.c_str(), &target.old) == 0;
+    if (!target.exists)
         return errno == ENOENT ? OutputError::None : errorOf(errno);
-    if (S_ISDIR(old.st_mode))
+    if (S_ISDIR(target.old.st_mode))
         return OutputError::IsDirectory;
-    return S_ISREG(old.st_mode) ? OutputError::None : OutputError::NotAFile;
+    return S_ISREG(target.old.st_mode) ? OutputError::None : OutputError::NotAFile;
 }
 
 } // namespace
 
 OutputError replaceFile(const std::string& path, std::string_view bytes)
 {
-    std::string name;
-    struct stat old;
-    bool exists = false;
-    if (OutputError error = regularDestination(path, name, old, exists); error != OutputError::None)
+    RegularTarget target;
+    if (OutputError error = regularDestination(path, target); error != OutputError::None)
         return error;
-    return replaceAt(name, bytes, exists ? &old : nullptr);
+    return replaceAt(target.name, bytes, target.exists ? &target.old : nullptr);
 }
 
 OutputError checkReplaceable(const std::string& path)
 {
-    std::string name;
-    struct stat old;
-    bool exists = false;
-    if (OutputError error = regularDestination(path, name, old, exists); error != OutputError::None)
+    RegularTarget target;
+    if (OutputError error = regularDestination(path, target); error != OutputError::None)
         return error;
     std::string temporary;
-    int fd = makeTemporary(name, temporary);
+    int fd = makeTemporary(target.name, temporary);
     if (fd < 0)
         return errorOf(errno);
     ::close(fd);
