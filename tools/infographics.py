@@ -84,7 +84,10 @@ def text_width(t, size, bold):
     for c in t:
         base = unicodedata.normalize("NFD", c)[0]
         total += table.get(c, table.get(base, 600))
-    return math.ceil(total * em(size) / 1000)
+    # The disk build keeps a blank column between a figure's ink and its neighbour's, moving the
+    # neighbour a pixel where they would touch: counted here for every figure beside a glyph.
+    spaced = sum(1 for a, b in zip(t, t[1:]) if (a.isdigit() or b.isdigit()) and not (a.isspace() or b.isspace()))
+    return math.ceil(total * em(size) / 1000) + spaced
 
 
 def text_height(size):
@@ -1486,10 +1489,7 @@ def main(content, check_only=False):
     if problems:
         sys.exit("\n".join(problems))
     if check_only:
-        # The pictures on the disk are the ones that passed the checks.
-        with open(content + "/pictures-infographics.tbl", encoding="utf-8") as f:
-            if f.read() != pictures_text(pages):
-                sys.exit("pictures-infographics.tbl is not what the tool writes: run it again")
+        check_committed(content + "/pictures-infographics.tbl", pictures_text(pages))
         return
     with open(content + "/pictures-infographics.tbl", "w", encoding="utf-8") as f:
         f.write(pictures_text(pages))
@@ -1505,10 +1505,23 @@ def main(content, check_only=False):
         f.write(source[:begin + len(ITEMS_BEGIN)] + "".join(item(p) for p in pages) + source[end:])
 
 
-if __name__ == "__main__":
+def check_committed(path, text):
+    """Ends the check unless the committed file holds `text`: the pictures on the disk must be the
+    ones that passed the checks."""
+    with open(path, encoding="utf-8") as f:
+        if f.read() != text:
+            sys.exit("%s is not what the tool writes: run it again" % os.path.basename(path))
+
+
+def run(main):
+    """Runs main(content, check_only) as the command line asks: [--check] CONTENT."""
     if len(sys.argv) == 3 and sys.argv[1] == "--check":
         main(sys.argv[2], check_only=True)
     elif len(sys.argv) == 2:
         main(sys.argv[1])
     else:
-        sys.exit("usage: infographics.py [--check] CONTENT")
+        sys.exit("usage: %s [--check] CONTENT" % os.path.basename(sys.argv[0]))
+
+
+if __name__ == "__main__":
+    run(main)

@@ -13,6 +13,9 @@ Run once by hand, never by the build; the output is committed:
 
     tools/quiz-scenes.py content/almanac
 
+With --check it writes nothing: it checks the scenes and that the committed pictures are the ones
+it would write (a test runs it so).
+
 Before writing anything it checks every scene as tools/infographics.py checks its pages: each
 line of text inside the panel or card it belongs to, no two lines over each other, no text under
 9 points, enough contrast with its ground; and that no text lies where a screen's buttons are
@@ -76,7 +79,7 @@ class Scene(info.Page):
         self.number, self.title = number, title
         self.boxes = [atlas.box(0, 0, 640, 56, BAND), atlas.box(0, 56, 640, 4, ACCENT), atlas.box(*FOOT, BAND),
                       atlas.box(0, FOOT[1] - 3, 640, 3, ACCENT)]
-        self.shapes, self.texts, self.placed, self.problems = [], [], [], []
+        self.shapes, self.texts, self.placed, self.problems, self.labels = [], [], [], [], []
         self.ground = GROUND
         self.drawing = (0, 0, 640, 480)
         size = 24
@@ -874,7 +877,7 @@ def button_spots(content, number):
             re.finditer(r'\("Hot Spot" \(rect (\d+) (\d+) (\d+) (\d+)\)\)', open(path, encoding="utf-8").read())]
 
 
-def main(content):
+def main(content, check_only=False):
     global CONTENT
     CONTENT = content
     SHAPES.update(atlas.read_shapes(content + "/maps/formas.tbl"))
@@ -895,17 +898,16 @@ def main(content):
         scenes.append(s)
     if problems:
         sys.exit("\n".join(problems))
+    text = ("; The quiz game's 30 scenes (JogoForm's backgrounds). Written by tools/quiz-scenes.py; do not\n"
+            "; edit.\n(table\n" + "".join(s.picture() for s in scenes) + ")\n")
+    if check_only:
+        info.check_committed(content + "/pictures-jogo.tbl", text)
+        return
     with open(content + "/pictures-jogo.tbl", "w", encoding="utf-8") as f:
-        f.write("; The quiz game's 30 scenes (JogoForm's backgrounds). Written by tools/quiz-scenes.py; do not\n"
-                "; edit.\n(table\n")
-        for s in scenes:
-            f.write(s.picture())
-        f.write(")\n")
+        f.write(text)
 
 
 CONTENT = ""
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit("usage: quiz-scenes.py CONTENT")
-    main(sys.argv[1])
+    info.run(main)

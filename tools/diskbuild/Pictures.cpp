@@ -44,6 +44,63 @@ constexpr int centredMargin = 4;
 // Why: below 8 points a label is no longer readable on the program's 640 x 480 screens.
 constexpr int32_t smallestCentredPoints = 8;
 
+// The first and last columns of a glyph's ink, or nothing for a glyph without ink (a space).
+std::optional<std::pair<int, int>> inkColumns(const platform::gfx::Glyph& glyph)
+{
+    int first = glyph.width;
+    int last = -1;
+    for (int y = 0; y < glyph.height; ++y) {
+        const uint8_t* row = glyph.bits.data() + size_t(y) * size_t(glyph.pitch);
+        for (int x = 0; x < glyph.width; ++x) {
+            if (row[x / 8] & (0x80 >> (x % 8))) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    if (last < 0)
+        return std::nullopt;
+    return std::pair { first, last };
+}
+
+bool isFigure(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Where a line's characters go: each one's pen position from the line's start, and the width.
+struct LineLayout {
+    std::vector<int> pens;
+    int width = 0;
+};
+
+// A figure keeps one blank column between its ink and the ink of the glyph beside it: at 9 and 10
+// points the face's hinted "0" reaches both edges of its advance, so "200" ran its zeros together
+// and the "0" of "10" met the foot of the "1". A number is read figure by figure, with no word's
+// shape to help; letters keep the face's own fit. The glyph after such a pair moves right until
+// one blank column parts them: one pixel in the faces and sizes the disk's pictures use.
+LineLayout layOutLine(const platform::gfx::Font& font, std::string_view text)
+{
+    LineLayout layout;
+    int pen = 0;
+    std::optional<int> lastInk; // the rightmost inked column so far
+    bool lastWasFigure = false;
+    for (char c : text) {
+        const platform::gfx::Glyph& glyph = font.glyph(uint8_t(c));
+        if (auto ink = inkColumns(glyph)) {
+            int left = pen + glyph.left + ink->first;
+            if (lastInk && (lastWasFigure || isFigure(c)) && left <= *lastInk + 1)
+                pen += *lastInk + 2 - left;
+            lastInk = pen + glyph.left + ink->second;
+            lastWasFigure = isFigure(c);
+        }
+        layout.pens.push_back(pen);
+        pen += glyph.advance;
+    }
+    layout.width = pen + font.metrics().overhang;
+    return layout;
+}
+
 void drawTexts(platform::gfx::MemoryDc& dc, const qelValue& texts, int width, int height)
 {
     qelListObject* list = qelListObjectOf(texts);
@@ -60,24 +117,27 @@ void drawTexts(platform::gfx::MemoryDc& dc, const qelValue& texts, int width, in
         font->select(dc);
         dc.setTextColor(platform::gfx::ColorRef(qelIntValue(qelGet(line, 4))));
         dc.setBkMode(platform::gfx::BkMode::Transparent);
+        if (!dc.font())
+            continue;
         std::string_view characters(qelCString(text));
-        platform::gfx::Size extent = platform::text::textExtent(dc, characters);
+        LineLayout layout = layOutLine(*dc.font(), characters);
         int x = qelIntValue(qelGet(line, 1));
         int y = qelIntValue(qelGet(line, 2));
         // A line centred across the picture (a button's label) that would come closer than the
         // margin to its sides is drawn a point smaller, until it fits or reaches the smallest size.
         qelValue smaller = qelGet(line, 3);
         for (int32_t points = qelFontSize(smaller) - 1;
-             x == -1 && extent.width > width - 2 * centredMargin && points >= smallestCentredPoints; --points) {
+             x == -1 && layout.width > width - 2 * centredMargin && points >= smallestCentredPoints; --points) {
             smaller = qelFontValue(qelFontName(smaller), points, qelFontStyle(smaller));
             qelFontOf(smaller)->select(dc);
-            extent = platform::text::textExtent(dc, characters);
+            layout = layOutLine(*dc.font(), characters);
         }
         if (x == -1)
-            x = (width - extent.width) / 2;
+            x = (width - layout.width) / 2;
         if (y == -1)
-            y = (height - extent.height) / 2;
-        platform::text::textOut(dc, x, y, characters);
+            y = (height - dc.font()->metrics().height) / 2;
+        for (size_t i = 0; i < characters.size(); ++i)
+            platform::text::textOut(dc, x + layout.pens[i], y, characters.substr(i, 1));
     }
 }
 

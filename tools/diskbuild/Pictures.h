@@ -14,7 +14,9 @@
 //   "Texts"             list of (list text x y font colour)    text on one line; x or y -1
 //                                                               centres it on that axis (x -1:
 //                                                               a point smaller while it would
-//                                                               come within 4 pixels of a side)
+//                                                               come within 4 pixels of a side);
+//                                                               a figure keeps a blank column
+//                                                               from the glyphs beside it
 //   "Bits"              int                8: stored as an 8-bit bitmap with its palette (".dib"
 //                                           pictures always are)
 //   "HotX", "HotY"      int                 a cursor's hot spot ("cur" files)
