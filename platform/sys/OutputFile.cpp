@@ -153,6 +153,8 @@ int descriptorNamed(const std::string& path)
 
 Destination destinationOf(const std::string& path)
 {
+    if (path.empty())
+        return { -1, {}, OutputError::NoFolder };
     // Why 40: the system's own bound on the links one lookup follows.
     constexpr int linkBound = 40;
     std::string current = path;
@@ -258,13 +260,10 @@ struct RegularTarget {
     bool exists = false;
 };
 
-// Where `path` leads for a writer of regular files, or why it is no such file (a folder, a
-// device, a descriptor).
-OutputError regularDestination(const std::string& path, RegularTarget& target)
+// The regular file a writer of regular files replaces where a name led, or why there is none
+// (a folder, a device, a descriptor).
+OutputError regularTargetOf(const Destination& destination, RegularTarget& target)
 {
-    if (path.empty())
-        return OutputError::NoFolder;
-    Destination destination = destinationOf(path);
     if (destination.error != OutputError::None)
         return destination.error;
     if (destination.descriptor >= 0)
@@ -278,20 +277,26 @@ OutputError regularDestination(const std::string& path, RegularTarget& target)
     return S_ISREG(target.old.st_mode) ? OutputError::None : OutputError::NotAFile;
 }
 
+// Replaces the regular file a name led to with `bytes`.
+OutputError replaceWhere(const Destination& destination, std::string_view bytes)
+{
+    RegularTarget target;
+    if (OutputError error = regularTargetOf(destination, target); error != OutputError::None)
+        return error;
+    return replaceAt(target.name, bytes, target.exists ? &target.old : nullptr);
+}
+
 } // namespace
 
 OutputError replaceFile(const std::string& path, std::string_view bytes)
 {
-    RegularTarget target;
-    if (OutputError error = regularDestination(path, target); error != OutputError::None)
-        return error;
-    return replaceAt(target.name, bytes, target.exists ? &target.old : nullptr);
+    return replaceWhere(destinationOf(path), bytes);
 }
 
 OutputError checkReplaceable(const std::string& path)
 {
     RegularTarget target;
-    if (OutputError error = regularDestination(path, target); error != OutputError::None)
+    if (OutputError error = regularTargetOf(destinationOf(path), target); error != OutputError::None)
         return error;
     std::string temporary;
     int fd = makeTemporary(target.name, temporary);
@@ -314,23 +319,20 @@ std::string replacementTarget(const std::string& name)
 
 OutputError writeOutputFile(const std::string& path, std::string_view bytes)
 {
-    if (path.empty())
-        return OutputError::NoFolder;
     Destination destination = destinationOf(path);
     if (destination.error != OutputError::None)
         return destination.error;
     // Through the descriptor as the process inherited it: its offset, its appending.
     if (destination.descriptor >= 0)
         return writeAll(destination.descriptor, bytes);
-    const std::string& name = destination.name;
     struct stat info;
-    if (::stat(name.c_str(), &info) == 0 && (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))) {
+    if (::stat(destination.name.c_str(), &info) == 0 && (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))) {
         bool wasRegular = false;
-        OutputError error = writeInto(name, bytes, wasRegular);
+        OutputError error = writeInto(destination.name, bytes, wasRegular);
         if (!wasRegular)
             return error;
     }
-    return replaceFile(name, bytes);
+    return replaceWhere(destination, bytes);
 }
 
 const char* outputErrorText(OutputError error)
