@@ -81,14 +81,19 @@ bool readFails(platform::File& file)
 {
     // Why: a piece of this size reads a user file in a few calls; a read error anywhere shows.
     constexpr size_t piece = 64 * 1024;
+    // Why 16 MB: far above any user file the program writes; a huge or sparse file put in its
+    // place must not hold the start, nor every save, while it is read through.
+    constexpr int64_t probed = 16 * 1024 * 1024;
     std::vector<char> buffer(piece);
-    for (;;) {
+    for (int64_t done = 0; done < probed;) {
         int64_t n = file.read(buffer.data(), buffer.size());
         if (n < 0)
             return true;
         if (n == 0)
             return false;
+        done += n;
     }
+    return false;
 }
 
 } // namespace

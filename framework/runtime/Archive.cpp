@@ -24,11 +24,6 @@ void indexError(int32_t index)
     qelError(("Index out of range: " + std::to_string(index)).c_str());
 }
 
-void cannotOpen(const qelValue& name)
-{
-    qelError(("qelFileStream: Cannot open " + qelShownPath(name)).c_str());
-}
-
 } // namespace
 
 qelArchiveObject::~qelArchiveObject()
@@ -278,7 +273,7 @@ qelValue qelCreateArchive(const qelValue& streamOrName, int32_t capacity)
         usable = platform::checkReplaceable(archive->m_path) == platform::OutputError::None;
     if (!usable) {
         archive->m_path.clear();
-        cannotOpen(streamOrName);
+        qelCannotOpenError(streamOrName);
         return qelNil;
     }
     return archive->create(qelNewMemoryStream(nullptr, 0), capacity) ? result : qelNil;

@@ -346,6 +346,11 @@ std::string qelShownPath(const qelValue& name)
     return platform::shownPath(std::string_view(string->chars(), size_t(string->length())));
 }
 
+void qelCannotOpenError(const qelValue& name)
+{
+    qelError(("qelFileStream: Cannot open " + qelShownPath(name)).c_str());
+}
+
 qelValue qelOpenFileStream(const qelValue& name, int32_t mode, int32_t quiet)
 {
     std::string path = qelPlatformPath(name);
@@ -355,8 +360,7 @@ qelValue qelOpenFileStream(const qelValue& name, int32_t mode, int32_t quiet)
             return qelMakeObjectValue(QEL_STREAM_TYPE, stream);
         delete stream;
     }
-    if (!quiet) {
-        qelError(("qelFileStream: Cannot open " + qelShownPath(name)).c_str());
-    }
+    if (!quiet)
+        qelCannotOpenError(name);
     return qelNil;
 }

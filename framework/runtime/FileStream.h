@@ -96,3 +96,7 @@ std::string qelPlatformPath(const qelValue& name);
 // A file name value as a message shows it to the reader (cp1252): a folder the system named,
 // which travels as its own bytes, converted; empty for a value that is no string.
 std::string qelShownPath(const qelValue& name);
+
+// Raises the framework's error that the file named `name` cannot be opened, naming it as
+// qelShownPath shows it.
+void qelCannotOpenError(const qelValue& name);

@@ -167,7 +167,7 @@ void writeEncoded(const qelValue& path, const qelValue& value)
         return;
     std::string_view bytes(reinterpret_cast<const char*>(stream->data()), size_t(stream->tell()));
     if (platform::replaceFile(qelPlatformPath(path), bytes) != platform::OutputError::None)
-        qelError(("qelFileStream: Cannot open " + std::string(path.isString() ? qelCString(path) : "")).c_str());
+        qelCannotOpenError(path);
 }
 
 // Sets the global `name` to a form of class `className` over a reference to the file's .etn

@@ -216,8 +216,13 @@ int makeTemporary(const std::string& name, std::string& temporary)
     return fd;
 }
 
+// Whether a replacement must survive a power cut once it has answered (the user's files), or is
+// a build product, made again after a crash: the disk build writes thousands of those, and a sync
+// of each and of its folder would cost every build more than the crash it guards against.
+enum class Durability { Synced, Rebuilt };
+
 // The regular file `name` (its links followed) replaced whole; `old` is the file there, if any.
-OutputError replaceAt(const std::string& name, std::string_view bytes, const struct stat* old)
+OutputError replaceAt(const std::string& name, std::string_view bytes, const struct stat* old, Durability durability)
 {
     std::string temporary;
     int fd = makeTemporary(name, temporary);
@@ -233,7 +238,7 @@ OutputError replaceAt(const std::string& name, std::string_view bytes, const str
         ::fchmod(fd, newFileMode());
     }
     OutputError error = FullDiskStandIn::active() && !bytes.empty() ? OutputError::NoSpace : writeAll(fd, bytes);
-    if (error == OutputError::None) {
+    if (error == OutputError::None && durability == Durability::Synced) {
         if (::fsync(fd) != 0 && errno != EINVAL)
             error = errorOf(errno);
         else if (FileOperationRecorder::active()) {
@@ -249,6 +254,8 @@ OutputError replaceAt(const std::string& name, std::string_view bytes, const str
         ::unlink(temporary.c_str());
         return error;
     }
+    if (durability == Durability::Rebuilt)
+        return OutputError::None;
     return File::syncFolderOf(name) ? OutputError::None : OutputError::IO;
 }
 
@@ -278,19 +285,19 @@ OutputError regularTargetOf(const Destination& destination, RegularTarget& targe
 }
 
 // Replaces the regular file a name led to with `bytes`.
-OutputError replaceWhere(const Destination& destination, std::string_view bytes)
+OutputError replaceWhere(const Destination& destination, std::string_view bytes, Durability durability)
 {
     RegularTarget target;
     if (OutputError error = regularTargetOf(destination, target); error != OutputError::None)
         return error;
-    return replaceAt(target.name, bytes, target.exists ? &target.old : nullptr);
+    return replaceAt(target.name, bytes, target.exists ? &target.old : nullptr, durability);
 }
 
 } // namespace
 
 OutputError replaceFile(const std::string& path, std::string_view bytes)
 {
-    return replaceWhere(destinationOf(path), bytes);
+    return replaceWhere(destinationOf(path), bytes, Durability::Synced);
 }
 
 OutputError checkReplaceable(const std::string& path)
@@ -332,7 +339,7 @@ OutputError writeOutputFile(const std::string& path, std::string_view bytes)
         if (!wasRegular)
             return error;
     }
-    return replaceWhere(destination, bytes);
+    return replaceWhere(destination, bytes, Durability::Rebuilt);
 }
 
 const char* outputErrorText(OutputError error)

@@ -38,7 +38,8 @@ enum class OutputError {
 };
 
 // Writes `bytes` as the whole content of the output at `path`, and answers None or why it could
-// not.
+// not. A regular file is replaced as replaceFile does, without the syncs: a tool's output is a
+// build product, made again after a crash.
 OutputError writeOutputFile(const std::string& path, std::string_view bytes);
 
 // Replaces the regular file at `path` (or makes it) with `bytes`, so that at every moment the name

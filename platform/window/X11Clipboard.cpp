@@ -76,7 +76,8 @@ bool X11Clipboard::State::waitForInput()
     while (true) {
         if (x11DisplayLost() || stopAsked())
             return false;
-        // A lost connection reads as ready at every look: only the wake-ups are waited for then.
+        // A lost connection reads as ready: the Xlib call that follows meets the loss and marks it,
+        // and the look above ends the wait.
         pollfd fds[2] = { { ConnectionNumber(display), POLLIN, 0 }, { wake[0], POLLIN, 0 } };
         if (::poll(fds, 2, -1) < 0)
             continue;

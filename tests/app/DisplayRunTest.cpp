@@ -297,7 +297,7 @@ void takeShots(const Scratch& scratch, const std::string& script, const std::str
 void walk(const Scratch& scratch, const std::string& window, std::initializer_list<Step> steps, BackgroundRun& run)
 {
     // The pointer starts off the window, as in the headless run: over it, it would light what it rests on.
-    commandOutput("xdotool mousemove 0 0");
+    commandOutput("timeout 10 xdotool mousemove 0 0");
     for (const Step& step : steps) {
         SCOPED_TRACE(step.shot);
         std::optional<platform::gfx::Surface> expected
@@ -307,10 +307,10 @@ void walk(const Scratch& scratch, const std::string& window, std::initializer_li
             << run.errors();
         // The server's own input (its test extension), as a user's, to the window under the pointer.
         if (step.x >= 0)
-            commandOutput("xdotool mousemove --window " + window + " " + std::to_string(step.x) + " "
+            commandOutput("timeout 10 xdotool mousemove --window " + window + " " + std::to_string(step.x) + " "
                 + std::to_string(step.y) + (step.act == Step::Move ? "" : " click 1"));
         if (step.act == Step::Type)
-            commandOutput(std::string("xdotool type ") + step.typed + " && xdotool key Return");
+            commandOutput(std::string("timeout 10 xdotool type ") + step.typed + " && timeout 10 xdotool key Return");
     }
 }
 
@@ -323,10 +323,10 @@ TEST(DisplayRun, TheDisplayGoneEndsTheProgramAsAHangUpDoes)
     Scratch scratch;
     // The agenda alone: the month, then its day view, where an appointment is typed at 09:00 and
     // committed.
-    takeShots(scratch,
+    ASSERT_NO_FATAL_FAILURE(takeShots(scratch,
         "wait 1500\nshot mes\nclick 336 104\nwait 1500\nshot dia\nclick 400 237\nwait 300\ntext \"Dentista\"\n"
         "key Enter\nwait 300\nshot lembrete\nclose\n",
-        "Agenda");
+        "Agenda"));
 
     std::optional<qel::test::PrivateDisplay> display;
     display.emplace("1024x768x24", std::initializer_list<const char*> { "xwininfo", "xdotool", "xwd" });
@@ -334,8 +334,8 @@ TEST(DisplayRun, TheDisplayGoneEndsTheProgramAsAHangUpDoes)
     BackgroundRun run(scratch, "--disk '" + disk + "' Agenda");
     std::string window = shownWindow("Velarim 98", startLimitMs);
     ASSERT_FALSE(window.empty()) << "the window opens: " << run.errors();
-    walk(scratch, window,
-        { { "mes", 336, 104 }, { "dia", 400, 237, Step::Type, "Dentista" }, { "lembrete" } }, run);
+    ASSERT_NO_FATAL_FAILURE(walk(
+        scratch, window, { { "mes", 336, 104 }, { "dia", 400, 237, Step::Type, "Dentista" }, { "lembrete" } }, run));
 
     // The X server ends.
     display.reset();
@@ -352,10 +352,10 @@ TEST(DisplayRun, TheDisplayGoneAfterAPictureWasCopiedEndsTheProgramAsAHangUpDoes
     Scratch scratch;
     // The atlas from the first screen, its "Mundo" menu, "Continentes" and then "Europa", whose
     // map "Copiar" puts on the clipboard.
-    takeShots(scratch,
+    ASSERT_NO_FATAL_FAILURE(takeShots(scratch,
         "wait 1500\nshot inicio\nclick 524 118\nwait 1500\nshot atlas\nclick 300 460\nwait 500\nshot menu\n"
         "move 380 344\nwait 800\nshot escolha\nclick 200 178\nwait 1500\nshot europa\nclose\nwait 100\nkey Enter\n",
-        "");
+        ""));
 
     std::optional<qel::test::PrivateDisplay> display;
     display.emplace("1024x768x24", std::initializer_list<const char*> { "xwininfo", "xdotool", "xwd", "xclip" });
@@ -363,10 +363,10 @@ TEST(DisplayRun, TheDisplayGoneAfterAPictureWasCopiedEndsTheProgramAsAHangUpDoes
     BackgroundRun run(scratch, "--disk '" + disk + "'");
     std::string window = shownWindow("Velarim 98", startLimitMs);
     ASSERT_FALSE(window.empty()) << "the window opens: " << run.errors();
-    walk(scratch, window,
+    ASSERT_NO_FATAL_FAILURE(walk(scratch, window,
         { { "inicio", 524, 118 }, { "atlas", 300, 460 }, { "menu", 380, 344, Step::Move }, { "escolha", 200, 178 },
             { "europa", 67, 460 } },
-        run);
+        run));
     EXPECT_TRUE(pollUntil(
         [] {
             return commandOutput("timeout 10 xclip -selection clipboard -t TARGETS -o").find("image/png")

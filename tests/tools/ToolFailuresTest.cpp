@@ -232,6 +232,7 @@ TEST_P(ToolFailures, RefuseWhatTheyCannotReadOrWrite)
         expectRefused("an empty input", input("empty"), out, input("empty"), tool.damageStatus);
     if (!tool.takesAnyBytes)
         expectRefused("bytes that are no such file", input("random"), out, input("random"), tool.damageStatus);
+    // What follows is about the output; a tool that writes none has had its inputs checked.
     if (!writesOutput())
         return;
 
@@ -277,7 +278,7 @@ TEST_P(ToolFailures, RefuseWhatTheyCannotReadOrWrite)
 TEST_P(ToolFailures, WriteWhereTheOutputsNameLeads)
 {
     if (!writesOutput())
-        return;
+        GTEST_SKIP() << "the tool writes no output";
     m_good = goodInput().string();
     ASSERT_EQ(runScript(toolCommand("reference")).status, 0);
     const std::string bytes = fileText(m_folder / "reference");
@@ -333,7 +334,7 @@ TEST_P(ToolFailures, WriteWhereTheOutputsNameLeads)
 TEST_P(ToolFailures, KeepTheOldOutputWhenTheFileSizeLimitCutsTheWrite)
 {
     if (!writesOutput())
-        return;
+        GTEST_SKIP() << "the tool writes no output";
     m_good = goodInput().string();
     writeFile(m_folder / "out.old", "old");
     std::set<std::string> before = namesIn(m_folder.path());
@@ -363,7 +364,7 @@ TEST(ToolScratchFiles, StayInAFolderOfTheProcesssOwn)
     // guess for its first scratch file were it named after the process.
     std::string planted = quoted(scratch.string()) + "/qel-$$-0-index.idx";
     const std::string script = "printf mine >" + planted + " && exec env TMPDIR=" + quoted(scratch.string())
-        + " LSAN_OPTIONS=suppressions=" + quoted(std::string(QEL_TEST_DATA) + "/../lsan.supp") + " "
+        + " LSAN_OPTIONS=suppressions=" + quoted(std::string(QEL_TEST_DATA) + "/../lsan.supp") + " timeout 60 "
         + quoted(std::string(QEL_BUILD_DIR) + "/bin/qelidx") + " build in.tbl -o out.idx";
     ASSERT_EQ(shell("cd " + quoted(folder.string()) + " && sh -c " + quoted(script)), 0);
     EXPECT_FALSE(fileText(folder / "out.idx").empty());

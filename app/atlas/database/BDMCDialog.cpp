@@ -13,8 +13,8 @@
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 #include "framework/ui/AbstractListBox.h"
-#include "framework/ui/MultiListBox.h"
 #include "framework/ui/ControlObject.h"
+#include "framework/ui/MultiListBox.h"
 #include "framework/ui/Perform.h"
 
 #include <algorithm>
@@ -619,8 +619,7 @@ void BDMCDialog::mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clic
     int32_t localX = x - getInt("Origin X", 0);
     int32_t localY = y - getInt("Origin Y", 0);
     auto inside = [&](const qelValue& hotSpot) {
-        return !hotSpot.isNil() && localX >= qelLeft(hotSpot) && localY >= qelTop(hotSpot)
-            && localX < qelLeft(hotSpot) + qelWidth(hotSpot) && localY < qelTop(hotSpot) + qelHeight(hotSpot);
+        return !hotSpot.isNil() && qelContainsPoint(hotSpot, localX, localY);
     };
     // The second press of a double click whose first press took a value and closed the list:
     // it would otherwise reach the row or field under the list.

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 using namespace platform;
 namespace fs = std::filesystem;
 
@@ -51,6 +54,10 @@ TEST(Folders, UserFolderWithoutHomeIsNotTheCurrentFolder)
     ::unsetenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     std::string savedHome = home ? home : "";
+    // The folder the password database's home holds: removed after, unless it was there before.
+    const passwd* entry = ::getpwuid(::getuid());
+    fs::path databaseFolder = entry ? fs::path(entry->pw_dir) / ".local/share/velarim" : fs::path();
+    bool databaseFolderWasThere = !databaseFolder.empty() && fs::exists(databaseFolder);
     for (bool unset : { true, false }) {
         SCOPED_TRACE(unset ? "HOME unset" : "HOME empty");
         if (unset)
@@ -64,6 +71,12 @@ TEST(Folders, UserFolderWithoutHomeIsNotTheCurrentFolder)
     }
     if (home)
         ::setenv("HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+    if (!databaseFolder.empty() && !databaseFolderWasThere) {
+        std::error_code ignored;
+        fs::remove(databaseFolder, ignored);
+    }
     fs::current_path(before);
     fs::remove_all(base);
 }
