@@ -18,7 +18,7 @@ bool qelLocatedFileExists(const qelValue& path)
     qelStringObject* text = qelStringOf(path);
     if (!text || text->length() <= 0)
         return false;
-    return platform::pathExists(platform::systemPath(std::string_view(text->chars(), size_t(text->length()))));
+    return platform::systemPathExists(std::string_view(text->chars(), size_t(text->length())));
 }
 
 int32_t qelOpenWithDesktop(const qelValue& path, const std::string& fragment)

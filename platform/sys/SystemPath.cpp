@@ -45,6 +45,16 @@ namespace {
         return true;
     }
 
+    // The path in the system's bytes, not yet looked for: a kept folder at its start as it
+    // stands, the rest converted from cp1252.
+    std::string systemSpelling(std::string_view text)
+    {
+        size_t kept = keptPrefix(text);
+        std::string path(text.substr(0, kept));
+        path += cp1252::toUtf8(text.substr(kept));
+        return path;
+    }
+
 } // namespace
 
 std::string keepSystemFolder(const std::string& folder)
@@ -66,10 +76,13 @@ std::string keepSystemFolder(const std::string& folder)
 
 std::string systemPath(std::string_view text)
 {
-    size_t kept = keptPrefix(text);
-    std::string path(text.substr(0, kept));
-    path += cp1252::toUtf8(text.substr(kept));
-    return resolvePath(path);
+    return resolvePath(systemSpelling(text));
+}
+
+bool systemPathExists(std::string_view text)
+{
+    // pathExists finds the file as resolvePath does: resolving first would look for it twice.
+    return pathExists(systemSpelling(text));
 }
 
 std::string shownPath(std::string_view text)

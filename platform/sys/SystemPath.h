@@ -25,6 +25,9 @@ std::string keepSystemFolder(const std::string& folder);
 // there is found as resolvePath finds it (either separator, any letter case).
 std::string systemPath(std::string_view text);
 
+// Whether a file is at the path the program's text spells, found as systemPath finds it.
+bool systemPathExists(std::string_view text);
+
 // The path as the reader reads it (cp1252) for a path as the program's text spells it: a kept
 // folder at its start converted from UTF-8 ('?' for what cp1252 lacks), the rest as it stands.
 std::string shownPath(std::string_view text);

@@ -32,7 +32,9 @@ namespace {
         std::atomic<int> state { Free };
         char path[slotSize];
     };
-    Slot slots[slotCount];
+    // Constant-initialised: the slots stay untouched zero pages until a name is registered, not
+    // 256 KB written at every start.
+    constinit Slot slots[slotCount];
     static_assert(std::atomic<int>::is_always_lock_free);
 
     // The scratch folder's name for the handler, written once before the folder is made.
