@@ -6,9 +6,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include <pwd.h>
-#include <unistd.h>
-
 using namespace platform;
 namespace fs = std::filesystem;
 
@@ -54,10 +51,7 @@ TEST(Folders, UserFolderWithoutHomeIsNotTheCurrentFolder)
     ::unsetenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     std::string savedHome = home ? home : "";
-    // The folder the password database's home holds: removed after, unless it was there before.
-    const passwd* entry = ::getpwuid(::getuid());
-    fs::path databaseFolder = entry ? fs::path(entry->pw_dir) / ".local/share/velarim" : fs::path();
-    bool databaseFolderWasThere = !databaseFolder.empty() && fs::exists(databaseFolder);
+    fs::path made; // under the password database's home
     for (bool unset : { true, false }) {
         SCOPED_TRACE(unset ? "HOME unset" : "HOME empty");
         if (unset)
@@ -65,6 +59,7 @@ TEST(Folders, UserFolderWithoutHomeIsNotTheCurrentFolder)
         else
             ::setenv("HOME", "", 1);
         fs::path folder = userFolder();
+        made = folder;
         EXPECT_TRUE(folder.is_absolute()) << folder;
         EXPECT_EQ(folder.filename(), "velarim");
         EXPECT_FALSE(fs::exists(base / ".local")) << "made in the current folder";
@@ -73,10 +68,10 @@ TEST(Folders, UserFolderWithoutHomeIsNotTheCurrentFolder)
         ::setenv("HOME", savedHome.c_str(), 1);
     else
         ::unsetenv("HOME");
-    if (!databaseFolder.empty() && !databaseFolderWasThere) {
-        std::error_code ignored;
-        fs::remove(databaseFolder, ignored);
-    }
+    // The folder the test made in the real home goes; one with the user's files in it is not
+    // empty and stays.
+    std::error_code ignored;
+    fs::remove(made, ignored);
     fs::current_path(before);
     fs::remove_all(base);
 }
