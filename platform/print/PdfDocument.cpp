@@ -6,6 +6,7 @@
 #include "platform/sys/OutputFile.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace platform::print {
 
@@ -49,9 +50,15 @@ namespace {
         return box.isEmpty() ? gfx::Rect {} : box;
     }
 
+    // Cairo's writer: no exception may cross its C frames, so memory running out is told as its
+    // status, and the document fails as a write that failed does.
     cairo_status_t keep(void* closure, const unsigned char* data, unsigned int length)
     {
-        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        try {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        } catch (const std::exception&) {
+            return CAIRO_STATUS_NO_MEMORY;
+        }
         return CAIRO_STATUS_SUCCESS;
     }
 
