@@ -267,7 +267,7 @@ qelValue linkSoundPath(const qelValue& name)
         return qelNil;
     // The extension goes on the bare file name itself: a dot in the folders above it (a hidden
     // folder of the user's) does not make the name a full one.
-    qelValue file = qelFindChar(name, '.', 0) < 0 ? name + "." + qelGetSetting("AudioExtension") : name;
+    qelValue file = qelWithExtension(name, qelValue(".") + qelGetSetting("AudioExtension"));
     return qelPathJoin(qelMediaPath(), qelValue("Sounds/") + file);
 }
 

@@ -52,8 +52,16 @@ qelValue qelDirectoryPart(const qelValue& path)
 
 qelValue qelExtension(const qelValue& path)
 {
-    int32_t at = qelFindLast(path, ".", 0);
-    if (at <= 0)
+    int32_t dot = qelFindLast(path, ".", 0);
+    int32_t nameStart = lastSeparator(path) + 1;
+    if (dot <= nameStart)
         return qelEmptyString();
-    return qelStringValue(qelCString(path) + at + 1);
+    return qelStringValue(qelCString(path) + dot + 1);
+}
+
+qelValue qelWithExtension(const qelValue& path, const qelValue& extension)
+{
+    if (qelFindChar(path, '.', lastSeparator(path) + 1) >= 0)
+        return path;
+    return path + extension;
 }

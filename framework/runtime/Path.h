@@ -14,5 +14,11 @@ qelValue qelPathJoin(const qelValue& directory, const qelValue& name);
 qelValue qelFileNamePart(const qelValue& path);
 // The text before the last separator; empty when there is none or when it is the first character.
 qelValue qelDirectoryPart(const qelValue& path);
-// The text after the last "."; empty when there is none or when it is the first character.
+// The text after the last "." of the path's last component; empty when that component has none or
+// when it is its first character. A dot in a folder above the name ("/tmp/x.y/videos") is no
+// extension.
 qelValue qelExtension(const qelValue& path);
+// The path as it stands when its last component holds a "." (the name already has an extension),
+// else the path followed by EXTENSION (which brings its own "."). Only the last component counts,
+// so a content folder under a dotted folder name still gets its files' extensions.
+qelValue qelWithExtension(const qelValue& path, const qelValue& extension);

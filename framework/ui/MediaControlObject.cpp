@@ -5,6 +5,7 @@
 #include "framework/display/WindowObject.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/Environment.h"
+#include "framework/runtime/Path.h"
 #include "framework/runtime/EnvironmentServices.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/Settings.h"
@@ -99,9 +100,7 @@ int32_t qelMediaControlObject::playClickSound(const qelValue& name, int32_t loop
         return 0;
     qelValue source = name;
     if (source.isString()) {
-        if (qelFindChar(source, '.', 0) < 0)
-            source = source + "." + qelGetSetting("AudioExtension");
-        source = qelLoadResource(source);
+        source = qelLoadResource(qelWithExtension(source, qelValue(".") + qelGetSetting("AudioExtension")));
     }
     source = qelResolve(source);
     qelServices().stopCurrentSound();

@@ -86,10 +86,7 @@ qelValue qelScreenSound(const qelValue& sound)
     if (!sound.isString()) {
         found = qelResolve(sound);
     } else {
-        qelValue name = sound;
-        if (qelFindChar(name, '.', 0) < 0)
-            name = name + "." + qelGetSetting("AudioExtension");
-        found = qelLoadResource(name);
+        found = qelLoadResource(qelWithExtension(sound, qelValue(".") + qelGetSetting("AudioExtension")));
     }
     return found.type() == QEL_SOUND_TYPE ? found : qelNil;
 }

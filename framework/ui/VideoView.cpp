@@ -22,19 +22,10 @@ namespace {
 // The rows below the frame that the saved screen also covers (the caption line under a movie).
 constexpr int32_t savedRowsBelowFrame = 150;
 
-qelValue withExtension(const qelValue& name, const char* extension)
-{
-    if (qelFindChar(name, '.', 0) >= 0)
-        return name;
-    return name + extension;
-}
-
 // A movie's file name: without "." it gets "." and the setting "VideoExtension".
 qelValue movieFileName(const qelValue& name)
 {
-    if (qelFindChar(name, '.', 0) >= 0)
-        return name;
-    return name + "." + qelGetSetting("VideoExtension");
+    return qelWithExtension(name, qelValue(".") + qelGetSetting("VideoExtension"));
 }
 
 qelValue tableValue(const qelValue& table, const char* key)
@@ -93,9 +84,9 @@ void VideoView::init()
     if (hasProperty("VideoArchive")) {
         qelValue path = qelPathJoin(qelMediaPath(), getProperty("VideoArchive"));
         if (qelGetBoolSetting("UseCompiledResources", 1))
-            archive = qelOpenArchive(withExtension(path, ".dat"), 0);
+            archive = qelOpenArchive(qelWithExtension(path, ".dat"), 0);
         else
-            archive = qelLoadResource(withExtension(path, ".lst"));
+            archive = qelLoadResource(qelWithExtension(path, ".lst"));
         if (!archive.isNil())
             sizeTable = qelGet(archive, 0);
     }

@@ -58,11 +58,9 @@ void expectNear(const scenario::Run& run, const char* name, std::initializer_lis
     }
 }
 
-} // namespace
-
-TEST(Media, TheMovieToItsEndAndThePhotosCaption)
+void expectTheMovieAndThePhotosCaption(const std::string& disk)
 {
-    scenario::Run run("media.script");
+    scenario::Run run("media.script", disk);
     ASSERT_TRUE(run.exitedNormally());
     run.expectProbes({
         { "midia",
@@ -100,6 +98,25 @@ TEST(Media, TheMovieToItsEndAndThePhotosCaption)
     // A press, or seven seconds, closes it and puts the screen back.
     EXPECT_FALSE(run.differs("closed", "ended"));
     EXPECT_FALSE(run.differs("timed-out", "ended"));
+}
+
+} // namespace
+
+TEST(Media, TheMovieToItsEndAndThePhotosCaption)
+{
+    expectTheMovieAndThePhotosCaption("showcase");
+}
+
+// A dot in a folder above the disk ("~/velarim-1.0/disco") is no extension of the names under it:
+// the movies' archive still gets its ".dat" and the sounds their extension.
+TEST(Media, TheSameFromADiskUnderADottedFolderName)
+{
+    namespace fs = std::filesystem;
+    fs::path dotted = fs::temp_directory_path() / ("velarim-1.0-" + std::to_string(std::random_device {}()));
+    fs::create_directories(dotted);
+    fs::create_directory_symlink(fs::path(QEL_DISK_ROOT) / "showcase", dotted / "showcase");
+    expectTheMovieAndThePhotosCaption((dotted / "showcase").string());
+    fs::remove_all(dotted);
 }
 
 TEST(Media, TheDisksMovieIsCinepakWithSound)

@@ -54,6 +54,8 @@ TEST(Path, Parts)
         { ".profile", ".profile", "", "" }, // a dot that is the first character is no extension
         { "/home/user/Agenda.DTT", "Agenda.DTT", "/home/user", "DTT" },
         { "mixed/dir\\name.x", "name.x", "mixed/dir", "x" },
+        { "/tmp/x.y/showcase\\Media\\videos", "videos", "/tmp/x.y/showcase\\Media", "" }, // a dotted folder
+        { "velarim-1.0/.profile", ".profile", "velarim-1.0", "" },
         { "", "", "", "" },
     };
     for (const auto& c : cases) {
@@ -62,4 +64,22 @@ TEST(Path, Parts)
         EXPECT_EQ(text(qelDirectoryPart(path)), c.directory) << c.path;
         EXPECT_EQ(text(qelExtension(path)), c.extension) << c.path;
     }
+}
+
+// Only the name's own last component decides whether it has an extension: a dot in a folder above
+// it is none.
+TEST(Path, WithExtension)
+{
+    const struct {
+        const char* path;
+        const char* withDat;
+    } cases[] = {
+        { "videos", "videos.dat" },
+        { "videos.lst", "videos.lst" },
+        { "/tmp/x.y/showcase\\Media\\videos", "/tmp/x.y/showcase\\Media\\videos.dat" },
+        { "/home/u/velarim-1.0/disco/Sounds/clique", "/home/u/velarim-1.0/disco/Sounds/clique.dat" },
+        { "Sounds\\clique.wav", "Sounds\\clique.wav" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text(qelWithExtension(c.path, ".dat")), c.withDat) << c.path;
 }
