@@ -1,0 +1,70 @@
+#pragma once
+
+// The explorer: many short runs of the program from a seed, each from the main menu, a section
+// of it, or the Agenda mode, taking 30 to 150 actions aimed at what each screen offers. A run that
+// ends in a fault (Oracle.h) is shrunk, lines dropped while its replay still fails the same way,
+// and printed as a script that `velarim --headless --script` replays. Coverage counts the forms
+// and dialogs reached and the controls used against what the disk can open (ScreenUniverse.h).
+
+#include "tools/explore/Chooser.h"
+#include "tools/explore/Oracle.h"
+#include "tools/explore/ProgramRun.h"
+#include "tools/explore/ScreenUniverse.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace explore {
+
+struct ExploreOptions {
+    ProgramPlace place;
+    uint64_t seed = 1;
+    int runs = 0; // 0: as many as the time allows
+    int seconds = 600; // no run starts after this much real time
+    std::string outFolder; // when set, each fault's shrunk script is written there too
+    bool verbose = false;
+};
+
+// A script with the words the program is started with ("Agenda"), as a regression file keeps
+// them: a first line "# words: Agenda", then the script's lines.
+struct ScriptCase {
+    std::vector<std::string> words;
+    std::vector<std::string> lines;
+    std::string text() const;
+    static ScriptCase parse(const std::string& text);
+};
+
+// Plays the script from a file, as `velarim --headless --script FILE` does, and reads how it
+// ended.
+RunOutcome replay(const ProgramPlace& place, const ScriptCase& script);
+
+class Explorer {
+public:
+    Explorer(const ExploreOptions& options, const ScreenUniverse& universe);
+    // Explores until the runs or the time are spent; prints every fault's shrunk script and
+    // ends with the summary line. Answers the number of faults.
+    int run();
+
+private:
+    struct Found {
+        Fault fault;
+        ScriptCase script;
+        uint64_t runSeed = 0;
+        int occurrences = 1;
+    };
+
+    // One run; answers its script and how it ended.
+    ScriptCase exploreOnce(uint64_t runSeed, RunOutcome& outcome);
+    ScriptCase shrink(const ScriptCase& failing, const Fault& fault);
+    void noteOffer(const Offer& offer);
+
+    ExploreOptions m_options;
+    const ScreenUniverse& m_universe;
+    std::set<std::string> m_reached;
+    std::set<std::string> m_used;
+    std::vector<Found> m_found;
+};
+
+} // namespace explore
