@@ -57,7 +57,8 @@ ScriptCase ScriptCase::parse(const std::string& text)
             std::istringstream words(line.substr(8));
             for (std::string word; words >> word;)
                 script.words.push_back(word);
-        } else {
+        } else if (!line.empty() && line[0] != '#') {
+            // Comments stay in the file: a fed run asks for actions only.
             script.lines.push_back(line);
         }
     }
@@ -73,6 +74,46 @@ RunOutcome replay(const ProgramPlace& place, const ScriptCase& script)
     ProgramPlace longer = place;
     longer.replyTimeoutMs = place.replyTimeoutMs * 4;
     ProgramRun run(longer, script.words, file);
+    return run.finish();
+}
+
+namespace {
+
+    // The ending's next line: the window closed as a user closes it, then the quit confirmed.
+    std::string endingLine(int ending)
+    {
+        return ending % 2 == 0 ? "close" : "key Enter";
+    }
+
+    // The answer that lets the program end: Yes where the box asks, else OK.
+    int endingAnswer(uint32_t boxType)
+    {
+        return (boxType & 0xF) == 3 || (boxType & 0xF) == 4 ? 6 : 1;
+    }
+
+} // namespace
+
+RunOutcome replayAndQuit(const ProgramPlace& place, const ScriptCase& script)
+{
+    ProgramRun run(place, script.words);
+    size_t next = 0;
+    int ending = 0;
+    while (true) {
+        Request request = run.next();
+        if (request.kind == Request::Kind::Ended || request.kind == Request::Kind::Hung)
+            break;
+        if (next < script.lines.size()) {
+            // Every line in its order, as the file would give it: a box the script does not
+            // answer stops the run as it stops the file's.
+            run.send(script.lines[next++]);
+        } else if (request.kind == Request::Kind::Answer) {
+            run.send("answer " + std::to_string(endingAnswer(request.boxType)));
+        } else if (ending < endingLines) {
+            run.send(endingLine(ending++));
+        } else {
+            break;
+        }
+    }
     return run.finish();
 }
 
@@ -107,8 +148,7 @@ ScriptCase Explorer::exploreOnce(uint64_t runSeed, RunOutcome& outcome)
         if (request.kind == Request::Kind::Answer) {
             queued.clear();
             // While the run ends, the quit is confirmed; before, each button in turn.
-            int answer = ending > 0 ? ((request.boxType & 0xF) == 3 || (request.boxType & 0xF) == 4 ? 6 : 1)
-                                    : chooser.answer(request.boxType);
+            int answer = ending > 0 ? endingAnswer(request.boxType) : chooser.answer(request.boxType);
             run.send("answer " + std::to_string(answer));
             continue;
         }
@@ -139,8 +179,7 @@ ScriptCase Explorer::exploreOnce(uint64_t runSeed, RunOutcome& outcome)
             // The end: the window closed as a user closes it, the quit confirmed.
             if (ending >= endingLines)
                 break;
-            run.send(ending % 2 == 0 ? "close" : "key Enter");
-            ++ending;
+            run.send(endingLine(ending++));
             continue;
         }
         Offer offer = run.offer();

@@ -39,6 +39,9 @@ struct ScriptCase {
 // Plays the script from a file, as `velarim --headless --script FILE` does, and reads how it
 // ended.
 RunOutcome replay(const ProgramPlace& place, const ScriptCase& script);
+// Plays the script fed a line at a time, then ends the run as the explorer ends its own (the
+// window closed, the quit confirmed), so that a regression script need not end the program.
+RunOutcome replayAndQuit(const ProgramPlace& place, const ScriptCase& script);
 
 class Explorer {
 public:

@@ -4,7 +4,8 @@
 //                   [--seed N] [--runs N] [--seconds N] [--reply-timeout-ms N] [--out DIR] [--verbose]
 //       runs the explorer (Explorer.h): status 0 only when no run failed
 //   velarim_explore --program BIN --disk DIR --replay FOLDER [--reply-timeout-ms N]
-//       replays every FOLDER/*.script with the explorer's oracles: status 0 only when none fails
+//       replays every FOLDER/*.script with the explorer's oracles, each followed by the quit
+//       the explorer ends its runs with: status 0 only when none fails
 //
 // A seed of "random" (the default) takes one from the system and prints it.
 
@@ -32,7 +33,7 @@ int replayFolder(const explore::ProgramPlace& place, const std::string& folder)
         std::ifstream in(file);
         std::stringstream text;
         text << in.rdbuf();
-        explore::Fault fault = explore::faultOf(explore::replay(place, explore::ScriptCase::parse(text.str())));
+        explore::Fault fault = explore::faultOf(explore::replayAndQuit(place, explore::ScriptCase::parse(text.str())));
         std::printf("%s: %s\n", file.filename().c_str(), fault.any() ? fault.signature().c_str() : "ok");
         failed += fault.any();
     }
