@@ -107,10 +107,22 @@ bool HeadlessBackend::readFeed(const std::string& prompt)
     std::fputs((prompt + "\n").c_str(), m_feedOutput);
     while (true) {
         std::fflush(m_feedOutput);
+        // A script line is a few dozen bytes; the bound keeps a driver gone wrong from filling
+        // memory (what is beyond it is read and dropped, and the line is refused).
+        constexpr size_t maxLine = 64 * 1024;
         std::string line;
+        bool tooLong = false;
         int c;
-        while ((c = std::fgetc(m_feedInput)) != EOF && c != '\n')
-            line += char(c);
+        while ((c = std::fgetc(m_feedInput)) != EOF && c != '\n') {
+            if (line.size() < maxLine)
+                line += char(c);
+            else
+                tooLong = true;
+        }
+        if (tooLong) {
+            std::fputs("@error the line is longer than 65536 bytes\n", m_feedOutput);
+            continue;
+        }
         if (c == EOF && line.empty()) {
             m_feedInput = nullptr;
             return false;

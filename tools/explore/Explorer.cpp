@@ -17,6 +17,8 @@ namespace {
     constexpr int endingLines = 8;
     // Replays a shrink may spend on one fault: a few minutes of the budget at most.
     constexpr int shrinkReplays = 160;
+    // The longest way to a form that later runs start on.
+    constexpr size_t maxWayLines = 600;
 
     uint64_t mixed(uint64_t x)
     {
@@ -123,19 +125,56 @@ Explorer::Explorer(const ExploreOptions& options, const ScreenUniverse& universe
 {
 }
 
-void Explorer::noteOffer(const Offer& offer)
+size_t Explorer::unusedControls(const std::string& form) const
 {
-    if (!offer.form.empty())
-        m_reached.insert(offer.form);
+    auto known = m_universe.forms.find(form);
+    if (known == m_universe.forms.end())
+        return 0;
+    size_t unused = 0;
+    for (const std::string& control : known->second)
+        unused += !m_used.count(form + "\t" + control);
+    return unused;
+}
+
+std::optional<Explorer::Way> Explorer::chooseWay(Chooser& chooser) const
+{
+    if (m_ways.empty() || chooser.chance(35))
+        return std::nullopt;
+    std::vector<double> weights;
+    for (const Way& way : m_ways)
+        weights.push_back(1.0 + double(unusedControls(way.form)));
+    size_t total = 0;
+    for (double weight : weights)
+        total += size_t(weight);
+    int roll = chooser.number(0, int(total) - 1);
+    for (size_t i = 0; i < m_ways.size(); ++i) {
+        roll -= int(weights[i]);
+        if (roll < 0)
+            return m_ways[i];
+    }
+    return m_ways.back();
 }
 
 ScriptCase Explorer::exploreOnce(uint64_t runSeed, RunOutcome& outcome)
 {
     Chooser chooser(runSeed);
     ScriptCase script;
-    if (chooser.chance(15))
+    std::optional<Way> way = chooseWay(chooser);
+    if (way)
+        script.words = way->script.words;
+    else if (chooser.chance(15))
         script.words.push_back("Agenda");
     ProgramRun run(m_options.place, script.words);
+    // A form seen for the first time keeps the way there, unless it grew too long to be worth
+    // taking again.
+    auto noteOffer = [&](const Offer& offer) {
+        if (offer.form.empty() || m_reached.count(offer.form))
+            return;
+        m_reached.insert(offer.form);
+        if (run.script().size() <= maxWayLines)
+            m_ways.push_back({ offer.form, { script.words, run.script() } });
+    };
+    size_t wayLine = 0;
     int budget = chooser.number(30, 150);
     int actions = 0;
     int ending = 0;
@@ -145,6 +184,12 @@ ScriptCase Explorer::exploreOnce(uint64_t runSeed, RunOutcome& outcome)
         Request request = run.next();
         if (request.kind == Request::Kind::Ended || request.kind == Request::Kind::Hung)
             break;
+        if (way && wayLine < way->script.lines.size()) {
+            // The way, line by line as it was taken: the same lines meet the same requests.
+            run.send(way->script.lines[wayLine++]);
+            startDone = true;
+            continue;
+        }
         if (request.kind == Request::Kind::Answer) {
             queued.clear();
             // While the run ends, the quit is confirmed; before, each button in turn.

@@ -12,6 +12,7 @@
 #include "tools/explore/ScreenUniverse.h"
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,9 +62,19 @@ private:
     // One run; answers its script and how it ended.
     ScriptCase exploreOnce(uint64_t runSeed, RunOutcome& outcome);
     ScriptCase shrink(const ScriptCase& failing, const Fault& fault);
-    void noteOffer(const Offer& offer);
+
+    // A script that leads to a form: the way there, taken again by later runs that start at it.
+    struct Way {
+        std::string form;
+        ScriptCase script;
+    };
+    // The way a run starts on: one to a form with controls still unused, more likely the more
+    // it has; nothing for the program's own start.
+    std::optional<Way> chooseWay(Chooser& chooser) const;
+    size_t unusedControls(const std::string& form) const;
 
     ExploreOptions m_options;
+    std::vector<Way> m_ways;
     const ScreenUniverse& m_universe;
     std::set<std::string> m_reached;
     std::set<std::string> m_used;
