@@ -2,6 +2,7 @@
 
 #include "tests/support/TempFolder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -15,8 +16,6 @@ namespace {
     // Lines a run may send after its last action to end it: the close, and the keys that
     // confirm the quit dialog. A run still going after them is left to its input's end.
     constexpr int endingLines = 8;
-    // Replays a shrink may spend on one fault: a few minutes of the budget at most.
-    constexpr int shrinkReplays = 160;
     // The longest way to a form that later runs start on.
     constexpr size_t maxWayLines = 600;
 
@@ -175,7 +174,7 @@ ScriptCase Explorer::exploreOnce(uint64_t runSeed, RunOutcome& outcome)
             m_ways.push_back({ offer.form, { script.words, run.script() } });
     };
     size_t wayLine = 0;
-    int budget = chooser.number(30, 150);
+    int budget = chooser.number(std::min(30, m_options.maxActions), m_options.maxActions);
     int actions = 0;
     int ending = 0;
     bool startDone = false;
@@ -251,8 +250,8 @@ ScriptCase Explorer::shrink(const ScriptCase& failing, const Fault& fault)
         return faultOf(replay(m_options.place, candidate)).signature() == fault.signature();
     };
     // Chunks first, halved down to single lines: each chunk left out while the fault stays.
-    for (size_t chunk = best.lines.size() / 2; chunk >= 1 && replays < shrinkReplays; chunk /= 2) {
-        for (size_t at = 0; at < best.lines.size() && replays < shrinkReplays;) {
+    for (size_t chunk = best.lines.size() / 2; chunk >= 1 && replays < m_options.shrinkReplays; chunk /= 2) {
+        for (size_t at = 0; at < best.lines.size() && replays < m_options.shrinkReplays;) {
             ScriptCase candidate = best;
             size_t end = std::min(best.lines.size(), at + chunk);
             candidate.lines.erase(candidate.lines.begin() + long(at), candidate.lines.begin() + long(end));
@@ -263,7 +262,7 @@ ScriptCase Explorer::shrink(const ScriptCase& failing, const Fault& fault)
         }
     }
     // The run's words matter only when the fault needs them.
-    if (!best.words.empty() && replays < shrinkReplays) {
+    if (!best.words.empty() && replays < m_options.shrinkReplays) {
         ScriptCase candidate = best;
         candidate.words.clear();
         if (stillFails(candidate))

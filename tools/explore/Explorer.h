@@ -24,7 +24,11 @@ struct ExploreOptions {
     uint64_t seed = 1;
     int runs = 0; // 0: as many as the time allows
     int seconds = 600; // no run starts after this much real time
+    int maxActions = 150; // each run takes 30 (or this, when less) to this many actions
     std::string outFolder; // when set, each fault's shrunk script is written there too
+    // Replays a shrink may spend on one fault: a few minutes of a long exploration at most, and
+    // less where a test's time is bounded.
+    int shrinkReplays = 160;
     bool verbose = false;
 };
 

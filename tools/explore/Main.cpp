@@ -1,8 +1,10 @@
 // velarim_explore: the program explores itself.
 //
 //   velarim_explore --program BIN --disk DIR --qelc BIN --screens-list FILE
-//                   [--seed N] [--runs N] [--seconds N] [--reply-timeout-ms N] [--out DIR] [--verbose]
-//       runs the explorer (Explorer.h): status 0 only when no run failed
+//                   [--seed N] [--runs N] [--seconds N] [--max-actions N] [--reply-timeout-ms N]
+//                   [--shrink-replays N] [--out DIR] [--verbose]
+//       runs the explorer (Explorer.h): status 0 only when no run failed; without --qelc and
+//       --screens-list it counts no coverage
 //   velarim_explore --program BIN --disk DIR --replay FOLDER [--reply-timeout-ms N]
 //       replays every FOLDER/*.script with the explorer's oracles, each followed by the quit
 //       the explorer ends its runs with: status 0 only when none fails
@@ -72,6 +74,10 @@ int main(int argc, char** argv)
             options.seconds = std::stoi(value());
         else if (word == "--reply-timeout-ms")
             options.place.replyTimeoutMs = std::stoi(value());
+        else if (word == "--max-actions")
+            options.maxActions = std::max(1, std::stoi(value()));
+        else if (word == "--shrink-replays")
+            options.shrinkReplays = std::stoi(value());
         else if (word == "--out")
             options.outFolder = value();
         else if (word == "--replay")
@@ -93,7 +99,9 @@ int main(int argc, char** argv)
         options.seed = std::random_device {}() % 1000000;
     else
         options.seed = std::stoull(seed);
-    explore::ScreenUniverse universe = explore::readScreenUniverse(qelc, options.place.disk, screensList);
+    explore::ScreenUniverse universe;
+    if (!qelc.empty() && !screensList.empty())
+        universe = explore::readScreenUniverse(qelc, options.place.disk, screensList);
     explore::Explorer explorer(options, universe);
     return explorer.run() == 0 ? 0 : 1;
 }
