@@ -8,7 +8,7 @@ PHASE := $(CURDIR)/scripts/phase $(PHASES)
 # Where `make install` puts the program (DESTDIR, when given, is put in front of every path).
 PREFIX ?= /usr/local
 
-.PHONY: run test bench fuzz deps release test-build install uninstall clean
+.PHONY: run test bench fuzz deps release test-build install uninstall clean explore
 
 deps:
 	@rm -f $(PHASES)
@@ -58,6 +58,19 @@ test: test-build
 	cd $(CURDIR)/build/test-release && $(PHASE) ctest:test-release ctest --output-on-failure -j $(JOBS) --timeout 600; \
 	second=$$?; [ $$first = 0 ] || $(call failed,test); [ $$second = 0 ] || $(call failed,test-release); \
 	$(PHASE) --report; [ $$first = 0 ] && [ $$second = 0 ]
+
+# The program explores itself (tools/explore): short random walks of the release build's screens,
+# headless on its disk, for SECONDS of real time from SEED (random unless given, and printed).
+# Each fault's shrunk script is printed above the last line, the summary, and kept in
+# build/explore/ (`velarim --headless --script FILE` replays it; a "# words:" line gives the words
+# after the options). Status 0 only without a fault.
+SECONDS ?= 600
+SEED ?= random
+explore: release
+	@rm -rf build/explore
+	build/release/bin/velarim_explore --program build/release/bin/velarim --disk build/release/disk \
+	    --qelc build/release/bin/qelc --screens-list content/almanac/screens.txt \
+	    --seed $(SEED) --seconds $(SECONDS) --out build/explore
 
 # The program and its tools into $(PREFIX)/bin, the sample disk into $(PREFIX)/share/velarim/disk,
 # the desktop entry, the icon and the manual page (cmake/Install.cmake). The list of what was

@@ -5,6 +5,7 @@
 #include "app/HookTable.h"
 #include "framework/display/Sound.h"
 #include "framework/runtime/StringObject.h"
+#include "framework/ui/ControlListing.h"
 #include "platform/print/Spooler.h"
 #include "platform/sys/Cp1252.h"
 #include "platform/sys/Folders.h"
@@ -52,7 +53,9 @@ void printUsage(std::FILE* out, const std::string& settings)
         "  --headless      run without a display (virtual clock, nothing shown)\n"
         "  --disk DIR      run an installation on the content folder DIR: %s and the\n"
         "                  registry file are read from DIR, and DIR is the source disk\n"
-        "  --script FILE   the input script of a headless run\n"
+        "  --script FILE   the input script of a headless run; '-' reads it a line at a\n"
+        "                  time from standard input as the run needs the next action,\n"
+        "                  each asked for on standard output (tests/explore drives it)\n"
         "  --screens DIR   where the script's shot lines write their pictures, and each\n"
         "                  message box its own (box-1.png...); without it a headless run\n"
         "                  writes no pictures and no lists\n"
@@ -169,6 +172,21 @@ bool velarimParseOptions(int argc, char** argv, velarimOptions& options)
 
 // ---- The window back end -------------------------------------------------------------------
 
+namespace {
+
+// What the screen on top offers, for a script fed a line at a time.
+platform::ScreenOffer screenOffer()
+{
+    qelControlListing listing = qelListActiveControls();
+    platform::ScreenOffer offer { listing.form, listing.formClass, listing.dialog, listing.left, listing.top,
+        listing.width, listing.height, {} };
+    for (const qelListedControl& control : listing.controls)
+        offer.areas.push_back({ control.kind, control.name, control.left, control.top, control.width, control.height });
+    return offer;
+}
+
+} // namespace
+
 std::unique_ptr<platform::Backend> velarimMakeBackend(const velarimOptions& options)
 {
     // The program prints on the machine's printers; a headless run reaches a print scheduler
@@ -199,7 +217,10 @@ std::unique_ptr<platform::Backend> velarimMakeBackend(const velarimOptions& opti
     // The sounds it starts are listed there as well.
     qelRecordSoundsTo(beside("sounds.txt"));
     auto backend = std::make_unique<platform::HeadlessBackend>(headlessOptions);
-    if (!options.script.empty()) {
+    if (options.script == "-") {
+        backend->setScriptFeed(stdin, stdout);
+        backend->setOfferLister(screenOffer);
+    } else if (!options.script.empty()) {
         // Scripts are a few hundred lines; the bound keeps a wrong file from filling memory.
         auto text = platform::readSmallFile(options.script, 16 * 1024 * 1024);
         if (!text) {

@@ -282,7 +282,7 @@ void BuscaDialog::handleControl(const qelValue& controlValue)
         showHelp();
     } else if (which == "Ok" || which == "ResultsListBox") {
         qelValue selection = send("ResultsListBox", "getSelection");
-        if (selection.type() == QEL_INT_TYPE && selection.payload() != -1 && selection.payload() >= 0
+        if (selection.type() == QEL_INT_TYPE && selection.payload() >= 0 && qelListObjectOf(m_results)
             && selection.payload() < qelCount(m_results)) {
             m_selectedIndex = selection.payload();
             m_selectedId = qelGet(m_results, m_selectedIndex);
@@ -295,7 +295,9 @@ void BuscaDialog::handleControl(const qelValue& controlValue)
         setDisabled("Limpar", true);
         send("What2Find", "SetText", qelValue(""));
         send("What2Find", "Draw");
-        send("ResultsListBox", "setList", qelNil);
+        // An empty list, not nil: a list box keeps its rows when its list is set to nil, and a
+        // row clicked after the clearing would choose among results that are gone.
+        send("ResultsListBox", "setList", qelMakeList(4, 100, QEL_INT_LIST));
         send("ResultsListBox", "Draw");
         setDisabled("Ok", true);
         send("ResultCountText", "SetText", qelValue(" "));

@@ -63,6 +63,87 @@ void HeadlessBackend::setScript(const Script& script)
         setCalendarClock(m_actions[m_next++].moment);
 }
 
+void HeadlessBackend::setScriptFeed(std::FILE* input, std::FILE* output)
+{
+    setScript(Script {});
+    m_feedInput = input;
+    m_feedOutput = output;
+}
+
+namespace {
+
+    // Text for one protocol line: UTF-8, line breaks and tabs shown as \n and \t.
+    std::string feedText(const std::string& cp1252Text)
+    {
+        std::string out;
+        for (char c : cp1252::toUtf8(cp1252Text))
+            out += c == '\n' ? std::string("\\n") : c == '\t' ? std::string("\\t") : c == '\r' ? std::string() : std::string(1, c);
+        return out;
+    }
+
+} // namespace
+
+void HeadlessBackend::writeOffer()
+{
+    ScreenOffer offer = m_offerLister ? m_offerLister() : ScreenOffer {};
+    auto rect = [](int left, int top, int width, int height) {
+        return std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(width) + " " + std::to_string(height);
+    };
+    std::string text;
+    if (!offer.form.empty() || !offer.formClass.empty())
+        text += "@form " + feedText(offer.form) + "\t" + feedText(offer.formClass) + "\t"
+            + (offer.dialog ? "dialog" : "form") + "\t" + rect(offer.left, offer.top, offer.width, offer.height) + "\n";
+    for (const ScreenOffer::Area& area : offer.areas)
+        text += "@control " + feedText(area.kind) + "\t" + feedText(area.name) + "\t"
+            + rect(area.left, area.top, area.width, area.height) + "\n";
+    text += "@end\n";
+    std::fputs(text.c_str(), m_feedOutput);
+}
+
+bool HeadlessBackend::readFeed(const std::string& prompt)
+{
+    if (!m_feedInput)
+        return false;
+    std::fputs((prompt + "\n").c_str(), m_feedOutput);
+    while (true) {
+        std::fflush(m_feedOutput);
+        // A script line is a few dozen bytes; the bound keeps a driver gone wrong from filling
+        // memory (what is beyond it is read and dropped, and the line is refused).
+        constexpr size_t maxLine = 64 * 1024;
+        std::string line;
+        bool tooLong = false;
+        int c;
+        while ((c = std::fgetc(m_feedInput)) != EOF && c != '\n') {
+            if (line.size() < maxLine)
+                line += char(c);
+            else
+                tooLong = true;
+        }
+        if (tooLong) {
+            std::fputs("@error the line is longer than 65536 bytes\n", m_feedOutput);
+            continue;
+        }
+        if (c == EOF && line.empty()) {
+            m_feedInput = nullptr;
+            return false;
+        }
+        if (line == "controls" || line == "controls\r") {
+            writeOffer();
+            continue;
+        }
+        auto parsed = Script::parseOne(line);
+        if (auto* error = std::get_if<std::string>(&parsed)) {
+            std::fputs(("@error " + *error + "\n").c_str(), m_feedOutput);
+            continue;
+        }
+        if (auto* action = std::get_if<ScriptAction>(&parsed)) {
+            action->line = int(m_actions.size()) + 1;
+            m_actions.push_back(std::move(*action));
+            return true;
+        }
+    }
+}
+
 void HeadlessBackend::stuck(const std::string& why)
 {
     if (m_options.exitWhenStuck) {
@@ -125,7 +206,7 @@ bool HeadlessBackend::releaseNext()
         if (inWait())
             return false;
         m_waiting = false;
-        if (m_next >= m_actions.size()) {
+        if (m_next >= m_actions.size() && !readFeed("@ready " + std::to_string(m_now))) {
             if (!m_hasScript || m_closeSent || !m_open)
                 return false;
             m_closeSent = true;
@@ -337,6 +418,8 @@ int HeadlessBackend::messageBox(const std::string& text, const std::string& capt
         m_boxes.back().answer = IDOK;
         return IDOK;
     }
+    if (m_next >= m_actions.size())
+        readFeed("@box " + std::to_string(type) + " " + feedText(caption) + "\t" + feedText(text));
     if (m_next >= m_actions.size() || m_actions[m_next].kind != ScriptAction::Kind::Answer)
         stuck("a message box has no scripted answer: \"" + cp1252::toUtf8(text) + "\" (" + buttonsOf(type) + ")");
     const ScriptAction& a = m_actions[m_next];

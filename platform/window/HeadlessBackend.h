@@ -25,7 +25,9 @@
 #include "platform/window/Script.h"
 
 #include <atomic>
+#include <cstdio>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 
 namespace platform {
@@ -69,6 +71,19 @@ public:
     explicit HeadlessBackend(Options options);
 
     void setScript(const Script& script);
+    // The script fed a line at a time from `input` (UTF-8 lines, as a script file holds them):
+    // when the run needs its next action, it writes "@ready NOW" (NOW the clock in ms) on
+    // `output` and reads the next line; a message box with no answer waiting writes
+    // "@box TYPE CAPTION<tab>TEXT" (line breaks as \n) and reads until its answer. The line
+    // "controls" writes what the screen offers (the offer lister's answer) as
+    //   @form NAME<tab>CLASS<tab>form|dialog<tab>LEFT TOP WIDTH HEIGHT
+    //   @control KIND<tab>NAME<tab>LEFT TOP WIDTH HEIGHT     (one a control)
+    //   @end
+    // and reads on; a bad line writes "@error MESSAGE" and reads on. The end of `input` is the
+    // script's end. Both streams stay the caller's.
+    void setScriptFeed(std::FILE* input, std::FILE* output);
+    // What the "controls" line lists; without a lister it lists no form.
+    void setOfferLister(std::function<ScreenOffer()> lister) { m_offerLister = std::move(lister); }
     bool scriptFinished() const { return m_next >= m_actions.size() && m_pending.empty(); }
 
     // Recorders and state.
@@ -126,6 +141,9 @@ private:
     bool inWait() const { return m_waiting && !timeReached(m_now, m_waitUntil); }
     // Releases the next action's input into m_pending; false when none can be released now.
     bool releaseNext();
+    // Reads the feed until it gives an action, appended to the script; false at its end.
+    bool readFeed(const std::string& prompt);
+    void writeOffer();
     void mouseTo(int x, int y);
     void stuck(const std::string& why);
     void takeRaiseRequests();
@@ -145,6 +163,9 @@ private:
     int m_lastY = -1;
     uint32_t m_answerSince = 0;
     bool m_answerWaiting = false;
+    std::FILE* m_feedInput = nullptr;
+    std::FILE* m_feedOutput = nullptr;
+    std::function<ScreenOffer()> m_offerLister;
 
     WindowParams m_params;
     bool m_open = false;

@@ -212,6 +212,31 @@ namespace {
 
 } // namespace
 
+std::variant<std::monostate, ScriptAction, std::string> Script::parseOne(std::string_view line)
+{
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    // A '#' starts a comment, except inside the quotes of a text line.
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\' && quoted)
+            ++i;
+        else if (line[i] == '"')
+            quoted = !quoted;
+        else if (line[i] == '#' && !quoted) {
+            line = line.substr(0, i);
+            break;
+        }
+    }
+    Reader blank { line };
+    if (blank.atEnd())
+        return std::monostate {};
+    ScriptAction action;
+    if (auto error = parseLine(line, action))
+        return *error;
+    return action;
+}
+
 std::variant<Script, ScriptError> Script::parse(std::string_view text)
 {
     Script script;
@@ -223,28 +248,13 @@ std::variant<Script, ScriptError> Script::parse(std::string_view text)
         size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        // A '#' starts a comment, except inside the quotes of a text line.
-        bool quoted = false;
-        for (size_t i = 0; i < line.size(); ++i) {
-            if (line[i] == '\\' && quoted)
-                ++i;
-            else if (line[i] == '"')
-                quoted = !quoted;
-            else if (line[i] == '#' && !quoted) {
-                line = line.substr(0, i);
-                break;
-            }
-        }
-        Reader blank { line };
-        if (blank.atEnd())
-            continue;
-        ScriptAction action;
-        action.line = lineNumber;
-        if (auto error = parseLine(line, action))
+        auto parsed = parseOne(line);
+        if (auto* error = std::get_if<std::string>(&parsed))
             return ScriptError { lineNumber, *error };
-        script.m_actions.push_back(std::move(action));
+        if (auto* action = std::get_if<ScriptAction>(&parsed)) {
+            action->line = lineNumber;
+            script.m_actions.push_back(std::move(*action));
+        }
     }
     return script;
 }

@@ -21,6 +21,11 @@
 //                        before the program starts
 //
 // Coordinates are 16-bit signed numbers, waits at most one day.
+//
+// A script may also be fed a line at a time while the run goes (HeadlessBackend's
+// setScriptFeed): each line is asked for when the run needs its next action, so a driver can
+// choose it from what the screen offers. The feed knows one more line, which is no action:
+//   controls             lists what the screen on top offers (ScreenOffer)
 
 #include <cstdint>
 #include <optional>
@@ -53,10 +58,34 @@ struct ScriptError {
     std::string message;
 };
 
+// What the screen on top offers the user, as the program's own controls tell it: the form (or
+// dialog) and its visible, enabled controls with their areas in window coordinates. Names are
+// cp1252.
+struct ScreenOffer {
+    struct Area {
+        std::string kind;
+        std::string name;
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int height = 0;
+    };
+    std::string form;
+    std::string formClass;
+    bool dialog = false;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<Area> areas;
+};
+
 class Script {
 public:
     // The actions of a script, or the first bad line.
     static std::variant<Script, ScriptError> parse(std::string_view utf8);
+    // One line as an action; nothing for a blank or comment line; the message of a bad one.
+    static std::variant<std::monostate, ScriptAction, std::string> parseOne(std::string_view utf8Line);
 
     const std::vector<ScriptAction>& actions() const { return m_actions; }
 

@@ -2,6 +2,8 @@
 
 #include "platform/sys/LocalTime.h"
 
+#include <cstdio>
+
 using namespace platform;
 using namespace platform::testing;
 
@@ -54,6 +56,42 @@ TEST(Headless, ScriptedAnswersAndTheCloseAtTheEnd)
     EXPECT_TRUE(app.h.headless->scriptFinished());
     EXPECT_EQ(app.h.only({ WM_CLOSE }).size(), 1u); // the end of the script closed the window
     EXPECT_EQ(app.h.only({ WM_KEYDOWN })[1].time - start, 100u); // the wait took virtual time
+}
+
+TEST(Headless, AFedScriptIsAskedForALineAtATimeAndPlaysAsTheSameFileWould)
+{
+    // The driver's lines, read only as the run asks: a box's answer right after the key that
+    // raised it, a listing and a bad line between actions, and the feed's end as the script's.
+    std::string input = "key A\nanswer 7\ncontrols\nbogus\nwait 100\nkey B\nanswer 6\n";
+    std::FILE* in = fmemopen(input.data(), input.size(), "r");
+    std::FILE* out = std::tmpfile();
+    ASSERT_TRUE(in && out);
+    BoxApp app;
+    app.h.headless->setScriptFeed(in, out);
+    app.h.headless->setOfferLister([] {
+        return ScreenOffer { "Main\xE9", "MainForm", false, 0, 0, 640, 480, { { "Button", "Sair", 10, 20, 30, 40 } } };
+    });
+    uint32_t start = app.h.pump().now();
+    EXPECT_EQ(app.h.run(), 0);
+    EXPECT_EQ(app.answers, (std::vector<int> { IDNO, IDYES }));
+    EXPECT_EQ(app.h.only({ WM_CLOSE }).size(), 1u);
+    EXPECT_EQ(app.h.only({ WM_KEYDOWN })[1].time - start, 100u);
+    std::string said(4096, '\0');
+    std::rewind(out);
+    said.resize(std::fread(said.data(), 1, said.size(), out));
+    std::fclose(in);
+    std::fclose(out);
+    EXPECT_EQ(said,
+        "@ready 0\n"
+        "@box 4 Velarim\tSave \"a\xC3\xA7\xC3\xA3o\"?\n"
+        "@ready 0\n"
+        "@form Main\xC3\xA9\tMainForm\tform\t0 0 640 480\n"
+        "@control Button\tSair\t10 20 30 40\n"
+        "@end\n"
+        "@error unknown action \"bogus\"\n"
+        "@ready 100\n"
+        "@box 4 Velarim\tSave \"a\xC3\xA7\xC3\xA3o\"?\n"
+        "@ready 100\n");
 }
 
 TEST(Headless, ANoticeIsTakenAsReadAndLeavesTheScriptsAnswerToTheNextBox)

@@ -1,0 +1,198 @@
+#include "platform/sys/ChildProcess.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+    int64_t millisecondsNow()
+    {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    }
+
+    int statusOf(int raw)
+    {
+        if (WIFEXITED(raw))
+            return WEXITSTATUS(raw);
+        if (WIFSIGNALED(raw))
+            return 128 + WTERMSIG(raw);
+        return -1;
+    }
+
+} // namespace
+
+std::unique_ptr<ChildProcess> ChildProcess::start(const std::vector<std::string>& argv,
+    const std::vector<std::pair<std::string, std::string>>& variables, const std::string& errorFile,
+    std::string& error)
+{
+    if (argv.empty()) {
+        error = "no program";
+        return nullptr;
+    }
+    // A child that ends while it is written to must not end this process.
+    std::signal(SIGPIPE, SIG_IGN);
+    int toChild[2];
+    int fromChild[2];
+    if (::pipe2(toChild, O_CLOEXEC) != 0) {
+        error = "no pipe";
+        return nullptr;
+    }
+    if (::pipe2(fromChild, O_CLOEXEC) != 0) {
+        ::close(toChild[0]);
+        ::close(toChild[1]);
+        error = "no pipe";
+        return nullptr;
+    }
+    int errorFd = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (errorFd < 0) {
+        for (int fd : { toChild[0], toChild[1], fromChild[0], fromChild[1] })
+            ::close(fd);
+        error = "cannot write " + errorFile;
+        return nullptr;
+    }
+    // Everything the child needs is made before the fork: after it the child only calls what is
+    // safe there.
+    std::vector<char*> args;
+    for (const std::string& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    std::vector<std::string> settings;
+    for (const auto& [name, value] : variables)
+        settings.push_back(name + "=" + value);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(toChild[0], 0);
+        ::dup2(fromChild[1], 1);
+        ::dup2(errorFd, 2);
+        for (std::string& setting : settings)
+            ::putenv(setting.data());
+        ::execv(args[0], args.data());
+        ::_exit(127);
+    }
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+    ::close(errorFd);
+    if (pid < 0) {
+        ::close(toChild[1]);
+        ::close(fromChild[0]);
+        error = "cannot start " + argv[0];
+        return nullptr;
+    }
+    std::unique_ptr<ChildProcess> child(new ChildProcess);
+    child->m_pid = pid;
+    child->m_input = toChild[1];
+    child->m_output = fromChild[0];
+    return child;
+}
+
+ChildProcess::~ChildProcess()
+{
+    if (m_pid > 0 && m_status < 0)
+        finish(0);
+    closeInput();
+    if (m_output >= 0)
+        ::close(m_output);
+}
+
+bool ChildProcess::writeLine(const std::string& line)
+{
+    if (m_input < 0)
+        return false;
+    std::string text = line + "\n";
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(m_input, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+void ChildProcess::closeInput()
+{
+    if (m_input >= 0)
+        ::close(m_input);
+    m_input = -1;
+}
+
+ChildProcess::Read ChildProcess::readLine(std::string& line, int timeoutMs)
+{
+    int64_t deadline = millisecondsNow() + timeoutMs;
+    while (true) {
+        size_t end = m_buffered.find('\n');
+        if (end != std::string::npos) {
+            line = m_buffered.substr(0, end);
+            m_buffered.erase(0, end + 1);
+            return Read::Line;
+        }
+        if (m_outputEnded) {
+            if (m_buffered.empty())
+                return Read::End;
+            line = std::move(m_buffered);
+            m_buffered.clear();
+            return Read::Line;
+        }
+        int64_t left = deadline - millisecondsNow();
+        if (left <= 0)
+            return Read::TimedOut;
+        pollfd wanted { m_output, POLLIN, 0 };
+        int ready = ::poll(&wanted, 1, int(left));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            continue;
+        char chunk[4096];
+        ssize_t n = ::read(m_output, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            m_outputEnded = true;
+        else
+            m_buffered.append(chunk, size_t(n));
+    }
+}
+
+int ChildProcess::finish(int timeoutMs)
+{
+    if (m_status >= 0)
+        return m_status;
+    closeInput();
+    int64_t deadline = millisecondsNow() + timeoutMs;
+    int raw = 0;
+    while (true) {
+        pid_t done = ::waitpid(m_pid, &raw, WNOHANG);
+        if (done == m_pid)
+            break;
+        if (done < 0 && errno != EINTR) {
+            m_status = -1;
+            return m_status;
+        }
+        if (millisecondsNow() >= deadline) {
+            ::kill(m_pid, SIGKILL);
+            m_killed = true;
+            while (::waitpid(m_pid, &raw, 0) < 0 && errno == EINTR) { }
+            break;
+        }
+        // Drains what it still writes, so that a full pipe does not hold it.
+        std::string ignored;
+        if (!m_outputEnded)
+            readLine(ignored, 20);
+        else
+            ::usleep(2000);
+    }
+    m_status = statusOf(raw);
+    return m_status;
+}
+
+} // namespace platform

@@ -1,0 +1,51 @@
+#pragma once
+
+// A program started by this one with its standard input and output as pipes, a line at a time
+// (the explorer of tests/explore drives the program through them). Its standard error goes to a
+// file. Reads wait on the real clock only up to the time given, a guard against a child that
+// stops answering.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+class ChildProcess {
+public:
+    // Starts argv[0] (a path) with the arguments, its environment this process's with `variables`
+    // set; its standard error is written to `errorFile`. Null with the reason in `error` when it
+    // cannot start.
+    static std::unique_ptr<ChildProcess> start(const std::vector<std::string>& argv,
+        const std::vector<std::pair<std::string, std::string>>& variables, const std::string& errorFile,
+        std::string& error);
+    // A child still running is killed.
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // False when the child no longer reads its input.
+    bool writeLine(const std::string& line);
+    void closeInput();
+    enum class Read { Line, End, TimedOut };
+    // The next line of its output, without the line break.
+    Read readLine(std::string& line, int timeoutMs);
+    // Waits up to timeoutMs for the end, then kills it. The exit status, or 128 + the signal
+    // that ended it.
+    int finish(int timeoutMs);
+    // Whether finish had to kill it.
+    bool killed() const { return m_killed; }
+
+private:
+    ChildProcess() = default;
+    int m_pid = -1;
+    int m_input = -1;
+    int m_output = -1;
+    std::string m_buffered;
+    bool m_outputEnded = false;
+    int m_status = -1;
+    bool m_killed = false;
+};
+
+} // namespace platform

@@ -1,0 +1,344 @@
+#include "tools/explore/Explorer.h"
+
+#include "tests/support/TempFolder.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace explore {
+
+namespace {
+
+    // Lines a run may send after its last action to end it: the close, and the keys that
+    // confirm the quit dialog. A run still going after them is left to its input's end.
+    constexpr int endingLines = 8;
+    // The longest way to a form that later runs start on.
+    constexpr size_t maxWayLines = 600;
+
+    uint64_t mixed(uint64_t x)
+    {
+        // splitmix64: the runs' seeds spread from the explorer's.
+        x += 0x9E3779B97F4A7C15ull;
+        x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+        x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+        return x ^ (x >> 31);
+    }
+
+    double secondsSince(std::chrono::steady_clock::time_point start)
+    {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+} // namespace
+
+std::string ScriptCase::text() const
+{
+    std::string out;
+    if (!words.empty()) {
+        out += "# words:";
+        for (const std::string& word : words)
+            out += " " + word;
+        out += "\n";
+    }
+    for (const std::string& line : lines)
+        out += line + "\n";
+    return out;
+}
+
+ScriptCase ScriptCase::parse(const std::string& text)
+{
+    ScriptCase script;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("# words:", 0) == 0) {
+            std::istringstream words(line.substr(8));
+            for (std::string word; words >> word;)
+                script.words.push_back(word);
+        } else if (!line.empty() && line[0] != '#') {
+            // Comments stay in the file: a fed run asks for actions only.
+            script.lines.push_back(line);
+        }
+    }
+    return script;
+}
+
+RunOutcome replay(const ProgramPlace& place, const ScriptCase& script)
+{
+    TempFolder folder("velarim-explore-replay");
+    std::string file = (folder / "replay.script").string();
+    std::ofstream(file) << script.text();
+    // A whole script has more time than one reply; the guard still ends a hung one.
+    ProgramPlace longer = place;
+    longer.replyTimeoutMs = place.replyTimeoutMs * 4;
+    ProgramRun run(longer, script.words, file);
+    return run.finish();
+}
+
+namespace {
+
+    // The ending's next line: the window closed as a user closes it, then the quit confirmed.
+    std::string endingLine(int ending)
+    {
+        return ending % 2 == 0 ? "close" : "key Enter";
+    }
+
+    // The answer that lets the program end: Yes where the box asks, else OK.
+    int endingAnswer(uint32_t boxType)
+    {
+        return (boxType & 0xF) == 3 || (boxType & 0xF) == 4 ? 6 : 1;
+    }
+
+} // namespace
+
+RunOutcome replayAndQuit(const ProgramPlace& place, const ScriptCase& script)
+{
+    ProgramRun run(place, script.words);
+    size_t next = 0;
+    int ending = 0;
+    while (true) {
+        Request request = run.next();
+        if (request.kind == Request::Kind::Ended || request.kind == Request::Kind::Hung)
+            break;
+        if (next < script.lines.size()) {
+            // Every line in its order, as the file would give it: a box the script does not
+            // answer stops the run as it stops the file's.
+            run.send(script.lines[next++]);
+        } else if (request.kind == Request::Kind::Answer) {
+            run.send("answer " + std::to_string(endingAnswer(request.boxType)));
+        } else if (ending < endingLines) {
+            run.send(endingLine(ending++));
+        } else {
+            break;
+        }
+    }
+    return run.finish();
+}
+
+Explorer::Explorer(const ExploreOptions& options, const ScreenUniverse& universe)
+    : m_options(options)
+    , m_universe(universe)
+{
+}
+
+size_t Explorer::unusedControls(const std::string& form) const
+{
+    auto known = m_universe.forms.find(form);
+    if (known == m_universe.forms.end())
+        return 0;
+    size_t unused = 0;
+    for (const std::string& control : known->second)
+        unused += !m_used.count(form + "\t" + control);
+    return unused;
+}
+
+std::optional<Explorer::Way> Explorer::chooseWay(Chooser& chooser) const
+{
+    if (m_ways.empty() || chooser.chance(35))
+        return std::nullopt;
+    std::vector<double> weights;
+    for (const Way& way : m_ways)
+        weights.push_back(1.0 + double(unusedControls(way.form)));
+    size_t total = 0;
+    for (double weight : weights)
+        total += size_t(weight);
+    int roll = chooser.number(0, int(total) - 1);
+    for (size_t i = 0; i < m_ways.size(); ++i) {
+        roll -= int(weights[i]);
+        if (roll < 0)
+            return m_ways[i];
+    }
+    return m_ways.back();
+}
+
+ScriptCase Explorer::exploreOnce(uint64_t runSeed, RunOutcome& outcome)
+{
+    Chooser chooser(runSeed);
+    ScriptCase script;
+    std::optional<Way> way = chooseWay(chooser);
+    if (way)
+        script.words = way->script.words;
+    else if (chooser.chance(15))
+        script.words.push_back("Agenda");
+    ProgramRun run(m_options.place, script.words);
+    // A form seen for the first time keeps the way there, unless it grew too long to be worth
+    // taking again.
+    auto noteOffer = [&](const Offer& offer) {
+        if (offer.form.empty() || m_reached.count(offer.form))
+            return;
+        m_reached.insert(offer.form);
+        if (run.script().size() <= maxWayLines)
+            m_ways.push_back({ offer.form, { script.words, run.script() } });
+    };
+    size_t wayLine = 0;
+    int budget = chooser.number(std::min(30, m_options.maxActions), m_options.maxActions);
+    int actions = 0;
+    int ending = 0;
+    bool startDone = false;
+    std::vector<std::string> queued;
+    while (true) {
+        Request request = run.next();
+        if (request.kind == Request::Kind::Ended || request.kind == Request::Kind::Hung)
+            break;
+        if (way && wayLine < way->script.lines.size()) {
+            // The way, line by line as it was taken: the same lines meet the same requests.
+            run.send(way->script.lines[wayLine++]);
+            startDone = true;
+            continue;
+        }
+        if (request.kind == Request::Kind::Answer) {
+            queued.clear();
+            // While the run ends, the quit is confirmed; before, each button in turn.
+            int answer = ending > 0 ? endingAnswer(request.boxType) : chooser.answer(request.boxType);
+            run.send("answer " + std::to_string(answer));
+            continue;
+        }
+        if (!queued.empty()) {
+            run.send(queued.front());
+            queued.erase(queued.begin());
+            continue;
+        }
+        if (!startDone) {
+            // The first screen's fade, then (most runs) one of the main menu's sections.
+            startDone = true;
+            queued.push_back("wait 1500");
+            if (script.words.empty() && chooser.chance(75)) {
+                Offer offer = run.offer();
+                noteOffer(offer);
+                if (!offer.controls.empty()) {
+                    const OfferedControl& section = offer.controls[size_t(chooser.number(0, int(offer.controls.size()) - 1))];
+                    m_used.insert(controlKey(offer.form, section));
+                    queued.push_back(chooser.clickAt(section));
+                    queued.push_back("wait 1500");
+                }
+            }
+            run.send(queued.front());
+            queued.erase(queued.begin());
+            continue;
+        }
+        if (actions >= budget) {
+            // The end: the window closed as a user closes it, the quit confirmed.
+            if (ending >= endingLines)
+                break;
+            run.send(endingLine(ending++));
+            continue;
+        }
+        Offer offer = run.offer();
+        noteOffer(offer);
+        std::vector<std::string> aimed;
+        queued = chooser.next(offer, m_used, aimed);
+        for (const std::string& key : aimed)
+            m_used.insert(key);
+        ++actions;
+        run.send(queued.front());
+        queued.erase(queued.begin());
+    }
+    script.lines = run.script();
+    outcome = run.finish();
+    return script;
+}
+
+ScriptCase Explorer::shrink(const ScriptCase& failing, const Fault& fault)
+{
+    ScriptCase best = failing;
+    int replays = 0;
+    auto stillFails = [&](const ScriptCase& candidate) {
+        ++replays;
+        return faultOf(replay(m_options.place, candidate)).signature() == fault.signature();
+    };
+    // Chunks first, halved down to single lines: each chunk left out while the fault stays.
+    for (size_t chunk = best.lines.size() / 2; chunk >= 1 && replays < m_options.shrinkReplays; chunk /= 2) {
+        for (size_t at = 0; at < best.lines.size() && replays < m_options.shrinkReplays;) {
+            ScriptCase candidate = best;
+            size_t end = std::min(best.lines.size(), at + chunk);
+            candidate.lines.erase(candidate.lines.begin() + long(at), candidate.lines.begin() + long(end));
+            if (stillFails(candidate))
+                best = candidate;
+            else
+                at += chunk;
+        }
+    }
+    // The run's words matter only when the fault needs them.
+    if (!best.words.empty() && replays < m_options.shrinkReplays) {
+        ScriptCase candidate = best;
+        candidate.words.clear();
+        if (stillFails(candidate))
+            best = candidate;
+    }
+    return best;
+}
+
+int Explorer::run()
+{
+    auto start = std::chrono::steady_clock::now();
+    std::printf("explore: seed %llu\n", static_cast<unsigned long long>(m_options.seed));
+    std::fflush(stdout);
+    int runs = 0;
+    while ((m_options.runs == 0 || runs < m_options.runs) && secondsSince(start) < m_options.seconds) {
+        uint64_t runSeed = mixed(m_options.seed + uint64_t(runs));
+        ++runs;
+        RunOutcome outcome;
+        ScriptCase script = exploreOnce(runSeed, outcome);
+        Fault fault = faultOf(outcome);
+        if (m_options.verbose)
+            std::fprintf(stderr, "run %d (%zu lines): %s\n", runs, script.lines.size(),
+                fault.any() ? fault.signature().c_str() : "ok");
+        if (!fault.any())
+            continue;
+        bool known = false;
+        for (Found& found : m_found)
+            if (found.fault.signature() == fault.signature()) {
+                ++found.occurrences;
+                known = true;
+            }
+        if (known)
+            continue;
+        // A fault that its own script does not bring back is reported as it was met.
+        Found found { fault, script, runSeed };
+        if (faultOf(replay(m_options.place, script)).signature() == fault.signature())
+            found.script = shrink(script, fault);
+        else
+            found.fault.detail += " (the script does not replay it)";
+        m_found.push_back(found);
+        std::printf("fault %zu: %s (seed %llu, run %d)\n", m_found.size(), found.fault.signature().c_str(),
+            static_cast<unsigned long long>(m_options.seed), runs);
+        std::printf("%s# end of fault %zu\n", found.script.text().c_str(), m_found.size());
+        if (!m_options.outFolder.empty()) {
+            std::filesystem::create_directories(m_options.outFolder);
+            std::ofstream(m_options.outFolder + "/fault-" + std::to_string(m_found.size()) + ".script")
+                << "# " << found.fault.signature() << "\n"
+                << found.script.text();
+        }
+        std::fflush(stdout);
+    }
+    // Coverage against what the disk can open.
+    size_t formsReached = 0;
+    size_t controlsUsed = 0;
+    std::vector<std::string> unreached;
+    for (const auto& [form, controls] : m_universe.forms) {
+        if (m_reached.count(form))
+            ++formsReached;
+        else
+            unreached.push_back(form);
+        for (const std::string& control : controls)
+            if (m_used.count(form + "\t" + control))
+                ++controlsUsed;
+            else if (m_options.verbose && m_reached.count(form))
+                std::printf("unused: %s / %s\n", form.c_str(), control.c_str());
+    }
+    if (!unreached.empty()) {
+        std::string names;
+        for (const std::string& form : unreached)
+            names += " " + form;
+        std::printf("not reached:%s\n", names.c_str());
+    }
+    std::printf("explore: %d runs, %zu of %zu forms reached, %zu of %zu controls used, %zu faults\n", runs, formsReached,
+        m_universe.forms.size(), controlsUsed, m_universe.controlCount(), m_found.size());
+    std::fflush(stdout);
+    return int(m_found.size());
+}
+
+} // namespace explore

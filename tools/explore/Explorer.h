@@ -1,0 +1,88 @@
+#pragma once
+
+// The explorer: many short runs of the program from a seed, each from the main menu, a section
+// of it, or the Agenda mode, taking 30 to 150 actions aimed at what each screen offers. A run that
+// ends in a fault (Oracle.h) is shrunk, lines dropped while its replay still fails the same way,
+// and printed as a script that `velarim --headless --script` replays. Coverage counts the forms
+// and dialogs reached and the controls used against what the disk can open (ScreenUniverse.h).
+
+#include "tools/explore/Chooser.h"
+#include "tools/explore/Oracle.h"
+#include "tools/explore/ProgramRun.h"
+#include "tools/explore/ScreenUniverse.h"
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace explore {
+
+struct ExploreOptions {
+    ProgramPlace place;
+    uint64_t seed = 1;
+    int runs = 0; // 0: as many as the time allows
+    int seconds = 600; // no run starts after this much real time
+    int maxActions = 150; // each run takes 30 (or this, when less) to this many actions
+    std::string outFolder; // when set, each fault's shrunk script is written there too
+    // Replays a shrink may spend on one fault: a few minutes of a long exploration at most, and
+    // less where a test's time is bounded.
+    int shrinkReplays = 160;
+    bool verbose = false;
+};
+
+// A script with the words the program is started with ("Agenda"), as a regression file keeps
+// them: a first line "# words: Agenda", then the script's lines.
+struct ScriptCase {
+    std::vector<std::string> words;
+    std::vector<std::string> lines;
+    std::string text() const;
+    static ScriptCase parse(const std::string& text);
+};
+
+// Plays the script from a file, as `velarim --headless --script FILE` does, and reads how it
+// ended.
+RunOutcome replay(const ProgramPlace& place, const ScriptCase& script);
+// Plays the script fed a line at a time, then ends the run as the explorer ends its own (the
+// window closed, the quit confirmed), so that a regression script need not end the program.
+RunOutcome replayAndQuit(const ProgramPlace& place, const ScriptCase& script);
+
+class Explorer {
+public:
+    Explorer(const ExploreOptions& options, const ScreenUniverse& universe);
+    // Explores until the runs or the time are spent; prints every fault's shrunk script and
+    // ends with the summary line. Answers the number of faults.
+    int run();
+
+private:
+    struct Found {
+        Fault fault;
+        ScriptCase script;
+        uint64_t runSeed = 0;
+        int occurrences = 1;
+    };
+
+    // One run; answers its script and how it ended.
+    ScriptCase exploreOnce(uint64_t runSeed, RunOutcome& outcome);
+    ScriptCase shrink(const ScriptCase& failing, const Fault& fault);
+
+    // A script that leads to a form: the way there, taken again by later runs that start at it.
+    struct Way {
+        std::string form;
+        ScriptCase script;
+    };
+    // The way a run starts on: one to a form with controls still unused, more likely the more
+    // it has; nothing for the program's own start.
+    std::optional<Way> chooseWay(Chooser& chooser) const;
+    size_t unusedControls(const std::string& form) const;
+
+    ExploreOptions m_options;
+    std::vector<Way> m_ways;
+    const ScreenUniverse& m_universe;
+    std::set<std::string> m_reached;
+    std::set<std::string> m_used;
+    std::vector<Found> m_found;
+};
+
+} // namespace explore

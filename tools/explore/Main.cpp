@@ -1,0 +1,107 @@
+// velarim_explore: the program explores itself.
+//
+//   velarim_explore --program BIN --disk DIR --qelc BIN --screens-list FILE
+//                   [--seed N] [--runs N] [--seconds N] [--max-actions N] [--reply-timeout-ms N]
+//                   [--shrink-replays N] [--out DIR] [--verbose]
+//       runs the explorer (Explorer.h): status 0 only when no run failed; without --qelc and
+//       --screens-list it counts no coverage
+//   velarim_explore --program BIN --disk DIR --replay FOLDER [--reply-timeout-ms N]
+//       replays every FOLDER/*.script with the explorer's oracles, each followed by the quit
+//       the explorer ends its runs with: status 0 only when none fails
+//
+// A seed of "random" (the default) takes one from the system and prints it.
+
+#include "tools/explore/Explorer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace {
+
+int replayFolder(const explore::ProgramPlace& place, const std::string& folder)
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".script")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    int failed = 0;
+    for (const auto& file : files) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        explore::Fault fault = explore::faultOf(explore::replayAndQuit(place, explore::ScriptCase::parse(text.str())));
+        std::printf("%s: %s\n", file.filename().c_str(), fault.any() ? fault.signature().c_str() : "ok");
+        failed += fault.any();
+    }
+    std::printf("replay: %zu scripts, %d failed\n", files.size(), failed);
+    return failed == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    explore::ExploreOptions options;
+    std::string qelc, screensList, replayFrom, seed = "random";
+    for (int i = 1; i < argc; ++i) {
+        std::string word = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "velarim_explore: %s needs a value\n", word.c_str());
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (word == "--program")
+            options.place.program = value();
+        else if (word == "--disk")
+            options.place.disk = value();
+        else if (word == "--qelc")
+            qelc = value();
+        else if (word == "--screens-list")
+            screensList = value();
+        else if (word == "--seed")
+            seed = value();
+        else if (word == "--runs")
+            options.runs = std::stoi(value());
+        else if (word == "--seconds")
+            options.seconds = std::stoi(value());
+        else if (word == "--reply-timeout-ms")
+            options.place.replyTimeoutMs = std::stoi(value());
+        else if (word == "--max-actions")
+            options.maxActions = std::max(1, std::stoi(value()));
+        else if (word == "--shrink-replays")
+            options.shrinkReplays = std::stoi(value());
+        else if (word == "--out")
+            options.outFolder = value();
+        else if (word == "--replay")
+            replayFrom = value();
+        else if (word == "--verbose")
+            options.verbose = true;
+        else {
+            std::fprintf(stderr, "velarim_explore: unknown option %s\n", word.c_str());
+            return 2;
+        }
+    }
+    if (options.place.program.empty() || options.place.disk.empty()) {
+        std::fprintf(stderr, "velarim_explore: --program and --disk are needed\n");
+        return 2;
+    }
+    if (!replayFrom.empty())
+        return replayFolder(options.place, replayFrom);
+    if (seed.empty() || seed == "random")
+        options.seed = std::random_device {}() % 1000000;
+    else
+        options.seed = std::stoull(seed);
+    explore::ScreenUniverse universe;
+    if (!qelc.empty() && !screensList.empty())
+        universe = explore::readScreenUniverse(qelc, options.place.disk, screensList);
+    explore::Explorer explorer(options, universe);
+    return explorer.run() == 0 ? 0 : 1;
+}
