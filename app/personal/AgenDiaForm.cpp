@@ -24,12 +24,6 @@ bool nonEmptyText(const qelValue& value)
     return value.isString() && qelCString(value)[0] != '\0';
 }
 
-// No text, or only blanks: the reminders' entries that wait for one are stored as a few blanks.
-bool blankText(const qelValue& value)
-{
-    return !value.isString() || std::string(qelCString(value)).find_first_not_of(' ') == std::string::npos;
-}
-
 } // namespace
 
 void AgenDiaForm::open(const qelValue& data)
@@ -58,7 +52,7 @@ void AgenDiaForm::fillDayLists()
 {
     qelValue rows = agendaEmptyRows();
     qelValue reminders = agendaEmptyReminders();
-    qelValue record = agendaDayRecord(m_agenda, m_date.dayOfYear);
+    qelValue record = agendaDayRecord(m_agenda, m_date);
     if (!record.isNil()) {
         qelValue stored = qelGet(record, qelValue("Compromissos"));
         if (stored.type() == QEL_LIST_TYPE)
@@ -110,12 +104,7 @@ void AgenDiaForm::storeDay()
         return;
     qelValue rows = qelPerformAction(property("Compromissos"), "getList");
     qelValue reminders = qelPerformAction(property("Lembretes"), "getList");
-    if (m_agenda.type() != QEL_TABLE_TYPE)
-        m_agenda = agendaNewTable();
-    qelValue record = agendaNewTable();
-    qelPut(record, qelValue("Compromissos"), rows);
-    qelPut(record, qelValue("Lembretes"), reminders);
-    qelPut(m_agenda, textValue(std::to_string(m_date.dayOfYear)), record);
+    agendaStoreDayRecord(m_agenda, m_date, rows, reminders);
     m_modified = 0;
 }
 
@@ -127,7 +116,7 @@ void AgenDiaForm::beginEdit(const qelValue& original, const qelValue& rect, int3
         return;
     // A blank entry (the file keeps a few blanks in each) opens empty: those blanks are no text
     // to select, nor to indent what is typed after them.
-    m_editOriginal = blankText(original) ? qelEmptyString() : original;
+    m_editOriginal = agendaBlankText(original) ? qelEmptyString() : original;
     qelPerform(field, "SetText", m_editOriginal);
     qelPerformAction(field, "selectAll");
     object->setProperty("Hot Spot", rect);
@@ -328,7 +317,7 @@ qelValue AgenDiaForm::printBody()
     qelValue reminders = qelPerformAction(property("Lembretes"), "getList");
     for (int32_t i = 0, n = reminders.type() == QEL_LIST_TYPE ? qelCount(reminders) : 0; i < n; ++i) {
         qelValue reminder = qelValueToString(qelGet(reminders, i));
-        if (!blankText(reminder))
+        if (!agendaBlankText(reminder))
             reminderLines += std::string(qelCString(agendaRtfEscape(reminder))) + "\\par ";
     }
     if (!reminderLines.empty())

@@ -25,7 +25,8 @@ public:
     void print() override;
 
     void fillDayLists();
-    // Puts the day's rows and reminders into the agenda table when they changed.
+    // Puts the day's rows and reminders into the agenda table when they changed; a day whose
+    // texts were all erased loses its record.
     void storeDay();
     // Ends the edit without keeping what was typed.
     void cancelEdit();

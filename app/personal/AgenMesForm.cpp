@@ -111,7 +111,7 @@ void AgenMesForm::draw()
                 qelShowImageAt(textMark, x + 1, y + 1, 0, 0, 0, 0);
                 markX = x + qelWidth(textMark) + 2;
             }
-            if (!agendaDayRecord(m_agenda, doy).isNil() && !userMark.isNil())
+            if (!agendaDayRecord(m_agenda, m_year.date(m_date.month, day)).isNil() && !userMark.isNil())
                 qelShowImageAt(userMark, markX + 1, y + 1, 0, 0, 0, 0);
         }
         ++doy;

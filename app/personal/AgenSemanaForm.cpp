@@ -81,7 +81,7 @@ qelValue AgenSemanaForm::dayText(int32_t doy)
 {
     if (!m_showReminders)
         return contentElement(doy, agendarecord::dayTextElement);
-    qelValue record = agendaDayRecord(m_agenda, doy);
+    qelValue record = agendaDayRecord(m_agenda, m_year.dateOfDay(doy));
     qelValue rows = record.isNil() ? qelNil : qelGet(record, qelValue("Compromissos"));
     if (rows.type() != QEL_LIST_TYPE)
         return qelNil;
@@ -103,7 +103,7 @@ qelValue AgenSemanaForm::secondText(int32_t doy)
 {
     if (!m_showReminders)
         return didYouKnow(contentElement(doy, agendarecord::factElement));
-    qelValue record = agendaDayRecord(m_agenda, doy);
+    qelValue record = agendaDayRecord(m_agenda, m_year.dateOfDay(doy));
     qelValue reminders = record.isNil() ? qelNil : qelGet(record, qelValue("Lembretes"));
     if (reminders.type() != QEL_LIST_TYPE)
         return qelNil;

@@ -5,8 +5,10 @@
 // 0 = Sunday to 6. The clock's year decides February's length (the Gregorian rule: every fourth
 // year, but not the centuries that 400 does not divide) and the weekday of 1 January, and every
 // view steps through the same month lengths, so a date has one day of the year however it is
-// reached. The user's days carry no year; the almanac's content shown on them (holidays, feasts,
-// signs, the moon) is the clock's year's (AgendaContent.h).
+// reached. The user's days carry no year: their records are keyed by day and month
+// (agendaRecordKey, AgendaFile.h), so they come back on their dates in every year; the almanac's
+// content shown on them (holidays, feasts, signs, the moon) is the clock's year's
+// (AgendaContent.h).
 
 #include "app/personal/records/AgendaYearContent.h"
 

@@ -58,15 +58,74 @@ qelValue agendaEmptyReminders()
     return reminders;
 }
 
-qelValue agendaDayRecord(const qelValue& agenda, int32_t dayOfYear)
+std::string agendaRecordKey(const AgendaDate& date)
+{
+    if (date.month == 1 && date.day == 29)
+        return leapDayKey;
+    // The days counted as in 1998, the common year whose files the keys keep meaning what they
+    // meant (the weekdays play no part).
+    static const AgendaYear commonYear = AgendaYear::fromClock(1998, 0, 0);
+    return std::to_string(commonYear.dayOfYear(date.month, date.day));
+}
+
+bool agendaBlankText(const qelValue& value)
+{
+    if (!value.isString())
+        return true;
+    for (const char* c = qelCString(value); *c; ++c) {
+        if (*c != ' ')
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Whether a day's rows ([time, text]) and reminders hold any text.
+bool holdsText(const qelValue& rows, const qelValue& reminders)
+{
+    for (int32_t i = 0, n = rows.type() == QEL_LIST_TYPE ? qelCount(rows) : 0; i < n; ++i) {
+        qelValue row = qelGet(rows, i);
+        if (row.type() == QEL_LIST_TYPE && qelCount(row) >= 2 && !agendaBlankText(qelGet(row, 1)))
+            return true;
+    }
+    for (int32_t i = 0, n = reminders.type() == QEL_LIST_TYPE ? qelCount(reminders) : 0; i < n; ++i) {
+        if (!agendaBlankText(qelGet(reminders, i)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+qelValue agendaDayRecord(const qelValue& agenda, const AgendaDate& date)
 {
     if (agenda.type() != QEL_TABLE_TYPE)
         return qelNil;
-    qelValue key = qelStringValue(std::to_string(dayOfYear).c_str());
+    qelValue key = qelStringValue(agendaRecordKey(date).c_str());
     if (!qelContainsKey(agenda, key))
         return qelNil;
     qelValue record = qelGet(agenda, key);
-    return record.type() == QEL_TABLE_TYPE ? record : qelNil;
+    if (record.type() != QEL_TABLE_TYPE
+        || !holdsText(qelGet(record, qelValue("Compromissos")), qelGet(record, qelValue("Lembretes"))))
+        return qelNil;
+    return record;
+}
+
+void agendaStoreDayRecord(qelValue& agenda, const AgendaDate& date, const qelValue& rows, const qelValue& reminders)
+{
+    qelValue key = qelStringValue(agendaRecordKey(date).c_str());
+    if (!holdsText(rows, reminders)) {
+        if (agenda.type() == QEL_TABLE_TYPE)
+            qelRemoveKey(agenda, key);
+        return;
+    }
+    if (agenda.type() != QEL_TABLE_TYPE)
+        agenda = agendaNewTable();
+    qelValue record = agendaNewTable();
+    qelPut(record, qelValue("Compromissos"), rows);
+    qelPut(record, qelValue("Lembretes"), reminders);
+    qelPut(agenda, key, record);
 }
 
 qelValue openAgendaContent()

@@ -1,17 +1,20 @@
 #pragma once
 
 // The user's agenda file, Agenda.DTT in the user folder: an archive of one item, the agenda
-// table. Its keys are days of the year as decimal text ("0" for 1 January); each value is a day
+// table. Its keys name a day and month as decimal text (agendaRecordKey); each value is a day
 // record, a table holding "Compromissos" (the 34 half-hour rows [time, text] from 07:00 to
-// 23:30) and "Lembretes" (the reminder texts). The file is replaced whole through a temporary
-// file, so a failed write keeps the old one; a file that does not read back as an agenda is moved
-// aside as Agenda.BAD and the agenda starts empty.
+// 23:30) and "Lembretes" (the reminder texts). A day whose rows and reminders are all blank has
+// no record. The file is replaced whole through a temporary file, so a failed write keeps the
+// old one; a file that does not read back as an agenda is moved aside as Agenda.BAD and the
+// agenda starts empty.
 //
 // Also the content archive "Agenda.dat": item n is the almanac's record of day of the year n.
 
+#include "app/personal/AgendaCalendar.h"
 #include "framework/runtime/Value.h"
 
 #include <cstdint>
+#include <string>
 
 constexpr const char* agendaFileName = "Agenda.DTT";
 constexpr const char* agendaAsideName = "Agenda.BAD";
@@ -31,8 +34,26 @@ qelValue agendaNewTable();
 qelValue agendaEmptyRows();
 // The reminders of a day without a record: one entry of three blanks.
 qelValue agendaEmptyReminders();
-// The day record of a day in the agenda table: a table, or nil (none, or not a table).
-qelValue agendaDayRecord(const qelValue& agenda, int32_t dayOfYear);
+// The key of a date's record in the agenda table, the one place where a date becomes a key. The
+// agenda keeps no year: a date is keyed by its day and month alone, so an appointment comes back
+// on its date in every year. The key is the day of the year counted from 0 as a common year
+// counts it ("0" for 1 January, "358" for 25 December, "364" for 31 December), as the files
+// written in a common year such as 1998 hold it; 29 February, which a common year lacks, has a
+// key of its own, leapDayKey. The year of `date` plays no part.
+std::string agendaRecordKey(const AgendaDate& date);
+// Why 366: no day of any year is the 366th counted from 0 (a leap year's last is the 365th), so
+// this key is no other date's, in a file of a common year or of a leap year counted as its own.
+inline constexpr const char* leapDayKey = "366";
+// No text, or only blanks: a day's empty rows and the reminders' entries that wait for a text
+// (stored as a few blanks).
+bool agendaBlankText(const qelValue& value);
+// The record of a date in the agenda table: a table, or nil when there is none, it is no table,
+// or all its rows and reminders are blank (such a day has no appointments).
+qelValue agendaDayRecord(const qelValue& agenda, const AgendaDate& date);
+// Stores the date's rows and reminders as its record, replacing any earlier one; a day left with
+// nothing but blanks loses its record instead. The agenda table is made when nil and there is
+// something to store.
+void agendaStoreDayRecord(qelValue& agenda, const AgendaDate& date, const qelValue& rows, const qelValue& reminders);
 
 // The content archive, opened read-only; nil when it cannot be found or opened.
 qelValue openAgendaContent();

@@ -13,10 +13,14 @@
 #include "tests/support/MessageBoxes.h"
 
 #include <cstdio>
+#include <set>
+#include <string>
 
 using namespace agendatest;
 
 namespace {
+
+constexpr AgendaDate fifthOfMay { .day = 5, .month = 4 };
 
 class AgendaFile : public AgendaFixture {
 protected:
@@ -62,11 +66,83 @@ TEST_F(AgendaFile, OneDayStoredAndReadAfterARestart)
     EXPECT_EQ(std::distance(fs::directory_iterator(user), fs::directory_iterator()), 1);
 
     qelValue agenda = readAgendaFile();
-    qelValue record = agendaDayRecord(agenda, 124);
+    qelValue record = agendaDayRecord(agenda, fifthOfMay);
     ASSERT_FALSE(record.isNil());
     EXPECT_EQ(qelGet(qelGet(qelGet(record, qelValue("Compromissos")), 4), 1), "Dentista");
     EXPECT_EQ(qelGet(qelGet(record, qelValue("Lembretes")), 0), "Comprar p\xe3o");
-    EXPECT_TRUE(agendaDayRecord(agenda, 125).isNil());
+    EXPECT_TRUE(agendaDayRecord(agenda, AgendaDate { .day = 6, .month = 4 }).isNil());
+}
+
+// A date's key is its day and month as a common year such as 1998 counts them, whichever year the
+// date was taken in; 29 February has one no other date has.
+TEST(AgendaRecordKey, ADateHasTheSameKeyInEveryYear)
+{
+    struct Case {
+        int32_t day, month;
+        const char* key;
+    };
+    const Case cases[] = { { 1, 0, "0" }, { 28, 1, "58" }, { 29, 1, "366" }, { 1, 2, "59" }, { 5, 4, "124" },
+        { 25, 11, "358" }, { 31, 11, "364" } };
+    for (int32_t year : { 1998, 2024, 2025, 2028 }) {
+        AgendaYear calendar = AgendaYear::fromClock(year, 0, 0);
+        for (const Case& c : cases) {
+            if (c.day > calendar.monthLength[size_t(c.month)])
+                continue;
+            EXPECT_EQ(agendaRecordKey(calendar.date(c.month, c.day)), c.key) << c.day << "/" << c.month + 1 << "/" << year;
+        }
+    }
+    // Every day of a leap year has a key of its own.
+    AgendaYear leap = AgendaYear::fromClock(2024, 0, 0);
+    std::set<std::string> keys;
+    for (int32_t n = 0; n < leap.length(); ++n)
+        keys.insert(agendaRecordKey(leap.dateOfDay(n)));
+    EXPECT_EQ(keys.size(), 366u);
+}
+
+// A day is stored with its texts; one left with nothing but blanks (the times, the reminders'
+// waiting blanks) loses its record, and such a record already in a table reads as none.
+TEST(AgendaRecordKey, ADayLeftBlankHasNoRecord)
+{
+    qelEnvironment environment;
+    environment.makeCurrent();
+    auto rowsWith = [](const char* text) {
+        qelValue rows = agendaEmptyRows();
+        qelPut(qelGet(rows, 4), 1, qelStringValue(text));
+        return rows;
+    };
+    auto remindersWith = [](const char* text) { return qelListOf({ qelStringValue(text), qelStringValue("    ") }); };
+    struct Case {
+        const char* what;
+        qelValue rows, reminders;
+        bool kept;
+    };
+    const Case cases[] = {
+        { "an appointment", rowsWith("Dentista"), agendaEmptyReminders(), true },
+        { "a reminder", agendaEmptyRows(), remindersWith("Ligar"), true },
+        { "nothing typed", agendaEmptyRows(), agendaEmptyReminders(), false },
+        { "texts erased to blanks", rowsWith("  "), remindersWith(""), false },
+    };
+    for (const Case& c : cases) {
+        qelValue agenda;
+        agendaStoreDayRecord(agenda, fifthOfMay, c.rows, c.reminders);
+        EXPECT_EQ(!agendaDayRecord(agenda, fifthOfMay).isNil(), c.kept) << c.what;
+        if (!c.kept) {
+            EXPECT_TRUE(agenda.isNil()) << c.what << ": a table made for nothing";
+        }
+
+        // Over a stored day: the record is replaced, or removed when the day is left blank.
+        agenda = agendaNewTable();
+        agendaStoreDayRecord(agenda, fifthOfMay, rowsWith("Antes"), agendaEmptyReminders());
+        agendaStoreDayRecord(agenda, fifthOfMay, c.rows, c.reminders);
+        EXPECT_EQ(qelCount(agenda), c.kept ? 1 : 0) << c.what;
+
+        // A blank record written by an earlier version is no day with appointments.
+        qelValue record = agendaNewTable();
+        qelPut(record, qelValue("Compromissos"), c.rows);
+        qelPut(record, qelValue("Lembretes"), c.reminders);
+        qelPut(agenda, qelValue("124"), record);
+        EXPECT_EQ(!agendaDayRecord(agenda, fifthOfMay).isNil(), c.kept) << c.what;
+    }
 }
 
 // A user folder named in characters outside cp1252 ("usuário 日本"), or in bytes that are no
@@ -80,7 +156,7 @@ TEST_F(AgendaFile, AUserFolderNamedInAnyCharactersHoldsTheAgenda)
         setenv(platform::userFolderVariable().c_str(), folder.c_str(), 1);
         ASSERT_TRUE(writeAgendaFile(oneDay()));
         EXPECT_EQ(fileBytes(folder / "Agenda.DTT"), fileBytes(fs::path(QEL_TEST_DATA) / "agenda" / "one-day.DTT"));
-        qelValue record = agendaDayRecord(readAgendaFile(), 124);
+        qelValue record = agendaDayRecord(readAgendaFile(), fifthOfMay);
         ASSERT_FALSE(record.isNil());
         EXPECT_EQ(qelGet(qelGet(qelGet(record, qelValue("Compromissos")), 4), 1), "Dentista");
     }
@@ -135,7 +211,7 @@ TEST_F(AgendaFile, ADamagedFileIsSetAsideAndTheAgendaStartsEmpty)
     // A day whose record is not a table reads as a day without one.
     qelValue agenda = agendaNewTable();
     qelPut(agenda, qelValue("3"), qelStringValue("x"));
-    EXPECT_TRUE(agendaDayRecord(agenda, 3).isNil());
+    EXPECT_TRUE(agendaDayRecord(agenda, AgendaDate { .day = 4, .month = 0 }).isNil());
 }
 
 TEST_F(AgendaFile, TheContentArchiveIsReadWithoutTrustingIt)
