@@ -1,4 +1,5 @@
 #include "framework/runtime/Path.h"
+#include "framework/runtime/Builtins.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Value.h"
 
