@@ -8,6 +8,7 @@
 #include "framework/ui/ControlListing.h"
 #include "platform/print/Spooler.h"
 #include "platform/sys/Cp1252.h"
+#include "platform/sys/EndSignals.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/Launch.h"
@@ -121,8 +122,11 @@ void reportContentProblem(const std::string& problem, const std::string& setting
         + " and the program's cursors (cursors/102.cur, cursors/104.cur). Give it with --disk DIR or "
         + platform::programVariable("DISK") + "; " + platform::programName() + " --help says where it is looked for.";
     std::fprintf(stderr, "%s: %s\n", platform::programName().c_str(), text.c_str());
-    if (!options.headless)
+    if (!options.headless) {
+        // A signal to end closes the box, and the start ends as it would once the box is read.
+        platform::EndSignals ending({});
         platform::SdlBackend::showErrorBox(hookText(hooks.appTitle), text);
+    }
 }
 
 } // namespace

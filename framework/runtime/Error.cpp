@@ -4,31 +4,21 @@
 #include "framework/runtime/Value.h"
 #include "platform/sys/MapGuard.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 namespace {
 qelErrorHook errorHook = qelDefaultErrorHook;
 qelFatalHook fatalHook = qelDefaultFatalHook;
 
+// The file of the innermost scope of this thread: a scope on another thread is about another
+// reading.
 std::string& errorFile()
 {
-    static std::string* file = new std::string;
-    return *file;
+    thread_local std::string file;
+    return file;
 }
-
-// The count of mapped files' missing pages when each living file error scope began, the
-// innermost last (scopes end in the reverse order they begin), and the count already told: an
-// outer scope does not tell the loss an inner one told.
-std::vector<uint64_t>& missingPagesAtScopes()
-{
-    static auto* counts = new std::vector<uint64_t>;
-    return *counts;
-}
-uint64_t toldMissingPages = 0;
 } // namespace
 
 qelErrorHook qelSetErrorHook(qelErrorHook hook)
@@ -89,19 +79,13 @@ void qelError(const char* message)
 qelFileErrorScope::qelFileErrorScope(const std::string& file)
     : m_outer(errorFile())
 {
-    missingPagesAtScopes().push_back(platform::missingMappedPages());
     errorFile() = file;
 }
 
 qelFileErrorScope::~qelFileErrorScope()
 {
-    uint64_t atStart = missingPagesAtScopes().back();
-    missingPagesAtScopes().pop_back();
-    uint64_t missing = platform::missingMappedPages();
-    if (missing > std::max(atStart, toldMissingPages)) {
-        toldMissingPages = missing;
+    if (platform::takeMissingPagesOf(errorFile()))
         qelError("Cannot read the file");
-    }
     // A report of a report (the hook failing on the file) keeps the outer file named.
     errorFile() = m_outer;
 }
@@ -110,6 +94,12 @@ void qelFileError(const char* message, const std::string& file)
 {
     qelFileErrorScope scope(file);
     qelError(message);
+}
+
+void qelTellMissingMappedPages()
+{
+    for (const std::string& file : platform::takeFilesWithMissingPages())
+        qelFileError("Cannot read the file", file);
 }
 
 const std::string& qelErrorFile()

@@ -40,9 +40,10 @@ const std::string& qelErrorFile();
 // While one lives, every error reported is about the file it names (UTF-8): a reader wraps the
 // reading and decoding of a file in one, and whatever fails inside (a short read, a bad picture
 // header, a value that does not decode) reaches the hooks with qelErrorFile() naming that file.
-// Scopes nest; the innermost file is the one named. A mapped file that loses pages while a scope
-// lives (cut short, or its drive failing: platform/sys/MapGuard.h) did not read: the scope reports
-// "Cannot read the file" about its file when it ends, unless an inner scope told it already.
+// Scopes nest; the innermost file is the one named. Each thread has its own scopes. A mapped file
+// that lost pages (cut short, or its drive failing: platform/sys/MapGuard.h) did not read: a
+// scope about that file reports "Cannot read the file" when it ends, unless an inner one told it
+// already. A scope about another file never reports that loss: qelTellMissingMappedPages does.
 class qelFileErrorScope {
 public:
     explicit qelFileErrorScope(const std::string& file);
@@ -53,6 +54,11 @@ public:
 private:
     std::string m_outer;
 };
+
+// Reports each mapped file that lost pages since it was last told of (on any thread, in a scope
+// about another file or in none) as qelFileError does, "Cannot read the file" about that file.
+// The event loop calls it at every turn.
+void qelTellMissingMappedPages();
 
 // "Bad type for argument " + argumentNumber + " of " + signature + "."
 void qelArgTypeError(const char* signature, int32_t argumentNumber);

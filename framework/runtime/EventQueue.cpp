@@ -156,6 +156,9 @@ void pumpWaiting(bool countInput)
 // The loop shared by get and peek.
 void takeEvent(qelEvent& event, int32_t mask, int32_t timeoutMs, bool remove)
 {
+    // A mapped file whose pages went while no reading of it was in progress (a sound played
+    // from its map) is told here, at the loop's next turn.
+    qelTellMissingMappedPages();
     uint32_t now = qelClockNow();
     std::optional<uint32_t> deadline;
     if (timeoutMs >= 0)

@@ -5,6 +5,11 @@
 #include <csignal>
 #include <fcntl.h>
 #include <iterator>
+#include <mutex>
+#include <new>
+#include <pthread.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace platform {
@@ -14,9 +19,31 @@ namespace {
     constexpr int endSignals[] = { SIGTERM, SIGINT, SIGHUP };
     constexpr char stopByte = 0;
 
-    // Lock-free, so the handler may store into it.
-    std::atomic<int> requested = 0;
-    static_assert(std::atomic<int>::is_always_lock_free);
+    // What the program's process and the child of a forking call both see: memory shared
+    // between them, made before any child. Lock-free atomics, so the handlers of both may use it.
+    struct Shared {
+        // The signal that asked for the end (the first), or 0; written by the program only.
+        std::atomic<int> requested { 0 };
+        // The child of the forking call in progress, or 0; written by the child as it starts.
+        std::atomic<pid_t> child { 0 };
+    };
+    static_assert(std::atomic<int>::is_always_lock_free && std::atomic<pid_t>::is_always_lock_free);
+
+    Shared* makeShared()
+    {
+        void* memory = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        // Without shared memory a child started just as the end is asked for is not told of it
+        // at its start; the forwarded signal still ends it.
+        static Shared unshared;
+        return memory == MAP_FAILED ? &unshared : new (memory) Shared;
+    }
+    Shared* const shared = makeShared();
+
+    // The process that makes the forking call, and whether this thread is inside one: the child
+    // inherits both, and only a child of such a call takes the rule (the launches of other
+    // programs fork too, and must outlive the program).
+    pid_t programProcess = 0;
+    thread_local bool inForkingCall = false;
     // The self-pipe: the handler writes, the watcher reads. Made by the first object and kept for
     // the process's life: a handler running on another thread when an object goes may still
     // write to it, and a descriptor closed meanwhile could by then be another file's.
@@ -31,13 +58,49 @@ namespace {
         requestEnd(signal);
     }
 
+    // The end signal in the child of a forking call: one from outside (the terminal's Ctrl+C
+    // reaches the whole process group, a `kill` may name the child) asks the program to end as
+    // well, unless the program asked first (then it came from the program); the child ends.
+    void onSignalInChild(int signal)
+    {
+        if (shared->requested.load() == 0 && ::getppid() == programProcess)
+            ::kill(programProcess, signal);
+        ::_exit(128 + signal);
+    }
+
+    // Runs in every child the process forks, before fork() returns there; only async-signal-safe
+    // calls.
+    void atForkInChild()
+    {
+        if (!inForkingCall)
+            return;
+        inForkingCall = false;
+        struct sigaction action = {};
+        action.sa_handler = onSignalInChild;
+        sigemptyset(&action.sa_mask);
+        for (int signal : endSignals)
+            ::sigaction(signal, &action, nullptr);
+        // The program's process gone, however (a SIGKILL, a crash), the child goes too.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // Published before the request is looked at, as the program's handler stores the request
+        // before it looks for a child: one of the two sees the other.
+        shared->child.store(::getpid());
+        if (::getppid() != programProcess || shared->requested.load() != 0)
+            ::_exit(128 + SIGTERM);
+    }
+
 } // namespace
 
 void requestEnd(int signal)
 {
     int saved = errno;
     int expected = 0;
-    requested.compare_exchange_strong(expected, signal);
+    shared->requested.compare_exchange_strong(expected, signal);
+    // The child of a forking call goes at once: the call returns, and the program sees the
+    // request. Why a child reaped by the call but not yet cleared is no risk: its number comes
+    // back only after the system went through all the others.
+    if (pid_t child = shared->child.load(); child > 0)
+        ::kill(child, signal);
     char byte = 1;
     // A full pipe already holds a wake-up; nothing is lost when this write fails.
     if (int fd = pipeWrite.load(); fd >= 0 && watching.load())
@@ -48,7 +111,7 @@ void requestEnd(int signal)
 EndSignals::EndSignals(std::function<void()> wake)
     : m_wake(std::move(wake))
 {
-    requested = 0;
+    shared->requested = 0;
     int fds[2];
     if (pipeWrite.load() < 0 && ::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
         // The watcher blocks on its end; only the handler's end must never block.
@@ -82,7 +145,7 @@ EndSignals::~EndSignals()
             std::this_thread::yield();
         m_watcher.join();
     }
-    requested = 0;
+    shared->requested = 0;
 }
 
 void EndSignals::watch()
@@ -101,7 +164,18 @@ void EndSignals::watch()
 
 int endRequested()
 {
-    return requested.load();
+    return shared->requested.load();
+}
+
+void runForkingCall(const std::function<void()>& call)
+{
+    static std::once_flag once;
+    std::call_once(once, [] { ::pthread_atfork(nullptr, nullptr, atForkInChild); });
+    programProcess = ::getpid();
+    inForkingCall = true;
+    call();
+    inForkingCall = false;
+    shared->child = 0;
 }
 
 } // namespace platform

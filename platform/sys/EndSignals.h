@@ -10,6 +10,10 @@
 //
 // One object at a time: it installs the process's handlers and puts the previous ones back
 // when it goes, forgetting the request.
+//
+// A child process that shows something for the program (the window library shows the system's
+// message box from a process of its own and waits for it) is part of the program under the same
+// rule when it is made through runForkingCall.
 
 #include <functional>
 #include <thread>
@@ -39,5 +43,13 @@ int endRequested();
 // program cannot go on without (the display gone is the session's hang-up, SIGHUP). The first
 // request stays. Safe on any thread and in a signal handler.
 void requestEnd(int signal);
+
+// Runs `call`, which makes a child process on this thread and waits for it (the window library's
+// system message box), with that child under the program's end rule: an end signal to the
+// program, or its requestEnd, ends the child at once (its wait returns, and the call with it:
+// the caller then sees endRequested); an end signal to the child asks the program to end as
+// well; the child ends when the program's process does, however it ends; and a child made once
+// the end was asked for ends at its start. One such call at a time.
+void runForkingCall(const std::function<void()>& call);
 
 } // namespace platform

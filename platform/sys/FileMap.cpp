@@ -73,7 +73,7 @@ FileMap FileMap::map(const std::string& path, bool privateCopy, size_t zeroBytes
         size_t size = size_t(info.st_size);
         void* data = privateCopy ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0)
                                  : mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
-        if (data != MAP_FAILED && guardMap(static_cast<uint8_t*>(data), size, privateCopy)) {
+        if (data != MAP_FAILED && guardMap(static_cast<uint8_t*>(data), size, privateCopy, path)) {
             map.m_data = static_cast<uint8_t*>(data);
             map.m_size = size;
             map.m_writable = privateCopy;

@@ -5,7 +5,8 @@
 // would otherwise be read whole. The map is the file's size at the time it was made; the caller
 // keeps every access inside size(). Only files that no writer changes (the content disk's) are
 // mapped; should one be shortened or its drive fail all the same, the pages gone read as zeros
-// and are counted, never a bus error (MapGuard.h).
+// and are counted against the file, by the name it was mapped with, never a bus error
+// (MapGuard.h).
 
 #include <cstddef>
 #include <cstdint>

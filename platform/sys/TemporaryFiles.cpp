@@ -5,10 +5,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <dirent.h>
+#include <fcntl.h>
 #include <iterator>
 #include <mutex>
-#include <system_error>
 #include <unistd.h>
 
 namespace platform {
@@ -37,13 +37,42 @@ namespace {
     constinit Slot slots[slotCount];
     static_assert(std::atomic<int>::is_always_lock_free);
 
-    // The scratch folder's name for the handler, written once before the folder is made.
+    // The scratch folder's name for the handler, written once before the folder is made, and the
+    // name it takes as it goes (the same with ".end" after it, in the same parent).
+    constexpr char retiredSuffix[] = ".end";
     char scratchName[slotSize];
+    char retiredName[slotSize + sizeof retiredSuffix];
     std::atomic<bool> scratchMade { false };
 
     // The process that registered the names: a forked child inherits the slots and must not
     // remove its parent's files.
     std::atomic<pid_t> owner { 0 };
+
+    // Removes the scratch folder with every file in it, while threads may still be making files
+    // there (a tool's encoders as a signal ends it): the folder first takes another name, under
+    // which no file is made by its old one, so what it holds once a look finds it empty stays so.
+    // The folder holds files only. Async-signal-safe: no allocation, no lock.
+    void removeScratchWhole()
+    {
+        const char* folder = ::rename(scratchName, retiredName) == 0 ? retiredName : scratchName;
+        // Why 8 rounds: after the renaming only a file whose making was already under way can
+        // come in after a look; one more look finds it.
+        for (int round = 0; round < 8 && ::rmdir(folder) != 0 && (errno == ENOTEMPTY || errno == EEXIST); ++round) {
+            int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0)
+                return;
+            alignas(dirent64) char entries[4096];
+            for (ssize_t n; (n = ::getdents64(fd, entries, sizeof entries)) > 0;) {
+                for (ssize_t at = 0; at < n;) {
+                    const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+                    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                        ::unlinkat(fd, entry->d_name, 0);
+                    at += entry->d_reclen;
+                }
+            }
+            ::close(fd);
+        }
+    }
 
     void removeRegistered()
     {
@@ -54,7 +83,7 @@ namespace {
                 ::unlink(slot.path);
         }
         if (scratchMade.load())
-            ::rmdir(scratchName);
+            removeScratchWhole();
     }
 
     void onEndSignal(int signal)
@@ -92,8 +121,7 @@ namespace {
     {
         if (::getpid() != owner.load() || !scratchMade.load())
             return;
-        std::error_code ignored;
-        std::filesystem::remove_all(scratchName, ignored);
+        removeScratchWhole();
     }
 
     // Makes the folder in `parent`; false when the parent cannot take it.
@@ -103,7 +131,11 @@ namespace {
         if (parent.empty() || pattern.size() >= slotSize)
             return false;
         std::memcpy(scratchName, pattern.c_str(), pattern.size() + 1);
-        return ::mkdtemp(scratchName) != nullptr;
+        if (!::mkdtemp(scratchName))
+            return false;
+        std::memcpy(retiredName, scratchName, pattern.size());
+        std::memcpy(retiredName + pattern.size(), retiredSuffix, sizeof retiredSuffix);
+        return true;
     }
 
 } // namespace

@@ -27,7 +27,8 @@ private:
 
 // The process's private scratch folder ("qel-XXXXXX" in $TMPDIR, else /tmp), made with mkdtemp
 // (a name nobody can guess, readable by its owner only) at the first call and removed, with what
-// is in it, when the process ends. Empty when it cannot be made.
+// is in it, when the process ends, also while threads still make files in it. It holds files
+// only. Empty when it cannot be made.
 const std::string& scratchFolder();
 
 } // namespace platform

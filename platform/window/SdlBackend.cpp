@@ -204,7 +204,11 @@ bool SdlBackend::showErrorBox(const std::string& caption, const std::string& tex
     // Without a session the attempt would only fail, after trying every video driver.
     if (!sessionAvailable())
         return false;
-    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) == 0;
+    // The library shows the box from a child process: one under the program's end rule.
+    bool shown = false;
+    runForkingCall(
+        [&] { shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) == 0; });
+    return shown;
 }
 
 SdlBackend::SdlBackend(std::unique_ptr<State> state)
@@ -749,8 +753,14 @@ std::optional<int> SdlBackend::systemMessageBox(const std::string& text, const s
     box.message = utf8Text.c_str();
     box.numbuttons = int(data.size());
     box.buttons = data.data();
+    // The library shows the box from a child process, and waits for it: one under the program's
+    // end rule, which the system's request to end closes as it closes the drawn box.
     int pressed = -1;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0)
+    int shown = -1;
+    runForkingCall([&] { shown = SDL_ShowMessageBox(&box, &pressed); });
+    if (shown != 0 && endRequested())
+        return messageBoxCloseAnswer(type).value_or(-1);
+    if (shown != 0)
         return std::nullopt;
     return pressed;
 }

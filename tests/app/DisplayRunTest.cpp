@@ -5,6 +5,7 @@
 //   preferences are saved;
 // - a damaged content file is told in a box on the screen, in Portuguese, that names the file
 //   and the content folder (standard error names them too); the program ends once it is read;
+//   a signal to end ends it, and the process that shows the box, while the box shows;
 // - the display gone without a signal (the X server ends) is the session's hang-up: the program
 //   ends with status 0 after saving what a quit saves (the appointment just typed in the agenda),
 //   also when a picture was copied first and the clipboard's own connection meets the loss.
@@ -24,7 +25,9 @@
 #include <iterator>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using qel::test::commandOutput;
@@ -98,6 +101,7 @@ public:
         return std::atoi(fileText(m_statusFile).c_str());
     }
     std::string errors() const { return fileText(m_err); }
+    long pid() const { return m_pid; }
 
 private:
     fs::path m_err;
@@ -212,6 +216,83 @@ TEST(DisplayRun, ADamagedContentFileIsToldInABoxThatNamesIt)
         std::optional<int> status = run.status(endLimitMs);
         ASSERT_TRUE(status);
         EXPECT_NE(*status, 0);
+    }
+}
+
+namespace {
+
+// The process's state letter and start time (the 3rd and 22nd fields of its stat line, after the
+// name in parentheses); empty when it is gone.
+std::string processStat(long pid)
+{
+    std::string line = fileText("/proc/" + std::to_string(pid) + "/stat");
+    size_t name = line.rfind(')');
+    if (name == std::string::npos)
+        return {};
+    std::istringstream fields(line.substr(name + 1));
+    std::string state, field, start;
+    fields >> state;
+    for (int number = 4; number <= 22 && fields >> field; ++number)
+        start = field;
+    return state + " " + start;
+}
+
+// Whether the process that had STAT is gone: ended (reaped or not), or its id another's now.
+bool processGone(long pid, const std::string& stat)
+{
+    std::string now = processStat(pid);
+    return now.empty() || now[0] == 'Z' || now[0] == 'X' || now.substr(1) != stat.substr(1);
+}
+
+// The processes whose parent is PID.
+std::vector<long> childrenOf(long pid)
+{
+    std::vector<long> children;
+    std::istringstream ids(commandOutput("pgrep -P " + std::to_string(pid)));
+    for (long id; ids >> id;)
+        children.push_back(id);
+    return children;
+}
+
+} // namespace
+
+// The system's box that tells a damaged file shows before the window, from a process of its own
+// that the window library forks and waits for. A signal to end, to the program or to that
+// process, ends both, with the status of a damaged file.
+TEST(DisplayRun, ASignalToEndEndsTheProgramAndItsBoxWhileTheDamageBoxShows)
+{
+    struct Case {
+        int signal;
+        bool toTheBox; // sent to the box's process instead of the program's
+    };
+    for (const Case& c :
+        { Case { SIGTERM, false }, Case { SIGINT, false }, Case { SIGHUP, false }, Case { SIGTERM, true } }) {
+        SCOPED_TRACE(std::to_string(c.signal) + (c.toTheBox ? " to the box" : ""));
+        qel::test::PrivateDisplay display("1024x768x24", { "xwininfo", "pgrep" });
+        ASSERT_TRUE(display.ready());
+        Scratch scratch;
+        // The disk with an empty arrow cursor, which is read once the window layer runs.
+        fs::path copy = scratch.root / "COPIA";
+        fs::create_directories(copy / "cursors");
+        fs::create_directory_symlink(fs::path(disk) / "Media", copy / "Media");
+        for (const auto& entry : fs::directory_iterator(fs::path(disk) / "cursors"))
+            if (entry.path().filename() != "102.cur")
+                fs::create_symlink(entry.path(), copy / "cursors" / entry.path().filename());
+        std::ofstream(copy / "cursors" / "102.cur").flush();
+        std::ofstream(copy / "VL98.ini") << "[QELENVIRONMENT]\nMediaPath=Media\nFullInstall=1\nShowIntro=no\n";
+
+        BackgroundRun run(scratch, "--disk '" + copy.string() + "'");
+        ASSERT_FALSE(shownWindow("Velarim 98", startLimitMs).empty()) << "the box shows: " << run.errors();
+        std::vector<long> children;
+        ASSERT_TRUE(pollUntil([&] { return !(children = childrenOf(run.pid())).empty(); }, startLimitMs));
+        ASSERT_EQ(children.size(), 1u);
+        long box = children[0];
+        std::string boxStat = processStat(box);
+        EXPECT_NE(run.errors().find("cursors/102.cur"), std::string::npos) << run.errors();
+
+        ::kill(pid_t(c.toTheBox ? box : run.pid()), c.signal);
+        EXPECT_EQ(run.status(endLimitMs), 255) << run.errors();
+        EXPECT_TRUE(pollUntil([&] { return processGone(box, boxStat); }, endLimitMs)) << "the box's process is gone";
     }
 }
 

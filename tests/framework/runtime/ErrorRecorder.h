@@ -28,6 +28,8 @@ public:
     ErrorRecorder& operator=(const ErrorRecorder&) = delete;
 
     std::vector<std::string> messages;
+    // The file each message was about (qelErrorFile), empty for none.
+    std::vector<std::string> files;
     std::vector<int> fatalCodes;
     // What the error hook answers: nonzero asks qelError to call the fatal hook.
     int answer = 0;
@@ -36,6 +38,7 @@ private:
     static int recordError(const qelValue& message)
     {
         current->messages.emplace_back(qelCString(message));
+        current->files.push_back(qelErrorFile());
         return current->answer;
     }
     static void recordFatal(int code) { current->fatalCodes.push_back(code); }

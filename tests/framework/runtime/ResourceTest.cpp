@@ -12,6 +12,7 @@
 #include "framework/runtime/Encoding.h"
 #include "framework/runtime/EnvironmentForm.h"
 #include "framework/runtime/EnvironmentServices.h"
+#include "framework/runtime/EventQueue.h"
 #include "framework/runtime/FileStream.h"
 #include "framework/runtime/MakerHooks.h"
 #include "framework/runtime/ObjectProtocols.h"
@@ -27,6 +28,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -259,6 +261,40 @@ TEST_F(Resources, ALargeFileCutWhileItsBytesAreUsedIsToldAsDamageOfThatFile)
         EXPECT_EQ(readAll(), size_t(1000));
     }
     EXPECT_EQ(errors.messages, std::vector<std::string> { "Cannot read the file" });
+}
+
+// A mapped file whose pages go is the only file damaged: a sound cut short while its bytes are
+// played on a thread of their own and the agenda is read is told by the sound's name, and the
+// agenda's reading sees no error (so it is not set aside); a page lost while nothing is read is
+// told at the event loop's next turn.
+TEST_F(Resources, AMappedFileThatLosesPagesIsToldByItsOwnNameOnly)
+{
+    const std::string bytes(300 * 1000 + 7, 'x');
+    fs::path sound = media() / "narracao.wav";
+    writeText(sound, bytes);
+    fs::path agenda = media() / "Agenda.DTT";
+    writeText(agenda, "agenda");
+    qelValue buffer = qelLoadFileBuffer(sound.string().c_str(), 0);
+    ASSERT_EQ(qelCount(buffer), int32_t(bytes.size()));
+    const volatile uint8_t* data = qelBufferData(buffer);
+    fs::resize_file(sound, 1000);
+
+    {
+        qelFileErrorScope aboutAgenda(agenda.string());
+        EXPECT_EQ(qelCount(qelLoadFileBuffer(agenda.string().c_str(), 0)), 6);
+        std::thread([&] { EXPECT_EQ(data[100 * 1000], 0); }).join();
+    }
+    EXPECT_TRUE(errors.messages.empty()) << "the agenda's reading holds";
+    qelTellMissingMappedPages();
+    EXPECT_EQ(errors.files, std::vector<std::string> { sound.string() });
+    EXPECT_EQ(errors.messages, std::vector<std::string> { "Cannot read the file" });
+
+    EXPECT_EQ(data[200 * 1000], 0);
+    qelEvent event;
+    qelPeekEvent(event, QEL_ALL_EVENTS, 0);
+    EXPECT_EQ(errors.files, (std::vector<std::string> { sound.string(), sound.string() }));
+    qelPeekEvent(event, QEL_ALL_EVENTS, 0);
+    EXPECT_EQ(errors.files.size(), 2u) << "each loss is told once";
 }
 
 TEST_F(Resources, AReferenceIsLoadedOnEachUse)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -196,6 +198,44 @@ TEST(TemporaryFiles, CtrlCRemovesThemAndStillEndsTheProcess)
         testing::KilledBySignal(SIGINT), "");
     EXPECT_FALSE(fs::exists(pending));
     EXPECT_TRUE(fs::is_empty(tmp)) << "the scratch folder is gone";
+}
+
+// A tool ended by a signal while its threads make scratch files (its encoders, each writing a
+// file of its own, and a library's file it never registered) leaves no scratch folder, and still
+// ends as the signal ends it.
+TEST(TemporaryFiles, ASignalWhileThreadsMakeScratchFilesRemovesTheFolderWhole)
+{
+    SharedWithChild folder("qel_scratch_threads");
+    const fs::path tmp = folder.path() / "tmp";
+    for (int signal : { SIGINT, SIGTERM }) {
+        SCOPED_TRACE(signal);
+        EXPECT_EXIT(
+            {
+                ::setenv("TMPDIR", tmp.c_str(), 1);
+                const std::string scratch = platform::scratchFolder();
+                std::ofstream(scratch + "/library.log") << "not registered";
+                // Why 4: more makers than the cores of a small machine, so some run as the signal
+                // comes.
+                constexpr int makers = 4;
+                std::atomic<int> started = 0;
+                for (int maker = 0; maker < makers; ++maker)
+                    std::thread([&, maker] {
+                        for (int n = 0;; ++n) {
+                            std::string name = scratch + "/" + std::to_string(maker) + "-" + std::to_string(n) + ".avi";
+                            platform::TemporaryFile registered(name);
+                            std::ofstream(name) << "frame";
+                            if (n == 0)
+                                ++started;
+                            ::unlink(name.c_str());
+                        }
+                    }).detach();
+                while (started < makers)
+                    std::this_thread::yield();
+                std::raise(signal);
+            },
+            testing::KilledBySignal(signal), "");
+        EXPECT_TRUE(fs::is_empty(tmp)) << "the scratch folder is gone";
+    }
 }
 
 // The scratch folder is the process's own: made anew in TMPDIR, readable by its owner alone,
