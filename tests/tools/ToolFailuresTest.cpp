@@ -382,9 +382,9 @@ TEST(ToolScratchFiles, StayInAFolderOfTheProcesssOwn)
 }
 
 // Every tool that prints to standard output, on a sound input: a standard output that takes no
-// more (a full file system, /dev/full) fails the run with status 1 and says so on standard error;
-// a standard error that takes nothing fails it too. A pipe whose reader went away ends the tool
-// by the signal, as it ends any program, or, the signal ignored, is no failure.
+// more (a full file system, /dev/full) fails the run with status 1 and says so on standard error,
+// and where standard error takes nothing either the status still tells. A pipe whose reader went
+// away ends the tool by the signal, as it ends any program, or, the signal ignored, is no failure.
 TEST(ToolStandardStreams, AFailedWriteToThemIsAFailure)
 {
     TempFolder folder("qel_tool_streams");
@@ -426,6 +426,7 @@ TEST(ToolStandardStreams, AFailedWriteToThemIsAFailure)
     }
     // What follows is the one exit's, the same for every tool.
     const std::string& dump = commands[0];
+    // The message cannot be told: the status alone tells.
     Outcome bothFull = run(dump + " >/dev/full 2>/dev/full");
     EXPECT_EQ(bothFull.status, 1);
     // A pipe that no process reads any more: opened by this shell for reading and writing, then
