@@ -48,7 +48,7 @@ std::string resourceText(const char* name)
 // Writes the file anew with exactly these bytes; false when it could not be written.
 bool writeNewFile(const qelValue& path, const std::string& bytes)
 {
-    return platform::replaceFile(qelPlatformPath(path), bytes) == platform::OutputError::None;
+    return platform::outputWritten(platform::replaceFile(qelPlatformPath(path), bytes));
 }
 
 void deleteIfThere(const qelValue& path)

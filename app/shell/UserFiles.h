@@ -47,7 +47,8 @@ bool writeUserFile(const qelValue& path, const qelValue& value);
 
 // Writes as writeUserFile does, for a save the user asked for or counts on: a failure is also
 // told in a message box that names what was not saved (`what`, cp1252, as it reads after
-// "salvar": "a agenda") and the file, and says that the file saved before is kept.
+// "salvar": "a agenda") and the file, and says that the file saved before is kept, as every
+// failure keeps it: a file that took its name but whose folder could not be synced after is saved.
 bool saveUserFile(const qelValue& path, const qelValue& value, const char* what);
 
 // Removes what interrupted saves (the program killed, the power cut) left in the user folder:

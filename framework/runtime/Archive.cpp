@@ -5,8 +5,10 @@
 #include "framework/runtime/Error.h"
 #include "framework/runtime/FileStream.h"
 #include "framework/runtime/MemoryStream.h"
+#include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/Stream.h"
 #include "framework/runtime/StringObject.h"
+#include "platform/sys/Cp1252.h"
 #include "platform/sys/OutputFile.h"
 
 #include <algorithm>
@@ -225,10 +227,16 @@ bool qelArchiveObject::commit()
     // named), then taken on the file that has the name.
     m_lockStream = qelNil;
     m_lockFile.close();
-    bool ok = platform::replaceFile(m_path, bytes) == platform::OutputError::None;
+    platform::OutputError outcome = platform::replaceFile(m_path, bytes);
+    bool ok = platform::outputWritten(outcome);
     if (!ok) {
         m_flags |= Dirty;
         qelError("Cannot write QELBYTE to stream");
+    } else if (outcome == platform::OutputError::NotSynced) {
+        // Written: the new bytes hold the name. Only a power cut before the system writes the
+        // folder out could still lose them, which the reader of the debugger output may want to know.
+        std::string note = platform::cp1252::fromUtf8(m_path) + ": " + platform::outputErrorText(outcome) + "\n";
+        qelDebugOutput(qelStringValueN(note.data(), int32_t(note.size())));
     }
     lockFile();
     return ok;

@@ -166,7 +166,7 @@ void writeEncoded(const qelValue& path, const qelValue& value)
     if (!qelEncode(image, value))
         return;
     std::string_view bytes(reinterpret_cast<const char*>(stream->data()), size_t(stream->tell()));
-    if (platform::replaceFile(qelPlatformPath(path), bytes) != platform::OutputError::None)
+    if (!platform::outputWritten(platform::replaceFile(qelPlatformPath(path), bytes)))
         qelCannotOpenError(path);
 }
 

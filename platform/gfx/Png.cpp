@@ -181,8 +181,7 @@ bool writePng(const Surface& surface, const std::string& path)
     std::vector<uint8_t> bytes = encodePng(surface);
     if (bytes.empty())
         return false;
-    return replaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))
-        == OutputError::None;
+    return outputWritten(replaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
 }
 
 std::optional<Surface> readPng(const std::string& path)

@@ -150,7 +150,7 @@ bool PdfDocument::end()
     m_done = true;
     cairo_surface_finish(m_cairo->surface);
     bool written = cairo_surface_status(m_cairo->surface) == CAIRO_STATUS_SUCCESS
-        && replaceFile(m_path, m_cairo->bytes) == OutputError::None;
+        && outputWritten(replaceFile(m_path, m_cairo->bytes));
     m_cairo.reset();
     return written;
 }

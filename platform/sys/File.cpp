@@ -29,6 +29,8 @@ namespace {
 
     // How many FullDiskStandIn objects live.
     std::atomic<int> fullDiskStandIns { 0 };
+    // How many UnsyncedFolderStandIn objects live.
+    std::atomic<int> unsyncedFolderStandIns { 0 };
 
     std::mutex recordersMutex;
     std::vector<FileOperationRecorder*> recorders;
@@ -424,6 +426,10 @@ bool File::renameNew(const std::string& from, const std::string& to)
 bool File::syncFolderOf(const std::string& path)
 {
     std::string folder = folderOf(path);
+    if (UnsyncedFolderStandIn::active()) {
+        errno = EACCES;
+        return false;
+    }
     int fd;
     do {
         fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -490,6 +496,21 @@ FullDiskStandIn::~FullDiskStandIn()
 bool FullDiskStandIn::active()
 {
     return fullDiskStandIns.load() > 0;
+}
+
+UnsyncedFolderStandIn::UnsyncedFolderStandIn()
+{
+    ++unsyncedFolderStandIns;
+}
+
+UnsyncedFolderStandIn::~UnsyncedFolderStandIn()
+{
+    --unsyncedFolderStandIns;
+}
+
+bool UnsyncedFolderStandIn::active()
+{
+    return unsyncedFolderStandIns.load() > 0;
 }
 
 } // namespace platform

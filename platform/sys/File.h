@@ -140,4 +140,20 @@ public:
     static bool active();
 };
 
+// A stand-in for a folder whose new names cannot be made to last, so that tests can see what a
+// writer tells once its file has taken its name but the folder could not be synced (a folder the
+// process may write into but not read, mode 0333, for any user but root): while one lives, every
+// folder sync (File::syncFolderOf, and so every replacement) fails as the system's open of such a
+// folder does. Stand-ins nest.
+class UnsyncedFolderStandIn {
+public:
+    UnsyncedFolderStandIn();
+    ~UnsyncedFolderStandIn();
+    UnsyncedFolderStandIn(const UnsyncedFolderStandIn&) = delete;
+    UnsyncedFolderStandIn& operator=(const UnsyncedFolderStandIn&) = delete;
+
+    // Whether one lives.
+    static bool active();
+};
+
 } // namespace platform

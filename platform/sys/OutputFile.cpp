@@ -19,6 +19,9 @@ namespace platform {
 
 namespace {
 
+// The system's code behind the last IO answer on this thread: what its text tells.
+thread_local int unnamedCode = 0;
+
 OutputError errorOf(int code)
 {
     switch (code) {
@@ -41,7 +44,10 @@ OutputError errorOf(int code)
         return OutputError::NoReader;
     case EBADF:
         return OutputError::NotOpen;
+    case ENAMETOOLONG:
+        return OutputError::NameTooLong;
     default:
+        unnamedCode = code;
         return OutputError::IO;
     }
 }
@@ -205,10 +211,26 @@ mode_t newFileMode()
 constexpr char temporarySuffix[] = ".tmp";
 constexpr size_t temporaryTail = 1 + 6 + sizeof temporarySuffix - 1;
 
+// The part of the file's name that its temporary starts with: all of it, or as much as leaves
+// room for the tail within the folder's limit on a name's length (a legal name of 245 bytes or
+// more would otherwise give a temporary the folder refuses). The cut falls before a character's
+// first byte, so a UTF-8 name keeps whole characters.
+std::string temporaryStem(const std::string& name)
+{
+    std::string file = nameOf(name);
+    long limit = ::pathconf(folderOf(name).c_str(), _PC_NAME_MAX);
+    if (limit <= long(temporaryTail) || file.size() + temporaryTail <= size_t(limit))
+        return file;
+    size_t keep = size_t(limit) - temporaryTail;
+    while (keep > 1 && (static_cast<unsigned char>(file[keep]) & 0xC0) == 0x80)
+        --keep;
+    return file.substr(0, keep);
+}
+
 // Makes the temporary beside `name`: its descriptor, its name in `temporary`.
 int makeTemporary(const std::string& name, std::string& temporary)
 {
-    temporary = name + ".XXXXXX" + temporarySuffix;
+    temporary = name.substr(0, name.size() - nameOf(name).size()) + temporaryStem(name) + ".XXXXXX" + temporarySuffix;
     int fd;
     do {
         fd = ::mkostemps(temporary.data(), int(sizeof temporarySuffix - 1), O_CLOEXEC);
@@ -229,15 +251,17 @@ OutputError replaceAt(const std::string& name, std::string_view bytes, const str
     if (fd < 0)
         return errorOf(errno);
     TemporaryFile pending(temporary);
-    if (old) {
-        ::fchmod(fd, old->st_mode & 07777);
+    OutputError error = FullDiskStandIn::active() && !bytes.empty() ? OutputError::NoSpace : writeAll(fd, bytes);
+    // The owner and then the mode, once the bytes are written: a change of owner, and a write by
+    // a process that may not keep them, clear the set-user-ID and set-group-ID bits.
+    if (error == OutputError::None && old) {
         // Another user's file keeps its owner where the process may give it (root's tools).
         if (old->st_uid != ::geteuid() || old->st_gid != ::getegid())
             (void)!::fchown(fd, old->st_uid, old->st_gid);
-    } else {
+        ::fchmod(fd, old->st_mode & 07777);
+    } else if (error == OutputError::None) {
         ::fchmod(fd, newFileMode());
     }
-    OutputError error = FullDiskStandIn::active() && !bytes.empty() ? OutputError::NoSpace : writeAll(fd, bytes);
     if (error == OutputError::None && durability == Durability::Synced) {
         if (::fsync(fd) != 0 && errno != EINVAL)
             error = errorOf(errno);
@@ -256,7 +280,8 @@ OutputError replaceAt(const std::string& name, std::string_view bytes, const str
     }
     if (durability == Durability::Rebuilt)
         return OutputError::None;
-    return File::syncFolderOf(name) ? OutputError::None : OutputError::IO;
+    // The new bytes have the name from here on, whatever the sync answers.
+    return File::syncFolderOf(name) ? OutputError::None : OutputError::NotSynced;
 }
 
 // The regular file a writer replaces: its name (links followed) and, when one is there, its
@@ -298,6 +323,16 @@ OutputError replaceWhere(const Destination& destination, std::string_view bytes,
 OutputError replaceFile(const std::string& path, std::string_view bytes)
 {
     return replaceWhere(destinationOf(path), bytes, Durability::Synced);
+}
+
+OutputError outputErrorOf(int systemCode)
+{
+    return errorOf(systemCode);
+}
+
+bool outputWritten(OutputError error)
+{
+    return error == OutputError::None || error == OutputError::NotSynced;
 }
 
 OutputError checkReplaceable(const std::string& path)
@@ -365,10 +400,22 @@ const char* outputErrorText(OutputError error)
         return "no process reads the pipe";
     case OutputError::NotOpen:
         return "no such open descriptor";
+    case OutputError::NameTooLong:
+        return "file name too long";
+    case OutputError::NotSynced:
+        return "written, but its folder could not be synced: it may not be on the disk yet";
     case OutputError::IO:
         break;
     }
-    return "cannot be written";
+    // The system's own words, lower case as the others: "input/output error".
+    thread_local std::string text;
+    text = "cannot be written";
+    if (const char* reason = unnamedCode ? ::strerrordesc_np(unnamedCode) : nullptr) {
+        std::string said = reason;
+        said[0] = char(std::tolower(static_cast<unsigned char>(said[0])));
+        text += " (" + said + ")";
+    }
+    return text.c_str();
 }
 
 } // namespace platform

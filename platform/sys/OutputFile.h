@@ -34,6 +34,12 @@ enum class OutputError {
     TooLarge,
     NoReader,
     NotOpen,
+    NameTooLong,
+    // Not a failure to write: the new bytes have taken the name, but the folder could not be
+    // synced, so a power cut now may still bring back the old file (or none). Only replaceFile
+    // answers it; outputWritten tells it from the failures.
+    NotSynced,
+    // Any other failure the system reports; its text names the system's reason.
     IO
 };
 
@@ -46,23 +52,36 @@ OutputError writeOutputFile(const std::string& path, std::string_view bytes);
 // holds either the old bytes whole or the new ones whole, and once the call has answered None a
 // power cut brings back neither the old file nor no file: the bytes go to a temporary made with
 // mkstemp in the file's folder, are synced, take the name by a rename, and the folder is synced.
-// The file's permissions (and owner, where allowed) stay; a new file has those the process's
-// umask leaves. A symbolic link is followed and kept. A folder, a device, a pipe or a descriptor's
-// name is refused (NotAFile, IsDirectory). On a failure the old file stands and no temporary is
-// left, nor when an end signal cuts the call short (platform/sys/TemporaryFiles.h).
+// The temporary's name is the file's followed by ".XXXXXX.tmp", the file's part shortened where
+// the folder's limit on a name's length would not take it whole. The file's permissions (the
+// set-user-ID and set-group-ID bits among them) and owner, where allowed, stay; a new file has
+// those the process's umask leaves. A symbolic link is followed and kept. A folder, a device, a
+// pipe or a descriptor's name is refused (NotAFile, IsDirectory). On a failure the old file stands
+// and no temporary is left, nor when an end signal cuts the call short
+// (platform/sys/TemporaryFiles.h). NotSynced is no failure: the new bytes hold the name, only the
+// folder's sync after the rename failed.
 OutputError replaceFile(const std::string& path, std::string_view bytes);
+
+// Whether the answer of a writer means that the new bytes hold the name: None, or NotSynced.
+bool outputWritten(OutputError error);
 
 // Whether the folder of `path` (its link followed) takes a new file now, as replaceFile needs:
 // a temporary is made there and removed.
 OutputError checkReplaceable(const std::string& path);
 
 // The name of the file that `name` (a file name, no folder) is a replacement's temporary for
-// ("PREFS.DAT" for "PREFS.DAT.k3Xq9Z.tmp"), empty when it is none: what a program that finds one
-// its own run left (a power cut) may remove.
+// ("PREFS.DAT" for "PREFS.DAT.k3Xq9Z.tmp"; the part kept of a name shortened to fit its folder),
+// empty when it is none: what a program that finds one its own run left (a power cut) may
+// remove.
 std::string replacementTarget(const std::string& name);
 
+// What the system's error code (errno after a failed write or close) means to a writer.
+OutputError outputErrorOf(int systemCode);
+
 // What the error means, in English, lower case, as a tool prints it after the file's name
-// ("no space left on device").
+// ("no space left on device"). IO is told with the system's reason for the last such failure
+// on the calling thread ("cannot be written (input/output error)"); its text stays valid until
+// the thread's next call.
 const char* outputErrorText(OutputError error);
 
 } // namespace platform

@@ -2,7 +2,8 @@
 // folder, an empty file, bytes that are no such file, and an output that is a device, a pipe no one
 // reads, or a file on a full file system. Each run ends with status 1 (verify's damage: 2) and a
 // message that starts with the file at fault; it leaves no file behind (nor any scratch file), keeps
-// an output that was there, and never replaces a device or a pipe.
+// an output that was there, and never replaces a device or a pipe. Standard output and standard
+// error are outputs too: a write to them that fails is a failure of the run.
 
 #include "tests/support/TempFolder.h"
 
@@ -92,6 +93,35 @@ int shell(const std::string& command)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The command line that runs the build's program, its scratch files going to `scratch`.
+std::string toolInvocation(const std::string& program, const fs::path& scratch)
+{
+    // Why the timeout: a tool that waited on a pipe no one reads would hold the test for ever.
+    return "TMPDIR=" + quoted(scratch.string()) + " LSAN_OPTIONS=suppressions="
+        + quoted(std::string(QEL_TEST_DATA) + "/../lsan.supp") + " timeout 60 "
+        + quoted(std::string(QEL_BUILD_DIR) + "/bin/" + program);
+}
+
+struct Outcome {
+    int status = -1;
+    std::string err;
+};
+
+// Runs a shell script in `folder`: its status, and what went to its standard error, read through a
+// pipe (a file would take the script's limits on what it writes), kept meanwhile in `records`.
+Outcome runScriptIn(const fs::path& folder, const fs::path& records, const std::string& script)
+{
+    fs::path status = records / "status.txt";
+    fs::path err = records / "stderr.txt";
+    std::string command = "cd " + quoted(folder.string()) + " && { { " + script + "; } </dev/null; echo $? >"
+        + quoted(status.string()) + "; } 2>&1 >/dev/null | cat >" + quoted(err.string());
+    shell(command);
+    Outcome outcome { std::atoi(fileText(status).c_str()), fileText(err) };
+    fs::remove(status);
+    fs::remove(err);
+    return outcome;
+}
+
 // The names in a folder and, below it, in its subfolders.
 std::set<std::string> namesIn(const fs::path& folder)
 {
@@ -103,11 +133,6 @@ std::set<std::string> namesIn(const fs::path& folder)
 
 class ToolFailures : public testing::TestWithParam<ToolCase> {
 protected:
-    struct Outcome {
-        int status = -1;
-        std::string err;
-    };
-
     void SetUp() override
     {
         fs::create_directory(m_folder / "scratch");
@@ -158,11 +183,8 @@ protected:
         for (std::string word; split >> word;)
             words += " " + quoted(word == "IN" ? in : word == "OUT" ? out : word);
         fs::path err = m_folder / "stderr.txt";
-        // Why the timeout: a tool that waited on a pipe no one reads would hold the test for ever.
-        std::string command = "cd " + quoted(m_folder.string()) + " && TMPDIR=" + quoted((m_folder / "scratch").string())
-            + " LSAN_OPTIONS=suppressions=" + quoted(std::string(QEL_TEST_DATA) + "/../lsan.supp") + " timeout 60 "
-            + quoted(std::string(QEL_BUILD_DIR) + "/bin/" + program) + words + " >/dev/null 2>" + quoted(err.string())
-            + " </dev/null";
+        std::string command = "cd " + quoted(m_folder.string()) + " && " + toolInvocation(program, m_folder / "scratch")
+            + words + " >/dev/null 2>" + quoted(err.string()) + " </dev/null";
         Outcome outcome { shell(command), fileText(err) };
         fs::remove(err);
         return outcome;
@@ -193,25 +215,11 @@ protected:
         std::istringstream split(tool.arguments);
         for (std::string word; split >> word;)
             words += " " + quoted(word == "IN" ? m_good : word == "OUT" ? out : word);
-        return "TMPDIR=" + quoted((m_folder / "scratch").string())
-            + " LSAN_OPTIONS=suppressions=" + quoted(std::string(QEL_TEST_DATA) + "/../lsan.supp") + " timeout 60 "
-            + quoted(std::string(QEL_BUILD_DIR) + "/bin/" + tool.program) + words;
+        return toolInvocation(tool.program, m_folder / "scratch") + words;
     }
 
-    // Runs a shell script in the test's folder: its status, and what went to its standard error,
-    // read through a pipe (a file would take the script's limits on what it writes).
-    Outcome runScript(const std::string& script)
-    {
-        fs::path status = m_records / "status.txt";
-        fs::path err = m_records / "stderr.txt";
-        std::string command = "cd " + quoted(m_folder.string()) + " && { { " + script + "; } </dev/null; echo $? >"
-            + quoted(status.string()) + "; } 2>&1 >/dev/null | cat >" + quoted(err.string());
-        shell(command);
-        Outcome outcome { std::atoi(fileText(status).c_str()), fileText(err) };
-        fs::remove(status);
-        fs::remove(err);
-        return outcome;
-    }
+    // Runs a shell script in the test's folder (runScriptIn).
+    Outcome runScript(const std::string& script) { return runScriptIn(m_folder.path(), m_records.path(), script); }
 
     TempFolder m_folder { "qel_tool_failures" };
     // What runScript keeps of a run, outside the folder the runs are checked on.
@@ -371,6 +379,93 @@ TEST(ToolScratchFiles, StayInAFolderOfTheProcesssOwn)
     std::set<std::string> left = namesIn(scratch);
     ASSERT_EQ(left.size(), 1u) << "the scratch folder is gone";
     EXPECT_EQ(fileText(scratch / *left.begin()), "mine");
+}
+
+// Every tool that prints to standard output, on a sound input: a standard output that takes no
+// more (a full file system, /dev/full) fails the run with status 1 and says so on standard error,
+// and where standard error takes nothing either the status still tells. A pipe whose reader went
+// away ends the tool by the signal, as it ends any program, or, the signal ignored, is no failure.
+TEST(ToolStandardStreams, AFailedWriteToThemIsAFailure)
+{
+    TempFolder folder("qel_tool_streams");
+    TempFolder records("qel_tool_streams_records");
+    const fs::path scratch = folder / "scratch";
+    fs::create_directory(scratch);
+    auto tool = [&](const char* program) { return toolInvocation(program, scratch); };
+    writeFile(folder / "good.tbl", "(table (\"ValidInfos\" (list)) (\"key\" 1))");
+    writeFile(folder / "good.rtf", "{\\rtf1 abc}");
+    fs::copy_file(fs::path(QEL_TEST_DATA) / "images" / "bits8.bmp", folder / "good.bmp");
+    fs::copy_file(fs::path(QEL_TEST_DATA) / "sound" / "tone.wav", folder / "good.wav");
+    fs::copy_file(fs::path(QEL_TEST_DATA) / "sound" / "tune.mid", folder / "good.mid");
+    auto run = [&](const std::string& script) { return runScriptIn(folder.path(), records.path(), script); };
+    const std::string made = tool("qelc") + " compile good.tbl -o good.etn && " + tool("qelidx")
+        + " build good.tbl -o good.idx && " + tool("qelavi") + " --codec raw8 --pattern 4x4 --frames 2 -o good.avi";
+    ASSERT_EQ(run(made).status, 0);
+
+    const std::string commands[] = {
+        tool("qelc") + " dump good.etn",
+        tool("qelidx") + " dump good.idx",
+        tool("qelidx") + " count good.idx",
+        tool("qelidx") + " get good.idx key",
+        tool("qelidx") + " prefix good.idx k",
+        tool("rtfdump") + " good.rtf",
+        tool("rtfdump") + " --text good.rtf",
+        tool("qelimg") + " --info good.bmp",
+        tool("qelsound") + " --info good.wav",
+        tool("qelsound") + " --info good.mid",
+        tool("qelmovie") + " --info good.avi",
+    };
+    for (const std::string& command : commands) {
+        Outcome written = run(command + " >out.txt");
+        EXPECT_EQ(written.status, 0) << command << ": " << written.err;
+        EXPECT_FALSE(fileText(folder / "out.txt").empty()) << command;
+
+        Outcome full = run(command + " >/dev/full");
+        EXPECT_EQ(full.status, 1) << command;
+        EXPECT_EQ(full.err, "standard output: no space left on device\n") << command;
+    }
+    // What follows is the one exit's, the same for every tool.
+    const std::string& dump = commands[0];
+    // The message cannot be told: the status alone tells.
+    Outcome bothFull = run(dump + " >/dev/full 2>/dev/full");
+    EXPECT_EQ(bothFull.status, 1);
+    // A pipe that no process reads any more: opened by this shell for reading and writing, then
+    // for writing, and its reading end closed.
+    const std::string readerGone = "mkfifo gone && exec 3<>gone 4>gone 3<&- && ";
+    // 141: the shell's status of a program the signal ended (128 + SIGPIPE's 13).
+    Outcome ended = run(readerGone + dump + " >&4");
+    EXPECT_EQ(ended.status, 141) << ended.err;
+    fs::remove(folder / "gone");
+    Outcome ignored = run("trap '' PIPE && " + readerGone + dump + " >&4");
+    EXPECT_EQ(ignored.status, 0) << ignored.err;
+    EXPECT_EQ(ignored.err, "");
+    // A run that writes nothing to standard output has nothing to fail there, even where the tool
+    // was started without one; a run that writes there then fails.
+    for (const char* redirection : { " >/dev/full", " >&-" }) {
+        Outcome verified = run(tool("qelidx") + " verify good.idx" + redirection);
+        EXPECT_EQ(verified.status, 0) << redirection << ": " << verified.err;
+    }
+    Outcome closed = run(dump + " >&-");
+    EXPECT_EQ(closed.status, 1) << closed.err;
+    EXPECT_EQ(closed.err.rfind("standard output: ", 0), 0u) << closed.err;
+}
+
+// A legal output name as long as the folder takes (255 bytes), new and then replaced: written,
+// whatever the temporary beside it is called.
+TEST(ToolOutputNames, ANameAsLongAsTheFolderTakesIsWritten)
+{
+    TempFolder folder("qel_tool_long_name");
+    TempFolder records("qel_tool_long_name_records");
+    fs::create_directory(folder / "scratch");
+    writeFile(folder / "in.tbl", "(table (\"key\" 1))");
+    const std::string name(255, 'n');
+    const std::string compile = toolInvocation("qelc", folder / "scratch") + " compile in.tbl -o " + name;
+    for (const char* when : { "new", "replaced" }) {
+        Outcome outcome = runScriptIn(folder.path(), records.path(), compile);
+        EXPECT_EQ(outcome.status, 0) << when << ": " << outcome.err;
+        EXPECT_FALSE(fileText(folder / name).empty()) << when;
+    }
+    EXPECT_EQ(namesIn(folder.path()), (std::set<std::string> { "in.tbl", "scratch", name }));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTool, ToolFailures, testing::ValuesIn(toolCases),

@@ -3,7 +3,7 @@
 #include "framework/runtime/Error.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/TextEncoding.h"
-#include "tools/common/ToolOutput.h"
+#include "tools/common/ToolExit.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,8 +26,7 @@ int printFrameworkError(const qelValue& message)
     // The scratch files go with their folder at the exit (platform/sys/TemporaryFiles.h).
     if (cleanUpBeforeExit)
         cleanUpBeforeExit();
-    std::fflush(stdout);
-    std::exit(1);
+    qelToolExit(1);
 }
 
 } // namespace
@@ -48,7 +47,7 @@ void qelToolFail(const std::string& message)
 void qelToolUsage(const char* usage)
 {
     std::fputs(usage, stderr);
-    std::exit(2);
+    qelToolExit(2);
 }
 
 std::string qelToolDamageReport(const std::string& path, const std::string& reason)

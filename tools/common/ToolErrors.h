@@ -3,7 +3,8 @@
 // How the command-line tools end on errors. A framework error (reported through qelError, its text
 // in cp1252) prints its message on stderr as UTF-8, after the file it is about when it names one,
 // and ends the tool with status 1; so does a failure of the tool's own (its text already UTF-8, as
-// file names are). Wrong arguments print the usage and end with status 2.
+// file names are). Wrong arguments print the usage and end with status 2. Both end through
+// qelToolExit (ToolExit.h).
 
 #include <string>
 

@@ -71,6 +71,7 @@
 #include "platform/gfx/Dib.h"
 #include "platform/gfx/Png.h"
 #include "tools/common/ToolErrors.h"
+#include "tools/common/ToolExit.h"
 #include "tools/common/ToolInput.h"
 #include "tools/diskbuild/Agenda.h"
 #include "tools/diskbuild/Atlas.h"
@@ -437,7 +438,7 @@ int main(int argc, char** argv)
             if (command.displayValues)
                 velarimInstallDisplayValues();
             std::string error;
-            return command.run(*arguments, error) ? 0 : fail(error);
+            qelToolExit(command.run(*arguments, error) ? 0 : fail(error));
         }
     }
     std::string usage;

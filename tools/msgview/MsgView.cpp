@@ -9,6 +9,8 @@
 #include "platform/window/Keys.h"
 #include "platform/window/SdlBackend.h"
 #include "platform/window/WindowSystem.h"
+#include "tools/common/ToolErrors.h"
+#include "tools/common/ToolExit.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -129,15 +131,13 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--fullscreen") == 0)
             fullscreen = true;
         else {
-            std::fprintf(stderr, "usage: msgview [--timer MS] [--fullscreen]\n");
-            return 2;
+            qelToolUsage("usage: msgview [--timer MS] [--fullscreen]\n");
         }
     }
     std::string error;
     auto backend = SdlBackend::create(&error);
     if (!backend) {
-        std::fprintf(stderr, "msgview: cannot start the display: %s\n", error.c_str());
-        return 1;
+        qelToolFail("msgview: cannot start the display: " + error);
     }
     WindowSystem system(std::move(backend));
     Window& window = system.window();
@@ -184,8 +184,7 @@ int main(int argc, char** argv)
             }
         });
     if (!handle) {
-        std::fprintf(stderr, "msgview: cannot open the window\n");
-        return 1;
+        qelToolFail("msgview: cannot open the window");
     }
     window.show();
     if (timer)
@@ -196,5 +195,5 @@ int main(int argc, char** argv)
         print(m, pump);
         pump.dispatch(m);
     }
-    return int(m.wParam);
+    qelToolExit(int(m.wParam));
 }

@@ -15,6 +15,7 @@
 #include "platform/gfx/Png.h"
 #include "platform/video/AviWriter.h"
 #include "tools/common/ToolErrors.h"
+#include "tools/common/ToolExit.h"
 #include "tools/common/ToolInput.h"
 #include "tools/common/ToolOutput.h"
 
@@ -123,5 +124,5 @@ int main(int argc, char** argv)
     if (!writer.finish())
         qelToolFail(writer.error());
     scratch.writeTo(out);
-    return 0;
+    qelToolExit(0);
 }

@@ -25,6 +25,7 @@
 #include "platform/sys/Cp1252.h"
 #include "tools/common/EncodedBytes.h"
 #include "tools/common/ToolErrors.h"
+#include "tools/common/ToolExit.h"
 #include "tools/common/ToolInput.h"
 #include "tools/common/ToolOutput.h"
 
@@ -63,8 +64,9 @@ std::string sourceText(const char* path)
         int32_t ch = platform::cp1252::decodeUtf8(bytes, pos);
         int code = platform::cp1252::fromUnicode(char32_t(ch));
         if (code < 0) {
-            std::fprintf(stderr, "%s: character U+%04X has no cp1252 form\n", path, unsigned(ch));
-            std::exit(1);
+            char text[64];
+            std::snprintf(text, sizeof text, "character U+%04X has no cp1252 form", unsigned(ch));
+            qelToolFail(std::string(path) + ": " + text);
         }
         out.push_back(char(code));
     }
@@ -170,10 +172,10 @@ int main(int argc, char** argv)
         qelToolUsage(usageText);
     std::string command = argv[1];
     if (command == "compile" && argc == 5 && std::strcmp(argv[3], "-o") == 0)
-        return compile(argv[2], argv[4]);
+        qelToolExit(compile(argv[2], argv[4]));
     if (command == "dump" && argc == 3)
-        return dump(argv[2]);
+        qelToolExit(dump(argv[2]));
     if (command == "archive" && argc >= 3)
-        return archive(argv[2], argv + 3, argc - 3);
+        qelToolExit(archive(argv[2], argv + 3, argc - 3));
     qelToolUsage(usageText);
 }

@@ -15,6 +15,7 @@
 #include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/Settings.h"
 #include "framework/runtime/StringObject.h"
+#include "tools/common/ToolExit.h"
 
 #include <cstdio>
 
@@ -117,5 +118,5 @@ void createApplication(const qelValue& commandLine)
 int main(int argc, char** argv)
 {
     qelAppHooks hooks { version, title, title, createApplication };
-    return velarimStart(argc, argv, hooks);
+    qelToolExit(velarimStart(argc, argv, hooks));
 }

@@ -19,6 +19,7 @@
 #include "platform/gfx/MemoryDc.h"
 #include "platform/gfx/Png.h"
 #include "tools/common/ToolErrors.h"
+#include "tools/common/ToolExit.h"
 #include "tools/common/ToolInput.h"
 #include "tools/common/ToolOutput.h"
 
@@ -105,8 +106,8 @@ int main(int argc, char** argv)
 {
     qelToolInstallErrorHooks();
     if (argc == 3 && std::strcmp(argv[1], "--info") == 0)
-        return info(argv[2]);
+        qelToolExit(info(argv[2]));
     if (argc == 4 && std::strcmp(argv[2], "-o") == 0)
-        return convert(argv[1], argv[3]);
+        qelToolExit(convert(argv[1], argv[3]));
     qelToolUsage(usageText);
 }

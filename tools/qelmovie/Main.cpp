@@ -11,6 +11,7 @@
 #include "platform/gfx/Png.h"
 #include "platform/video/MovieDecoder.h"
 #include "tools/common/ToolErrors.h"
+#include "tools/common/ToolExit.h"
 #include "tools/common/ToolInput.h"
 #include "tools/common/ToolOutput.h"
 
@@ -40,7 +41,7 @@ int main(int argc, char** argv)
         open(decoder, argv[2]);
         std::printf("width %d height %d length %d codec %s\n", decoder.width(), decoder.height(),
             int(decoder.lengthMs()), decoder.codecName().c_str());
-        return 0;
+        qelToolExit(0);
     }
     if (argc == 5 && std::string(argv[3]) == "-o") {
         char* end = nullptr;
@@ -58,7 +59,7 @@ int main(int argc, char** argv)
         if (png.empty())
             qelToolFail(std::string(argv[4]) + ": the picture cannot be encoded");
         qelToolWriteOutput(argv[4], png);
-        return 0;
+        qelToolExit(0);
     }
     qelToolUsage(usageText);
 }

@@ -12,6 +12,7 @@
 #include "framework/runtime/MemoryStream.h"
 #include "framework/runtime/StringObject.h"
 #include "tools/common/ToolErrors.h"
+#include "tools/common/ToolExit.h"
 #include "tools/common/ToolInput.h"
 
 #include <algorithm>
@@ -53,7 +54,7 @@ int main(int argc, char** argv)
         qelToolFail(path + ": empty");
     if (extension == "mid") {
         std::printf("mid\n");
-        return 0;
+        qelToolExit(0);
     }
     // Read as the program reads a sound file: a file cut short is damaged.
     qelSoundHeader header;
@@ -65,5 +66,5 @@ int main(int argc, char** argv)
     }
     std::printf("wav format %d channels %d rate %d bits %d duration %d\n", header.formatTag, header.channels,
         header.sampleRate, header.bitsPerSample, qelSoundDurationMs(header.sampleCount, header.sampleRate));
-    return 0;
+    qelToolExit(0);
 }

@@ -29,6 +29,7 @@
 #include "platform/gfx/Png.h"
 #include "platform/text/TextDraw.h"
 #include "tools/common/ToolErrors.h"
+#include "tools/common/ToolExit.h"
 #include "tools/common/ToolInput.h"
 #include "tools/common/ToolOutput.h"
 
@@ -48,7 +49,7 @@ using namespace platform::gfx;
         "usage: rtfdump FILE\n"
         "       rtfdump --text FILE\n"
         "       rtfdump --layout W H --png OUT FILE\n");
-    std::exit(1);
+    qelToolExit(1);
 }
 
 qelValue readFile(const std::string& path)
@@ -149,16 +150,16 @@ int main(int argc, char** argv)
     if (args.size() == 1 && args[0].rfind("--", 0) != 0) {
         qelValue runs = qelGet(parseFile(args[0], qelNil), qelValue("TextRuns"));
         std::printf("%s\n", qelCString(qelPrintValue(runs, 1)));
-        return 0;
+        qelToolExit(0);
     }
     if (args.size() == 2 && args[0] == "--text") {
         qelValue runs = qelGet(parseFile(args[1], qelNil), qelValue("TextRuns"));
         std::fputs(qelToUtf8(qelCString(qelPlainTextOfRuns(runs))).c_str(), stdout);
-        return 0;
+        qelToolExit(0);
     }
     if (args.size() == 6 && args[0] == "--layout" && args[3] == "--png") {
         drawLayout(sizeArgument(args[1].c_str()), sizeArgument(args[2].c_str()), args[4], args[5]);
-        return 0;
+        qelToolExit(0);
     }
     usage();
 }

@@ -203,6 +203,24 @@ TEST_F(Marks, AFailedWriteKeepsTheStoredMarksAndTheProgramGoesOn)
     EXPECT_EQ(intsOf(getMarkList()), (std::vector<int32_t> { 5, 6, 7 }));
 }
 
+// A change whose file took its name but whose folder could not be synced after (a folder that
+// may be written but not read) is saved: nothing tells the user that it was not, nor that the
+// old copy was kept when the new one is in its place.
+TEST_F(Marks, AChangeWrittenWhoseFolderCannotBeSyncedIsSaved)
+{
+    addMark(5);
+    {
+        platform::UnsyncedFolderStandIn unsynced;
+        ErrorRecorder errors;
+        qel::test::MessageBoxes boxes;
+        EXPECT_EQ(intsOf(addMark(6)), (std::vector<int32_t> { 5, 6 }));
+        EXPECT_TRUE(errors.messages.empty());
+        EXPECT_TRUE(boxes.texts().empty());
+    }
+    restart();
+    EXPECT_EQ(intsOf(getMarkList()), (std::vector<int32_t> { 5, 6 }));
+}
+
 TEST_F(Marks, AFileHeldByAnotherOpenerIsLeftAsItIs)
 {
     addMark(5);

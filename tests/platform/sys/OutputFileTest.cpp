@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -127,6 +128,96 @@ TEST(OutputFile, AReplacementSyncsItsOwnTemporaryRenamesItAndSyncsTheFolder)
     EXPECT_EQ(platform::replaceFile("/dev/null", "x"), OutputError::NotAFile);
     EXPECT_EQ(platform::replaceFile("/dev/stdout", "x"), OutputError::NotAFile);
     EXPECT_EQ(platform::replaceFile((folder / "missing" / "a").string(), "x"), OutputError::NoFolder);
+}
+
+// A name as long as the folder takes (255 bytes on the system's file systems) is legal: its
+// replacement's temporary is named from a shorter part of it, cut before a character's first
+// byte, and the file is written and replaced as any other. Only a name past the limit is refused,
+// and so said.
+TEST(OutputFile, ANameAsLongAsTheFolderTakesIsWrittenAndReplaced)
+{
+    TempFolder folder("qel_long_names");
+    // Why 255: the limit on a name's length of the file systems a temporary folder lies on.
+    constexpr size_t limit = 255;
+    // A name whose last characters take two bytes each (a c with cedilla in UTF-8), where the
+    // temporary's name is cut.
+    std::string utf8 = std::string(241, 'a');
+    while (utf8.size() + 2 <= limit)
+        utf8 += "\xC3\xA7";
+    const std::string names[] = { std::string(245, 'n'), std::string(250, 'n') + ".etn", std::string(limit, 'n'), utf8 };
+    for (const std::string& name : names) {
+        const fs::path target = folder / name;
+        EXPECT_EQ(platform::writeOutputFile(target.string(), "first"), OutputError::None) << name.size();
+        EXPECT_EQ(platform::replaceFile(target.string(), "second"), OutputError::None) << name.size();
+        EXPECT_EQ(fileText(target), "second") << name.size();
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string> { name }) << "no temporary is left";
+        fs::remove(target);
+    }
+    const std::string tooLong = (folder / std::string(limit + 1, 'n')).string();
+    EXPECT_EQ(platform::replaceFile(tooLong, "x"), OutputError::NameTooLong);
+    EXPECT_STREQ(platform::outputErrorText(OutputError::NameTooLong), "file name too long");
+}
+
+// Every failure says why, in the words a tool prints after the file's name; what has no name of
+// its own is told with the system's reason.
+TEST(OutputFile, AFailureAlwaysSaysWhy)
+{
+    struct Case {
+        int code;
+        OutputError error;
+        const char* text;
+    };
+    const Case cases[] = {
+        { ENOSPC, OutputError::NoSpace, "no space left on device" },
+        { EDQUOT, OutputError::NoSpace, "no space left on device" },
+        { ENAMETOOLONG, OutputError::NameTooLong, "file name too long" },
+        { EIO, OutputError::IO, "cannot be written (input/output error)" },
+        { EMLINK, OutputError::IO, "cannot be written (too many links)" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::outputErrorOf(c.code), c.error) << c.code;
+        EXPECT_STREQ(platform::outputErrorText(platform::outputErrorOf(c.code)), c.text);
+    }
+}
+
+// A folder whose sync fails once the new bytes have taken the name (a folder that may be written
+// but not read, as a user other than root): the file is written, and said so, never told as a
+// failure that kept the old file.
+TEST(OutputFile, AFolderThatCannotBeSyncedAfterTheRenameLeavesTheFileWritten)
+{
+    TempFolder folder("qel_unsynced");
+    const fs::path target = folder / "MARKLIST.DTT";
+    std::ofstream(target, std::ios::binary) << "old";
+    platform::UnsyncedFolderStandIn unsynced;
+    const OutputError outcome = platform::replaceFile(target.string(), "new");
+    EXPECT_EQ(outcome, OutputError::NotSynced);
+    EXPECT_TRUE(platform::outputWritten(outcome));
+    EXPECT_FALSE(platform::outputWritten(OutputError::NoSpace));
+    EXPECT_EQ(fileText(target), "new");
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string> { "MARKLIST.DTT" });
+    EXPECT_EQ(std::string(platform::outputErrorText(outcome)).find("cannot"), std::string::npos);
+}
+
+// A replaced file keeps its set-user-ID and set-group-ID bits along with its owner: the owner is
+// given back before the mode, as giving it clears them (even to root, even to the same owner).
+TEST(OutputFile, AReplacementKeepsTheSetIdBitsAndTheOwner)
+{
+    TempFolder folder("qel_set_id");
+    const fs::path target = folder / "tool";
+    std::ofstream(target, std::ios::binary) << "old";
+    const fs::perms mode = fs::perms::set_uid | fs::perms::set_gid | fs::perms::owner_all | fs::perms::group_read
+        | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    // Another user's file, as root's tools replace them; giving a file away needs root.
+    if (std::system(("chown 65534:65534 '" + target.string() + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "a file cannot be given to another user here (that needs root)";
+    fs::permissions(target, mode);
+    ASSERT_EQ(fs::status(target).permissions(), mode);
+    ASSERT_EQ(platform::replaceFile(target.string(), "new"), OutputError::None);
+    EXPECT_EQ(fileText(target), "new");
+    EXPECT_EQ(fs::status(target).permissions(), mode);
+    const fs::path owner = folder / "owner.txt";
+    ASSERT_EQ(std::system(("stat -c %u:%g '" + target.string() + "' >'" + owner.string() + "'").c_str()), 0);
+    EXPECT_EQ(fileText(owner), "65534:65534\n");
 }
 
 TEST(OutputFile, TheTemporariesOfReplacementsAreKnownByTheirNames)
