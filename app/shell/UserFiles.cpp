@@ -183,6 +183,7 @@ bool writeUserFile(const qelValue& path, const qelValue& value)
         qelDebugOutput(qelStringValueN(note.data(), int32_t(note.size())));
         return false;
     }
+    prepareUserFolder();
     ErrorCapture errors;
     {
         qelValue archive = qelCreateArchive(path, archiveCapacity);
@@ -287,6 +288,13 @@ void removeStaleTemporaries()
 void clearStaleTemporaries()
 {
     std::string lockPath = (std::filesystem::path(platform::userFolder()) / runningLockName).string();
-    // Where the lock cannot be made, nothing is cleared, and the program runs without a hold.
+    // Where the lock cannot be made (the folder is not there yet, or cannot be written), nothing
+    // is cleared, and the program runs without a hold until its first save.
     runningHold().hold(lockPath, removeStaleTemporaries);
+}
+
+void prepareUserFolder()
+{
+    if (platform::makeUserFolder() && !runningHold().held())
+        clearStaleTemporaries();
 }
