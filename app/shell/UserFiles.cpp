@@ -283,6 +283,9 @@ void removeStaleTemporaries()
     }
 }
 
+// Whether this process started (clearStaleTemporaries) and took no hold then.
+bool holdPending = false;
+
 } // namespace
 
 void clearStaleTemporaries()
@@ -290,11 +293,11 @@ void clearStaleTemporaries()
     std::string lockPath = (std::filesystem::path(platform::userFolder()) / runningLockName).string();
     // Where the lock cannot be made (the folder is not there yet, or cannot be written), nothing
     // is cleared, and the program runs without a hold until its first save.
-    runningHold().hold(lockPath, removeStaleTemporaries);
+    holdPending = !runningHold().hold(lockPath, removeStaleTemporaries);
 }
 
 void prepareUserFolder()
 {
-    if (platform::makeUserFolder() && !runningHold().held())
+    if (platform::makeUserFolder() && holdPending)
         clearStaleTemporaries();
 }
