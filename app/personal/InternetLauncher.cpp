@@ -45,9 +45,10 @@ std::string resourceText(const char* name)
     return value.isString() ? bytesOf(value) : std::string();
 }
 
-// Writes the file anew with exactly these bytes; false when it could not be written.
+// Writes the user file anew with exactly these bytes; false when it could not be written.
 bool writeNewFile(const qelValue& path, const std::string& bytes)
 {
+    prepareUserFolder();
     return platform::outputWritten(platform::replaceFile(qelPlatformPath(path), bytes));
 }
 

@@ -130,6 +130,7 @@ bool savePreferences()
         auto* stream = static_cast<qelMemoryStream*>(qelStreamOf(image));
         if (qelEncode(image, prefs) && !errors.failed()) {
             std::string_view bytes(reinterpret_cast<const char*>(stream->data()), size_t(stream->tell()));
+            prepareUserFolder();
             written = platform::outputWritten(platform::replaceFile(qelPlatformPath(path), bytes));
         }
     }

@@ -183,6 +183,7 @@ bool writeUserFile(const qelValue& path, const qelValue& value)
         qelDebugOutput(qelStringValueN(note.data(), int32_t(note.size())));
         return false;
     }
+    prepareUserFolder();
     ErrorCapture errors;
     {
         qelValue archive = qelCreateArchive(path, archiveCapacity);
@@ -282,11 +283,21 @@ void removeStaleTemporaries()
     }
 }
 
+// Whether this process started (clearStaleTemporaries) and took no hold then.
+bool holdPending = false;
+
 } // namespace
 
 void clearStaleTemporaries()
 {
     std::string lockPath = (std::filesystem::path(platform::userFolder()) / runningLockName).string();
-    // Where the lock cannot be made, nothing is cleared, and the program runs without a hold.
-    runningHold().hold(lockPath, removeStaleTemporaries);
+    // Where the lock cannot be made (the folder is not there yet, or cannot be written), nothing
+    // is cleared, and the program runs without a hold until its first save.
+    holdPending = !runningHold().hold(lockPath, removeStaleTemporaries);
+}
+
+void prepareUserFolder()
+{
+    if (platform::makeUserFolder() && holdPending)
+        clearStaleTemporaries();
 }

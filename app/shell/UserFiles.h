@@ -40,6 +40,11 @@ void tellUnreadableUserFile(const qelValue& path);
 // reports meanwhile is caught, never shown.
 qelValue readUserFile(const qelValue& source);
 
+// Makes the user folder when missing, before a user file is written into it (a run that saves
+// nothing leaves no folder behind); a start that found no folder took no hold on it
+// (clearStaleTemporaries), and the hold is taken now.
+void prepareUserFolder();
+
 // Replaces the file at path with an archive holding the one value (through a temporary file and
 // a rename). A failure, and a file there that cannot be read, keeps the old file, is told on the
 // debugger output and answers false.
@@ -55,6 +60,7 @@ bool saveUserFile(const qelValue& path, const qelValue& value, const char* what)
 // the temporary files of the user files ("Agenda.DTT.k3Xq9Z.tmp", and the names earlier versions
 // gave them, "MARKLIST.DTT.tmp", "PREFS.DAT.new"), each only when no writer of this process holds
 // it open, and only when no other copy of the program runs on the folder (a headless run beside a
-// window): another copy's temporary may be between its writing and its rename. Called at the start; from then on this copy, too, counts as running
-// on the folder, until it ends.
+// window): another copy's temporary may be between its writing and its rename. Called at the
+// start; from then on this copy, too, counts as running on the folder, until it ends. A folder not
+// made yet is left so: it holds nothing to clear.
 void clearStaleTemporaries();

@@ -252,6 +252,9 @@ int32_t qelStartDocument(const qelValue& documentName)
         starting();
     if (target.printer.empty()) {
         j.outputPath = target.file;
+        // The PDF printer's own folder is the user folder, made when the first file goes there.
+        if (std::filesystem::path(j.outputPath).parent_path() == platform::userFolder())
+            platform::makeUserFolder();
         j.document = platform::print::PdfDocument::create(j.outputPath, name);
         if (!j.document)
             return refuse("QEL printing error 5. Framework is unable to start print job.");

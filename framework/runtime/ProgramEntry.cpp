@@ -218,6 +218,8 @@ int qelMain(const qelEntryParams& params, const qelAppHooks& hooks)
     // window and beside each other.
     std::unique_ptr<platform::SingleInstance> instance;
     if (params.singleCopy) {
+        // The copy's lock lives in the user folder, so a run with a window makes the folder.
+        platform::makeUserFolder();
         instance = std::make_unique<platform::SingleInstance>(
             platform::userFolder(), platform::cp1252::toUtf8(textOf(applicationTitle)));
         bool first = instance->acquire([]() -> std::optional<bool> {

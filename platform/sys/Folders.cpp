@@ -22,13 +22,6 @@ namespace {
         return path;
     }
 
-    std::string created(const std::string& path)
-    {
-        std::error_code ignored;
-        fs::create_directories(path, ignored);
-        return withoutTrailingSeparator(path);
-    }
-
     // The user's home folder: $HOME, or, when it is unset or empty (a service, a cleared
     // environment), the one the password database gives the user; never the current folder.
     std::string homeFolder()
@@ -61,12 +54,19 @@ std::string userFolder()
 {
     const char* chosen = std::getenv(userFolderVariable().c_str());
     if (chosen && *chosen)
-        return created(chosen);
+        return withoutTrailingSeparator(chosen);
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     // The XDG rules ignore a relative XDG_DATA_HOME.
-    if (dataHome && dataHome[0] == '/')
-        return created(std::string(dataHome) + "/" + programName());
-    return created(homeFolder() + "/.local/share/" + programName());
+    std::string base = dataHome && dataHome[0] == '/' ? std::string(dataHome) : homeFolder() + "/.local/share";
+    return withoutTrailingSeparator(base + "/" + programName());
+}
+
+bool makeUserFolder()
+{
+    std::string folder = userFolder();
+    std::error_code error;
+    fs::create_directories(folder, error);
+    return fs::is_directory(folder, error);
 }
 
 } // namespace platform

@@ -30,7 +30,7 @@ namespace {
     enum SlotState : int { Free, Filling, Armed };
     struct Slot {
         std::atomic<int> state { Free };
-        char path[slotSize];
+        char path[slotSize] {};
     };
     // Constant-initialised: the slots stay untouched zero pages until a name is registered, not
     // 256 KB written at every start.

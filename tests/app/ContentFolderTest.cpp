@@ -195,4 +195,30 @@ TEST(ContentFolder, VersionAndHelpNameTheProgramAndTheFolderItWouldUse)
         << given.output;
 }
 
+// The user folder in its default place (no VELARIM_USER_DIR, no XDG_DATA_HOME) under a fresh
+// home: a run that only answers the command line leaves the home as it was; the first save of a
+// run makes the folder (the quit saves the preferences).
+TEST(ContentFolder, OnlyASaveMakesTheUserFolder)
+{
+    Scratch scratch;
+    fs::create_directories(scratch.path("home"));
+    std::string home = "-u VELARIM_USER_DIR -u XDG_DATA_HOME HOME='" + scratch.path("home") + "' ";
+    std::string disk = std::string(QEL_DISK_ROOT) + "/disk";
+    for (const std::string& arguments :
+        std::vector<std::string> { "--help", "--version", "-h", "--help --disk '" + disk + "'" }) {
+        SCOPED_TRACE(arguments);
+        EXPECT_EQ(runProgram(home, arguments).status, 0);
+        EXPECT_TRUE(fs::is_empty(scratch.path("home"))) << "made under the home: "
+                                                        << fs::recursive_directory_iterator(scratch.path("home"))->path();
+    }
+
+    std::ofstream(scratch.path("quit.script")) << "close\nwait 100\nkey Enter\n";
+    fs::create_directories(scratch.path("shots"));
+    Outcome run = runProgram(home + "LSAN_OPTIONS=suppressions='" + QEL_TEST_DATA + "/../lsan.supp'",
+        "--headless --disk '" + disk + "' --script '" + scratch.path("quit.script") + "' --screens '"
+            + scratch.path("shots") + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(fs::exists(scratch.path("home/.local/share/velarim/PREFS.DAT"))) << run.output;
+}
+
 } // namespace

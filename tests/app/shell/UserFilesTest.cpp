@@ -77,6 +77,30 @@ TEST_F(UserFiles, AStartBesideAnotherCopyLeavesTheTemporaries)
     EXPECT_FALSE(fs::exists(user / "PREFS.DAT.new"));
 }
 
+// A start on a user folder not made yet makes nothing (no folder, no running lock); the first
+// save makes the folder, and this copy holds the folder's running lock from then on, as a start
+// on an existing folder does.
+TEST_F(UserFiles, TheFirstSaveMakesTheFolderAndHoldsIt)
+{
+    fs::path later = user / "not-yet";
+    setenv(platform::userFolderVariable().c_str(), later.string().c_str(), 1);
+    clearStaleTemporaries();
+    EXPECT_FALSE(fs::exists(later));
+    EXPECT_FALSE(userFileUnreadable(userFilePath("MARKLIST.DTT")));
+    EXPECT_FALSE(fs::exists(later));
+
+    ASSERT_TRUE(writeUserFile(userFilePath("MARKLIST.DTT"), qelMakeInt(7)));
+    EXPECT_TRUE(fs::exists(later / "MARKLIST.DTT"));
+    // Another copy's start cannot take the lock alone: this copy holds it.
+    platform::FileOpenOptions alone;
+    alone.access = platform::FileAccess::ReadWrite;
+    alone.share = platform::FileShare::None;
+    platform::FileError why = platform::FileError::None;
+    platform::File other = platform::File::open((later / "velarim-running.lock").string(), alone, &why);
+    EXPECT_FALSE(other.isOpen());
+    EXPECT_EQ(why, platform::FileError::SharingViolation);
+}
+
 // A user file's path is the host's, as the messages that name it show it: the user folder and
 // the name joined with a slash.
 TEST_F(UserFiles, AUserFilePathIsJoinedAsTheHostSpellsPaths)

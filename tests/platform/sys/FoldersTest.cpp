@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -25,16 +26,25 @@ TEST(Folders, UserFolderChoice)
     setProgramName("velarim");
     EXPECT_EQ(userFolderVariable(), "VELARIM_USER_DIR");
 
-    // The variable wins and its folder is made.
+    // The variable wins. The folder is named, not made, until a save asks for it.
     ::setenv(userFolderVariable().c_str(), (base / "user/").c_str(), 1);
     EXPECT_EQ(userFolder(), (base / "user").string());
+    EXPECT_FALSE(fs::exists(base));
+    EXPECT_TRUE(makeUserFolder());
     EXPECT_TRUE(fs::is_directory(base / "user"));
 
     // Without it: the XDG data folder, even when the program's folder could be written.
     ::unsetenv(userFolderVariable().c_str());
     ::setenv("XDG_DATA_HOME", (base / "data").c_str(), 1);
     EXPECT_EQ(userFolder(), (base / "data/velarim").string());
+    EXPECT_FALSE(fs::exists(base / "data"));
+    EXPECT_TRUE(makeUserFolder());
     EXPECT_TRUE(fs::is_directory(base / "data/velarim"));
+
+    // A file where the folder should be: it cannot be made.
+    fs::remove(base / "data/velarim");
+    std::ofstream(base / "data/velarim") << "a file";
+    EXPECT_FALSE(makeUserFolder());
     fs::remove_all(base);
 }
 
@@ -51,7 +61,6 @@ TEST(Folders, UserFolderWithoutHomeIsNotTheCurrentFolder)
     ::unsetenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     std::string savedHome = home ? home : "";
-    fs::path made; // under the password database's home
     for (bool unset : { true, false }) {
         SCOPED_TRACE(unset ? "HOME unset" : "HOME empty");
         if (unset)
@@ -59,7 +68,6 @@ TEST(Folders, UserFolderWithoutHomeIsNotTheCurrentFolder)
         else
             ::setenv("HOME", "", 1);
         fs::path folder = userFolder();
-        made = folder;
         EXPECT_TRUE(folder.is_absolute()) << folder;
         EXPECT_EQ(folder.filename(), "velarim");
         EXPECT_FALSE(fs::exists(base / ".local")) << "made in the current folder";
@@ -68,10 +76,6 @@ TEST(Folders, UserFolderWithoutHomeIsNotTheCurrentFolder)
         ::setenv("HOME", savedHome.c_str(), 1);
     else
         ::unsetenv("HOME");
-    // The folder the test made in the real home goes; one with the user's files in it is not
-    // empty and stays.
-    std::error_code ignored;
-    fs::remove(made, ignored);
     fs::current_path(before);
     fs::remove_all(base);
 }
