@@ -179,7 +179,7 @@ void VelarimApp::saveUserFiles()
 {
     // Before the start read them, the preferences are the shipped ones: written then, they would
     // replace the user's.
-    if (!abandoned && preferencesLoaded)
+    if (preferencesLoaded)
         savePreferences();
 }
 

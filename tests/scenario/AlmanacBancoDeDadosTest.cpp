@@ -308,7 +308,8 @@ TEST(AlmanacBancoDeDados, ABlocSearchShowsTheBlocsOwnFieldAsItsRowSays)
         int populationLeft;
         int secondRowTop, secondRowBottom; // the striped row's lines
     };
-    const Case cases[] = { { "mostrado", { 170, 347, 478 }, 349, 151, 187 }, { "oculto", { 170, 301 }, 172, 139, 163 } };
+    const Case cases[]
+        = { { "mostrado", { 170, 347, 478 }, 349, 151, 187 }, { "oculto", { 170, 301 }, 172, 139, 163 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shot);
         auto table = run.shot(c.shot);
@@ -318,7 +319,8 @@ TEST(AlmanacBancoDeDados, ABlocSearchShowsTheBlocsOwnFieldAsItsRowSays)
             if ((table->pixel(x, 300) & 0xFFFFFF) != white)
                 rules.push_back(x);
         EXPECT_EQ(rules, c.rules);
-        EXPECT_GT(inkIn(*table, { c.populationLeft + 2, 96, 124, 14 }, strip, strip), 0) << "the population's criterion";
+        EXPECT_GT(inkIn(*table, { c.populationLeft + 2, 96, 124, 14 }, strip, strip), 0)
+            << "the population's criterion";
         EXPECT_EQ(table->pixel(100, c.secondRowTop - 1) & 0xFFFFFF, white);
         EXPECT_EQ(table->pixel(100, c.secondRowTop) & 0xFFFFFF, stripe);
         EXPECT_EQ(table->pixel(100, c.secondRowBottom - 1) & 0xFFFFFF, stripe);

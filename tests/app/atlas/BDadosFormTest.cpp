@@ -250,7 +250,8 @@ TEST_F(ResultTable, ABlocSearchShowsTheBlocsOwnFieldAsItsRowSays)
         SCOPED_TRACE(c.blocShown);
         start("wait 10\n");
         BDadosForm* form = openSearch("Minha Pesquisa", "Bloco econ\xF4mico",
-            { { criterionRow("Pa\xEDs", "Ascen", "", 1), 0 }, { criterionRow("Bloco econ\xF4mico", "", "", c.blocShown), 4 },
+            { { criterionRow("Pa\xEDs", "Ascen", "", 1), 0 },
+                { criterionRow("Bloco econ\xF4mico", "", "", c.blocShown), 4 },
                 { criterionRow("Popula\xE7\xE3o", "", "> 20000000", 1), 8 } },
             0, "Ascen", "Mercosul");
         ASSERT_NE(form, nullptr);
