@@ -130,6 +130,7 @@ void VelarimApp::onStart()
     }
     clearStaleTemporaries();
     loadPreferences();
+    preferencesLoaded = true;
     if (standAloneAgenda) {
         qelValue data = qelTable(4, 100, 75);
         qelPut(data, qelValue("StandAlone"), qelTrue);
@@ -162,7 +163,7 @@ void VelarimApp::shutdown()
     if (!abandoned) {
         qelHelpQuit();
         fadeOutAtExit();
-        savePreferences();
+        saveForEnd();
         qelSetVolume(savedVolume);
     }
     velarimReleaseLastSearchResult();
@@ -172,6 +173,14 @@ void VelarimApp::shutdown()
     releaseMarkList();
     releaseSavedSearches();
     DBLists::instance().release();
+}
+
+void VelarimApp::saveUserFiles()
+{
+    // Before the start read them, the preferences are the shipped ones: written then, they would
+    // replace the user's.
+    if (preferencesLoaded)
+        savePreferences();
 }
 
 void VelarimApp::fadeOutAtExit()

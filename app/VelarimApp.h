@@ -6,7 +6,7 @@
 // only the agenda runs, else the intro or the main menu by "ShowIntro"); quitting asks "QuitDlg"
 // and goes only on a boolean true; its exit fades the screen out over "FadeTime" (and, with the
 // intro on, keeps it dark up to half a second unless a click or key comes) and saves the
-// preferences.
+// preferences, which an internal error ending the program saves too (saveUserFiles).
 //
 // The command line's first word "Agenda" (exact case) runs the agenda alone: no intro, no
 // question on quitting, no disc asked for, and no content needed to start.
@@ -27,12 +27,18 @@ public:
     // 1 while only the agenda runs; the agenda clears it when the user goes on to the almanac.
     int32_t standAloneAgenda = 0;
 
+protected:
+    // The preferences, once the start has read them.
+    void saveUserFiles() override;
+
 private:
     // Asks for the almanac's content until it is found; false when the user gave up (the quit
     // event is then posted and the set-up abandoned). The agenda alone never asks.
     bool waitForContent();
     // The screen fades out to colour 1 as the program ends.
     void fadeOutAtExit();
+
+    bool preferencesLoaded = false;
 
     static constexpr int32_t fadeOutTransition = 13;
     static constexpr int32_t farewellWaitMs = 500;

@@ -26,6 +26,14 @@ void qelEnvironmentBase::makeCurrent()
     ensureTable(settings);
 }
 
+void qelEnvironmentBase::saveForEnd()
+{
+    if (m_savedForEnd)
+        return;
+    m_savedForEnd = true;
+    saveUserFiles();
+}
+
 int32_t qelEnvironmentBase::dispatch(qelEvent)
 {
     return 1;

@@ -3,7 +3,8 @@
 // The one application object as the framework's services see it: its settings (read and stored
 // through Settings.h), its event dispatcher (the window procedure hands some messages to it at
 // once) and its deletion through a virtual destructor (by the program entry after the run, and by
-// the fatal hook). The full environment with its main loop derives from this base.
+// the fatal hook, which first saves what a quit saves). The full environment with its main loop
+// derives from this base.
 
 #include "framework/runtime/Event.h"
 #include "framework/runtime/Value.h"
@@ -32,12 +33,24 @@ public:
     // nonzero (both made when nil); sets the changed flag.
     void putSetting(const qelValue& name, const qelValue& value, int32_t persist);
 
+    // Saves what the program's quit saves (saveUserFiles), once in the environment's life: the end
+    // of the run and the fatal hook both come here, and a call while that saving runs (a failure
+    // within it reaching the fatal hook) or after it saves nothing again.
+    void saveForEnd();
+
     // Setting name (string) -> value.
     qelValue settings;
     // The settings stored with the persist flag.
     qelValue persistentSettings;
     // 1 once a setting has been stored through putSetting.
     int32_t settingsChanged = 0;
+
+protected:
+    // The user's files that a quit writes; none here.
+    virtual void saveUserFiles() { }
+
+private:
+    bool m_savedForEnd = false;
 };
 
 // The current environment, or null.

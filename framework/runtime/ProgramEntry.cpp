@@ -188,6 +188,11 @@ void qelEntryFatalHook(int)
     static bool ending = false;
     if (!ending) {
         ending = true;
+        // What a quit saves is saved first, as when the system asks the program to end: an error
+        // of the program costs the user nothing kept. A failure within that saving comes back
+        // here and goes straight to the exit.
+        if (qelEnvironmentBase* environment = qelCurrentEnvironment())
+            environment->saveForEnd();
         qelDeleteCurrentEnvironment();
     }
     std::fputs("\n[Exiting abnormally...]\n", stderr);

@@ -95,7 +95,8 @@ qelValue qelDateTime(int32_t time);
 // The hooks the entry installs: the error hook writes the message to the debugger output, shows
 // it in a box captioned "ERROR" and answers 1 (an error about a file, qelFileError, is told in
 // Portuguese instead, in a box captioned with the title that names the file and the content
-// folder, with the message as its last line; standard error names the file too); the fatal hook deletes the current environment
+// folder, with the message as its last line; standard error names the file too); the fatal hook
+// saves what a quit saves (qelEnvironmentBase::saveForEnd) and deletes the current environment
 // (once, even when it is called again while doing so), writes "\n[Exiting abnormally...]\n" and
 // ends the process with status 255 (-1).
 int qelEntryErrorHook(const qelValue& message);

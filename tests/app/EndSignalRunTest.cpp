@@ -1,9 +1,11 @@
 // The system's request to end a running almanac: SIGTERM (the session ends, `kill`), SIGINT
 // (Ctrl+C in its terminal) or SIGHUP (the terminal gone). The program ends without asking, with
 // status 0, after saving what a quit saves: the preference changed just before, or the
-// appointment just typed in the agenda.
+// appointment just typed in the agenda. An internal error of the program ends it with status 255
+// after its box, and saves the preferences first too.
 
 #include "app/VelarimApp.h"
+#include "framework/runtime/Builtins.h"
 #include "framework/runtime/KeyCodes.h"
 #include "tests/support/HeadlessRun.h"
 
@@ -21,14 +23,18 @@ namespace {
 int signalToSend = 0;
 
 // The almanac whose F12 sends the signal to its own process, as the system would, at a known
-// moment of the script.
+// moment of the script; with no signal to send, F12 is a fault of the program (a list's count
+// asked of nothing).
 class SignalledApp : public VelarimApp {
 public:
     using VelarimApp::VelarimApp;
     void onKey(int32_t keyCode, int32_t modifiers) override
     {
         if (keyCode == qelSpecialKey(0x0C)) {
-            std::raise(signalToSend);
+            if (signalToSend)
+                std::raise(signalToSend);
+            else
+                (void)qelCount(qelNil);
             return;
         }
         VelarimApp::onKey(keyCode, modifiers);
@@ -59,6 +65,9 @@ wait 300
 key F12
 )";
 
+// In PREFS.DAT the key "FullScreenVideo" (a short string) with the boolean true.
+const std::string fullScreenVideo = std::string("\x22\x0F") + "FullScreenVideo" + "\x1E";
+
 // The agenda alone, its day view: an appointment typed at 09:00.
 const char* const appointmentTyped = R"(date 1998-05-05 10:00
 wait 1500
@@ -82,8 +91,6 @@ TEST(EndSignalRun, TheProgramEndsWithoutAskingAndSavesWhatAQuitSaves)
         const char* file;
         std::string saved;
     };
-    // In PREFS.DAT the key "FullScreenVideo" (a short string) with the boolean true.
-    const std::string fullScreenVideo = std::string("\x22\x0F") + "FullScreenVideo" + "\x1E";
     const Case cases[] = {
         { SIGTERM, preferenceChanged, {}, "PREFS.DAT", fullScreenVideo },
         { SIGINT, preferenceChanged, {}, "PREFS.DAT", fullScreenVideo },
@@ -97,4 +104,16 @@ TEST(EndSignalRun, TheProgramEndsWithoutAskingAndSavesWhatAQuitSaves)
         EXPECT_EQ(run.play(c.script, createSignalled, c.words), 0);
         EXPECT_NE(fileText(run.root / "user" / c.file).find(c.saved), std::string::npos) << c.file;
     }
+}
+
+TEST(EndSignalRun, AnInternalErrorEndsWith255AfterSavingWhatAQuitSaves)
+{
+    signalToSend = 0;
+    HeadlessRun run;
+    // The error's box is taken by "answer 1"; the run never comes back.
+    std::string script = preferenceChanged;
+    script += "answer 1\n";
+    EXPECT_EXIT(run.play(script, createSignalled), testing::ExitedWithCode(255),
+        "Bad type for argument 1 of qelCount\\(collection\\)\\..*\\[Exiting abnormally");
+    EXPECT_NE(fileText(run.root / "user" / "PREFS.DAT").find(fullScreenVideo), std::string::npos);
 }

@@ -293,3 +293,37 @@ TEST(AlmanacBancoDeDados, SavingUnderATakenNameAsksBeforeReplacing)
     EXPECT_EQ(occurrences(now, asia), 1) << now;
     EXPECT_EQ(occurrences(now, southAmerica), 0) << now;
 }
+
+TEST(AlmanacBancoDeDados, ABlocSearchShowsTheBlocsOwnFieldAsItsRowSays)
+{
+    // A Mercosul search with the bloc's own field chosen as a row and the population above 20
+    // million. Shown: the bloc's column, then the population's, rows of three lines (the bloc's
+    // field needs them). Unticked after "Modificar": the population's column beside the names,
+    // rows of two lines (the names'). Either way the population's heading shows its criterion.
+    scenario::Run run("almanac_bdados_bloco.script", "disk");
+    ASSERT_TRUE(run.exitedNormally()) << "no box, no error";
+    struct Case {
+        const char* shot;
+        std::vector<int> rules; // the columns' right edges
+        int populationLeft;
+        int secondRowTop, secondRowBottom; // the striped row's lines
+    };
+    const Case cases[]
+        = { { "mostrado", { 170, 347, 478 }, 349, 151, 187 }, { "oculto", { 170, 301 }, 172, 139, 163 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        auto table = run.shot(c.shot);
+        ASSERT_TRUE(table);
+        std::vector<int> rules;
+        for (int x = 0; x < 640; ++x)
+            if ((table->pixel(x, 300) & 0xFFFFFF) != white)
+                rules.push_back(x);
+        EXPECT_EQ(rules, c.rules);
+        EXPECT_GT(inkIn(*table, { c.populationLeft + 2, 96, 124, 14 }, strip, strip), 0)
+            << "the population's criterion";
+        EXPECT_EQ(table->pixel(100, c.secondRowTop - 1) & 0xFFFFFF, white);
+        EXPECT_EQ(table->pixel(100, c.secondRowTop) & 0xFFFFFF, stripe);
+        EXPECT_EQ(table->pixel(100, c.secondRowBottom - 1) & 0xFFFFFF, stripe);
+        EXPECT_EQ(table->pixel(100, c.secondRowBottom) & 0xFFFFFF, white);
+    }
+}

@@ -56,6 +56,14 @@ qelValue newRow(const qelValue& name, const qelValue& sort)
     return qelListOf({ name, sort, qelValue(""), qelMakeInt(1) });
 }
 
+// Whether a row's field is a column of the result: its flag (element 3) says so, 0 hidden. The
+// flag is the field's one shown state: the query's entry is set from it, and the result's columns
+// are the rows it shows.
+bool rowShown(const qelValue& row)
+{
+    return row.type() == QEL_LIST_TYPE && (qelCount(row) < 4 || !(qelGet(row, 3) == 0));
+}
+
 // The value list's width under the rows' selected cell: to the end of the next cell (the
 // criterion's neighbour is the row's shown flag). Why past the cell: the list's scroll bar takes
 // its width out of the list's rows, so a value the cell shows whole ("América do Norte") would
@@ -144,7 +152,6 @@ void BDMCDialog::open(const qelValue& data)
     m_valueEditorOpen = 0;
     m_choiceListOpen = 0;
     m_orderedField = 0;
-    m_rowHeight = 0;
     criteriaButtonsDisabled = true;
     allValuesChosen = 0;
     editorFocusGuard = 0;
@@ -188,7 +195,7 @@ void BDMCDialog::open(const qelValue& data)
             addField(field);
             if (i == m_orderedField)
                 setSortOrder(field, m_order);
-            setFieldShown(field, qelIntValue(qelGet(row, 3)));
+            setFieldShown(field, rowShown(row) ? 1 : 0);
             int32_t kind = qelIntValue(qelGet(descriptor, 1));
             qelValue criterion = qelGet(row, 2);
             if (kind == 0) {
@@ -197,7 +204,6 @@ void BDMCDialog::open(const qelValue& data)
                 NumberCriterion number = readNumberCriterion(criterion);
                 filterNumeric(field, number.op, number.number);
             }
-            m_rowHeight = std::max(m_rowHeight, qelIntValue(qelGet(descriptor, 3)));
         }
         refreshCriteriaList();
     } else {
@@ -213,12 +219,24 @@ void BDMCDialog::open(const qelValue& data)
         endDialog();
 }
 
+int32_t BDMCDialog::regionField() const
+{
+    return isRegionOrBloc(m_searchKind) ? findFieldByName(m_searchKind) : 0;
+}
+
 void BDMCDialog::applyRegionCondition()
 {
-    // The region's or bloc's field filters without being a column.
-    int32_t field = findFieldByName(m_searchKind);
+    // The region's or bloc's field filters the search; it is a column only while a row of the
+    // user's names it and shows it.
+    int32_t field = regionField();
+    bool shown = false;
+    for (int32_t i = 0; i < qelCount(m_criteriaList); ++i) {
+        qelValue row = qelGet(m_criteriaList, i);
+        if (row.type() == QEL_LIST_TYPE && qelCount(row) > 0 && qelGet(row, 0) == m_searchKind)
+            shown = rowShown(row);
+    }
     addField(field);
-    setFieldShown(field, 0);
+    setFieldShown(field, shown ? 1 : 0);
     addTextCriterion(field, m_regionCondition);
 }
 
@@ -299,7 +317,6 @@ void BDMCDialog::handleAction(const qelValue& control, const qelValue& name)
         setSortOrder(0, qelValue(""));
         m_orderedField = 0;
         m_order = qelValue("Ascen");
-        m_rowHeight = 0;
         newCriteria(qelNil, false);
         if (isRegionOrBloc(m_searchKind))
             applyRegionCondition();
@@ -331,13 +348,16 @@ void BDMCDialog::pickField()
     if (!qelIsTrue(qelPerformAction(list, "dblClicked")))
         return;
     qelPerformAction(list, "clearDblClick");
-    addField(qelIntValue(qelGet(m_currentField, 2)));
-    m_rowHeight = std::max(m_rowHeight, qelIntValue(qelGet(m_currentField, 3)));
+    int32_t field = qelIntValue(qelGet(m_currentField, 2));
+    addField(field);
     qelValue name = fieldName(m_currentField);
     if (qelContainsKey(m_criteriaTable, name))
         return;
     qelPut(m_criteriaTable, name, qelMakeInt(s));
     qelAddItem(m_criteriaList, newRow(name, qelValue("")));
+    // The new row shows its field, also the region's or bloc's field that the search already
+    // held hidden.
+    setFieldShown(field, 1);
     refreshCriteriaList();
 }
 
@@ -370,6 +390,10 @@ void BDMCDialog::editRow()
         } else if (m_editRow < m_orderedField) {
             --m_orderedField;
         }
+        // Removing the region's or bloc's row took its condition with the field: it filters
+        // again, hidden.
+        if (field == regionField())
+            applyRegionCondition();
         refreshCriteriaList();
         return;
     }
@@ -383,8 +407,9 @@ void BDMCDialog::editRow()
             return;
         openEditor(row, descriptor);
     } else if (cell == 3) {
-        qelPut(row, 3, qelMakeInt(1 - qelIntValue(qelGet(row, 3))));
-        setFieldShown(field, -1);
+        int32_t shown = rowShown(row) ? 0 : 1;
+        qelPut(row, 3, qelMakeInt(shown));
+        setFieldShown(field, shown);
         qelPerformAction(list, "Draw");
     }
 }
@@ -510,7 +535,6 @@ void BDMCDialog::commitNumber()
     qelValue descriptor = descriptorOfRow(row);
     if (qelCount(descriptor) < 4)
         return;
-    m_rowHeight = std::max(m_rowHeight, qelIntValue(qelGet(descriptor, 3)));
     NumberCriterion number = readNumberCriterion(text);
     qelPut(row, 2, isEmptyText(text) ? qelValue("") : number.shown);
     filterNumeric(qelIntValue(qelGet(descriptor, 2)), number.op, number.number);
@@ -693,13 +717,28 @@ qelValue BDMCDialog::getValue()
     qelPut(m_result, "BR Cond", m_regionCondition);
     qelPut(m_result, "Criteria Table", m_criteriaTable);
     qelPut(m_result, "Criteria List", m_criteriaList);
-    qelPut(m_result, "FieldsUsed", shownFields());
+    ShownColumns columns = shownColumns();
+    qelPut(m_result, "FieldsUsed", columns.fields);
     qelPut(m_result, "DBase2Use", qelMakeInt(databaseKind()));
     qelPut(m_result, "DataRecs", found);
-    qelPut(m_result, "RowHeight", qelMakeInt(m_rowHeight));
+    qelPut(m_result, "RowHeight", qelMakeInt(columns.rowHeight));
     qelPut(m_result, "Ordered Field", qelMakeInt(m_orderedField));
     qelPut(m_result, "Order", m_order);
     return m_result;
+}
+
+BDMCDialog::ShownColumns BDMCDialog::shownColumns() const
+{
+    ShownColumns columns { qelMakeList(4, 100, QEL_GENERAL_LIST), 0 };
+    for (int32_t i = 0; i < qelCount(m_criteriaList); ++i) {
+        qelValue row = qelGet(m_criteriaList, i);
+        qelValue descriptor = descriptorOfRow(row);
+        if (!rowShown(row) || qelCount(descriptor) < 4)
+            continue;
+        qelAddItem(columns.fields, qelGet(descriptor, 2));
+        columns.rowHeight = std::max(columns.rowHeight, qelIntValue(qelGet(descriptor, 3)));
+    }
+    return columns;
 }
 
 void BDMCDialog::saveSearch()

@@ -53,6 +53,9 @@ private:
     void newCriteria(const qelValue& data, bool openQuery);
     void refreshCriteriaList();
     int32_t findFieldByName(const qelValue& name) const;
+    // The field a region or bloc search filters by; 0 for the other searches.
+    int32_t regionField() const;
+    // The region or bloc filters the search through its field, hidden unless a row shows it.
     void applyRegionCondition();
     void pickField();
     void editRow();
@@ -67,6 +70,14 @@ private:
     void checkQuery();
     void saveSearch();
     qelValue descriptorOfRow(const qelValue& row) const;
+    // The result's columns: the fields of the rows shown, in the rows' order (so the shown rows
+    // of the criteria list give the columns their criteria), and the text lines a row of the
+    // table needs for them.
+    struct ShownColumns {
+        qelValue fields;
+        int32_t rowHeight;
+    };
+    ShownColumns shownColumns() const;
     qelValue control(const char* name);
 
     qelValue m_fieldList;
@@ -77,7 +88,6 @@ private:
     int32_t m_valueEditorOpen { 0 };
     int32_t m_choiceListOpen { 0 };
     qelValue m_valueChoices;
-    int32_t m_rowHeight { 0 };
     int32_t m_listBottom { 0 };
     qelValue m_searchKind;
     qelValue m_regionCondition;

@@ -92,7 +92,7 @@ qelValue BDadosForm::criterionRow(int32_t position) const
         qelValue row = qelGet(m_criteriaList, i);
         if (row.type() != QEL_LIST_TYPE)
             continue;
-        if (qelCount(row) > 3 && qelIntValue(qelGet(row, 3)) == 0)
+        if (qelCount(row) > 3 && qelGet(row, 3) == 0)
             continue;
         if (shown == position)
             return row;
@@ -103,8 +103,9 @@ qelValue BDadosForm::criterionRow(int32_t position) const
 
 qelValue BDadosForm::columnCriterion(int32_t position) const
 {
+    // A column the rows do not reach (a result made elsewhere) has no criterion.
     qelValue row = criterionRow(position);
-    return qelCount(row) > 2 ? qelGet(row, 2) : qelNil;
+    return row.type() == QEL_LIST_TYPE && qelCount(row) > 2 ? qelGet(row, 2) : qelNil;
 }
 
 bool BDadosForm::isSortedColumn(int32_t position) const

@@ -166,11 +166,12 @@ protected:
         return openSearch(name, "Pa\xEDses", shown, 2, "Desc");
     }
 
-    // A search of the database `kind` with these criterion rows at their positions in the
-    // criteria dialog's field list, ordered by one of them, run at once as a saved search is
-    // opened; the result table, or null when the dialog gives no search.
+    // A search of the database `kind` (of the region or bloc `condition`, when given) with these
+    // criterion rows at their positions in the criteria dialog's field list, ordered by one of
+    // them, run at once as a saved search is opened; the result table, or null when the dialog
+    // gives no search.
     BDadosForm* openSearch(const char* name, const char* kind, const std::vector<std::pair<qelValue, int>>& shown,
-        int32_t orderedField, const char* order)
+        int32_t orderedField, const char* order, const char* condition = nullptr)
     {
         qelValue search = qelTable(4, 100, 75);
         qelValue positions = qelTable(8, 100, 75);
@@ -186,6 +187,8 @@ protected:
         qelPut(search, "Ordered Field", qelMakeInt(orderedField));
         qelPut(search, "Order", order);
         qelPut(search, "Abrir", qelMakeBoolean(1));
+        if (condition)
+            qelPut(search, "BR Cond", condition);
         qelValue result = qelRunDialog("BDMCDialog", search);
         if (result.type() != QEL_TABLE_TYPE)
             return nullptr;
@@ -229,6 +232,40 @@ TEST_F(ResultTable, ASearchShowsItsColumnsSortMarkAndFigures)
         }
     }
     EXPECT_TRUE(brasil) << "Brazil among the ten most populous";
+}
+
+TEST_F(ResultTable, ABlocSearchShowsTheBlocsOwnFieldAsItsRowSays)
+{
+    // The Mercosul countries above 20 million people, the bloc's own field also chosen as a row
+    // (positions in the dialog's field list: the bloc 4, the population 8). The columns are the
+    // rows shown, each heading its own row's criterion; rows are as tall as the shown fields need
+    // (the bloc's three lines, the name's two).
+    struct Case {
+        int blocShown;
+        std::vector<int32_t> columns;
+        int32_t rowsPerPage;
+    };
+    const Case cases[] = { { 0, { 4 }, 11 }, { 1, { 9, 4 }, 7 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blocShown);
+        start("wait 10\n");
+        BDadosForm* form = openSearch("Minha Pesquisa", "Bloco econ\xF4mico",
+            { { criterionRow("Pa\xEDs", "Ascen", "", 1), 0 },
+                { criterionRow("Bloco econ\xF4mico", "", "", c.blocShown), 4 },
+                { criterionRow("Popula\xE7\xE3o", "", "> 20000000", 1), 8 } },
+            0, "Ascen", "Mercosul");
+        ASSERT_NE(form, nullptr);
+        int32_t slots = int32_t(c.columns.size());
+        for (int32_t slot = 0; slot < slots; ++slot)
+            EXPECT_EQ(form->columnField(slot), c.columns[size_t(slot)]) << slot;
+        EXPECT_EQ(form->columnField(slots), 0);
+        EXPECT_STREQ(qelCString(form->columnCriterion(slots)), "> 20000000") << "the population's heading";
+        EXPECT_TRUE(form->columnCriterion(slots + 1).isNil()) << "past the rows: no criterion";
+        EXPECT_EQ(form->rowsPerPage(), c.rowsPerPage);
+        EXPECT_EQ(cell(form, 0, 1), "Argentina");
+        EXPECT_EQ(cell(form, 1, 1), "Brasil");
+        EXPECT_TRUE(recordedErrors().empty());
+    }
 }
 
 TEST_F(ResultTable, KeysScrollTheRowsAndTheColumns)

@@ -236,6 +236,57 @@ TEST(ProgramEntry, FatalHookDeletesTheEnvironmentOnceAndExitsWithMinusOne)
         testing::ExitedWithCode(255), "environment deleted\n\n\\[Exiting abnormally...\\]");
 }
 
+// An environment that tells on standard error when it saves what a quit saves and when it goes;
+// its saving may itself fail.
+class SavingEnvironment : public qelEnvironmentBase {
+public:
+    explicit SavingEnvironment(bool failWhileSaving)
+        : m_failWhileSaving(failWhileSaving)
+    {
+    }
+    ~SavingEnvironment() override { std::fputs("environment deleted\n", stderr); }
+
+protected:
+    void saveUserFiles() override
+    {
+        std::fputs("saved\n", stderr);
+        if (m_failWhileSaving)
+            qelEntryFatalHook(-1);
+    }
+
+private:
+    bool m_failWhileSaving;
+};
+
+TEST(ProgramEntry, FatalHookSavesWhatAQuitSavesOnceBeforeTheEnd)
+{
+    struct Case {
+        const char* what;
+        bool failWhileSaving;
+        bool savedByTheRunsEnd;
+        const char* said;
+    };
+    const Case cases[] = {
+        { "an error of the program", false, false, "^saved\nenvironment deleted\n\n\\[Exiting abnormally...\\]\n$" },
+        // The saving failed: the end comes at once, nothing saved again or deleted.
+        { "an error of the saving", true, false, "^saved\n\n\\[Exiting abnormally...\\]\n$" },
+        { "an error after the run's end saved", false, true,
+            "^saved\nenvironment deleted\n\n\\[Exiting abnormally...\\]\n$" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(
+            {
+                auto* environment = new SavingEnvironment(c.failWhileSaving);
+                environment->makeCurrent();
+                if (c.savedByTheRunsEnd)
+                    environment->saveForEnd();
+                qelEntryFatalHook(-1);
+            },
+            testing::ExitedWithCode(255), c.said);
+    }
+}
+
 TEST(ProgramEntry, DateTimeBreaksTheLocalTimeDown)
 {
     // Brazil's old daylight-saving rule, written out so that no time-zone files are needed.
