@@ -151,10 +151,12 @@ TEST(Print, AFileThatCannotBeWrittenIsToldByNameAndReason)
     const std::string cannot = "Erro de impressão 5. O documento não pode ser gravado em "_cp;
     const std::string failed = "Erro de impressão 7. O documento não pode ser gravado em "_cp;
     const Case cases[] = {
-        { "no such folder", "sem pasta/\xC3\xA3", false, cannot + "<folder>/sem pasta/\xE3/Atlas.pdf ("
-                + "a pasta não existe"_cp + ")." },
-        { "a folder in the file's place", "Pasta.pdf", false, cannot + "<folder>/Pasta.pdf (" + "é uma pasta"_cp + ")." },
-        { "the disk full at the end", "", true, failed + "<folder>/Atlas.pdf (" + "não há espaço no disco"_cp + ")." },
+        { "no such folder", "sem pasta/\xC3\xA3", false,
+            cannot + "<folder>/sem pasta/\xE3/Atlas.pdf (" + "a pasta não existe"_cp + ")." },
+        { "a folder in the file's place", "Pasta.pdf", false,
+            cannot + "<folder>/Pasta.pdf (" + "é uma pasta"_cp + ")." },
+        { "the disk full at the end", "", true,
+            failed + "<folder>/Atlas.pdf (" + "não há espaço no disco"_cp + ")." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
