@@ -58,8 +58,8 @@ void printUsage(std::FILE* out, const std::string& settings)
         "                  time from standard input as the run needs the next action,\n"
         "                  each asked for on standard output (tests/explore drives it)\n"
         "  --screens DIR   where the script's shot lines write their pictures, and each\n"
-        "                  message box its own (box-1.png...); without it a headless run\n"
-        "                  writes no pictures and no lists\n"
+        "                  message box its own (box-1.png..., its text in boxes.txt);\n"
+        "                  without it a headless run writes no pictures and no lists\n"
         "  --version       the program's name and version\n"
         "  -h, --help      this text\n",
         name.c_str(), settings.c_str());
@@ -216,6 +216,8 @@ std::unique_ptr<platform::Backend> velarimMakeBackend(const velarimOptions& opti
     headlessOptions.boxShots = !options.screens.empty();
     // What the program puts on the clipboard is listed beside the shots too.
     headlessOptions.clipboardFile = beside("clipboard.txt");
+    // And the texts of its message boxes, whose pictures are box-1.png and on.
+    headlessOptions.boxesFile = beside("boxes.txt");
     // A headless run never starts a browser: what it would open is listed beside the shots.
     platform::recordLaunches(beside("launches.txt"));
     // The sounds it starts are listed there as well.

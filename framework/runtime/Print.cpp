@@ -3,10 +3,12 @@
 #include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/Settings.h"
 #include "framework/runtime/StringObject.h"
+#include "framework/runtime/TextEncoding.h"
 #include "platform/print/PdfDocument.h"
 #include "platform/print/Spooler.h"
 #include "platform/sys/Cp1252.h"
 #include "platform/sys/Folders.h"
+#include "platform/sys/OutputFile.h"
 #include "platform/sys/TemporaryFiles.h"
 
 #include <filesystem>
@@ -36,10 +38,45 @@ PrintJob& job()
     return *state;
 }
 
-int32_t refuse(const char* message, int32_t result = 0)
+// Tells the reader a printing failure in a message box, "Erro de impressão N." followed by what
+// failed (cp1252), and answers the operation's result for it.
+int32_t refuse(const char* code, const std::string& what, int32_t result = 0)
 {
-    qelMessageBox(qelStringValue(message));
+    std::string text = "Erro de impressão "_cp + std::string(code) + ". " + what;
+    qelMessageBox(qelStringValueN(text.data(), int32_t(text.size())));
     return result;
+}
+
+constexpr const char* alreadyPrinting = "Já há um documento sendo impresso."_cp;
+constexpr const char* notPrinting = "Nenhum documento está sendo impresso."_cp;
+
+// A path or a printer's name (UTF-8, as the system names it) as the reader reads it.
+std::string shown(const std::string& utf8)
+{
+    return platform::cp1252::fromUtf8(utf8);
+}
+
+std::string notWritten(const std::string& path, platform::OutputError why)
+{
+    return "O documento não pode ser gravado em "_cp + shown(path) + " (" + platform::outputErrorReason(why) + ").";
+}
+
+// A printer's document is a scratch file of the process's (spoolFile): the reader is told for
+// which printer it was, and why it could not be written.
+std::string notPrepared(const std::string& printer, platform::OutputError why)
+{
+    return "O documento para a impressora "_cp + shown(printer) + " não pode ser preparado ("_cp
+        + platform::outputErrorReason(why) + ").";
+}
+
+std::string printerMissing(const std::string& printer)
+{
+    return "A impressora "_cp + shown(printer) + " não está disponível."_cp;
+}
+
+std::string noPrinterInformation(const std::string& printer)
+{
+    return "Não foi possível obter as informações da impressora "_cp + shown(printer) + ".";
 }
 
 bool endsWithPdf(const std::string& path)
@@ -133,18 +170,18 @@ std::string defaultDocumentName()
 }
 
 // A size or resolution of the printer's page: the running job's, else the chosen printer's
-// as it answers now.
+// as it answers now. The codes are the messages of the size or resolution asked.
 int32_t capability(int32_t platform::print::PageFormat::*field, const char* noDefault, const char* noInformation)
 {
     if (qelIsPrinting())
         return job().document->format().*field;
     if (job().printer.deviceName.empty() && !qelUseDefaultPrinter())
-        return refuse(noDefault, -1);
+        return refuse(noDefault, "Nenhuma impressora foi encontrada.", -1);
     if (!onSpooler(job().printer))
         return platform::print::PageFormat::pdf().*field;
     std::optional<platform::print::PageFormat> page = platform::print::destinationPage(job().printer.deviceName);
     if (!page)
-        return refuse(noInformation);
+        return refuse(noInformation, noPrinterInformation(job().printer.deviceName));
     return (*page).*field;
 }
 
@@ -185,7 +222,7 @@ int32_t qelIsPrinting()
 int32_t qelUseDefaultPrinter()
 {
     if (qelIsPrinting())
-        return refuse("QEL printing error 1. Framework is currently printing.");
+        return refuse("1", alreadyPrinting);
     // The scheduler's default destination; the PDF printer when there is none (no scheduler,
     // no destination, or none marked as the default).
     for (const platform::print::Destination& d : platform::print::spoolerDestinations())
@@ -200,7 +237,7 @@ int32_t qelUseDefaultPrinter()
 int32_t qelPrintSetupDialog()
 {
     if (qelIsPrinting())
-        return refuse("QEL printing error 2. Framework is currently printing.");
+        return refuse("2", alreadyPrinting);
     if (job().printer.deviceName.empty() && !qelUseDefaultPrinter())
         return 0;
     if (!qelPrintHooksNow().chooseTarget)
@@ -226,7 +263,7 @@ int32_t qelStartDocument(const qelValue& documentName)
 {
     PrintJob& j = job();
     if (qelIsPrinting())
-        return refuse("QEL printing error 3. Framework is currently printing.");
+        return refuse("3", alreadyPrinting);
     if (j.printer.deviceName.empty() && !qelUseDefaultPrinter() && !qelPrintSetupDialog())
         return 0;
     j.documentName = documentName.isString() ? qelCString(documentName) : "";
@@ -250,32 +287,35 @@ int32_t qelStartDocument(const qelValue& documentName)
     }
     if (auto starting = qelPrintHooksNow().jobStarting)
         starting();
+    platform::OutputError why = platform::OutputError::None;
     if (target.printer.empty()) {
+        // A file that cannot be made (no such folder, no permission) is message 5, with the
+        // file and the reason.
         j.outputPath = target.file;
         // The PDF printer's own folder is the user folder, made when the first file goes there.
         if (std::filesystem::path(j.outputPath).parent_path() == platform::userFolder())
             platform::makeUserFolder();
-        j.document = platform::print::PdfDocument::create(j.outputPath, name);
+        j.document = platform::print::PdfDocument::create(j.outputPath, name, platform::print::PageFormat::pdf(), &why);
         if (!j.document)
-            return refuse("QEL printing error 5. Framework is unable to start print job.");
+            return refuse("5", notWritten(j.outputPath, why));
     } else {
         // A printer that has gone away has no page and takes no job: message 4; a job the
         // scheduler will not open: message 5.
         std::optional<platform::print::PageFormat> page = platform::print::destinationPage(target.printer);
         if (!page)
-            return refuse("QEL printing error 4. Framework is unable to get printer context.");
-        platform::print::SpoolJob::Refusal why = platform::print::SpoolJob::Refusal::None;
-        j.spool = platform::print::SpoolJob::create(target.printer, name, &why);
+            return refuse("4", printerMissing(target.printer));
+        platform::print::SpoolJob::Refusal refusal = platform::print::SpoolJob::Refusal::None;
+        j.spool = platform::print::SpoolJob::create(target.printer, name, &refusal);
         if (!j.spool)
-            return refuse(why == platform::print::SpoolJob::Refusal::MissingPrinter
-                    ? "QEL printing error 4. Framework is unable to get printer context."
-                    : "QEL printing error 5. Framework is unable to start print job.");
+            return refusal == platform::print::SpoolJob::Refusal::MissingPrinter
+                ? refuse("4", printerMissing(target.printer))
+                : refuse("5", "A impressora "_cp + shown(target.printer) + " recusou o documento.");
         j.outputPath = spoolFile();
-        j.document = platform::print::PdfDocument::create(j.outputPath, name, *page);
+        j.document = platform::print::PdfDocument::create(j.outputPath, name, *page, &why);
         if (!j.document) {
             j.spool->cancel();
             j.spool.reset();
-            return refuse("QEL printing error 5. Framework is unable to start print job.");
+            return refuse("5", notPrepared(target.printer, why));
         }
     }
     usePrinterContext(&j.document->dc());
@@ -285,26 +325,29 @@ int32_t qelStartDocument(const qelValue& documentName)
 void qelEndDocument()
 {
     if (!qelIsPrinting()) {
-        refuse("QEL printing error 6. Framework is not currently printing.");
+        refuse("6", notPrinting);
         return;
     }
     std::unique_ptr<platform::print::SpoolJob> spool = std::move(job().spool);
     std::unique_ptr<platform::print::PdfDocument> document = detachJob();
-    bool written = document->end();
+    platform::OutputError why = platform::OutputError::None;
+    bool written = document->end(&why);
     if (spool) {
         // The scheduler takes the finished document; a job it does not take is cancelled, so
         // that no empty job stays waiting on the printer.
         bool sent = written && spool->send(job().outputPath);
         removeQuietly(job().outputPath);
         job().outputPath = job().printer.deviceName;
-        if (!sent) {
+        if (!sent)
             spool->cancel();
-            refuse("QEL printing error 7. Framework is unable to end print job.");
-        }
+        if (!written)
+            refuse("7", notPrepared(job().printer.deviceName, why));
+        else if (!sent)
+            refuse("7", "A impressora "_cp + shown(job().printer.deviceName) + " não recebeu o documento."_cp);
         return;
     }
     if (!written) {
-        refuse("QEL printing error 7. Framework is unable to end print job.");
+        refuse("7", notWritten(job().outputPath, why));
         return;
     }
     if (auto tell = qelPrintHooksNow().jobWritten)
@@ -314,59 +357,51 @@ void qelEndDocument()
 void qelAbortDocument()
 {
     if (!qelIsPrinting()) {
-        refuse("QEL printing error 6a. Framework is not currently printing.");
+        refuse("6a", notPrinting);
         return;
     }
     std::unique_ptr<platform::print::SpoolJob> spool = std::move(job().spool);
     detachJob()->abort();
     if (spool && !spool->cancel())
-        refuse("QEL printing error 7a. Framework is unable to abort print job.");
+        refuse("7a", "A impressora "_cp + shown(job().printer.deviceName) + " não cancelou o documento."_cp);
 }
 
 int32_t qelStartPage()
 {
     if (!qelIsPrinting())
-        return refuse("QEL printing error 10. Framework is not currently printing.");
+        return refuse("10", notPrinting);
     if (!job().document->startPage())
-        return refuse("QEL printing error 11. Framework is unable to start printing page.");
+        return refuse("11", "Não foi possível começar uma página."_cp);
     return 1;
 }
 
 int32_t qelEndPage()
 {
     if (!qelIsPrinting())
-        return refuse("QEL printing error 12. Framework is not currently printing.");
+        return refuse("12", notPrinting);
     if (!job().document->endPage())
-        return refuse("QEL printing error 13. Framework is unable to end printing page.");
+        return refuse("13", "Não foi possível terminar a página."_cp);
     return 1;
 }
 
 int32_t qelPrinterWidth()
 {
-    return capability(&platform::print::PageFormat::width,
-        "QEL printing error 14. Framework is unable to get printer information.",
-        "QEL printing error 15. Framework is unable to get printer information context.");
+    return capability(&platform::print::PageFormat::width, "14", "15");
 }
 
 int32_t qelPrinterHeight()
 {
-    return capability(&platform::print::PageFormat::height,
-        "QEL printing error 16. QEL printing error 14. Framework is unable to get printer information.",
-        "QEL printing error 17. Framework is to get printer information context.");
+    return capability(&platform::print::PageFormat::height, "16", "17");
 }
 
 int32_t qelPrinterDpiX()
 {
-    return capability(&platform::print::PageFormat::dotsPerInch,
-        "QEL printing error 22. Framework is unable to get printer information.",
-        "QEL printing error 23. Framework is to get printer information context.");
+    return capability(&platform::print::PageFormat::dotsPerInch, "22", "23");
 }
 
 int32_t qelPrinterDpiY()
 {
-    return capability(&platform::print::PageFormat::dotsPerInch,
-        "QEL printing error 24. Framework is unable to get printer information.",
-        "QEL printing error 25. Framework is to get printer information context.");
+    return capability(&platform::print::PageFormat::dotsPerInch, "24", "25");
 }
 
 std::vector<qelPrinterEntry> qelAvailablePrinters()

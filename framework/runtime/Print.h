@@ -21,7 +21,9 @@
 // inch.
 //
 // Every refusal or failure is a message box with a numbered message and a result of 0 (or -1);
-// nothing here calls the error hook.
+// nothing here calls the error hook. The messages are the reader's language: "Erro de impressão
+// N." and what failed, naming the file (with the system's reason: a PDF file that cannot be made
+// in its folder is message 5, one that cannot be written at the end message 7) or the printer.
 
 #include "framework/runtime/Value.h"
 

@@ -179,6 +179,7 @@ PrintSetupDialog::PrintSetupDialog(const std::vector<qelPrinterEntry>& printers,
             selected = i;
 
     std::filesystem::path path(current.file);
+    proposedFolder = path.parent_path().string();
     int32_t shift = rowsHeight(rows.size());
     qelValue resources = qelTable(8, 100, 75);
     qelPut(resources, "Width", qelMakeInt(WIDTH));
@@ -189,7 +190,7 @@ PrintSetupDialog::PrintSetupDialog(const std::vector<qelPrinterEntry>& printers,
     std::vector<qelValue> controls;
     for (size_t i = 0; i < rows.size(); ++i)
         controls.push_back(rowControl(i, ROWS_TOP + int32_t(i) * ROW_HEIGHT));
-    controls.push_back(fieldControl("Pasta", 62 + shift, path.parent_path().string(), false));
+    controls.push_back(fieldControl("Pasta", 62 + shift, proposedFolder, false));
     controls.push_back(fieldControl("Arquivo", 114 + shift, path.filename().string(), true));
     controls.push_back(buttonControl("OK", "OK", WIDTH - 2 * MARGIN - 2 * BUTTON_WIDTH + 8, height()));
     controls.push_back(buttonControl("Cancelar", "Cancelar", WIDTH - MARGIN - BUTTON_WIDTH, height()));
@@ -255,17 +256,39 @@ void PrintSetupDialog::draw()
     drawControls();
 }
 
+std::string PrintSetupDialog::folderPath(const std::string& typed) const
+{
+    std::string shownFolder = qelFromUtf8(proposedFolder);
+    if (!proposedFolder.empty() && typed.starts_with(shownFolder)
+        && (typed.size() == shownFolder.size() || typed[shownFolder.size()] == '/'))
+        return proposedFolder + qelToUtf8(std::string_view(typed).substr(shownFolder.size()));
+    return qelToUtf8(typed);
+}
+
 qelValue PrintSetupDialog::chosenPath()
 {
+    qelValue fileControl = findControl("Name", qelStringValue("Arquivo"));
     qelControlObject* folder = qelControlOf(findControl("Name", qelStringValue("Pasta")));
-    qelControlObject* file = qelControlOf(findControl("Name", qelStringValue("Arquivo")));
+    qelControlObject* file = qelControlOf(fileControl);
     if (!folder || !file)
         return qelNil;
-    std::string name = utf8Of(folder->perform(qelStringValue("stringValue"), qelNil));
-    std::string fileName = utf8Of(file->perform(qelStringValue("stringValue"), qelNil));
-    if (fileName.empty() || fileName.find_first_of("/\\") != std::string::npos || fileName == "."
-        || fileName == "..")
+    qelValue typedFolder = folder->perform(qelStringValue("stringValue"), qelNil);
+    qelValue typedName = file->perform(qelStringValue("stringValue"), qelNil);
+    std::string name = folderPath(typedFolder.isString() ? qelCString(typedFolder) : "");
+    std::string fileName = utf8Of(typedName);
+    // A name of blanks alone would write " .pdf"; a separator would name another folder, which
+    // is the other field's.
+    const char* refusal = nullptr;
+    if (fileName.find_first_not_of(" \t") == std::string::npos || fileName == "." || fileName == "..")
+        refusal = "Digite um nome para o arquivo PDF.";
+    else if (fileName.find_first_of("/\\") != std::string::npos)
+        refusal = "O nome do arquivo não pode ter / nem \\. A pasta do arquivo é a do campo Pasta."_cp;
+    if (refusal) {
+        qelMessageBox(qelStringValue(refusal));
+        setActiveControl(fileControl, 1);
+        file->perform(qelStringValue("selectAll"), qelNil);
         return qelNil;
+    }
     std::string tail = fileName.size() >= 4 ? fileName.substr(fileName.size() - 4) : "";
     for (char& c : tail)
         c = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
@@ -298,10 +321,8 @@ void PrintSetupDialog::handleControl(const qelValue& control)
         return;
     }
     qelValue path = chosenPath();
-    if (path.isNil()) {
-        qelMessageBeep(0xFFFFFFFF);
+    if (path.isNil())
         return;
-    }
     chosen = path;
     endDialog();
 }

@@ -3,8 +3,12 @@
 // PrintSetupDialog: where a print goes. It lists the machine's printers, one row each, with
 // "Arquivo PDF" as the last row (the one row without printers); a click chooses a row. For
 // "Arquivo PDF" it asks for a folder and a file name, proposing the file the job would write by
-// default. OK (or Enter in a field) takes the choice, Cancel (or Escape) cancels. It is drawn by the framework itself, without pictures: a grey panel with a title
-// band, the rows, two text fields and two buttons, centred in the media area.
+// default. OK (or Enter in a field) takes the choice, Cancel (or Escape) cancels. A file name that
+// is blank or holds a separator is refused with a message, and the name is selected to be typed
+// again. The proposed folder is shown as the reader reads it (cp1252, '?' for what it lacks) and
+// kept as the system names it, so that a folder named outside cp1252 is written into as it is.
+// It is drawn by the framework itself, without pictures: a grey panel with a title band, the
+// rows, two text fields and two buttons, centred in the media area.
 //
 // qelInstallPrintSetupDialog makes it the printing layer's chooser, and tells the user in a
 // message box where each finished PDF file is.
@@ -27,7 +31,7 @@ public:
     const char* className() const override { return "PrintSetupDialog"; }
     void draw() override;
     // A row: that choice. OK, Enter in a field: the choice is taken (for the PDF file, when the
-    // file name is usable); Cancel ends.
+    // file name is usable, else the reader is told why); Cancel ends.
     void handleControl(const qelValue& control) override;
     // The chosen path as a UTF-8 string value (the printer's name when a printer is chosen), or
     // nil when cancelled.
@@ -50,9 +54,16 @@ private:
     void drawRows();
     bool pdfSelected() const { return selected + 1 >= rows.size(); }
     int32_t height() const;
-    // The folder joined with the file name (".pdf" added when missing); nil when the name is
-    // empty or holds a separator.
+    // The folder joined with the file name (".pdf" added when missing), UTF-8; nil, once the
+    // reader is told why, when the name is blank or holds a separator.
     qelValue chosenPath();
+    // The folder as the system names it for the text typed in "Pasta" (cp1252): the proposed
+    // folder's own bytes while the text still starts with the form it was shown in, the rest
+    // converted from cp1252.
+    std::string folderPath(const std::string& typed) const;
+
+    // The folder of the proposed file, as the system names it (UTF-8, or any bytes).
+    std::string proposedFolder;
 };
 
 void qelInstallPrintSetupDialog();

@@ -71,8 +71,11 @@ PdfDocument::PdfDocument(const PageFormat& format)
 }
 
 std::unique_ptr<PdfDocument> PdfDocument::create(
-    const std::string& path, const std::string& title, const PageFormat& format)
+    const std::string& path, const std::string& title, const PageFormat& format, OutputError* why)
 {
+    OutputError ignored;
+    OutputError& error = why ? *why : ignored;
+    error = OutputError::IO;
     if (format.dotsPerInch <= 0 || format.width <= 0 || format.height <= 0)
         return nullptr;
     std::unique_ptr<PdfDocument> document(new PdfDocument(format));
@@ -80,15 +83,18 @@ std::unique_ptr<PdfDocument> PdfDocument::create(
     document->m_path = path;
     // Why in memory: the file is replaced whole at the end (platform/sys/OutputFile.h); the folder
     // is asked now whether it takes it, so that a job is refused before its pages are drawn.
-    if (checkReplaceable(path) != OutputError::None)
+    error = checkReplaceable(path);
+    if (error != OutputError::None)
         return nullptr;
     auto c = std::make_unique<Cairo>();
     constexpr double pointsPerHundredthMm = 72.0 / 2540.0;
     double width = format.paperWidth > 0 ? format.paperWidth * pointsPerHundredthMm : format.width * pointsPerDot;
     double height = format.paperHeight > 0 ? format.paperHeight * pointsPerHundredthMm : format.height * pointsPerDot;
     c->surface = cairo_pdf_surface_create_for_stream(keep, &c->bytes, width, height);
-    if (cairo_surface_status(c->surface) != CAIRO_STATUS_SUCCESS)
+    if (cairo_surface_status(c->surface) != CAIRO_STATUS_SUCCESS) {
+        error = OutputError::IO;
         return nullptr;
+    }
     if (!title.empty())
         cairo_pdf_surface_set_metadata(c->surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
     c->cr = cairo_create(c->surface);
@@ -141,18 +147,22 @@ bool PdfDocument::endPage()
     return true;
 }
 
-bool PdfDocument::end()
+bool PdfDocument::end(OutputError* why)
 {
+    OutputError ignored;
+    OutputError& error = why ? *why : ignored;
+    error = OutputError::IO;
     if (m_done)
         return false;
     if (m_pageOpen)
         endPage();
     m_done = true;
     cairo_surface_finish(m_cairo->surface);
-    bool written = cairo_surface_status(m_cairo->surface) == CAIRO_STATUS_SUCCESS
-        && outputWritten(replaceFile(m_path, m_cairo->bytes));
+    // The library's own failure (memory running out) is a write that failed.
+    if (cairo_surface_status(m_cairo->surface) == CAIRO_STATUS_SUCCESS)
+        error = replaceFile(m_path, m_cairo->bytes);
     m_cairo.reset();
-    return written;
+    return outputWritten(error);
 }
 
 void PdfDocument::abort()

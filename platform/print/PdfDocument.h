@@ -6,6 +6,7 @@
 // half-written file.
 
 #include "platform/print/PrintDc.h"
+#include "platform/sys/OutputFile.h"
 
 #include <memory>
 #include <string>
@@ -15,9 +16,9 @@ namespace platform::print {
 class PdfDocument {
 public:
     // Opens a job that will write `path` (UTF-8) with the title (UTF-8) in its information and
-    // pages of the format; null when the file cannot be made.
-    static std::unique_ptr<PdfDocument> create(
-        const std::string& path, const std::string& title, const PageFormat& format = PageFormat::pdf());
+    // pages of the format; null when the file cannot be made, with the reason in *why.
+    static std::unique_ptr<PdfDocument> create(const std::string& path, const std::string& title,
+        const PageFormat& format = PageFormat::pdf(), OutputError* why = nullptr);
     ~PdfDocument();
     PdfDocument(const PdfDocument&) = delete;
     PdfDocument& operator=(const PdfDocument&) = delete;
@@ -28,8 +29,9 @@ public:
     bool startPage();
     // Writes the open page; false when none is open or the PDF refuses it.
     bool endPage();
-    // Completes the file and puts it in place; false when writing failed (nothing is left).
-    bool end();
+    // Completes the file and puts it in place; false when writing failed (nothing is left), with
+    // the reason in *why.
+    bool end(OutputError* why = nullptr);
     // Drops the job and its file.
     void abort();
 

@@ -418,4 +418,37 @@ const char* outputErrorText(OutputError error)
     return text.c_str();
 }
 
+const char* outputErrorReason(OutputError error)
+{
+    switch (error) {
+    case OutputError::None:
+        return "gravado";
+    case OutputError::NoFolder:
+        return "a pasta n\xe3o existe";
+    case OutputError::IsDirectory:
+        return "\xe9 uma pasta";
+    case OutputError::NotAFile:
+        return "n\xe3o \xe9 um arquivo que possa ser gravado";
+    case OutputError::AccessDenied:
+        return "sem permiss\xe3o para gravar";
+    case OutputError::ReadOnly:
+        return "o disco \xe9 somente para leitura";
+    case OutputError::NoSpace:
+        return "n\xe3o h\xe1 espa\xe7o no disco";
+    case OutputError::TooLarge:
+        return "o arquivo \xe9 grande demais";
+    case OutputError::NoReader:
+        return "nenhum programa l\xea o canal";
+    case OutputError::NotOpen:
+        return "o descritor n\xe3o est\xe1 aberto";
+    case OutputError::NameTooLong:
+        return "o nome \xe9 longo demais";
+    case OutputError::NotSynced:
+        return "gravado, mas a pasta pode ainda n\xe3o estar no disco";
+    case OutputError::IO:
+        break;
+    }
+    return "erro de grava\xe7\xe3o";
+}
+
 } // namespace platform

@@ -84,4 +84,8 @@ OutputError outputErrorOf(int systemCode);
 // the thread's next call.
 const char* outputErrorText(OutputError error);
 
+// What the error means to the program's reader, in Portuguese (cp1252), lower case, as a message
+// box puts it after the file's name ("não há espaço no disco").
+const char* outputErrorReason(OutputError error);
+
 } // namespace platform

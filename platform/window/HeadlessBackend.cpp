@@ -29,6 +29,16 @@ namespace {
         }
     }
 
+    // Appends the text (cp1252) to the list file as one UTF-8 line: "\n" inside it as "\\n", a
+    // backslash as "\\\\", so that every line is one text.
+    void appendLine(const std::string& file, const std::string& text)
+    {
+        std::string line;
+        for (char c : cp1252::toUtf8(text))
+            line += c == '\n' ? std::string("\\n") : c == '\\' ? std::string("\\\\") : std::string(1, c);
+        std::ofstream(file, std::ios::app) << line << '\n';
+    }
+
     InputEvent inputOf(InputKind kind, int x = 0, int y = 0)
     {
         InputEvent e;
@@ -402,6 +412,8 @@ void HeadlessBackend::setCursor(uint32_t standardId, const CursorImage* image)
 int HeadlessBackend::messageBox(const std::string& text, const std::string& caption, uint32_t type)
 {
     m_boxes.push_back({ text, caption, type, 0, {}, {} });
+    if (!m_options.boxesFile.empty())
+        appendLine(m_options.boxesFile, text);
     if (!m_shown.isEmpty()) {
         DrawnMessageBox box(text, caption, type, { m_shown.width(), m_shown.height() });
         m_boxes.back().bounds = box.bounds();
@@ -449,12 +461,8 @@ bool HeadlessBackend::setClipboardText(const std::string& text)
 {
     m_clipboardWrites.push_back(text);
     m_clipboard = text;
-    if (!m_options.clipboardFile.empty()) {
-        std::string line;
-        for (char c : cp1252::toUtf8(text))
-            line += c == '\n' ? std::string("\\n") : c == '\\' ? std::string("\\\\") : std::string(1, c);
-        std::ofstream(m_options.clipboardFile, std::ios::app) << line << '\n';
-    }
+    if (!m_options.clipboardFile.empty())
+        appendLine(m_options.clipboardFile, text);
     return true;
 }
 

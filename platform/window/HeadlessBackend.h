@@ -47,6 +47,9 @@ public:
         // When set, each message box is also written beside the shots as box-<N>.png (N from
         // 1), the window's picture with the box over it, as a user saw it.
         bool boxShots = false;
+        // When set, each message box's text is appended to this file as the clipboard's writes
+        // are to theirs, one line per box.
+        std::string boxesFile;
         uint32_t quietLimitMs = 60000;
         bool exitWhenStuck = true;
     };

@@ -1,9 +1,12 @@
 // Printing from the text screen on the sample disk, run headless: the print set-up dialog over
 // the screen, a file name typed into it, the PDF where that name says, the screen as it was once
-// the dialog closed, and a cancelled print that writes nothing.
+// the dialog closed, and a cancelled print that writes nothing. Then the agenda's print into a
+// user folder named outside cp1252, and what the reader is told when a print cannot go ahead.
 
 #include "Scenario.h"
 
+#include <fstream>
+#include <string>
 #include <vector>
 
 using scenario::Probes;
@@ -38,4 +41,33 @@ TEST(PrintSetup, TheTypedFileNameIsWhereThePdfGoes)
 
     std::string output = scenario::Run::pdfInfo(run.shots() / "user" / "Amazonas.pdf");
     EXPECT_NE(output.find("Pages:           1\n"), std::string::npos) << output;
+}
+
+// The user folder "user_ő" ('ő' has no cp1252 form): the set-up shows it as "user_?" and the PDF
+// is written into the folder itself. Every refusal and failure is a box in Portuguese that says
+// what to mend: the blank and the "/" names, then a folder that does not exist, by name and why.
+TEST(PrintSetup, ThePdfGoesIntoAUserFolderOfAnyNameAndFailuresAreTold)
+{
+    const std::string userFolder = "user_\xC5\x91";
+    scenario::Run run("print_user_folder.script", "disk", "Agenda", {}, userFolder);
+    ASSERT_TRUE(run.exitedNormally());
+    scenario::fs::path pdf = run.shots() / userFolder / "Dia.pdf";
+    std::ifstream file(pdf, std::ios::binary);
+    char head[5] = {};
+    file.read(head, 4);
+    EXPECT_EQ(std::string(head), "%PDF") << pdf;
+
+    const std::string shownFolder = (run.shots() / "user_?").string();
+    const std::vector<std::string> told = {
+        // "   " typed as the name.
+        "Digite um nome para o arquivo PDF.",
+        // "a/b" typed as the name.
+        "O nome do arquivo n\xC3\xA3o pode ter / nem \\\\. A pasta do arquivo \xC3\xA9 a do campo Pasta.",
+        // "Dia", written into the user folder.
+        "O documento foi gravado em " + shownFolder + "/Dia.pdf",
+        // The folder typed over the proposed one.
+        "Erro de impress\xC3\xA3o 5. O documento n\xC3\xA3o pode ser gravado em /velarim sem pasta/n\xC3\xA3o "
+        "h\xC3\xA1/Velarim 98.pdf (a pasta n\xC3\xA3o existe).",
+    };
+    EXPECT_EQ(run.boxLines(), told);
 }

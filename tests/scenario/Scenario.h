@@ -73,16 +73,17 @@ public:
     // the framework's "showcase" or the almanac's "disk"; or an absolute path).
     // WORDS, when given, follow as the program's command line. The files of USERFILES, when
     // given, are in the run's user folder when it starts (the user's files of an earlier run).
+    // The user folder is shots()/USERFOLDER.
     explicit Run(const std::string& script, const std::string& disk = "showcase", const std::string& words = "",
-        const fs::path& userFiles = {})
+        const fs::path& userFiles = {}, const std::string& userFolder = "user")
         : m_shots(fs::temp_directory_path()
             / ("velarim-" + fs::path(script).filename().string() + "-" + std::to_string(std::random_device {}())))
     {
-        fs::create_directories(m_shots / "user");
+        fs::create_directories(m_shots / userFolder);
         if (!userFiles.empty())
-            fs::copy(userFiles, m_shots / "user", fs::copy_options::recursive);
+            fs::copy(userFiles, m_shots / userFolder, fs::copy_options::recursive);
         std::string command = "LSAN_OPTIONS=suppressions='" + std::string(QEL_TEST_DATA) + "/../lsan.supp' "
-            + "VELARIM_USER_DIR='" + (m_shots / "user").string() + "' '" + std::string(QEL_BUILD_DIR)
+            + "VELARIM_USER_DIR='" + (m_shots / userFolder).string() + "' '" + std::string(QEL_BUILD_DIR)
             + "/bin/velarim' --headless --disk '" + (disk.starts_with("/") ? disk : std::string(QEL_DISK_ROOT) + "/" + disk)
             + "' --script '" + (script.starts_with("/") ? script : std::string(QEL_SCENARIO_DIR) + "/" + script)
             + "' --screens '" + m_shots.string() + "' " + words;
@@ -143,14 +144,11 @@ public:
 
     // The texts the run copied to the clipboard, one a line (the headless run writes them to
     // clipboard.txt, UTF-8).
-    std::vector<std::string> clipboardLines() const
-    {
-        std::ifstream in(m_shots / "clipboard.txt");
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
+    std::vector<std::string> clipboardLines() const { return lines("clipboard.txt"); }
+
+    // The texts of the message boxes the run showed, one a line (boxes.txt, UTF-8, "\n" and "\\"
+    // for a line break and a backslash).
+    std::vector<std::string> boxLines() const { return lines("boxes.txt"); }
 
     // What pdfinfo says of a PDF the run wrote.
     static std::string pdfInfo(const fs::path& pdf) { return commandOutput("pdfinfo '" + pdf.string() + "'"); }
@@ -168,6 +166,15 @@ public:
     }
 
 private:
+    std::vector<std::string> lines(const char* file) const
+    {
+        std::ifstream in(m_shots / file);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
     fs::path m_shots;
     int m_status = -1;
 };

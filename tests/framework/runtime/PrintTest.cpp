@@ -7,7 +7,9 @@
 
 #include "framework/runtime/Print.h"
 #include "framework/runtime/StringObject.h"
+#include "framework/runtime/TextEncoding.h"
 #include "platform/print/Spooler.h"
+#include "platform/sys/File.h"
 #include "platform/sys/ProcessId.h"
 #include "tests/support/PrivateCups.h"
 #include "tests/support/TempFolder.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,16 +89,19 @@ TEST(Print, RefusalsShowTheirNumberedMessages)
     qelEndDocument();
     EXPECT_EQ(qelIsPrinting(), 0);
 
+    const std::string idle = "Nenhum documento está sendo impresso."_cp;
+    const std::string busy = "Já há um documento sendo impresso."_cp;
+    const std::string printing = "Erro de impressão "_cp;
     const std::vector<std::string> expected = {
-        "QEL printing error 6. Framework is not currently printing.",
-        "QEL printing error 6a. Framework is not currently printing.",
-        "QEL printing error 10. Framework is not currently printing.",
-        "QEL printing error 12. Framework is not currently printing.",
-        "QEL printing error 3. Framework is currently printing.",
-        "QEL printing error 1. Framework is currently printing.",
-        "QEL printing error 2. Framework is currently printing.",
-        "QEL printing error 11. Framework is unable to start printing page.",
-        "QEL printing error 13. Framework is unable to end printing page.",
+        printing + "6. " + idle,
+        printing + "6a. " + idle,
+        printing + "10. " + idle,
+        printing + "12. " + idle,
+        printing + "3. " + busy,
+        printing + "1. " + busy,
+        printing + "2. " + busy,
+        printing + "11. " + "Não foi possível começar uma página."_cp,
+        printing + "13. " + "Não foi possível terminar a página."_cp,
     };
     EXPECT_EQ(f.boxes(), expected);
     EXPECT_EQ(f.headless->messageBoxes()[0].type, 0u) << "an OK box";
@@ -128,13 +134,50 @@ TEST(Print, DefaultPrinterJobFilesAndAborts)
     EXPECT_EQ(qelIsPrinting(), 0);
     EXPECT_EQ(f.files(), (std::vector<std::string> { "Pa\xC3\xADses_1998 (2).pdf", "Pa\xC3\xADses_1998.pdf" }));
     EXPECT_TRUE(f.boxes().empty());
+}
 
-    // A folder that cannot be written: message 5, and the record stays idle.
-    f.setting("PrintFolder", qelStringValue((f.folder / "missing" / "deeper").string().c_str()));
-    qelUseDefaultPrinter();
-    EXPECT_EQ(qelStartDocument(qelStringValue("Atlas")), 0);
-    EXPECT_EQ(qelIsPrinting(), 0);
-    EXPECT_EQ(f.boxes(), std::vector<std::string> { "QEL printing error 5. Framework is unable to start print job." });
+// A PDF file that cannot be made is message 5 at the start, one that cannot be written message 7
+// at the end; either names the file as the reader reads it and says why, in Portuguese. The
+// record is idle afterwards and no file is left.
+TEST(Print, AFileThatCannotBeWrittenIsToldByNameAndReason)
+{
+    struct Case {
+        const char* what;
+        std::string port; // the PDF printer's folder or file under the fixture's folder, UTF-8
+        bool fullDisk;
+        // The one message told; "<folder>" stands for the fixture's folder.
+        std::string told;
+    };
+    const std::string cannot = "Erro de impressão 5. O documento não pode ser gravado em "_cp;
+    const std::string failed = "Erro de impressão 7. O documento não pode ser gravado em "_cp;
+    const Case cases[] = {
+        { "no such folder", "sem pasta/\xC3\xA3", false,
+            cannot + "<folder>/sem pasta/\xE3/Atlas.pdf (" + "a pasta não existe"_cp + ")." },
+        { "a folder in the file's place", "Pasta.pdf", false,
+            cannot + "<folder>/Pasta.pdf (" + "é uma pasta"_cp + ")." },
+        { "the disk full at the end", "", true,
+            failed + "<folder>/Atlas.pdf (" + "não há espaço no disco"_cp + ")." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrintFixture f;
+        fs::create_directory(f.folder / "Pasta.pdf");
+        std::string folder = f.folder.string();
+        f.setting("PrintFolder", qelStringValue(qelFromUtf8(folder + "/" + c.port).c_str()));
+        std::optional<platform::FullDiskStandIn> full;
+        if (c.fullDisk)
+            full.emplace();
+        if (qelStartDocument(qelStringValue("Atlas"))) {
+            qelStartPage();
+            qelEndPage();
+            qelEndDocument();
+        }
+        EXPECT_EQ(qelIsPrinting(), 0);
+        std::string told = c.told;
+        told.replace(told.find("<folder>"), 8, folder);
+        EXPECT_EQ(f.boxes(), std::vector<std::string> { told });
+        EXPECT_EQ(f.files(), std::vector<std::string> { "Pasta.pdf" });
+    }
 }
 
 TEST(Print, SetUpChoosesTheOutputOrIsCancelled)
@@ -287,8 +330,8 @@ TEST(Print, JobsOnTheSchedulersPrinter)
     EXPECT_EQ(qelIsPrinting(), 0);
     EXPECT_EQ(qelPrinterWidth(), 0);
     EXPECT_EQ(f.boxes(),
-        (std::vector<std::string> { "QEL printing error 4. Framework is unable to get printer context.",
-            "QEL printing error 15. Framework is unable to get printer information context." }));
+        (std::vector<std::string> { "Erro de impressão 4. A impressora Sumida não está disponível."_cp,
+            "Erro de impressão 15. Não foi possível obter as informações da impressora Sumida."_cp }));
     platform::print::setSpoolerAddress(std::nullopt);
     // Only the finished job printed.
     EXPECT_EQ(cups.titles(), "Mapa do Brasil\n");

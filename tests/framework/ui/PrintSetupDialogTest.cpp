@@ -1,15 +1,18 @@
 // The print set-up dialog answered from a script: a typed file name taken by Enter or by OK (with
-// ".pdf" added when missing), a new folder, Escape and Cancel, an empty name refused with a beep
-// while the dialog stays open, and the screen under it put back.
+// ".pdf" added when missing), a new folder, Escape and Cancel, an empty, blank or "/" name refused
+// with a message while the dialog stays open, a proposed folder named outside cp1252 kept as it
+// is, and the screen under it put back.
 
 #include "ScreenProbe.h"
 
+#include "framework/runtime/TextEncoding.h"
 #include "framework/ui/PrintSetupDialog.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -17,34 +20,50 @@ namespace {
 // at (120, 119). OK spans (312, 317)-(404, 345) on the window and Cancel (412, 317)-(504, 345);
 // the folder field lies at y 227 to 251.
 const std::string proposed = "/tmp/qel-impressos/Velarim 98.pdf";
+// In a folder whose name cp1252 cannot spell ("user_ő"): shown as "user_?".
+const std::string outside = "/tmp/qel-impressos/user_\xC5\x91/Velarim 98.pdf";
 
 } // namespace
 
 TEST(PrintSetupDialog, AnsweredFromTheScript)
 {
+    const std::string noName = "Digite um nome para o arquivo PDF.";
+    const std::string separator = "O nome do arquivo não pode ter / nem \\. A pasta do arquivo é a do campo Pasta."_cp;
     struct Case {
         const char* script;
+        const std::string& proposal;
         std::optional<std::string> expected;
-        size_t beeps;
+        // The messages told while the dialog stays open.
+        std::vector<std::string> told;
     } cases[] = {
-        { "key Enter\n", proposed, 0 },
-        { "text \"Relat\xC3\xB3rio\"\nkey Enter\n", "/tmp/qel-impressos/Relat\xC3\xB3rio.pdf", 0 },
-        { "text \"mapa.PDF\"\nclick 350 331\n", "/tmp/qel-impressos/mapa.PDF", 0 },
-        { "click 200 239\nkey Home\nkey shift+End\ntext \"/tmp/outra\"\nkey Enter\n", "/tmp/outra/Velarim 98.pdf",
-            0 },
-        { "key Backspace\nkey Enter\nclick 350 331\ntext \"atlas\"\nclick 350 331\n", "/tmp/qel-impressos/atlas.pdf",
-            2 },
-        { "text \"a/b\"\nkey Enter\nkey Escape\n", std::nullopt, 1 },
-        { "key Escape\n", std::nullopt, 0 },
-        { "click 450 331\n", std::nullopt, 0 },
+        { "key Enter\n", proposed, proposed, {} },
+        { "text \"Relat\xC3\xB3rio\"\nkey Enter\n", proposed, "/tmp/qel-impressos/Relat\xC3\xB3rio.pdf", {} },
+        { "text \"mapa.PDF\"\nclick 350 331\n", proposed, "/tmp/qel-impressos/mapa.PDF", {} },
+        { "click 200 239\nkey Home\nkey shift+End\ntext \"/tmp/outra\"\nkey Enter\n", proposed,
+            "/tmp/outra/Velarim 98.pdf", {} },
+        { "key Backspace\nkey Enter\nanswer 1\nclick 350 331\nanswer 1\ntext \"atlas\"\nclick 350 331\n", proposed,
+            "/tmp/qel-impressos/atlas.pdf", { noName, noName } },
+        // The refused name is selected: what is typed next replaces it.
+        { "text \"   \"\nkey Enter\nanswer 1\ntext \"a/b\"\nkey Enter\nanswer 1\ntext \"dia\"\nkey Enter\n", proposed,
+            "/tmp/qel-impressos/dia.pdf", { noName, separator } },
+        { "text \"a\\\\b\"\nkey Enter\nanswer 1\nkey Escape\n", proposed, std::nullopt, { separator } },
+        { "key Escape\n", proposed, std::nullopt, {} },
+        { "click 450 331\n", proposed, std::nullopt, {} },
+        // The folder shown as "user_?" is the folder itself, also with a folder typed under it.
+        { "key Enter\n", outside, outside, {} },
+        { "click 200 239\nkey End\ntext \"/2026\"\nkey Enter\n", outside,
+            "/tmp/qel-impressos/user_\xC5\x91/2026/Velarim 98.pdf", {} },
     };
     for (const Case& c : cases) {
         UiFixture ui(c.script);
         paintPattern(ui);
         std::vector<uint32_t> before = screenCopy(ui);
-        std::optional<std::string> chosen = PrintSetupDialog::choose(proposed);
+        std::optional<std::string> chosen = PrintSetupDialog::choose(c.proposal);
         EXPECT_EQ(chosen, c.expected) << c.script;
-        EXPECT_EQ(ui.headless->beeps().size(), c.beeps) << c.script;
+        std::vector<std::string> told;
+        for (const auto& box : ui.headless->messageBoxes())
+            told.push_back(box.text);
+        EXPECT_EQ(told, c.told) << c.script;
         EXPECT_EQ(firstDifference(screenCopy(ui), before), "") << c.script;
         EXPECT_TRUE(recordedErrors().empty()) << c.script;
     }
