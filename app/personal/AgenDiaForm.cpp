@@ -4,9 +4,7 @@
 #include "app/personal/records/AgendaRecords.h"
 #include "app/shell/ShellClass.h"
 #include "framework/display/Cursor.h"
-#include "framework/display/Geometry.h"
 #include "framework/runtime/Builtins.h"
-#include "framework/runtime/KeyCodes.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
@@ -241,18 +239,10 @@ void AgenDiaForm::handleControl(const qelValue& control)
 
 void AgenDiaForm::mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clicks)
 {
+    editorPress(*this, x, y);
     int32_t lx = x;
     int32_t ly = y;
     globalToLocal(lx, ly);
-    if (m_editMode > 0) {
-        qelValue spot = qelControlOf(property("Valor")) ? qelControlOf(property("Valor"))->getProperty("Hot Spot") : qelNil;
-        bool inside = !spot.isNil() && lx >= qelLeft(spot) && lx < qelLeft(spot) + qelWidth(spot) && ly >= qelTop(spot)
-            && ly < qelTop(spot) + qelHeight(spot);
-        // A press outside the field ends the edit as Enter does, then does what it does there
-        // (opens the row pressed, changes the view): what was typed is never dropped by it.
-        if (!inside)
-            commitEdit();
-    }
     if (m_editMode == 0 && startReminderOffTheRows(lx, ly))
         return;
     AgendaForm::mouseDown(x, y, modifiers, clicks);
@@ -280,22 +270,27 @@ bool AgenDiaForm::startReminderOffTheRows(int32_t x, int32_t y)
 
 void AgenDiaForm::key(int32_t code, int32_t modifiers)
 {
-    // Enter and Escape end the edit and give the keys back to the list edited; only Escape drops
-    // what was typed. Tab keeps the text as a press outside the field does, and moves on from
-    // that list: left open behind the focus, the edit would be written later into whatever row
-    // was selected by then.
-    bool ends = code == QEL_KEY_ENTER || code == QEL_KEY_ESCAPE || code == QEL_KEY_TAB;
-    if (m_editMode > 0 && ends) {
-        qelValue list = property(m_editMode == 1 ? "Compromissos" : "Lembretes");
-        if (code == QEL_KEY_ESCAPE)
-            cancelEdit();
-        else
-            commitEdit();
-        setActiveControl(list, 1);
-        if (code != QEL_KEY_TAB)
-            return;
-    }
+    if (editorKey(*this, code))
+        return;
     AgendaForm::key(code, modifiers);
+}
+
+qelValue AgenDiaForm::currentEditor()
+{
+    return m_editMode > 0 ? property("Valor") : qelNil;
+}
+
+void AgenDiaForm::endEdit(bool keep)
+{
+    if (keep)
+        commitEdit();
+    else
+        cancelEdit();
+}
+
+qelValue AgenDiaForm::keysAfterEdit(int32_t)
+{
+    return property(m_editMode == 1 ? "Compromissos" : "Lembretes");
 }
 
 qelValue AgenDiaForm::printBody()

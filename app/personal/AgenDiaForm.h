@@ -2,9 +2,9 @@
 
 // AgenDiaForm: the agenda's day page. The day's 34 half-hour appointment rows ("Compromissos",
 // a list of rows [time, text]) and its reminders ("Lembretes") are edited in place: a click on a
-// row or reminder lays the field "Valor" over it; Enter, Tab, any other control or a click
-// outside the field commits the edit (the click then does what it does there); Escape cancels
-// it. The day's record goes into the agenda table
+// row or reminder lays the field "Valor" over it, which ends as every in-place editor does
+// (qelInPlaceEditing: Enter, Tab or a press outside it keeps the text, Escape drops it), and a
+// notice of any other control keeps the text too. The day's record goes into the agenda table
 // when the user leaves the day (Previous, Next, a month button, "Mês", "Semana", a link) or the
 // page, and reaches Agenda.DTT when the page closes. The page also shows the day's content (the
 // moon phase picture and text, the day's text, "VocêSabiaImg" and a further text), pictures of
@@ -12,8 +12,9 @@
 // ("Imprimir").
 
 #include "app/personal/AgendaForm.h"
+#include "framework/ui/InPlaceEditing.h"
 
-class AgenDiaForm : public AgendaForm {
+class AgenDiaForm : public AgendaForm, public qelInPlaceEditing {
     VELARIM_CLASS(AgenDiaForm, AgendaForm)
 public:
     void draw() override;
@@ -23,6 +24,10 @@ public:
     void mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clicks) override;
     void key(int32_t code, int32_t modifiers) override;
     void print() override;
+    // The field "Valor" while a row or reminder is edited; the keys go back to the list edited.
+    qelValue currentEditor() override;
+    void endEdit(bool keep) override;
+    qelValue keysAfterEdit(int32_t key) override;
 
     void fillDayLists();
     // Puts the day's rows and reminders into the agenda table when they changed; a day whose

@@ -250,15 +250,38 @@ TEST(AlmanacBancoDeDados, ANewSearchItsTableItsPrintoutAndItsReopening)
     EXPECT_FALSE(run.differs("home", "voltou"));
 }
 
-TEST(AlmanacBancoDeDados, TabLeavesACriterionUnwrittenAndItsRowAlone)
+TEST(AlmanacBancoDeDados, TabKeepsACriterionInItsOwnRow)
 {
     scenario::Run run("almanac_bdados_tab.script", "disk");
     ASSERT_TRUE(run.exitedNormally()) << "no message box about a search that finds nothing";
     // The criterion cells of "Continente" and "População" in the chosen fields' list.
     constexpr Area continente { 438, 172, 108, 14 }, populacao { 438, 192, 108, 14 };
-    EXPECT_FALSE(run.differs("campos", "saiu", populacao)) << "Tab closes the editor, taking nothing";
+    EXPECT_TRUE(run.differs("campos", "saiu", populacao)) << "Tab keeps the number typed, as Enter does";
     EXPECT_TRUE(run.isPlain("depois", continente)) << "the number typed is not Continente's criterion";
-    EXPECT_TRUE(run.isPlain("depois", populacao));
+    EXPECT_FALSE(run.isPlain("depois", populacao)) << "Populacao keeps its criterion";
+}
+
+TEST(AlmanacBancoDeDados, APressOnAbrirKeepsTheCriterionTypedAndRunsTheSearchWithIt)
+{
+    scenario::Run run("almanac_bdados_clique_abrir.script", "disk");
+    ASSERT_TRUE(run.exitedNormally());
+    // One press on "Abrir" left the criterion's editor and ran the search: the table shows the
+    // criterion over the population's column, and it is the table Enter then "Abrir" gives.
+    auto clique = run.shot("clique");
+    ASSERT_TRUE(clique);
+    EXPECT_GT(inkIn(*clique, criterionStrip(0), strip, strip), 0) << "the population's criterion";
+    scenario::Run enter("almanac_bdados_enter_abrir.script", "disk");
+    ASSERT_TRUE(enter.exitedNormally());
+    auto reference = enter.shot("enter");
+    ASSERT_TRUE(reference);
+    EXPECT_TRUE(sameArea(*clique, scenario::wholeScreen, *reference, scenario::wholeScreen))
+        << "the search a press on Abrir runs is not the one Enter commits";
+
+    // Escape drops the criterion erased in the editor: the search opened again keeps it, and
+    // keeps out the countries of fewer people (Andorra, the fifth row once it is erased).
+    EXPECT_FALSE(run.differs("clique", "escape", criterionStrip(0)));
+    EXPECT_TRUE(run.isPlain("sem", criterionStrip(0))) << "Enter took the criterion erased";
+    EXPECT_TRUE(run.differs("escape", "sem", { 1, 115, 168, 340 })) << "the criterion no longer filters";
 }
 
 TEST(AlmanacBancoDeDados, SavingUnderATakenNameAsksBeforeReplacing)

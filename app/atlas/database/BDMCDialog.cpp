@@ -651,45 +651,41 @@ void BDMCDialog::mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clic
     m_listClosedByClick = qelNil;
     if (clicks >= 2 && inside(closedList))
         return;
-    const char* open = m_valueEditorOpen ? "Valor" : m_choiceListOpen ? "StringCriteria2" : nullptr;
-    if (open) {
-        if (!inside(qelGet(control(open), "Hot Spot"))) {
-            // The values chosen in the list are kept, as Enter keeps them: a reader who clicked a
-            // value and then went on expects it taken. A number being typed is dropped; Enter
-            // takes it.
-            if (m_choiceListOpen)
-                commitValues();
-            else
-                dropOpenEditor();
-            return;
-        }
-    }
+    editorPress(*this, x, y);
     qelMediaDialogObject::mouseDown(x, y, modifiers, clicks);
 }
 
 void BDMCDialog::key(int32_t code, int32_t modifiers)
 {
-    bool editorOpen = m_valueEditorOpen || m_choiceListOpen;
-    if (code == QEL_KEY_ENTER && editorOpen) {
-        if (m_valueEditorOpen) {
-            commitNumber();
-        } else {
-            // Enter takes the values chosen, as a double click does.
-            commitValues();
-        }
+    if (editorKey(*this, code))
         return;
-    }
     if (code == QEL_KEY_ESCAPE) {
-        if (!dropOpenEditor())
-            handleAction(control("Cancelar"), qelValue("Cancelar"));
+        handleAction(control("Cancelar"), qelValue("Cancelar"));
         return;
     }
-    // Tab leaves an open editor as a press outside it does and goes on from the chosen fields'
-    // list, the editor's row: left open behind the focus, the editor would later commit its
-    // value into whatever row was selected by then.
-    if (code == QEL_KEY_TAB && dropOpenEditor())
-        setActiveControl(control("SelectedListBox"), 1);
     qelMediaDialogObject::key(code, modifiers);
+}
+
+qelValue BDMCDialog::currentEditor()
+{
+    return m_valueEditorOpen ? control("Valor") : m_choiceListOpen ? control("StringCriteria2") : qelNil;
+}
+
+void BDMCDialog::endEdit(bool keep)
+{
+    if (!keep)
+        dropOpenEditor();
+    else if (m_valueEditorOpen)
+        commitNumber();
+    else
+        commitValues();
+}
+
+qelValue BDMCDialog::keysAfterEdit(int32_t key)
+{
+    // Tab goes on from the chosen fields' list, the editor's row. Enter and Escape leave the keys
+    // to no control: the list would take the next Enter as a double click, removing its row.
+    return key == QEL_KEY_TAB ? control("SelectedListBox") : qelNil;
 }
 
 bool BDMCDialog::dropOpenEditor()

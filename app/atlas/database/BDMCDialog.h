@@ -21,8 +21,9 @@
 // a descriptor of one element is a heading line.
 
 #include "app/atlas/database/DBFileStruct.h"
+#include "framework/ui/InPlaceEditing.h"
 
-class BDMCDialog : public DBFileStruct {
+class BDMCDialog : public DBFileStruct, public qelInPlaceEditing {
     VELARIM_CLASS(BDMCDialog, DBFileStruct)
 public:
     void draw() override;
@@ -32,6 +33,10 @@ public:
     void key(int32_t code, int32_t modifiers) override;
     qelValue result() override { return getValue(); }
     int32_t helpContext() override { return 32; }
+    // "Valor" or "StringCriteria2" while one is open over a criterion cell (qelInPlaceEditing).
+    qelValue currentEditor() override;
+    void endEdit(bool keep) override;
+    qelValue keysAfterEdit(int32_t key) override;
 
     // The result table, or nil.
     qelValue getValue();
