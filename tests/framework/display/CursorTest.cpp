@@ -82,7 +82,7 @@ std::string tinyCursorFile()
 TEST(Cursor, ResourceCursorsComeFromTheProgramFolderAndAreOwned)
 {
     CursorFixture fixture;
-    std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "cursor-resources";
+    std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / ("cursor-resources-" + std::to_string(platform::processId()));
     std::filesystem::create_directories(folder / "cursors");
     std::ofstream(folder / "cursors" / "102.cur", std::ios::binary) << tinyCursorFile();
     qelSetAppDirectoryFromPath((folder.string() + "/velarim").c_str());

@@ -4,6 +4,7 @@
 #include "framework/runtime/EventQueue.h"
 #include "framework/runtime/StringObject.h"
 #include "platform/sys/Folders.h"
+#include "platform/sys/ProcessId.h"
 #include "platform/sys/SingleInstance.h"
 #include "platform/window/HeadlessBackend.h"
 #include "platform/window/WindowSystem.h"
@@ -105,7 +106,8 @@ const qelAppHooks otherHooks { version, otherTitle, shortName, createApplication
 struct UserFolder {
     explicit UserFolder(const char* name)
     {
-        std::filesystem::path path = std::filesystem::path(testing::TempDir()) / name;
+        std::filesystem::path path
+            = std::filesystem::path(testing::TempDir()) / (name + std::string("-") + std::to_string(platform::processId()));
         std::filesystem::create_directories(path);
         setenv(platform::userFolderVariable().c_str(), path.c_str(), 1);
         run = Run {};

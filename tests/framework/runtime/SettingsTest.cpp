@@ -3,6 +3,7 @@
 #include "framework/runtime/CurrentEnvironment.h"
 #include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/Table.h"
+#include "platform/sys/ProcessId.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ class TestEnvironment : public qelEnvironmentBase { };
 // A program folder with a registry file and an ini file written by the test.
 struct ProgramFolder {
     explicit ProgramFolder(const char* name)
-        : path(std::filesystem::path(testing::TempDir()) / name)
+        : path(std::filesystem::path(testing::TempDir()) / (name + std::string("-") + std::to_string(platform::processId())))
     {
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
