@@ -24,9 +24,11 @@ qelValue agendaNewTable()
 qelValue readAgendaFile()
 {
     qelValue path = agendaFilePath();
-    if (!qelLocatedFileExists(path))
+    qelValue file;
+    if (openUserFile(path, file) != UserFileOpening::Opened)
         return qelNil;
-    qelValue agenda = readUserFile(path);
+    qelValue agenda = readUserFile(file);
+    file = qelNil;
     if (agenda.type() != QEL_TABLE_TYPE) {
         moveUserFileAside(path, agendaAsideName);
         return qelNil;

@@ -4,7 +4,6 @@
 #include "app/shell/UserFiles.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/FileLocator.h"
-#include "framework/runtime/FileStream.h"
 #include "framework/runtime/Path.h"
 #include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/StringObject.h"
@@ -73,16 +72,8 @@ qelValue readSavedGames()
 {
     qelValue games = quizTable();
     qelValue path = savedGamesPath();
-    if (!qelLocatedFileExists(path))
-        return games;
-    // Games that cannot be read stay as they are (no save replaces them): none for the moment.
-    if (userFileUnreadable(path)) {
-        tellUnreadableUserFile(path);
-        return games;
-    }
-    qelValue file = qelOpenFileStream(path, 1, 1);
-    // Held by another opener for the moment: no games now, the file stays as it is.
-    if (file.isNil())
+    qelValue file;
+    if (openUserFile(path, file) != UserFileOpening::Opened)
         return games;
     std::optional<qelValue> stored = readFile(file);
     file = qelNil;

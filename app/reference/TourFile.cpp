@@ -2,7 +2,6 @@
 
 #include "app/shell/UserFiles.h"
 #include "framework/runtime/Builtins.h"
-#include "framework/runtime/FileLocator.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
@@ -50,9 +49,11 @@ qelValue tourFilePath()
 qelValue readTours()
 {
     qelValue path = tourFilePath();
-    if (!qelLocatedFileExists(path))
+    qelValue file;
+    if (openUserFile(path, file) != UserFileOpening::Opened)
         return qelNil;
-    qelValue tours = readUserFile(path);
+    qelValue tours = readUserFile(file);
+    file = qelNil;
     if (!isTourTable(tours)) {
         moveUserFileAside(path, tourAsideName);
         return qelNil;

@@ -3,7 +3,6 @@
 #include "app/shell/UserFiles.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/FileLocator.h"
-#include "framework/runtime/FileStream.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/Path.h"
 #include "framework/runtime/ProgramEntry.h"
@@ -55,20 +54,17 @@ qelValue getMarkList()
     if (markList.type() == QEL_LIST_TYPE)
         return markList;
     qelValue path = markListPath();
-    // Marks that cannot be read stay as they are (no save replaces them): none for the moment.
-    if (userFileUnreadable(path)) {
-        tellUnreadableUserFile(path);
-        return markList;
-    }
-    if (!qelLocatedFileExists(path)) {
+    qelValue file;
+    switch (openUserFile(path, file)) {
+    case UserFileOpening::Missing:
         writeMarkFile(path, newMarkList());
         return markList;
-    }
-    // A file that is there but cannot be opened now (held by another opener) is left alone: no
-    // marks for the moment, and the next ask tries again.
-    qelValue file = qelOpenFileStream(path, 1, 1);
-    if (file.isNil())
+    case UserFileOpening::NotNow:
+        // No marks for the moment; the next ask tries again.
         return markList;
+    case UserFileOpening::Opened:
+        break;
+    }
     std::optional<qelValue> stored = readMarkFile(file);
     file = qelNil;
     if (!stored) {

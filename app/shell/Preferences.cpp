@@ -14,7 +14,6 @@
 #include "framework/runtime/Settings.h"
 #include "framework/runtime/Stream.h"
 #include "framework/runtime/Table.h"
-#include "platform/sys/File.h"
 #include "platform/sys/OutputFile.h"
 
 #include <algorithm>
@@ -38,16 +37,11 @@ constexpr int64_t largestPreferencesFile = 64 * 1024;
 // plain values (then it is moved aside, and written anew at exit).
 qelValue readPreferencesFile(const qelValue& path)
 {
-    if (userFileUnreadable(path)) {
-        tellUnreadableUserFile(path);
+    qelValue file;
+    if (openUserFile(path, file) != UserFileOpening::Opened)
         return qelNil;
-    }
-    if (!qelLocatedFileExists(path))
-        return qelNil;
-    platform::File file = platform::File::open(qelPlatformPath(path), platform::FileOpenOptions {});
-    if (!file.isOpen())
-        return qelNil;
-    int64_t size = file.size();
+    qelStreamObject* stream = qelStreamOf(file);
+    int32_t size = stream->size();
     if (size == 0)
         return qelNil;
     std::string bytes;
@@ -55,12 +49,12 @@ qelValue readPreferencesFile(const qelValue& path)
     qelValue prefs;
     if (size > 0 && size <= largestPreferencesFile) {
         bytes.resize(size_t(size));
-        if (file.readAt(0, bytes.data(), bytes.size()) == size)
+        if (stream->read(reinterpret_cast<uint8_t*>(bytes.data()), size) == size)
             prefs = decodePlainValue(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error);
         else
             error = "cannot be read";
     }
-    file.close();
+    file = qelNil;
     if (!error.empty() || prefs.type() != QEL_TABLE_TYPE) {
         moveUserFileAside(path, "PREFS.BAD");
         return qelNil;

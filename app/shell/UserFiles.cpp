@@ -162,6 +162,19 @@ bool moveUserFileAside(const qelValue& path, const char* asideName)
     return moved;
 }
 
+UserFileOpening openUserFile(const qelValue& path, qelValue& stream)
+{
+    stream = qelNil;
+    if (userFileUnreadable(path)) {
+        tellUnreadableUserFile(path);
+        return UserFileOpening::NotNow;
+    }
+    if (!qelLocatedFileExists(path))
+        return UserFileOpening::Missing;
+    stream = qelOpenFileStream(path, 1, 1);
+    return stream.isNil() ? UserFileOpening::NotNow : UserFileOpening::Opened;
+}
+
 qelValue readUserFile(const qelValue& source)
 {
     ErrorCapture errors;

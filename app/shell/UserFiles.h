@@ -35,6 +35,20 @@ bool userFileUnreadable(const qelValue& path);
 // path cannot be read and is kept as it is; once a run for each file.
 void tellUnreadableUserFile(const qelValue& path);
 
+// What the first step of every reader of a user file found.
+enum class UserFileOpening {
+    Opened, // the stream is open on the file, for reading
+    Missing, // no file: the reader goes on as with none (and may write one)
+    NotNow, // the file cannot be read (told, kept as it is) or another opener holds it for the
+            // moment (left alone): no value from it now, and nothing is moved aside
+};
+
+// Opens the user file at path (as userFilePath gives it) for reading, the one way every reader
+// of a user file starts: a file that cannot be read is told as tellUnreadableUserFile tells. Only
+// a file opened here and found not to read back as its reader expects is damaged
+// (moveUserFileAside).
+UserFileOpening openUserFile(const qelValue& path, qelValue& stream);
+
 // The value a user file keeps: the first item of the archive read from source (the file's path,
 // or a stream open on it). Nil when it does not read back as such an archive; what the framework
 // reports meanwhile is caught, never shown.

@@ -46,16 +46,6 @@ namespace {
         return length > 0 ? std::string(target, size_t(length)) : std::string();
     }
 
-    // The folder part of a path: what precedes its last slash ("/" for a file in the root, "."
-    // for a bare name).
-    std::string folderOf(const std::string& path)
-    {
-        size_t slash = path.find_last_of('/');
-        if (slash == std::string::npos)
-            return ".";
-        return slash == 0 ? "/" : path.substr(0, slash);
-    }
-
     std::mutex registryMutex;
     std::vector<Registration> registry;
     uint64_t nextRegistration = 1;
@@ -103,6 +93,14 @@ namespace {
     }
 
 } // namespace
+
+std::string folderOf(const std::string& path)
+{
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 File::~File()
 {

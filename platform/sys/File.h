@@ -156,4 +156,8 @@ public:
     static bool active();
 };
 
+// The folder part of a path: what precedes its last slash ("/" for a file in the root, "." for a
+// bare name).
+std::string folderOf(const std::string& path);
+
 } // namespace platform

@@ -115,16 +115,6 @@ struct Destination {
     OutputError error = OutputError::None;
 };
 
-// The folder part of a path: what precedes its last slash ("/" for a file in the root, "." for a
-// bare name).
-std::string folderOf(const std::string& path)
-{
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string nameOf(const std::string& path)
 {
     size_t slash = path.find_last_of('/');

@@ -11,11 +11,13 @@
 
 #include "shell/ShellDisk.h"
 #include "framework/runtime/TextEncoding.h"
+#include "platform/sys/File.h"
 #include "tests/support/MessageBoxes.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace shelltest;
 
@@ -57,13 +59,10 @@ struct UserFileCase {
     std::function<void()> save;
 };
 
-} // namespace
-
-// A folder in the file's place cannot be read by anyone, the superuser too. It is read at the
-// start, then the file comes back whole, then a save comes.
-TEST_F(UnreadableUserFiles, AFileThatCouldNotBeReadIsKeptForTheWholeRun)
+// Every user file.
+std::vector<UserFileCase> userFileCases()
 {
-    const UserFileCase cases[] = {
+    return {
         { "Agenda.DTT", [] { readAgendaFile(); },
             [] {
                 qelValue agenda = agendaNewTable();
@@ -80,7 +79,15 @@ TEST_F(UnreadableUserFiles, AFileThatCouldNotBeReadIsKeptForTheWholeRun)
         { "MARKLIST.DTT", [] { getMarkList(); }, [] { addMark(5); } },
         { "PesqPais.DTT", [] { loadSavedSearches(paises()); }, [] { addSavedSearch(paises(), oneSearch()); } },
     };
-    for (const UserFileCase& file : cases) {
+}
+
+} // namespace
+
+// A folder in the file's place cannot be read by anyone, the superuser too. It is read at the
+// start, then the file comes back whole, then a save comes.
+TEST_F(UnreadableUserFiles, AFileThatCouldNotBeReadIsKeptForTheWholeRun)
+{
+    for (const UserFileCase& file : userFileCases()) {
         SCOPED_TRACE(file.name);
         qel::test::MessageBoxes boxes;
         fs::path path = user / file.name;
@@ -100,5 +107,32 @@ TEST_F(UnreadableUserFiles, AFileThatCouldNotBeReadIsKeptForTheWholeRun)
         EXPECT_TRUE(told);
         for (const auto& entry : fs::directory_iterator(user))
             EXPECT_NE(entry.path().extension(), ".BAD") << entry.path();
+    }
+}
+
+// A file that another opener holds for the moment (another copy of the program saving it) is
+// neither damaged nor unreadable: its reader finds nothing now, and it stays as it is, untold.
+TEST_F(UnreadableUserFiles, AFileAnotherOpenerHoldsIsLeftAsItIs)
+{
+    for (const UserFileCase& file : userFileCases()) {
+        SCOPED_TRACE(file.name);
+        qel::test::MessageBoxes boxes;
+        fs::path path = user / file.name;
+        std::ofstream(path, std::ios::binary) << "the user's own " << file.name;
+        platform::FileOpenOptions alone;
+        alone.access = platform::FileAccess::ReadWrite;
+        alone.share = platform::FileShare::None;
+        platform::File holder = platform::File::open(path.string(), alone);
+        ASSERT_TRUE(holder.isOpen());
+        file.read();
+        holder.close();
+        std::string kept(reinterpret_cast<const char*>(fileBytes(path).data()), fileBytes(path).size());
+        EXPECT_EQ(kept, std::string("the user's own ") + file.name);
+        EXPECT_TRUE(boxes.texts().empty());
+        for (const auto& entry : fs::directory_iterator(user))
+            EXPECT_NE(entry.path().extension(), ".BAD") << entry.path();
+        fs::remove(path);
+        releaseSavedSearches();
+        releaseMarkList();
     }
 }

@@ -4,8 +4,6 @@
 #include "app/shell/UserFiles.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
-#include "framework/runtime/FileLocator.h"
-#include "framework/runtime/FileStream.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/Path.h"
 #include "framework/runtime/ProgramEntry.h"
@@ -101,19 +99,16 @@ qelValue loadSavedSearches(const qelValue& databaseName)
     cachedName = databaseName;
     cachedList = newSearchList();
     qelValue path = savedSearchPath(databaseName);
-    // Searches that cannot be read stay as they are (no save replaces them): none for the moment.
-    if (userFileUnreadable(path)) {
-        tellUnreadableUserFile(path);
-        return cachedList;
-    }
-    if (!qelLocatedFileExists(path)) {
+    qelValue file;
+    switch (openUserFile(path, file)) {
+    case UserFileOpening::Missing:
         writeSearchFile(path, cachedList);
         return cachedList;
-    }
-    qelValue file = qelOpenFileStream(path, 1, 1);
-    // Held by another opener for the moment: no searches now, and the file is left alone.
-    if (file.isNil())
+    case UserFileOpening::NotNow:
         return cachedList;
+    case UserFileOpening::Opened:
+        break;
+    }
     std::optional<qelValue> stored = readSearchFile(file);
     file = qelNil;
     if (!stored) {
