@@ -47,13 +47,15 @@ test-build: deps
 	$(PHASE) build:test sh -c 'cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQEL_SANITIZE=ON \
 	    -DQEL_DISK_TREE=$(CURDIR)/build/test-release && cmake --build build/test -j $(JOBS)'
 
-# The leak checker skips the caches the font configuration library keeps until exit. Both runs
+# The leak checker skips the caches the font configuration library keeps until exit; a fault of
+# the undefined-behaviour checks (an illegal instruction, CMakeLists.txt) is reported with its
+# stack. Both runs
 # go on when the first fails; the last lines name the tests that failed in each tree with what
 # each failure said (a log's tail may be all that is kept of a run) and give every phase's wall
 # time.
 failed = $(CURDIR)/scripts/failed-tests $(CURDIR)/build/$(1) build/$(1)
 test: test-build
-	cd build/test && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+	cd build/test && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ASAN_OPTIONS=handle_sigill=1 \
 	    $(PHASE) ctest:test ctest --output-on-failure -j $(JOBS) --timeout 600; first=$$?; \
 	cd $(CURDIR)/build/test-release && $(PHASE) ctest:test-release ctest --output-on-failure -j $(JOBS) --timeout 600; \
 	second=$$?; [ $$first = 0 ] || $(call failed,test); [ $$second = 0 ] || $(call failed,test-release); \

@@ -22,6 +22,26 @@ function(qel_add_class_library name)
     target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_archive>")
 endfunction()
 
+# The one precompiled GoogleTest header of the tree's test programs: a target that compiles
+# nothing else, with the options and definitions every test program has (a program whose options
+# differed would not take it, and would parse the headers itself). Made with the first program.
+function(qel_test_header_target)
+    if(TARGET qel_test_header)
+        return()
+    endif()
+    set(source ${CMAKE_BINARY_DIR}/qel_test_header.cpp)
+    if(NOT EXISTS ${source})
+        file(WRITE ${source} "")
+    endif()
+    add_library(qel_test_header OBJECT ${source})
+    target_link_libraries(qel_test_header PRIVATE GTest::gtest GTest::gmock)
+    target_compile_definitions(qel_test_header PRIVATE QEL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+                                                       QEL_BUILD_DIR="${CMAKE_BINARY_DIR}"
+                                                       QEL_DISK_ROOT="${QEL_DISK_ROOT}")
+    target_compile_options(qel_test_header PRIVATE -O0)
+    target_precompile_headers(qel_test_header PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+endfunction()
+
 # qel_add_tests(NAME SOURCES... LIBS libs...) — a GoogleTest program whose tests CTest runs
 # one by one (so `ctest -j` spreads them over the cores). Tests find their fixtures through
 # the QEL_TEST_DATA macro (tests/data), the build's programs below QEL_BUILD_DIR and the sample
@@ -34,10 +54,11 @@ function(qel_add_tests name)
                                                QEL_BUILD_DIR="${CMAKE_BINARY_DIR}"
                                                QEL_DISK_ROOT="${QEL_DISK_ROOT}")
     # The test code itself is not what the tests measure: built without optimisation and against
-    # one precompiled GoogleTest header per program, it compiles in a fraction of the time, while
-    # the libraries under test keep the tree's own flags.
+    # one precompiled GoogleTest header for every test program of the tree, it compiles in a
+    # fraction of the time, while the libraries under test keep the tree's own flags.
     target_compile_options(${name} PRIVATE -O0)
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    qel_test_header_target()
+    target_precompile_headers(${name} REUSE_FROM qel_test_header)
     # CTest starts the program once per case: a fixed-address program starts without relocating
     # itself, a good part of a start at this size.
     target_link_options(${name} PRIVATE -no-pie)
