@@ -1,0 +1,63 @@
+#include "tools/explore/StartingFiles.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace explore {
+
+namespace {
+
+    struct SavedGame {
+        const char* code;
+        int screen;
+        int score;
+    };
+
+    // Games left at screens along the whole quiz; the last with a champion's score, which the
+    // end screen asks for before it opens its closing screen.
+    constexpr SavedGame plantedGames[] = { { "JOGA", 6, 40 }, { "JOGB", 11, 120 }, { "JOGC", 16, 200 },
+        { "JOGD", 21, 300 }, { "JOGE", 26, 400 }, { "JOGF", 26, 800 } };
+
+    std::string shellQuoted(const std::string& word)
+    {
+        std::string out = "'";
+        for (char c : word)
+            out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return out + "'";
+    }
+
+    // Compiles the value's text into the file (`qelc VERB`: "compile" gives the encoded value,
+    // "archive" an archive holding it); false when the compiler fails.
+    bool compiled(const std::string& qelc, const std::string& verb, const std::string& source, const std::string& value,
+        const std::string& out)
+    {
+        std::ofstream(source) << value << "\n";
+        std::string command = shellQuoted(qelc) + " " + verb + " "
+            + (verb == "archive" ? shellQuoted(out) + " " + shellQuoted(source) : shellQuoted(source) + " -o " + shellQuoted(out))
+            + " >/dev/null 2>&1";
+        return std::system(command.c_str()) == 0;
+    }
+
+} // namespace
+
+StartingFiles::StartingFiles(const std::string& qelc)
+    : m_folder("velarim-explore-start")
+{
+    if (qelc.empty())
+        return;
+    std::string games = "(table";
+    for (const SavedGame& game : plantedGames)
+        games += std::string(" (\"") + game.code + "\" (table (\"Tela\" " + std::to_string(game.screen) + ") (\"Score\" "
+            + std::to_string(game.score) + ")))";
+    games += ")";
+    if (compiled(qelc, "archive", (m_folder / "games.txt").string(), games, (m_folder / "Jogo.DTT").string())) {
+        m_savedGames = (m_folder / "Jogo.DTT").string();
+        for (const SavedGame& game : plantedGames)
+            m_resumeCodes.push_back(game.code);
+    }
+    if (compiled(qelc, "compile", (m_folder / "prefs.txt").string(), "(table (\"ShowIntro\" true))",
+            (m_folder / "PREFS.DAT").string()))
+        m_introPreferences = (m_folder / "PREFS.DAT").string();
+}
+
+} // namespace explore
