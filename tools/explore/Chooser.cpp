@@ -93,17 +93,22 @@ std::string textLine(const std::string& text)
     return line + "\"";
 }
 
-void Chooser::remember(const std::string& textLine)
+void Chooser::remember(const std::string& textLine, bool known)
 {
-    if (std::find(m_typed.begin(), m_typed.end(), textLine) == m_typed.end())
-        m_typed.push_back(textLine);
+    std::vector<std::string>& texts = known ? m_known : m_typed;
+    if (std::find(texts.begin(), texts.end(), textLine) == texts.end())
+        texts.push_back(textLine);
 }
 
 std::string Chooser::text()
 {
-    // Now and then a text typed before: the second save under a name the first one took.
-    if (!m_typed.empty() && chance(30))
-        return m_typed[size_t(number(0, int(m_typed.size()) - 1))];
+    // Now and then a text typed before: the second save under a name the first one took, or a
+    // code the user knows.
+    if (chance(35)) {
+        const std::vector<std::string>& texts = !m_known.empty() && (m_typed.empty() || chance(50)) ? m_known : m_typed;
+        if (!texts.empty())
+            return texts[size_t(number(0, int(texts.size()) - 1))];
+    }
     static const char* const texts[] = { "S\xC3\xA3o Paulo", "a\xC3\xA7\xC3\xBA" "car", "Bras\xC3\xADlia", "\xC3\xA9", "1998", "Am\xC3\xA9rica",
         "cora\xC3\xA7\xC3\xA3o", "> 20000000", "<= 5", "x", "12/10/1998", "Ol\xC3\xA1 \xC3\x80 \xC3\x87 \xC3\x95", "zz", "0", "-1",
         "Bras", "a", "   ", "\xC3\x81gua", "99999999999999999999", "P\xC3\xA1gina \\\"1\\\"" };
@@ -122,8 +127,13 @@ std::vector<std::string> Chooser::aimAt(const platform::ScreenOffer::Area& contr
             lines.push_back(clickAt(control));
         else if (way <= 5)
             lines.push_back("dblclick " + pointIn(control));
-        else if (way == 6)
-            lines.push_back("wheel " + pointIn(control) + " " + std::to_string(chance(50) ? number(1, 4) : -number(1, 4)));
+        else if (way == 6) {
+            // Scrolled, then a row of what scrolled in chosen: the rows a list shows first are
+            // not all it holds.
+            lines.push_back("wheel " + pointIn(control) + " " + std::to_string(chance(50) ? number(1, 8) : -number(1, 4)));
+            if (chance(60))
+                lines.push_back(clickAt(control));
+        }
         else if (way == 7) {
             // A drag inside it: a scroll box or a slider's knob follows.
             lines.push_back("down " + pointIn(control));

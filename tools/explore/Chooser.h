@@ -35,8 +35,9 @@ public:
     // A press at the control (a line that clicks it).
     std::string clickAt(const platform::ScreenOffer::Area& control);
     // A "text" line typed before, which the run may type again: a name saved once is saved again
-    // under the same name, a code is typed where it is asked for.
-    void remember(const std::string& textLine);
+    // under the same name. A known one (a saved game's code) is typed again as often as all the
+    // others together, so that it meets the field that asks for it.
+    void remember(const std::string& textLine, bool known = false);
 
 private:
     std::vector<std::string> aimAt(const platform::ScreenOffer::Area& control);
@@ -46,6 +47,7 @@ private:
 
     std::mt19937_64 m_random;
     std::vector<std::string> m_typed;
+    std::vector<std::string> m_known;
 };
 
 // The script line that types the text (UTF-8).

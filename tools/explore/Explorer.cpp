@@ -170,7 +170,7 @@ ScriptCase Explorer::exploreOnce(uint64_t runSeed, RunOutcome& outcome)
         script.intro = chooser.chance(8);
     }
     for (const std::string& text : m_options.knownTexts)
-        chooser.remember(textLine(text));
+        chooser.remember(textLine(text), true);
     ProgramRun run(m_options.place, script.words, script.intro);
     // A form seen for the first time keeps the way there, unless it grew too long to be worth
     // taking again.
