@@ -23,8 +23,7 @@ namespace {
 
 } // namespace
 
-ProgramRun::ProgramRun(
-    const ProgramPlace& place, const std::vector<std::string>& words, bool intro, const std::string& scriptFile)
+ProgramRun::ProgramRun(const ProgramPlace& place, const std::vector<std::string>& words, bool intro)
     : m_place(place)
     , m_folder("velarim-explore")
 {
@@ -35,8 +34,7 @@ ProgramRun::ProgramRun(
         std::filesystem::copy_file(place.savedGames, user / "Jogo.DTT", ignored);
     if (intro && !place.introPreferences.empty())
         std::filesystem::copy_file(place.introPreferences, user / "PREFS.DAT", ignored);
-    std::vector<std::string> argv { place.program, "--headless", "--disk", place.disk, "--script",
-        scriptFile.empty() ? "-" : scriptFile };
+    std::vector<std::string> argv { place.program, "--headless", "--disk", place.disk, "--script", "-" };
     argv.insert(argv.end(), words.begin(), words.end());
     m_child = platform::ChildProcess::start(argv, { { "VELARIM_USER_DIR", (m_folder / "user").string() } },
         (m_folder / "stderr.txt").string(), m_startError);

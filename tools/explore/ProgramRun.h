@@ -47,10 +47,8 @@ struct RunOutcome {
 class ProgramRun {
 public:
     // Starts the program with the words after its options ("Agenda"), with the intro when
-    // `intro` and the place has its preferences; fed runs read their script from the explorer,
-    // others play `scriptFile`.
-    ProgramRun(const ProgramPlace& place, const std::vector<std::string>& words, bool intro = false,
-        const std::string& scriptFile = "");
+    // `intro` and the place has its preferences; it reads its script from the explorer.
+    ProgramRun(const ProgramPlace& place, const std::vector<std::string>& words, bool intro = false);
 
     bool started() const { return m_child != nullptr; }
     Request next();
