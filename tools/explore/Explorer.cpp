@@ -132,30 +132,36 @@ size_t Explorer::unusedControls(const std::string& form) const
     return unused;
 }
 
-std::optional<Explorer::Way> Explorer::chooseWay(Chooser& chooser) const
+std::optional<size_t> Explorer::chooseWay(Chooser& chooser) const
 {
     if (m_ways.empty() || chooser.chance(35))
         return std::nullopt;
-    std::vector<double> weights;
-    for (const Way& way : m_ways)
-        weights.push_back(1.0 + double(unusedControls(way.form)));
-    size_t total = 0;
-    for (double weight : weights)
-        total += size_t(weight);
-    int roll = chooser.number(0, int(total) - 1);
-    for (size_t i = 0; i < m_ways.size(); ++i) {
-        roll -= int(weights[i]);
-        if (roll < 0)
-            return m_ways[i];
+    // A form found from a way weighs as much as a form's worth of unused controls.
+    constexpr int findWeight = 15;
+    std::vector<int> weights;
+    int total = 0;
+    for (const Way& way : m_ways) {
+        weights.push_back(1 + int(unusedControls(way.form)) + findWeight * way.finds);
+        total += weights.back();
     }
-    return m_ways.back();
+    int roll = chooser.number(0, total - 1);
+    for (size_t i = 0; i < m_ways.size(); ++i) {
+        roll -= weights[i];
+        if (roll < 0)
+            return i;
+    }
+    return m_ways.size() - 1;
 }
 
 ScriptCase Explorer::exploreOnce(uint64_t runSeed, RunOutcome& outcome)
 {
     Chooser chooser(runSeed);
     ScriptCase script;
-    std::optional<Way> way = chooseWay(chooser);
+    std::optional<size_t> wayIndex = chooseWay(chooser);
+    // A copy: the list of ways grows while the run goes.
+    std::optional<Way> way;
+    if (wayIndex)
+        way = m_ways[*wayIndex];
     if (way) {
         script.words = way->script.words;
         script.intro = way->script.intro;
@@ -178,6 +184,8 @@ ScriptCase Explorer::exploreOnce(uint64_t runSeed, RunOutcome& outcome)
         if (offer.form.empty() || m_reached.count(offer.form))
             return;
         m_reached.insert(offer.form);
+        if (wayIndex)
+            ++m_ways[*wayIndex].finds;
         if (run.script().size() <= maxWayLines)
             m_ways.push_back({ offer.form, { script.words, script.intro, run.script() } });
     };

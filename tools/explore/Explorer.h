@@ -76,10 +76,13 @@ private:
     struct Way {
         std::string form;
         ScriptCase script;
+        // Forms first reached by runs that started on it.
+        int finds = 0;
     };
-    // The way a run starts on: one to a form with controls still unused, more likely the more
-    // it has; nothing for the program's own start.
-    std::optional<Way> chooseWay(Chooser& chooser) const;
+    // The index of the way a run starts on, more likely the more controls its form has still
+    // unused and the more forms the runs from it found (a list of pages, each row a page of its
+    // own, is worth going back to); nothing for the program's own start.
+    std::optional<size_t> chooseWay(Chooser& chooser) const;
     size_t unusedControls(const std::string& form) const;
 
     ExploreOptions m_options;
