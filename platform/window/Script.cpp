@@ -263,7 +263,10 @@ std::string feedField(std::string_view cp1252Text)
 {
     std::string out;
     for (char c : cp1252::toUtf8(cp1252Text))
-        out += c == '\n' ? std::string("\\n") : c == '\t' ? std::string("\\t") : c == '\r' ? std::string() : std::string(1, c);
+        out += c == '\n' ? std::string("\\n")
+            : c == '\t'  ? std::string("\\t")
+            : c == '\r'  ? std::string()
+                         : std::string(1, c);
     return out;
 }
 
@@ -285,7 +288,8 @@ namespace {
 
     std::string feedRect(int left, int top, int width, int height)
     {
-        return std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(width) + " " + std::to_string(height);
+        return std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(width) + " "
+            + std::to_string(height);
     }
 
     void readFeedRect(std::string_view text, int& left, int& top, int& width, int& height)

@@ -133,8 +133,7 @@ std::vector<std::string> Chooser::aimAt(const platform::ScreenOffer::Area& contr
             lines.push_back("wheel " + pointIn(control) + " " + std::to_string(chance(50) ? number(1, 8) : -number(1, 4)));
             if (chance(60))
                 lines.push_back(clickAt(control));
-        }
-        else if (way == 7) {
+        } else if (way == 7) {
             // A drag inside it: a scroll box or a slider's knob follows.
             lines.push_back("down " + pointIn(control));
             lines.push_back("move " + pointIn(control));

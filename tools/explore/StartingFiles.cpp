@@ -33,7 +33,8 @@ namespace {
     {
         std::ofstream(source) << value << "\n";
         std::string command = shellQuoted(qelc) + " " + verb + " "
-            + (verb == "archive" ? shellQuoted(out) + " " + shellQuoted(source) : shellQuoted(source) + " -o " + shellQuoted(out))
+            + (verb == "archive" ? shellQuoted(out) + " " + shellQuoted(source)
+                                 : shellQuoted(source) + " -o " + shellQuoted(out))
             + " >/dev/null 2>&1";
         return std::system(command.c_str()) == 0;
     }
@@ -47,8 +48,8 @@ StartingFiles::StartingFiles(const std::string& qelc)
         return;
     std::string games = "(table";
     for (const SavedGame& game : plantedGames)
-        games += std::string(" (\"") + game.code + "\" (table (\"Tela\" " + std::to_string(game.screen) + ") (\"Score\" "
-            + std::to_string(game.score) + ")))";
+        games += std::string(" (\"") + game.code + "\" (table (\"Tela\" " + std::to_string(game.screen)
+            + ") (\"Score\" " + std::to_string(game.score) + ")))";
     games += ")";
     if (compiled(qelc, "archive", (m_folder / "games.txt").string(), games, (m_folder / "Jogo.DTT").string())) {
         m_savedGames = (m_folder / "Jogo.DTT").string();

@@ -314,8 +314,8 @@ TEST_F(TextViewTest, HitTesting)
 TEST_F(TextViewTest, TheShownLinksAreListedWhereAClickFollowsThem)
 {
     // A link on the first line and one on the last of a text five times the view's height.
-    View v = makeView(scrollingView,
-        "{\\uldb ver}!\\{jump:Primeira\\} " + lines(20) + "{\\uldb fim}!\\{jump:Ultima\\}");
+    View v
+        = makeView(scrollingView, "{\\uldb ver}!\\{jump:Primeira\\} " + lines(20) + "{\\uldb fim}!\\{jump:Ultima\\}");
     auto listed = [&] {
         std::vector<qelListedControl> areas;
         v.view->listInnerAreas(areas);

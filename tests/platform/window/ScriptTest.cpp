@@ -149,7 +149,8 @@ TEST(Script, AnOfferReadsBackFromTheLinesTheFeedWritesIt)
     EXPECT_EQ(read.form, offer.form);
     EXPECT_EQ(read.formClass, offer.formClass);
     EXPECT_TRUE(read.dialog);
-    EXPECT_EQ(std::vector<int>({ read.left, read.top, read.width, read.height }), std::vector<int>({ 120, 110, 400, 260 }));
+    EXPECT_EQ(
+        std::vector<int>({ read.left, read.top, read.width, read.height }), std::vector<int>({ 120, 110, 400, 260 }));
     ASSERT_EQ(read.areas.size(), 2u);
     EXPECT_EQ(read.areas[0].name, offer.areas[0].name);
     EXPECT_EQ(read.areas[0].left, -4);
