@@ -128,11 +128,14 @@ std::vector<std::string> Chooser::aimAt(const platform::ScreenOffer::Area& contr
         else if (way <= 5)
             lines.push_back("dblclick " + pointIn(control));
         else if (way == 6) {
-            // Scrolled, then a row of what scrolled in chosen: the rows a list shows first are
-            // not all it holds.
+            // Scrolled, then a row of what scrolled in chosen or opened: the rows a list shows
+            // first are not all it holds.
             lines.push_back("wheel " + pointIn(control) + " " + std::to_string(chance(50) ? number(1, 8) : -number(1, 4)));
-            if (chance(60))
+            int then = number(0, 9);
+            if (then < 4)
                 lines.push_back(clickAt(control));
+            else if (then < 8)
+                lines.push_back("dblclick " + pointIn(control));
         } else if (way == 7) {
             // A drag inside it: a scroll box or a slider's knob follows.
             lines.push_back("down " + pointIn(control));

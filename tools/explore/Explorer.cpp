@@ -136,8 +136,9 @@ std::optional<size_t> Explorer::chooseWay(Chooser& chooser) const
 {
     if (m_ways.empty() || chooser.chance(35))
         return std::nullopt;
-    // A form found from a way weighs as much as a form's worth of unused controls.
-    constexpr int findWeight = 15;
+    // A form found from a way weighs as much as a few forms' worth of unused controls: a way
+    // that found one (a list of pages, the quiz's resume) is likely to find more.
+    constexpr int findWeight = 40;
     std::vector<int> weights;
     int total = 0;
     for (const Way& way : m_ways) {
