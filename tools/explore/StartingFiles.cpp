@@ -8,15 +8,27 @@ namespace explore {
 namespace {
 
     struct SavedGame {
-        const char* code;
+        std::string code;
         int screen;
         int score;
     };
 
-    // Games left at screens along the whole quiz; the last with a champion's score, which the
-    // end screen asks for before it opens its closing screen.
-    constexpr SavedGame plantedGames[] = { { "JOGA", 6, 40 }, { "JOGB", 11, 120 }, { "JOGC", 16, 200 },
-        { "JOGD", 21, 300 }, { "JOGE", 26, 400 }, { "JOGF", 26, 800 } };
+    // A game left at every screen the quit offers to save at, so that each resume reaches a
+    // screen of its own, and one more at the last of them with a champion's score, which the end
+    // screen asks for before it opens its closing screen.
+    std::vector<SavedGame> plantedGames()
+    {
+        // Why: the quit offers to save from screen 5 to screen 26; 770 points make a champion.
+        constexpr int firstSaved = 5;
+        constexpr int lastSaved = 26;
+        constexpr int championScore = 800;
+        std::vector<SavedGame> games;
+        for (int screen = firstSaved; screen <= lastSaved; ++screen)
+            games.push_back(
+                { std::string("JG") + char('A' + screen / 26) + char('A' + screen % 26), screen, 10 * screen });
+        games.push_back({ "JOGO", lastSaved, championScore });
+        return games;
+    }
 
     std::string shellQuoted(const std::string& word)
     {
@@ -47,13 +59,14 @@ StartingFiles::StartingFiles(const std::string& qelc)
     if (qelc.empty())
         return;
     std::string games = "(table";
-    for (const SavedGame& game : plantedGames)
+    std::vector<SavedGame> planted = plantedGames();
+    for (const SavedGame& game : planted)
         games += std::string(" (\"") + game.code + "\" (table (\"Tela\" " + std::to_string(game.screen)
             + ") (\"Score\" " + std::to_string(game.score) + ")))";
     games += ")";
     if (compiled(qelc, "archive", (m_folder / "games.txt").string(), games, (m_folder / "Jogo.DTT").string())) {
         m_savedGames = (m_folder / "Jogo.DTT").string();
-        for (const SavedGame& game : plantedGames)
+        for (const SavedGame& game : planted)
             m_resumeCodes.push_back(game.code);
     }
     if (compiled(qelc, "compile", (m_folder / "prefs.txt").string(), "(table (\"ShowIntro\" true))",
