@@ -64,8 +64,9 @@ test: test-build
 # The program explores itself (tools/explore): short random walks of the release build's screens,
 # headless on its disk, for SECONDS of real time from SEED (random unless given, and printed).
 # Each fault's shrunk script is printed above the last line, the summary, and kept in
-# build/explore/ (`velarim --headless --script FILE` replays it; a "# words:" line gives the words
-# after the options). Status 0 only without a fault.
+# build/explore/ (`velarim_explore --replay build/explore` replays it, then closes the window and
+# confirms the quit as the explorer ends its runs; a "# words:" line gives the words after the
+# options, "# start: intro" a start with the intro). Status 0 only without a fault.
 SECONDS ?= 600
 SEED ?= random
 explore: release

@@ -17,6 +17,7 @@
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
+#include "framework/ui/ControlListing.h"
 #include "framework/ui/ListScrolling.h"
 
 #include <algorithm>
@@ -449,6 +450,43 @@ int32_t TextView::hitTest(int32_t x, int32_t y)
     }
     hotFlag = false;
     return qelContainsPoint(textRegion, x, y) ? 1 : 0;
+}
+
+void TextView::listInnerAreas(std::vector<qelListedControl>& areas)
+{
+    if (hotAreas.type() != QEL_LIST_TYPE || !isVisible() || !isEnabled())
+        return;
+    // A link shows where it lies inside the text region and the hot spot (a scrolled text's
+    // lines beyond them are clipped, and hitTest refuses them), moved as hitTest moves the point.
+    int32_t viewLeft = std::max(qelLeft(textRegion), hotSpotLeft());
+    int32_t viewTop = std::max(qelTop(textRegion), hotSpotTop());
+    int32_t viewRight = std::min(qelLeft(textRegion) + qelWidth(textRegion), hotSpotLeft() + hotSpotWidth());
+    int32_t viewBottom = std::min(qelTop(textRegion) + qelHeight(textRegion), hotSpotTop() + hotSpotHeight());
+    int32_t shiftX = preparedMap ? qelLeft(textRegion) : 0;
+    int32_t shiftY = scrollOffset + (preparedMap ? qelTop(textRegion) : 0);
+    qelValue viewName = getProperty("Name");
+    std::string prefix = viewName.isString() ? std::string(qelCString(viewName)) + " " : std::string();
+    for (int32_t i = 0, n = qelCount(hotAreas); i < n; ++i) {
+        qelValue area = qelGet(hotAreas, i);
+        if (area.type() != QEL_LIST_TYPE || qelCount(area) < 2 || qelGet(area, 0).type() != QEL_REGION_TYPE)
+            continue;
+        qelValue rect = qelGet(area, 0);
+        int32_t left = std::max(viewLeft, qelLeft(rect) + shiftX);
+        int32_t top = std::max(viewTop, qelTop(rect) + shiftY);
+        int32_t right = std::min(viewRight, qelLeft(rect) + shiftX + qelWidth(rect));
+        int32_t bottom = std::min(viewBottom, qelTop(rect) + shiftY + qelHeight(rect));
+        if (right <= left || bottom <= top)
+            continue;
+        qelValue target = qelGet(area, 1);
+        qelListedControl link;
+        link.kind = "Link";
+        link.name = target.isString() ? std::string(qelCString(target)) : prefix + "link " + std::to_string(i + 1);
+        link.left = left;
+        link.top = top;
+        link.width = right - left;
+        link.height = bottom - top;
+        areas.push_back(std::move(link));
+    }
 }
 
 qelValue TextView::getCursor()

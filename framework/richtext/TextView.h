@@ -47,6 +47,9 @@ public:
     qelValue getCursor() override;
     qelValue cursorAt(int32_t, int32_t) override { return getCursor(); }
     int32_t track(int32_t x, int32_t y, int32_t modifiers, int32_t clicks) override;
+    // The links of the shown page (of a scrolled text, the shown part), kind "Link", named by
+    // what they open when that is a name, else by the view's name and their number.
+    void listInnerAreas(std::vector<qelListedControl>& areas) override;
 
     virtual void previousPage();
     virtual void nextPage();

@@ -50,6 +50,13 @@ qelControlListing qelListActiveControls()
             entry.kind = control->className();
         entry.name = textOf(control->getProperty("Name"));
         listing.controls.push_back(std::move(entry));
+        std::vector<qelListedControl> inner;
+        control->listInnerAreas(inner);
+        for (qelListedControl& area : inner) {
+            area.left += listing.left;
+            area.top += listing.top;
+            listing.controls.push_back(std::move(area));
+        }
     }
     return listing;
 }

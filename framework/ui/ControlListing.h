@@ -1,7 +1,8 @@
 #pragma once
 
 // What the screen on top offers the user: the active form (or the modal dialog over it) and its
-// visible, enabled controls with their hot spots in window coordinates. A scripted run lists it
+// visible, enabled controls with their hot spots in window coordinates, each followed by the
+// areas inside it that act on their own (a text's links, kind "Link"). A scripted run lists it
 // on request so that a driver outside the program can aim its input at real controls; reading it
 // changes nothing.
 

@@ -21,6 +21,9 @@
 #include "framework/runtime/Value.h"
 
 #include <cstdint>
+#include <vector>
+
+struct qelListedControl;
 
 class qelControlObject : public qelNamedObject, public qelPropertyProtocol, public qelGeometryProtocol {
 public:
@@ -90,6 +93,10 @@ public:
     virtual int32_t hotSpotHeight();
     // Gives up the focus on the current form when this control has it.
     virtual void releaseFocus();
+    // The areas inside the control that act on their own when clicked (a text's links), the
+    // ones the user sees now, in form-local coordinates; most controls have none. The control
+    // listing offers them beside the control itself.
+    virtual void listInnerAreas(std::vector<qelListedControl>& areas) { }
 
     int32_t geometryLeft() override { return hotSpotLeft(); }
     int32_t geometryTop() override { return hotSpotTop(); }

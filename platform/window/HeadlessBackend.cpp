@@ -80,34 +80,10 @@ void HeadlessBackend::setScriptFeed(std::FILE* input, std::FILE* output)
     m_feedOutput = output;
 }
 
-namespace {
-
-    // Text for one protocol line: UTF-8, line breaks and tabs shown as \n and \t.
-    std::string feedText(const std::string& cp1252Text)
-    {
-        std::string out;
-        for (char c : cp1252::toUtf8(cp1252Text))
-            out += c == '\n' ? std::string("\\n") : c == '\t' ? std::string("\\t") : c == '\r' ? std::string() : std::string(1, c);
-        return out;
-    }
-
-} // namespace
-
 void HeadlessBackend::writeOffer()
 {
     ScreenOffer offer = m_offerLister ? m_offerLister() : ScreenOffer {};
-    auto rect = [](int left, int top, int width, int height) {
-        return std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(width) + " " + std::to_string(height);
-    };
-    std::string text;
-    if (!offer.form.empty() || !offer.formClass.empty())
-        text += "@form " + feedText(offer.form) + "\t" + feedText(offer.formClass) + "\t"
-            + (offer.dialog ? "dialog" : "form") + "\t" + rect(offer.left, offer.top, offer.width, offer.height) + "\n";
-    for (const ScreenOffer::Area& area : offer.areas)
-        text += "@control " + feedText(area.kind) + "\t" + feedText(area.name) + "\t"
-            + rect(area.left, area.top, area.width, area.height) + "\n";
-    text += "@end\n";
-    std::fputs(text.c_str(), m_feedOutput);
+    std::fputs(offer.feedLines().c_str(), m_feedOutput);
 }
 
 bool HeadlessBackend::readFeed(const std::string& prompt)
@@ -431,7 +407,7 @@ int HeadlessBackend::messageBox(const std::string& text, const std::string& capt
         return IDOK;
     }
     if (m_next >= m_actions.size())
-        readFeed("@box " + std::to_string(type) + " " + feedText(caption) + "\t" + feedText(text));
+        readFeed("@box " + std::to_string(type) + " " + feedField(caption) + "\t" + feedField(text));
     if (m_next >= m_actions.size() || m_actions[m_next].kind != ScriptAction::Kind::Answer)
         stuck("a message box has no scripted answer: \"" + cp1252::toUtf8(text) + "\" (" + buttonsOf(type) + ")");
     const ScriptAction& a = m_actions[m_next];

@@ -259,4 +259,98 @@ std::variant<Script, ScriptError> Script::parse(std::string_view text)
     return script;
 }
 
+std::string feedField(std::string_view cp1252Text)
+{
+    std::string out;
+    for (char c : cp1252::toUtf8(cp1252Text))
+        out += c == '\n' ? std::string("\\n")
+            : c == '\t'  ? std::string("\\t")
+            : c == '\r'  ? std::string()
+                         : std::string(1, c);
+    return out;
+}
+
+std::string fromFeedField(std::string_view field)
+{
+    std::string utf8;
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 1 < field.size() && (field[i + 1] == 'n' || field[i + 1] == 't')) {
+            utf8 += field[i + 1] == 'n' ? '\n' : '\t';
+            ++i;
+        } else {
+            utf8 += field[i];
+        }
+    }
+    return cp1252::fromUtf8(utf8);
+}
+
+namespace {
+
+    std::string feedRect(int left, int top, int width, int height)
+    {
+        return std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(width) + " "
+            + std::to_string(height);
+    }
+
+    void readFeedRect(std::string_view text, int& left, int& top, int& width, int& height)
+    {
+        int* parts[] = { &left, &top, &width, &height };
+        const char* at = text.data();
+        const char* end = text.data() + text.size();
+        for (int* part : parts) {
+            while (at < end && *at == ' ')
+                ++at;
+            at = std::from_chars(at, end, *part).ptr;
+        }
+    }
+
+    std::vector<std::string_view> tabFields(std::string_view text)
+    {
+        std::vector<std::string_view> fields;
+        while (true) {
+            size_t tab = text.find('\t');
+            fields.push_back(text.substr(0, tab));
+            if (tab == std::string_view::npos)
+                return fields;
+            text.remove_prefix(tab + 1);
+        }
+    }
+
+} // namespace
+
+std::string ScreenOffer::feedLines() const
+{
+    std::string text;
+    if (!form.empty() || !formClass.empty())
+        text += "@form " + feedField(form) + "\t" + feedField(formClass) + "\t" + (dialog ? "dialog" : "form") + "\t"
+            + feedRect(left, top, width, height) + "\n";
+    for (const Area& area : areas)
+        text += "@control " + feedField(area.kind) + "\t" + feedField(area.name) + "\t"
+            + feedRect(area.left, area.top, area.width, area.height) + "\n";
+    return text + "@end\n";
+}
+
+bool ScreenOffer::readFeedLine(std::string_view line)
+{
+    if (line == "@end")
+        return false;
+    if (line.substr(0, 6) == "@form ") {
+        std::vector<std::string_view> fields = tabFields(line.substr(6));
+        if (fields.size() >= 4) {
+            form = fromFeedField(fields[0]);
+            formClass = fromFeedField(fields[1]);
+            dialog = fields[2] == "dialog";
+            readFeedRect(fields[3], left, top, width, height);
+        }
+    } else if (line.substr(0, 9) == "@control ") {
+        std::vector<std::string_view> fields = tabFields(line.substr(9));
+        if (fields.size() >= 3) {
+            Area area { fromFeedField(fields[0]), fromFeedField(fields[1]) };
+            readFeedRect(fields[2], area.left, area.top, area.width, area.height);
+            areas.push_back(std::move(area));
+        }
+    }
+    return true;
+}
+
 } // namespace platform

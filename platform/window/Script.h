@@ -78,7 +78,20 @@ struct ScreenOffer {
     int width = 0;
     int height = 0;
     std::vector<Area> areas;
+
+    // The lines a fed script is answered with on "controls": "@form NAME\tCLASS\tform|dialog\tRECT"
+    // (none without a form), one "@control KIND\tNAME\tRECT" an area, then "@end"; RECT is
+    // "LEFT TOP WIDTH HEIGHT", the fields as feedField writes them.
+    std::string feedLines() const;
+    // Takes one of those lines into the offer (a driver reading the answer); false at "@end".
+    bool readFeedLine(std::string_view line);
 };
+
+// A field of a line the feed writes: cp1252 text as UTF-8, line breaks and tabs shown as \n and
+// \t (carriage returns dropped), so that a field never breaks the line or its tab separation.
+std::string feedField(std::string_view cp1252Text);
+// A field the feed wrote, back to cp1252 text.
+std::string fromFeedField(std::string_view field);
 
 class Script {
 public:

@@ -25,7 +25,7 @@ namespace {
 
 } // namespace
 
-std::string controlKey(const std::string& form, const OfferedControl& control)
+std::string controlKey(const std::string& form, const platform::ScreenOffer::Area& control)
 {
     return form + "\t" + control.name;
 }
@@ -51,7 +51,7 @@ int Chooser::answer(uint32_t boxType)
     }
 }
 
-std::string Chooser::pointIn(const OfferedControl& control)
+std::string Chooser::pointIn(const platform::ScreenOffer::Area& control)
 {
     // Mostly near the middle, where a control is sure to take the press; sometimes anywhere
     // inside it (a list's rows, a scroll bar's arrows at its ends).
@@ -67,7 +67,7 @@ std::string Chooser::pointIn(const OfferedControl& control)
     return std::to_string(x) + " " + std::to_string(y);
 }
 
-std::string Chooser::clickAt(const OfferedControl& control)
+std::string Chooser::clickAt(const platform::ScreenOffer::Area& control)
 {
     return "click " + pointIn(control);
 }
@@ -85,16 +85,40 @@ std::string Chooser::key()
     return std::string("key ") + keys[which];
 }
 
+std::string textLine(const std::string& text)
+{
+    std::string line = "text \"";
+    for (char c : text)
+        line += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+    return line + "\"";
+}
+
+void Chooser::remember(const std::string& textLine, bool known)
+{
+    std::vector<std::string>& texts = known ? m_known : m_typed;
+    if (std::find(texts.begin(), texts.end(), textLine) == texts.end())
+        texts.push_back(textLine);
+}
+
 std::string Chooser::text()
 {
+    // Now and then a text typed before: the second save under a name the first one took, or a
+    // code the user knows.
+    if (chance(35)) {
+        const std::vector<std::string>& texts = !m_known.empty() && (m_typed.empty() || chance(50)) ? m_known : m_typed;
+        if (!texts.empty())
+            return texts[size_t(number(0, int(texts.size()) - 1))];
+    }
     static const char* const texts[] = { "S\xC3\xA3o Paulo", "a\xC3\xA7\xC3\xBA" "car", "Bras\xC3\xADlia", "\xC3\xA9", "1998", "Am\xC3\xA9rica",
         "cora\xC3\xA7\xC3\xA3o", "> 20000000", "<= 5", "x", "12/10/1998", "Ol\xC3\xA1 \xC3\x80 \xC3\x87 \xC3\x95", "zz", "0", "-1",
         "Bras", "a", "   ", "\xC3\x81gua", "99999999999999999999", "P\xC3\xA1gina \\\"1\\\"" };
     size_t n = sizeof texts / sizeof texts[0];
-    return std::string("text \"") + texts[number(0, int(n) - 1)] + "\"";
+    std::string line = std::string("text \"") + texts[number(0, int(n) - 1)] + "\"";
+    remember(line);
+    return line;
 }
 
-std::vector<std::string> Chooser::aimAt(const OfferedControl& control)
+std::vector<std::string> Chooser::aimAt(const platform::ScreenOffer::Area& control)
 {
     std::vector<std::string> lines;
     if (scrolls(control.kind)) {
@@ -103,9 +127,16 @@ std::vector<std::string> Chooser::aimAt(const OfferedControl& control)
             lines.push_back(clickAt(control));
         else if (way <= 5)
             lines.push_back("dblclick " + pointIn(control));
-        else if (way == 6)
-            lines.push_back("wheel " + pointIn(control) + " " + std::to_string(chance(50) ? number(1, 4) : -number(1, 4)));
-        else if (way == 7) {
+        else if (way == 6) {
+            // Scrolled, then a row of what scrolled in chosen or opened: the rows a list shows
+            // first are not all it holds.
+            lines.push_back("wheel " + pointIn(control) + " " + std::to_string(chance(50) ? number(1, 8) : -number(1, 4)));
+            int then = number(0, 9);
+            if (then < 4)
+                lines.push_back(clickAt(control));
+            else if (then < 8)
+                lines.push_back("dblclick " + pointIn(control));
+        } else if (way == 7) {
             // A drag inside it: a scroll box or a slider's knob follows.
             lines.push_back("down " + pointIn(control));
             lines.push_back("move " + pointIn(control));
@@ -125,17 +156,17 @@ std::vector<std::string> Chooser::aimAt(const OfferedControl& control)
     return lines;
 }
 
-std::vector<std::string> Chooser::next(const Offer& offer, const std::set<std::string>& used, std::vector<std::string>& aimed)
+std::vector<std::string> Chooser::next(const platform::ScreenOffer& offer, const std::set<std::string>& used, std::vector<std::string>& aimed)
 {
     std::vector<std::string> lines;
     int roll = number(1, 100);
-    if (!offer.controls.empty() && roll <= 70) {
+    if (!offer.areas.empty() && roll <= 70) {
         // The controls not used yet weigh more.
         std::vector<int> weights;
-        for (const OfferedControl& control : offer.controls)
+        for (const platform::ScreenOffer::Area& control : offer.areas)
             weights.push_back(used.count(controlKey(offer.form, control)) ? 1 : 6);
         std::discrete_distribution<size_t> pick(weights.begin(), weights.end());
-        const OfferedControl& control = offer.controls[pick(m_random)];
+        const platform::ScreenOffer::Area& control = offer.areas[pick(m_random)];
         aimed.push_back(controlKey(offer.form, control));
         lines = aimAt(control);
     } else if (roll <= 82) {
@@ -155,7 +186,7 @@ std::vector<std::string> Chooser::next(const Offer& offer, const std::set<std::s
         int y = top + number(0, height - 1);
         lines.push_back(std::string(chance(80) ? "click " : chance(50) ? "dblclick " : "move ") + std::to_string(x) + " "
             + std::to_string(y));
-        for (const OfferedControl& control : offer.controls)
+        for (const platform::ScreenOffer::Area& control : offer.areas)
             if (x >= control.left && x < control.left + control.width && y >= control.top && y < control.top + control.height) {
                 aimed.push_back(controlKey(offer.form, control));
                 break;

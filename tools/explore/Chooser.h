@@ -29,22 +29,31 @@ public:
 
     // The lines of the next action (a press may be followed by typed text or keys, and a
     // wait), and in `aimed` the controls of the offer it aims at ("form\tname").
-    std::vector<std::string> next(const Offer& offer, const std::set<std::string>& used, std::vector<std::string>& aimed);
+    std::vector<std::string> next(const platform::ScreenOffer& offer, const std::set<std::string>& used, std::vector<std::string>& aimed);
     // The answer to a message box of the type: each of its buttons in turn.
     int answer(uint32_t boxType);
     // A press at the control (a line that clicks it).
-    std::string clickAt(const OfferedControl& control);
+    std::string clickAt(const platform::ScreenOffer::Area& control);
+    // A "text" line typed before, which the run may type again: a name saved once is saved again
+    // under the same name. A known one (a saved game's code) is typed again as often as all the
+    // others together, so that it meets the field that asks for it.
+    void remember(const std::string& textLine, bool known = false);
 
 private:
-    std::vector<std::string> aimAt(const OfferedControl& control);
-    std::string pointIn(const OfferedControl& control);
+    std::vector<std::string> aimAt(const platform::ScreenOffer::Area& control);
+    std::string pointIn(const platform::ScreenOffer::Area& control);
     std::string key();
     std::string text();
 
     std::mt19937_64 m_random;
+    std::vector<std::string> m_typed;
+    std::vector<std::string> m_known;
 };
 
+// The script line that types the text (UTF-8).
+std::string textLine(const std::string& text);
+
 // The key of a control in the coverage: its form and name.
-std::string controlKey(const std::string& form, const OfferedControl& control);
+std::string controlKey(const std::string& form, const platform::ScreenOffer::Area& control);
 
 } // namespace explore

@@ -1,6 +1,6 @@
 #include "tools/explore/Explorer.h"
 
-#include "tests/support/TempFolder.h"
+#include "platform/sys/Cp1252.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,8 +14,9 @@ namespace explore {
 namespace {
 
     // Lines a run may send after its last action to end it: the close, and the keys that
-    // confirm the quit dialog. A run still going after them is left to its input's end.
-    constexpr int endingLines = 8;
+    // confirm the quit dialog, each after a pause. A run still going after them is left to its
+    // input's end.
+    constexpr int endingLines = 12;
     // The longest way to a form that later runs start on.
     constexpr size_t maxWayLines = 600;
 
@@ -44,6 +45,8 @@ std::string ScriptCase::text() const
             out += " " + word;
         out += "\n";
     }
+    if (intro)
+        out += "# start: intro\n";
     for (const std::string& line : lines)
         out += line + "\n";
     return out;
@@ -58,6 +61,8 @@ ScriptCase ScriptCase::parse(const std::string& text)
             std::istringstream words(line.substr(8));
             for (std::string word; words >> word;)
                 script.words.push_back(word);
+        } else if (line == "# start: intro") {
+            script.intro = true;
         } else if (!line.empty() && line[0] != '#') {
             // Comments stay in the file: a fed run asks for actions only.
             script.lines.push_back(line);
@@ -66,24 +71,16 @@ ScriptCase ScriptCase::parse(const std::string& text)
     return script;
 }
 
-RunOutcome replay(const ProgramPlace& place, const ScriptCase& script)
-{
-    TempFolder folder("velarim-explore-replay");
-    std::string file = (folder / "replay.script").string();
-    std::ofstream(file) << script.text();
-    // A whole script has more time than one reply; the guard still ends a hung one.
-    ProgramPlace longer = place;
-    longer.replyTimeoutMs = place.replyTimeoutMs * 4;
-    ProgramRun run(longer, script.words, file);
-    return run.finish();
-}
-
 namespace {
 
-    // The ending's next line: the window closed as a user closes it, then the quit confirmed.
+    // The ending's next line: the window closed as a user closes it, then the quit confirmed,
+    // each after a pause. Without the pause a close that comes during a screen's fade would be
+    // followed by every other line of the ending within the fade, whose keys it drops, and the
+    // quit dialog that opens after it would wait for a key that never comes.
     std::string endingLine(int ending)
     {
-        return ending % 2 == 0 ? "close" : "key Enter";
+        static const char* const lines[] = { "wait 400", "close", "wait 400", "key Enter" };
+        return lines[ending % 4];
     }
 
     // The answer that lets the program end: Yes where the box asks, else OK.
@@ -96,7 +93,7 @@ namespace {
 
 RunOutcome replayAndQuit(const ProgramPlace& place, const ScriptCase& script)
 {
-    ProgramRun run(place, script.words);
+    ProgramRun run(place, script.words, script.intro);
     size_t next = 0;
     int ending = 0;
     while (true) {
@@ -135,43 +132,63 @@ size_t Explorer::unusedControls(const std::string& form) const
     return unused;
 }
 
-std::optional<Explorer::Way> Explorer::chooseWay(Chooser& chooser) const
+std::optional<size_t> Explorer::chooseWay(Chooser& chooser) const
 {
     if (m_ways.empty() || chooser.chance(35))
         return std::nullopt;
-    std::vector<double> weights;
-    for (const Way& way : m_ways)
-        weights.push_back(1.0 + double(unusedControls(way.form)));
-    size_t total = 0;
-    for (double weight : weights)
-        total += size_t(weight);
-    int roll = chooser.number(0, int(total) - 1);
-    for (size_t i = 0; i < m_ways.size(); ++i) {
-        roll -= int(weights[i]);
-        if (roll < 0)
-            return m_ways[i];
+    // A form found from a way weighs as much as a few forms' worth of unused controls: a way
+    // that found one (a list of pages, the quiz's resume) is likely to find more.
+    constexpr int findWeight = 40;
+    std::vector<int> weights;
+    int total = 0;
+    for (const Way& way : m_ways) {
+        weights.push_back(1 + int(unusedControls(way.form)) + findWeight * way.finds);
+        total += weights.back();
     }
-    return m_ways.back();
+    int roll = chooser.number(0, total - 1);
+    for (size_t i = 0; i < m_ways.size(); ++i) {
+        roll -= weights[i];
+        if (roll < 0)
+            return i;
+    }
+    return m_ways.size() - 1;
 }
 
 ScriptCase Explorer::exploreOnce(uint64_t runSeed, RunOutcome& outcome)
 {
     Chooser chooser(runSeed);
     ScriptCase script;
-    std::optional<Way> way = chooseWay(chooser);
-    if (way)
+    std::optional<size_t> wayIndex = chooseWay(chooser);
+    // A copy: the list of ways grows while the run goes.
+    std::optional<Way> way;
+    if (wayIndex)
+        way = m_ways[*wayIndex];
+    if (way) {
         script.words = way->script.words;
-    else if (chooser.chance(15))
+        script.intro = way->script.intro;
+        // What the way typed, the run may type again (a name saved on the way, saved again).
+        for (const std::string& line : way->script.lines)
+            if (line.rfind("text ", 0) == 0)
+                chooser.remember(line);
+    } else if (chooser.chance(15)) {
         script.words.push_back("Agenda");
-    ProgramRun run(m_options.place, script.words);
+    } else {
+        // The intro is off on the disk: some runs start as a user who turned it on.
+        script.intro = chooser.chance(8);
+    }
+    for (const std::string& text : m_options.knownTexts)
+        chooser.remember(textLine(text), true);
+    ProgramRun run(m_options.place, script.words, script.intro);
     // A form seen for the first time keeps the way there, unless it grew too long to be worth
     // taking again.
-    auto noteOffer = [&](const Offer& offer) {
+    auto noteOffer = [&](const platform::ScreenOffer& offer) {
         if (offer.form.empty() || m_reached.count(offer.form))
             return;
         m_reached.insert(offer.form);
+        if (wayIndex)
+            ++m_ways[*wayIndex].finds;
         if (run.script().size() <= maxWayLines)
-            m_ways.push_back({ offer.form, { script.words, run.script() } });
+            m_ways.push_back({ offer.form, { script.words, script.intro, run.script() } });
     };
     size_t wayLine = 0;
     int budget = chooser.number(std::min(30, m_options.maxActions), m_options.maxActions);
@@ -206,10 +223,10 @@ ScriptCase Explorer::exploreOnce(uint64_t runSeed, RunOutcome& outcome)
             startDone = true;
             queued.push_back("wait 1500");
             if (script.words.empty() && chooser.chance(75)) {
-                Offer offer = run.offer();
+                platform::ScreenOffer offer = run.offer();
                 noteOffer(offer);
-                if (!offer.controls.empty()) {
-                    const OfferedControl& section = offer.controls[size_t(chooser.number(0, int(offer.controls.size()) - 1))];
+                if (!offer.areas.empty()) {
+                    const platform::ScreenOffer::Area& section = offer.areas[size_t(chooser.number(0, int(offer.areas.size()) - 1))];
                     m_used.insert(controlKey(offer.form, section));
                     queued.push_back(chooser.clickAt(section));
                     queued.push_back("wait 1500");
@@ -226,7 +243,7 @@ ScriptCase Explorer::exploreOnce(uint64_t runSeed, RunOutcome& outcome)
             run.send(endingLine(ending++));
             continue;
         }
-        Offer offer = run.offer();
+        platform::ScreenOffer offer = run.offer();
         noteOffer(offer);
         std::vector<std::string> aimed;
         queued = chooser.next(offer, m_used, aimed);
@@ -247,7 +264,7 @@ ScriptCase Explorer::shrink(const ScriptCase& failing, const Fault& fault)
     int replays = 0;
     auto stillFails = [&](const ScriptCase& candidate) {
         ++replays;
-        return faultOf(replay(m_options.place, candidate)).signature() == fault.signature();
+        return faultOf(replayAndQuit(m_options.place, candidate)).signature() == fault.signature();
     };
     // Chunks first, halved down to single lines: each chunk left out while the fault stays.
     for (size_t chunk = best.lines.size() / 2; chunk >= 1 && replays < m_options.shrinkReplays; chunk /= 2) {
@@ -261,10 +278,16 @@ ScriptCase Explorer::shrink(const ScriptCase& failing, const Fault& fault)
                 at += chunk;
         }
     }
-    // The run's words matter only when the fault needs them.
+    // The run's words and its intro matter only when the fault needs them.
     if (!best.words.empty() && replays < m_options.shrinkReplays) {
         ScriptCase candidate = best;
         candidate.words.clear();
+        if (stillFails(candidate))
+            best = candidate;
+    }
+    if (best.intro && replays < m_options.shrinkReplays) {
+        ScriptCase candidate = best;
+        candidate.intro = false;
         if (stillFails(candidate))
             best = candidate;
     }
@@ -298,7 +321,7 @@ int Explorer::run()
             continue;
         // A fault that its own script does not bring back is reported as it was met.
         Found found { fault, script, runSeed };
-        if (faultOf(replay(m_options.place, script)).signature() == fault.signature())
+        if (faultOf(replayAndQuit(m_options.place, script)).signature() == fault.signature())
             found.script = shrink(script, fault);
         else
             found.fault.detail += " (the script does not replay it)";
@@ -327,12 +350,12 @@ int Explorer::run()
             if (m_used.count(form + "\t" + control))
                 ++controlsUsed;
             else if (m_options.verbose && m_reached.count(form))
-                std::printf("unused: %s / %s\n", form.c_str(), control.c_str());
+                std::printf("unused: %s / %s\n", form.c_str(), platform::cp1252::toUtf8(control).c_str());
     }
     if (!unreached.empty()) {
         std::string names;
         for (const std::string& form : unreached)
-            names += " " + form;
+            names += " " + platform::cp1252::toUtf8(form);
         std::printf("not reached:%s\n", names.c_str());
     }
     std::printf("explore: %d runs, %zu of %zu forms reached, %zu of %zu controls used, %zu faults\n", runs, formsReached,

@@ -3,7 +3,8 @@
 // The explorer: many short runs of the program from a seed, each from the main menu, a section
 // of it, or the Agenda mode, taking 30 to 150 actions aimed at what each screen offers. A run that
 // ends in a fault (Oracle.h) is shrunk, lines dropped while its replay still fails the same way,
-// and printed as a script that `velarim --headless --script` replays. Coverage counts the forms
+// and printed as a script that `velarim --headless --script` replays (with the window closed and
+// the quit confirmed after it, as the explorer's --replay does). Coverage counts the forms
 // and dialogs reached and the controls used against what the disk can open (ScreenUniverse.h).
 
 #include "tools/explore/Chooser.h"
@@ -29,23 +30,27 @@ struct ExploreOptions {
     // Replays a shrink may spend on one fault: a few minutes of a long exploration at most, and
     // less where a test's time is bounded.
     int shrinkReplays = 160;
+    // Texts the user has reason to type again (the saved games' codes): every run knows them as
+    // texts it typed before.
+    std::vector<std::string> knownTexts;
     bool verbose = false;
 };
 
-// A script with the words the program is started with ("Agenda"), as a regression file keeps
-// them: a first line "# words: Agenda", then the script's lines.
+// A script with the words the program is started with ("Agenda") and whether it starts with the
+// intro, as a regression file keeps them: first lines "# words: Agenda" and "# start: intro",
+// then the script's lines.
 struct ScriptCase {
     std::vector<std::string> words;
+    bool intro = false;
     std::vector<std::string> lines;
     std::string text() const;
     static ScriptCase parse(const std::string& text);
 };
 
-// Plays the script from a file, as `velarim --headless --script FILE` does, and reads how it
-// ended.
-RunOutcome replay(const ProgramPlace& place, const ScriptCase& script);
 // Plays the script fed a line at a time, then ends the run as the explorer ends its own (the
-// window closed, the quit confirmed), so that a regression script need not end the program.
+// window closed, the quit confirmed), so that a script need not end the program: a fault is
+// confirmed and shrunk so, and regression scripts are replayed so. (Played from a file alone,
+// every script that leaves the program running would fail as a run that does not end.)
 RunOutcome replayAndQuit(const ProgramPlace& place, const ScriptCase& script);
 
 class Explorer {
@@ -71,10 +76,13 @@ private:
     struct Way {
         std::string form;
         ScriptCase script;
+        // Forms first reached by runs that started on it.
+        int finds = 0;
     };
-    // The way a run starts on: one to a form with controls still unused, more likely the more
-    // it has; nothing for the program's own start.
-    std::optional<Way> chooseWay(Chooser& chooser) const;
+    // The index of the way a run starts on, more likely the more controls its form has still
+    // unused and the more forms the runs from it found (a list of pages, each row a page of its
+    // own, is worth going back to); nothing for the program's own start.
+    std::optional<size_t> chooseWay(Chooser& chooser) const;
     size_t unusedControls(const std::string& form) const;
 
     ExploreOptions m_options;

@@ -5,13 +5,17 @@
 //                   [--shrink-replays N] [--out DIR] [--verbose]
 //       runs the explorer (Explorer.h): status 0 only when no run failed; without --qelc and
 //       --screens-list it counts no coverage
-//   velarim_explore --program BIN --disk DIR --replay FOLDER [--reply-timeout-ms N]
+//   velarim_explore --program BIN --disk DIR --replay FOLDER [--qelc BIN] [--reply-timeout-ms N]
 //       replays every FOLDER/*.script with the explorer's oracles, each followed by the quit
 //       the explorer ends its runs with: status 0 only when none fails
+//
+// With --qelc, runs start with saved quiz games in their user folders, and some with the intro
+// on (StartingFiles.h).
 //
 // A seed of "random" (the default) takes one from the system and prints it.
 
 #include "tools/explore/Explorer.h"
+#include "tools/explore/StartingFiles.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -93,6 +97,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "velarim_explore: --program and --disk are needed\n");
         return 2;
     }
+    // The saved games and the intro's preferences, in the compiler's encoding.
+    explore::StartingFiles startingFiles(qelc);
+    options.place.savedGames = startingFiles.savedGames();
+    options.place.introPreferences = startingFiles.introPreferences();
+    options.knownTexts = startingFiles.resumeCodes();
     if (!replayFrom.empty())
         return replayFolder(options.place, replayFrom);
     if (seed.empty() || seed == "random")

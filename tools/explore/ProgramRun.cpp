@@ -8,21 +8,6 @@ namespace explore {
 
 namespace {
 
-    // A protocol field back to its text: \n and \t stand for line breaks and tabs.
-    std::string unescaped(const std::string& field)
-    {
-        std::string out;
-        for (size_t i = 0; i < field.size(); ++i) {
-            if (field[i] == '\\' && i + 1 < field.size() && (field[i + 1] == 'n' || field[i + 1] == 't')) {
-                out += field[i + 1] == 'n' ? '\n' : '\t';
-                ++i;
-            } else {
-                out += field[i];
-            }
-        }
-        return out;
-    }
-
     std::vector<std::string> tabFields(const std::string& text)
     {
         std::vector<std::string> fields;
@@ -36,21 +21,20 @@ namespace {
         }
     }
 
-    void readRect(const std::string& text, int& left, int& top, int& width, int& height)
-    {
-        std::istringstream in(text);
-        in >> left >> top >> width >> height;
-    }
-
 } // namespace
 
-ProgramRun::ProgramRun(const ProgramPlace& place, const std::vector<std::string>& words, const std::string& scriptFile)
+ProgramRun::ProgramRun(const ProgramPlace& place, const std::vector<std::string>& words, bool intro)
     : m_place(place)
     , m_folder("velarim-explore")
 {
-    std::filesystem::create_directories(m_folder / "user");
-    std::vector<std::string> argv { place.program, "--headless", "--disk", place.disk, "--script",
-        scriptFile.empty() ? "-" : scriptFile };
+    std::filesystem::path user = m_folder / "user";
+    std::filesystem::create_directories(user);
+    std::error_code ignored;
+    if (!place.savedGames.empty())
+        std::filesystem::copy_file(place.savedGames, user / "Jogo.DTT", ignored);
+    if (intro && !place.introPreferences.empty())
+        std::filesystem::copy_file(place.introPreferences, user / "PREFS.DAT", ignored);
+    std::vector<std::string> argv { place.program, "--headless", "--disk", place.disk, "--script", "-" };
     argv.insert(argv.end(), words.begin(), words.end());
     m_child = platform::ChildProcess::start(argv, { { "VELARIM_USER_DIR", (m_folder / "user").string() } },
         (m_folder / "stderr.txt").string(), m_startError);
@@ -81,17 +65,17 @@ Request ProgramRun::next()
             size_t space = line.find(' ', 5);
             request.boxType = uint32_t(std::stoul(line.substr(5, space - 5)));
             std::vector<std::string> fields = tabFields(line.substr(space + 1));
-            request.boxCaption = unescaped(fields[0]);
-            request.boxText = fields.size() > 1 ? unescaped(fields[1]) : std::string();
+            request.boxCaption = platform::fromFeedField(fields[0]);
+            request.boxText = fields.size() > 1 ? platform::fromFeedField(fields[1]) : std::string();
             return request;
         }
         // Anything else the program writes on its standard output is not ours.
     }
 }
 
-Offer ProgramRun::offer()
+platform::ScreenOffer ProgramRun::offer()
 {
-    Offer offer;
+    platform::ScreenOffer offer;
     if (!m_child || m_hung || !m_child->writeLine("controls"))
         return offer;
     std::string line;
@@ -101,23 +85,8 @@ Offer ProgramRun::offer()
             m_hung = read == platform::ChildProcess::Read::TimedOut;
             return offer;
         }
-        if (line == "@end")
+        if (!offer.readFeedLine(line))
             return offer;
-        if (line.rfind("@form ", 0) == 0) {
-            std::vector<std::string> fields = tabFields(line.substr(6));
-            if (fields.size() >= 4) {
-                offer.form = unescaped(fields[0]);
-                offer.dialog = fields[2] == "dialog";
-                readRect(fields[3], offer.left, offer.top, offer.width, offer.height);
-            }
-        } else if (line.rfind("@control ", 0) == 0) {
-            std::vector<std::string> fields = tabFields(line.substr(9));
-            if (fields.size() >= 3) {
-                OfferedControl control { fields[0], unescaped(fields[1]) };
-                readRect(fields[2], control.left, control.top, control.width, control.height);
-                offer.controls.push_back(std::move(control));
-            }
-        }
     }
 }
 

@@ -6,6 +6,7 @@
 // user folder of its own, so that no run sees another's files.
 
 #include "platform/sys/ChildProcess.h"
+#include "platform/window/Script.h"
 #include "tests/support/TempFolder.h"
 
 #include <memory>
@@ -20,25 +21,10 @@ struct ProgramPlace {
     std::string disk;
     // A guard, not a wait: a run that does not answer within it is taken as hung.
     int replyTimeoutMs = 60000;
-};
-
-struct OfferedControl {
-    std::string kind;
-    std::string name; // UTF-8
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-};
-
-struct Offer {
-    std::string form; // UTF-8; empty when no form is active
-    bool dialog = false;
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    std::vector<OfferedControl> controls;
+    // User files every run starts with (saved quiz games), and the preferences a run that
+    // starts with the intro has; empty when there are none (StartingFiles.h).
+    std::string savedGames;
+    std::string introPreferences;
 };
 
 // What the run asks for next.
@@ -47,7 +33,7 @@ struct Request {
     Kind kind = Kind::Ended;
     uint32_t now = 0; // Action: the run's clock in ms
     uint32_t boxType = 0; // Answer: the message box's type
-    std::string boxCaption;
+    std::string boxCaption; // cp1252
     std::string boxText;
 };
 
@@ -60,13 +46,13 @@ struct RunOutcome {
 
 class ProgramRun {
 public:
-    // Starts the program with the words after its options ("Agenda"); fed runs read their script
-    // from the explorer, others play `scriptFile`.
-    ProgramRun(const ProgramPlace& place, const std::vector<std::string>& words, const std::string& scriptFile = "");
+    // Starts the program with the words after its options ("Agenda"), with the intro when
+    // `intro` and the place has its preferences; it reads its script from the explorer.
+    ProgramRun(const ProgramPlace& place, const std::vector<std::string>& words, bool intro = false);
 
     bool started() const { return m_child != nullptr; }
     Request next();
-    Offer offer();
+    platform::ScreenOffer offer();
     // Sends the line and keeps it in the script.
     void send(const std::string& line);
     const std::vector<std::string>& script() const { return m_script; }

@@ -1,6 +1,5 @@
 #include "tools/explore/ScreenUniverse.h"
 
-#include "platform/sys/Cp1252.h"
 #include "tests/support/CommandOutput.h"
 
 #include <fstream>
@@ -41,7 +40,8 @@ namespace {
         if (at == std::string::npos)
             return {};
         at += start.size();
-        // The dump writes cp1252 letters beyond ASCII as \xNN.
+        // The dump writes cp1252 letters beyond ASCII as \xNN; the names stay cp1252, as the
+        // program's listing gives them.
         std::string value;
         for (size_t i = at; i < text.size() && text[i] != '"'; ++i) {
             if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x') {
@@ -53,7 +53,7 @@ namespace {
                 ++i;
             value += text[i];
         }
-        return platform::cp1252::toUtf8(value);
+        return value;
     }
 
     std::string shellQuoted(const std::string& word)

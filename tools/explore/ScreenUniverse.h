@@ -12,7 +12,7 @@
 namespace explore {
 
 struct ScreenUniverse {
-    // Form name (UTF-8) -> the names of its controls.
+    // Form name -> the names of its controls (cp1252, as the program lists them).
     std::map<std::string, std::set<std::string>> forms;
     size_t controlCount() const;
 };

@@ -13,6 +13,7 @@
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/Environment.h"
+#include "framework/ui/ControlListing.h"
 #include "framework/ui/FormObject.h"
 #include "framework/ui/ListScrolling.h"
 #include "platform/gfx/Dc.h"
@@ -308,6 +309,39 @@ TEST_F(TextViewTest, HitTesting)
     qelPut(v.value, qelValue("Hidden"), qelFalse);
     v.perform("ClearText");
     EXPECT_EQ(v.view->hitTest(150, 70), 0);
+}
+
+TEST_F(TextViewTest, TheShownLinksAreListedWhereAClickFollowsThem)
+{
+    // A link on the first line and one on the last of a text five times the view's height.
+    View v
+        = makeView(scrollingView, "{\\uldb ver}!\\{jump:Primeira\\} " + lines(20) + "{\\uldb fim}!\\{jump:Ultima\\}");
+    auto listed = [&] {
+        std::vector<qelListedControl> areas;
+        v.view->listInnerAreas(areas);
+        return areas;
+    };
+    auto follows = [&](const qelListedControl& area) {
+        EXPECT_EQ(area.kind, "Link");
+        EXPECT_EQ(v.view->hitTest(area.left + area.width / 2, area.top + area.height / 2), 1);
+        qelValue context = v.perform("GetContext");
+        return context.isString() ? std::string(qelCString(context)) : std::string();
+    };
+    std::vector<qelListedControl> top = listed();
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(top[0].name, "jump:Primeira");
+    EXPECT_EQ(follows(top[0]), "jump:Primeira");
+    // Scrolled to the end: the first link is out of sight, the last one shows where it was drawn.
+    v.perform("End");
+    std::vector<qelListedControl> end = listed();
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_EQ(end[0].name, "jump:Ultima");
+    EXPECT_GE(end[0].top, 20);
+    EXPECT_LE(end[0].top + end[0].height, 80);
+    EXPECT_EQ(follows(end[0]), "jump:Ultima");
+    // A hidden view shows nothing to follow.
+    qelPut(v.value, qelValue("Hidden"), qelTrue);
+    EXPECT_TRUE(listed().empty());
 }
 
 TEST(TextViewMouse, ScrollPartUnderTheMouse)

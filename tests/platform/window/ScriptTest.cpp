@@ -127,3 +127,33 @@ TEST(Script, DatesAreLocalMoments)
     EXPECT_EQ(morning->weekDay, 4);
     EXPECT_EQ(morning->hour * 60 + morning->minute, 7 * 60 + 45);
 }
+
+TEST(Script, AnOfferReadsBackFromTheLinesTheFeedWritesIt)
+{
+    // cp1252 names with a tab and a line break, a dialog's rectangle and negative coordinates:
+    // what a driver reads is what the program listed.
+    ScreenOffer offer { "Jogo\xE9\tx", "JogoForm", true, 120, 110, 400, 260,
+        { { "Link", "jump:VerbeteForm;par\xE1\nrio", -4, 307, 94, 17 }, { "TextField", "Senha", 272, 220, 116, 22 } } };
+    std::string lines = offer.feedLines();
+    EXPECT_EQ(lines.substr(0, lines.find('\n')), "@form Jogo\xC3\xA9\\tx\tJogoForm\tdialog\t120 110 400 260");
+    ScreenOffer read;
+    size_t start = 0;
+    bool going = true;
+    while (going && start < lines.size()) {
+        size_t end = lines.find('\n', start);
+        going = read.readFeedLine(std::string_view(lines).substr(start, end - start));
+        start = end + 1;
+    }
+    EXPECT_FALSE(going);
+    EXPECT_EQ(start, lines.size());
+    EXPECT_EQ(read.form, offer.form);
+    EXPECT_EQ(read.formClass, offer.formClass);
+    EXPECT_TRUE(read.dialog);
+    EXPECT_EQ(
+        std::vector<int>({ read.left, read.top, read.width, read.height }), std::vector<int>({ 120, 110, 400, 260 }));
+    ASSERT_EQ(read.areas.size(), 2u);
+    EXPECT_EQ(read.areas[0].name, offer.areas[0].name);
+    EXPECT_EQ(read.areas[0].left, -4);
+    EXPECT_EQ(read.areas[1].kind, "TextField");
+    EXPECT_EQ(read.areas[1].height, 22);
+}

@@ -1,0 +1,77 @@
+#include "tools/explore/StartingFiles.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace explore {
+
+namespace {
+
+    struct SavedGame {
+        std::string code;
+        int screen;
+        int score;
+    };
+
+    // A game left at every screen the quit offers to save at, so that each resume reaches a
+    // screen of its own, and one more at the last of them with a champion's score, which the end
+    // screen asks for before it opens its closing screen.
+    std::vector<SavedGame> plantedGames()
+    {
+        // Why: the quit offers to save from screen 5 to screen 26; 770 points make a champion.
+        constexpr int firstSaved = 5;
+        constexpr int lastSaved = 26;
+        constexpr int championScore = 800;
+        std::vector<SavedGame> games;
+        for (int screen = firstSaved; screen <= lastSaved; ++screen)
+            games.push_back(
+                { std::string("JG") + char('A' + screen / 26) + char('A' + screen % 26), screen, 10 * screen });
+        games.push_back({ "JOGO", lastSaved, championScore });
+        return games;
+    }
+
+    std::string shellQuoted(const std::string& word)
+    {
+        std::string out = "'";
+        for (char c : word)
+            out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return out + "'";
+    }
+
+    // Compiles the value's text into the file (`qelc VERB`: "compile" gives the encoded value,
+    // "archive" an archive holding it); false when the compiler fails.
+    bool compiled(const std::string& qelc, const std::string& verb, const std::string& source, const std::string& value,
+        const std::string& out)
+    {
+        std::ofstream(source) << value << "\n";
+        std::string command = shellQuoted(qelc) + " " + verb + " "
+            + (verb == "archive" ? shellQuoted(out) + " " + shellQuoted(source)
+                                 : shellQuoted(source) + " -o " + shellQuoted(out))
+            + " >/dev/null 2>&1";
+        return std::system(command.c_str()) == 0;
+    }
+
+} // namespace
+
+StartingFiles::StartingFiles(const std::string& qelc)
+    : m_folder("velarim-explore-start")
+{
+    if (qelc.empty())
+        return;
+    std::string games = "(table";
+    std::vector<SavedGame> planted = plantedGames();
+    for (const SavedGame& game : planted)
+        games += std::string(" (\"") + game.code + "\" (table (\"Tela\" " + std::to_string(game.screen)
+            + ") (\"Score\" " + std::to_string(game.score) + ")))";
+    games += ")";
+    if (compiled(qelc, "archive", (m_folder / "games.txt").string(), games, (m_folder / "Jogo.DTT").string())) {
+        m_savedGames = (m_folder / "Jogo.DTT").string();
+        for (const SavedGame& game : planted)
+            m_resumeCodes.push_back(game.code);
+    }
+    if (compiled(qelc, "compile", (m_folder / "prefs.txt").string(), "(table (\"ShowIntro\" true))",
+            (m_folder / "PREFS.DAT").string()))
+        m_introPreferences = (m_folder / "PREFS.DAT").string();
+}
+
+} // namespace explore
