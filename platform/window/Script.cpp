@@ -265,6 +265,7 @@ std::string feedField(std::string_view cp1252Text)
     for (char c : cp1252::toUtf8(cp1252Text))
         out += c == '\n' ? std::string("\\n")
             : c == '\t'  ? std::string("\\t")
+            : c == '\\'  ? std::string("\\\\")
             : c == '\r'  ? std::string()
                          : std::string(1, c);
     return out;
@@ -274,8 +275,9 @@ std::string fromFeedField(std::string_view field)
 {
     std::string utf8;
     for (size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 1 < field.size() && (field[i + 1] == 'n' || field[i + 1] == 't')) {
-            utf8 += field[i + 1] == 'n' ? '\n' : '\t';
+        char next = i + 1 < field.size() ? field[i + 1] : '\0';
+        if (field[i] == '\\' && (next == 'n' || next == 't' || next == '\\')) {
+            utf8 += next == 'n' ? '\n' : next == 't' ? '\t' : '\\';
             ++i;
         } else {
             utf8 += field[i];

@@ -87,8 +87,9 @@ struct ScreenOffer {
     bool readFeedLine(std::string_view line);
 };
 
-// A field of a line the feed writes: cp1252 text as UTF-8, line breaks and tabs shown as \n and
-// \t (carriage returns dropped), so that a field never breaks the line or its tab separation.
+// A field of a line the feed writes: cp1252 text as UTF-8, line breaks, tabs and backslashes
+// shown as \n, \t and \\ (carriage returns dropped), so that a field never breaks the line or its
+// tab separation, and reads back as it was.
 std::string feedField(std::string_view cp1252Text);
 // A field the feed wrote, back to cp1252 text.
 std::string fromFeedField(std::string_view field);

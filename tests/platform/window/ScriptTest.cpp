@@ -130,10 +130,12 @@ TEST(Script, DatesAreLocalMoments)
 
 TEST(Script, AnOfferReadsBackFromTheLinesTheFeedWritesIt)
 {
-    // cp1252 names with a tab and a line break, a dialog's rectangle and negative coordinates:
+    // cp1252 names with a tab, a line break and a backslash before an n, a dialog's rectangle and
+    // negative coordinates:
     // what a driver reads is what the program listed.
     ScreenOffer offer { "Jogo\xE9\tx", "JogoForm", true, 120, 110, 400, 260,
-        { { "Link", "jump:VerbeteForm;par\xE1\nrio", -4, 307, 94, 17 }, { "TextField", "Senha", 272, 220, 116, 22 } } };
+        { { "Link", "jump:VerbeteForm;par\xE1\nrio", -4, 307, 94, 17 },
+            { "TextField", "Media\\novo", 272, 220, 116, 22 } } };
     std::string lines = offer.feedLines();
     EXPECT_EQ(lines.substr(0, lines.find('\n')), "@form Jogo\xC3\xA9\\tx\tJogoForm\tdialog\t120 110 400 260");
     ScreenOffer read;
@@ -155,5 +157,6 @@ TEST(Script, AnOfferReadsBackFromTheLinesTheFeedWritesIt)
     EXPECT_EQ(read.areas[0].name, offer.areas[0].name);
     EXPECT_EQ(read.areas[0].left, -4);
     EXPECT_EQ(read.areas[1].kind, "TextField");
+    EXPECT_EQ(read.areas[1].name, "Media\\novo");
     EXPECT_EQ(read.areas[1].height, 22);
 }
