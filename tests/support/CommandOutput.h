@@ -1,13 +1,25 @@
 #pragma once
 
-// What a shell command writes on its standard output (pdfinfo, pdftoppm, qelc dump and the
-// program itself); empty when the command cannot be started.
+// Shell commands run by the tests and the explorer: a word quoted for the shell, and what a
+// command writes on its standard output.
 
 #include <cstdio>
 #include <string>
 
 namespace qel::test {
 
+// The word as one word of a shell command, whatever it holds (single quotes, the quote itself
+// closed, escaped and reopened).
+inline std::string shellQuoted(const std::string& word)
+{
+    std::string out = "'";
+    for (char c : word)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// What the command writes on its standard output (pdfinfo, pdftoppm, qelc dump and the program
+// itself); empty when it cannot be started.
 inline std::string commandOutput(const std::string& command)
 {
     std::string output;

@@ -56,14 +56,6 @@ namespace {
         return value;
     }
 
-    std::string shellQuoted(const std::string& word)
-    {
-        std::string out = "'";
-        for (char c : word)
-            out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        return out + "'";
-    }
-
 } // namespace
 
 size_t ScreenUniverse::controlCount() const
@@ -85,8 +77,8 @@ ScreenUniverse readScreenUniverse(const std::string& qelc, const std::string& di
         std::string name, className, file;
         if (!(words >> name >> className >> file))
             continue;
-        std::string text = qel::test::commandOutput(
-            shellQuoted(qelc) + " dump " + shellQuoted(disk + "/Media/" + file + ".etn") + " 2>/dev/null");
+        std::string text = qel::test::commandOutput(qel::test::shellQuoted(qelc) + " dump "
+            + qel::test::shellQuoted(disk + "/Media/" + file + ".etn") + " 2>/dev/null");
         if (text.empty() || text.find("(\"Placeholder\" true)") != std::string::npos)
             continue;
         std::set<std::string>& controls = universe.forms[name];
@@ -94,7 +86,8 @@ ScreenUniverse readScreenUniverse(const std::string& qelc, const std::string& di
             std::string control = text.substr(at, closing(text, at) - at + 1);
             std::string kind = stringProperty(control, "Class");
             std::string controlName = stringProperty(control, "Name");
-            if (controlName.empty() || kind == "Bitmap" || kind == "StaticText" || kind == "Group" || kind == "RadioGroup")
+            if (controlName.empty() || kind == "Bitmap" || kind == "StaticText" || kind == "Group"
+                || kind == "RadioGroup")
                 continue;
             controls.insert(controlName);
         }

@@ -1,5 +1,7 @@
 #include "tools/explore/StartingFiles.h"
 
+#include "tests/support/CommandOutput.h"
+
 #include <cstdlib>
 #include <fstream>
 
@@ -30,23 +32,15 @@ namespace {
         return games;
     }
 
-    std::string shellQuoted(const std::string& word)
-    {
-        std::string out = "'";
-        for (char c : word)
-            out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        return out + "'";
-    }
-
     // Compiles the value's text into the file (`qelc VERB`: "compile" gives the encoded value,
     // "archive" an archive holding it); false when the compiler fails.
     bool compiled(const std::string& qelc, const std::string& verb, const std::string& source, const std::string& value,
         const std::string& out)
     {
         std::ofstream(source) << value << "\n";
-        std::string command = shellQuoted(qelc) + " " + verb + " "
-            + (verb == "archive" ? shellQuoted(out) + " " + shellQuoted(source)
-                                 : shellQuoted(source) + " -o " + shellQuoted(out))
+        std::string command = qel::test::shellQuoted(qelc) + " " + verb + " "
+            + (verb == "archive" ? qel::test::shellQuoted(out) + " " + qel::test::shellQuoted(source)
+                                 : qel::test::shellQuoted(source) + " -o " + qel::test::shellQuoted(out))
             + " >/dev/null 2>&1";
         return std::system(command.c_str()) == 0;
     }
