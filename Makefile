@@ -62,7 +62,8 @@ test: test-build
 	$(PHASE) --report; [ $$first = 0 ] && [ $$second = 0 ]
 
 # The program explores itself (tools/explore): short random walks of the release build's screens,
-# headless on its disk, for SECONDS of real time from SEED (random unless given, and printed).
+# headless on its disk, for SECONDS of real time from SEED (random unless given, and printed),
+# JOBS runs at a time.
 # Each fault's shrunk script is printed above the last line, the summary, and kept in
 # build/explore/ (`velarim_explore --replay build/explore` replays it, then closes the window and
 # confirms the quit as the explorer ends its runs; a "# words:" line gives the words after the
@@ -73,7 +74,7 @@ explore: release
 	@rm -rf build/explore
 	build/release/bin/velarim_explore --program build/release/bin/velarim --disk build/release/disk \
 	    --qelc build/release/bin/qelc --screens-list content/almanac/screens.txt \
-	    --seed $(SEED) --seconds $(SECONDS) --out build/explore
+	    --seed $(SEED) --seconds $(SECONDS) --jobs $(JOBS) --out build/explore
 
 # The program and its tools into $(PREFIX)/bin, the sample disk into $(PREFIX)/share/velarim/disk,
 # the desktop entry, the icon and the manual page (cmake/Install.cmake). The list of what was

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,17 +65,29 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::vector<std::string>
     for (const std::string& arg : argv)
         args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
+    // The environment too, this process's with the variables set over it: setting them in the
+    // child could wait forever on a lock another thread of this process held at the fork.
     std::vector<std::string> settings;
     for (const auto& [name, value] : variables)
         settings.push_back(name + "=" + value);
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        std::string_view text(*entry);
+        bool replaced = false;
+        for (const auto& [name, value] : variables)
+            replaced |= text.size() > name.size() && text.starts_with(name) && text[name.size()] == '=';
+        if (!replaced)
+            environment.push_back(*entry);
+    }
+    for (std::string& setting : settings)
+        environment.push_back(setting.data());
+    environment.push_back(nullptr);
     pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(toChild[0], 0);
         ::dup2(fromChild[1], 1);
         ::dup2(errorFd, 2);
-        for (std::string& setting : settings)
-            ::putenv(setting.data());
-        ::execv(args[0], args.data());
+        ::execve(args[0], args.data(), environment.data());
         ::_exit(127);
     }
     ::close(toChild[0]);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace explore {
 
@@ -154,15 +155,16 @@ std::optional<size_t> Explorer::chooseWay(Chooser& chooser) const
     return m_ways.size() - 1;
 }
 
-ScriptCase Explorer::exploreOnce(uint64_t runSeed, RunOutcome& outcome)
+Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
 {
     Chooser chooser(runSeed);
-    ScriptCase script;
+    RunRecord record;
+    record.runSeed = runSeed;
+    record.used = m_used;
+    ScriptCase& script = record.script;
     std::optional<size_t> wayIndex = chooseWay(chooser);
-    // A copy: the list of ways grows while the run goes.
-    std::optional<Way> way;
-    if (wayIndex)
-        way = m_ways[*wayIndex];
+    record.wayIndex = wayIndex;
+    const Way* way = wayIndex ? &m_ways[*wayIndex] : nullptr;
     if (way) {
         script.words = way->script.words;
         script.intro = way->script.intro;
@@ -184,11 +186,13 @@ ScriptCase Explorer::exploreOnce(uint64_t runSeed, RunOutcome& outcome)
     auto noteOffer = [&](const platform::ScreenOffer& offer) {
         if (offer.form.empty() || m_reached.count(offer.form))
             return;
-        m_reached.insert(offer.form);
-        if (wayIndex)
-            ++m_ways[*wayIndex].finds;
+        for (const auto& [form, wayThere] : record.reached)
+            if (form == offer.form)
+                return;
+        std::optional<ScriptCase> wayThere;
         if (run.script().size() <= maxWayLines)
-            m_ways.push_back({ offer.form, { script.words, script.intro, run.script() } });
+            wayThere = ScriptCase { script.words, script.intro, run.script() };
+        record.reached.emplace_back(offer.form, std::move(wayThere));
     };
     size_t wayLine = 0;
     int budget = chooser.number(std::min(30, m_options.maxActions), m_options.maxActions);
@@ -227,7 +231,7 @@ ScriptCase Explorer::exploreOnce(uint64_t runSeed, RunOutcome& outcome)
                 noteOffer(offer);
                 if (!offer.areas.empty()) {
                     const platform::ScreenOffer::Area& section = offer.areas[size_t(chooser.number(0, int(offer.areas.size()) - 1))];
-                    m_used.insert(controlKey(offer.form, section));
+                    record.used.insert(controlKey(offer.form, section));
                     queued.push_back(chooser.clickAt(section));
                     queued.push_back("wait 1500");
                 }
@@ -246,16 +250,29 @@ ScriptCase Explorer::exploreOnce(uint64_t runSeed, RunOutcome& outcome)
         platform::ScreenOffer offer = run.offer();
         noteOffer(offer);
         std::vector<std::string> aimed;
-        queued = chooser.next(offer, m_used, aimed);
+        queued = chooser.next(offer, record.used, aimed);
         for (const std::string& key : aimed)
-            m_used.insert(key);
+            record.used.insert(key);
         ++actions;
         run.send(queued.front());
         queued.erase(queued.begin());
     }
     script.lines = run.script();
-    outcome = run.finish();
-    return script;
+    record.outcome = run.finish();
+    return record;
+}
+
+void Explorer::merge(const RunRecord& record)
+{
+    for (const auto& [form, wayThere] : record.reached) {
+        if (!m_reached.insert(form).second)
+            continue;
+        if (record.wayIndex)
+            ++m_ways[*record.wayIndex].finds;
+        if (wayThere)
+            m_ways.push_back({ form, *wayThere });
+    }
+    m_used.insert(record.used.begin(), record.used.end());
 }
 
 ScriptCase Explorer::shrink(const ScriptCase& failing, const Fault& fault)
@@ -294,6 +311,32 @@ ScriptCase Explorer::shrink(const ScriptCase& failing, const Fault& fault)
     return best;
 }
 
+void Explorer::report(const RunRecord& record, const Fault& fault, int runNumber)
+{
+    for (Found& found : m_found)
+        if (found.fault.signature() == fault.signature()) {
+            ++found.occurrences;
+            return;
+        }
+    // A fault that its own script does not bring back is reported as it was met.
+    Found found { fault, record.script, record.runSeed };
+    if (faultOf(replayAndQuit(m_options.place, record.script)).signature() == fault.signature())
+        found.script = shrink(record.script, fault);
+    else
+        found.fault.detail += " (the script does not replay it)";
+    m_found.push_back(found);
+    std::printf("fault %zu: %s (seed %llu, run %d)\n", m_found.size(), found.fault.signature().c_str(),
+        static_cast<unsigned long long>(m_options.seed), runNumber);
+    std::printf("%s# end of fault %zu\n", found.script.text().c_str(), m_found.size());
+    if (!m_options.outFolder.empty()) {
+        std::filesystem::create_directories(m_options.outFolder);
+        std::ofstream(m_options.outFolder + "/fault-" + std::to_string(m_found.size()) + ".script")
+            << "# " << found.fault.signature() << "\n"
+            << found.script.text();
+    }
+    std::fflush(stdout);
+}
+
 int Explorer::run()
 {
     auto start = std::chrono::steady_clock::now();
@@ -301,41 +344,27 @@ int Explorer::run()
     std::fflush(stdout);
     int runs = 0;
     while ((m_options.runs == 0 || runs < m_options.runs) && secondsSince(start) < m_options.seconds) {
-        uint64_t runSeed = mixed(m_options.seed + uint64_t(runs));
-        ++runs;
-        RunOutcome outcome;
-        ScriptCase script = exploreOnce(runSeed, outcome);
-        Fault fault = faultOf(outcome);
-        if (m_options.verbose)
-            std::fprintf(stderr, "run %d (%zu lines): %s\n", runs, script.lines.size(),
-                fault.any() ? fault.signature().c_str() : "ok");
-        if (!fault.any())
-            continue;
-        bool known = false;
-        for (Found& found : m_found)
-            if (found.fault.signature() == fault.signature()) {
-                ++found.occurrences;
-                known = true;
-            }
-        if (known)
-            continue;
-        // A fault that its own script does not bring back is reported as it was met.
-        Found found { fault, script, runSeed };
-        if (faultOf(replayAndQuit(m_options.place, script)).signature() == fault.signature())
-            found.script = shrink(script, fault);
-        else
-            found.fault.detail += " (the script does not replay it)";
-        m_found.push_back(found);
-        std::printf("fault %zu: %s (seed %llu, run %d)\n", m_found.size(), found.fault.signature().c_str(),
-            static_cast<unsigned long long>(m_options.seed), runs);
-        std::printf("%s# end of fault %zu\n", found.script.text().c_str(), m_found.size());
-        if (!m_options.outFolder.empty()) {
-            std::filesystem::create_directories(m_options.outFolder);
-            std::ofstream(m_options.outFolder + "/fault-" + std::to_string(m_found.size()) + ".script")
-                << "# " << found.fault.signature() << "\n"
-                << found.script.text();
+        int batch = std::max(1, m_options.jobs);
+        if (m_options.runs > 0)
+            batch = std::min(batch, m_options.runs - runs);
+        std::vector<RunRecord> records(static_cast<size_t>(batch));
+        {
+            std::vector<std::jthread> players;
+            for (int i = 0; i < batch; ++i)
+                players.emplace_back([this, &records, i, seed = mixed(m_options.seed + uint64_t(runs + i))] {
+                    records[size_t(i)] = exploreOnce(seed);
+                });
         }
-        std::fflush(stdout);
+        for (const RunRecord& record : records) {
+            ++runs;
+            merge(record);
+            Fault fault = faultOf(record.outcome);
+            if (m_options.verbose)
+                std::fprintf(stderr, "run %d (%zu lines): %s\n", runs, record.script.lines.size(),
+                    fault.any() ? fault.signature().c_str() : "ok");
+            if (fault.any())
+                report(record, fault, runs);
+        }
     }
     // Coverage against what the disk can open.
     size_t formsReached = 0;

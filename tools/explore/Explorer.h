@@ -26,6 +26,9 @@ struct ExploreOptions {
     int runs = 0; // 0: as many as the time allows
     int seconds = 600; // no run starts after this much real time
     int maxActions = 150; // each run takes 30 (or this, when less) to this many actions
+    // Runs played at once. A seed gives the same runs for the same number: each batch of runs
+    // starts from what the runs before it found, and is merged in its runs' order.
+    int jobs = 1;
     std::string outFolder; // when set, each fault's shrunk script is written there too
     // Replays a shrink may spend on one fault: a few minutes of a long exploration at most, and
     // less where a test's time is bounded.
@@ -68,10 +71,6 @@ private:
         int occurrences = 1;
     };
 
-    // One run; answers its script and how it ended.
-    ScriptCase exploreOnce(uint64_t runSeed, RunOutcome& outcome);
-    ScriptCase shrink(const ScriptCase& failing, const Fault& fault);
-
     // A script that leads to a form: the way there, taken again by later runs that start at it.
     struct Way {
         std::string form;
@@ -79,6 +78,26 @@ private:
         // Forms first reached by runs that started on it.
         int finds = 0;
     };
+    // What one run met, kept apart from the exploration's state while its batch plays.
+    struct RunRecord {
+        ScriptCase script;
+        RunOutcome outcome;
+        uint64_t runSeed = 0;
+        std::optional<size_t> wayIndex;
+        // The forms it saw that no run before its batch had, in the order seen, each with the
+        // way there (no way when it grew too long to be worth taking again).
+        std::vector<std::pair<std::string, std::optional<ScriptCase>>> reached;
+        std::set<std::string> used;
+    };
+
+    // One run, on the state the runs before its batch left; reads that state only.
+    RunRecord exploreOnce(uint64_t runSeed) const;
+    // The run's forms, ways and controls into the exploration's state.
+    void merge(const RunRecord& record);
+    // A fault of the run confirmed, shrunk and printed, unless one like it was.
+    void report(const RunRecord& record, const Fault& fault, int runNumber);
+    ScriptCase shrink(const ScriptCase& failing, const Fault& fault);
+
     // The index of the way a run starts on, more likely the more controls its form has still
     // unused and the more forms the runs from it found (a list of pages, each row a page of its
     // own, is worth going back to); nothing for the program's own start.

@@ -1,8 +1,8 @@
 // velarim_explore: the program explores itself.
 //
 //   velarim_explore --program BIN --disk DIR --qelc BIN --screens-list FILE
-//                   [--seed N] [--runs N] [--seconds N] [--max-actions N] [--reply-timeout-ms N]
-//                   [--shrink-replays N] [--out DIR] [--verbose]
+//                   [--seed N] [--runs N] [--seconds N] [--jobs N] [--max-actions N]
+//                   [--reply-timeout-ms N] [--shrink-replays N] [--out DIR] [--verbose]
 //       runs the explorer (Explorer.h): status 0 only when no run failed; without --qelc and
 //       --screens-list it counts no coverage
 //   velarim_explore --program BIN --disk DIR --replay FOLDER [--qelc BIN] [--reply-timeout-ms N]
@@ -76,6 +76,8 @@ int main(int argc, char** argv)
             options.runs = std::stoi(value());
         else if (word == "--seconds")
             options.seconds = std::stoi(value());
+        else if (word == "--jobs")
+            options.jobs = std::max(1, std::stoi(value()));
         else if (word == "--reply-timeout-ms")
             options.place.replyTimeoutMs = std::stoi(value());
         else if (word == "--max-actions")
