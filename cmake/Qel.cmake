@@ -34,12 +34,12 @@ function(qel_test_header_target)
         file(WRITE ${source} "")
     endif()
     add_library(qel_test_header OBJECT ${source})
-    target_link_libraries(qel_test_header PRIVATE GTest::gtest GTest::gmock)
+    target_link_libraries(qel_test_header PRIVATE GTest::gtest)
     target_compile_definitions(qel_test_header PRIVATE QEL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
                                                        QEL_BUILD_DIR="${CMAKE_BINARY_DIR}"
                                                        QEL_DISK_ROOT="${QEL_DISK_ROOT}")
     target_compile_options(qel_test_header PRIVATE -O0)
-    target_precompile_headers(qel_test_header PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    target_precompile_headers(qel_test_header PRIVATE <gtest/gtest.h>)
 endfunction()
 
 # qel_add_tests(NAME SOURCES... LIBS libs...) — a GoogleTest program whose tests CTest runs
@@ -49,7 +49,7 @@ endfunction()
 function(qel_add_tests name)
     cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
-    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE QEL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
                                                QEL_BUILD_DIR="${CMAKE_BINARY_DIR}"
                                                QEL_DISK_ROOT="${QEL_DISK_ROOT}")
@@ -57,6 +57,14 @@ function(qel_add_tests name)
     # one precompiled GoogleTest header for every test program of the tree, it compiles in a
     # fraction of the time, while the libraries under test keep the tree's own flags.
     target_compile_options(${name} PRIVATE -O0)
+    # Its files are compiled eight at a time, one source including them: most of a test file's
+    # compile is the headers every test file includes, parsed then once for eight. Each file's
+    # helpers in its anonymous namespace therefore have names no other test file of the program
+    # uses (helpers that several files need live in tests/support). A file's fixture in its
+    # anonymous namespace is then, to the compiler, a type of an included file that its tests'
+    # classes derive from, which it warns of for headers only.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     qel_test_header_target()
     target_precompile_headers(${name} REUSE_FROM qel_test_header)
     # CTest starts the program once per case: a fixed-address program starts without relocating

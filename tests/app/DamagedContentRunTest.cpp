@@ -4,6 +4,7 @@
 // the almanac's disk in which one file is empty, cut to half, or garbage that begins like the
 // file (a valid value, a valid header) and goes on with random bytes. The runs go side by side.
 
+#include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -22,11 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string fileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using qel::test::fileText;
 
 // The scripts that reach the screen reading the file: the damaged file is read by the action
 // before "answer 1", which takes the box.

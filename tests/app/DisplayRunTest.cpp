@@ -13,6 +13,7 @@
 #include "platform/gfx/Png.h"
 #include "tests/support/BackgroundProcess.h"
 #include "tests/support/CommandOutput.h"
+#include "tests/support/FileText.h"
 #include "tests/support/PrivateDisplay.h"
 
 #include <gtest/gtest.h>
@@ -29,17 +30,15 @@
 #include <string>
 #include <vector>
 
+namespace displayRunTest {
+
 namespace fs = std::filesystem;
 using qel::test::commandOutput;
 using qel::test::pollUntil;
 
 namespace {
 
-std::string fileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using qel::test::fileText;
 
 // A folder of the test's own, with a user folder in it, removed when the test ends.
 struct Scratch {
@@ -463,3 +462,5 @@ TEST(DisplayRun, TheDisplayGoneAfterAPictureWasCopiedEndsTheProgramAsAHangUpDoes
     EXPECT_NE(run.errors().find("the connection to the display is gone"), std::string::npos) << run.errors();
     EXPECT_TRUE(fs::exists(scratch.user() / "PREFS.DAT"));
 }
+
+} // namespace displayRunTest

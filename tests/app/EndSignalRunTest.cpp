@@ -7,6 +7,7 @@
 #include "app/VelarimApp.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/KeyCodes.h"
+#include "tests/support/FileText.h"
 #include "tests/support/HeadlessRun.h"
 
 #include <gtest/gtest.h>
@@ -46,11 +47,7 @@ void createSignalled(const qelValue& commandLine)
     velarimRunApplication(new SignalledApp(commandLine));
 }
 
-std::string fileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using qel::test::fileText;
 
 // The help menu's "Preferências": "Vídeos em tela cheia" ticked, then OK.
 const char* const preferenceChanged = R"(wait 1500

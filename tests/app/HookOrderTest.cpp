@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+namespace hookOrderTest {
+
 namespace {
 
 // Every hook back to its default, as before any row is installed.
@@ -157,3 +159,5 @@ TEST(HookOrder, ASoundAndAMovieMakeTheSameCallsInEitherOrder)
     EXPECT_EQ(reversed.movie, forward.movie);
     clearHooks();
 }
+
+} // namespace hookOrderTest

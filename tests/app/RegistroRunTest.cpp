@@ -12,6 +12,7 @@
 #include "tests/app/personal/RegistroFile.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/DiskPicture.h"
+#include "tests/support/FileText.h"
 #include "tests/support/GrayPage.h"
 #include "tests/support/HeadlessRun.h"
 #include "tests/support/InkBands.h"
@@ -26,6 +27,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace registroRunTest {
 
 namespace fs = std::filesystem;
 
@@ -93,11 +96,7 @@ wait 100
 key Enter
 )";
 
-std::string fileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using qel::test::fileText;
 
 using qel::test::commandOutput;
 
@@ -177,3 +176,5 @@ TEST(RegistroRun, TheFormIsFilledSavedAndPrintedAndTheInternetItemsOpenTheirPage
         "open http://www.velarim.com.br/\nopen http://www.velarim.com.br/atualizacoes/\n");
     EXPECT_EQ(fileText(root / "user" / "VL98.url"), "[InternetShortcut]\nURL=http://www.velarim.com.br/atualizacoes/");
 }
+
+} // namespace registroRunTest

@@ -6,6 +6,7 @@
 // damaged) and saves the user's files there.
 
 #include "tests/support/CommandOutput.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string fileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using qel::test::fileText;
 
 // The marks menu (it counts the marks, writing the empty list when there is none), the
 // database's saved searches of the countries, then the quit (Enter confirms it), which saves the

@@ -12,6 +12,7 @@
 #include "framework/runtime/Table.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/SingleInstance.h"
+#include "tests/support/FileText.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+namespace velarimRunTest {
 
 namespace fs = std::filesystem;
 
@@ -215,11 +218,7 @@ struct Outcome {
     std::string err;
 };
 
-std::string fileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using qel::test::fileText;
 
 // Runs the program with ARGUMENTS in the folder WHERE; its outputs go to files beside the disk's
 // folders, never into WHERE.
@@ -306,3 +305,5 @@ TEST(VelarimRun, AHeadlessRunPlaysItsScriptBesideARunningCopy)
     EXPECT_TRUE(fs::exists(disk.root / "shots" / "start.png"));
     EXPECT_EQ(raised, 0);
 }
+
+} // namespace velarimRunTest

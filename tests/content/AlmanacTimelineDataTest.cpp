@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <string>
 
+namespace almanacTimelineDataTest {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -63,3 +65,5 @@ TEST(AlmanacTimelineData, EventsInTimeOrderInSixErasNamedForTheWordSearch)
         found = qelGet(qelGet(archive, item), 3) == "22/4/1500 \x96 A frota de Pedro \xc1lvares Cabral chega ao Brasil.";
     EXPECT_TRUE(found);
 }
+
+} // namespace almanacTimelineDataTest

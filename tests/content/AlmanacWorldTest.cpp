@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+namespace almanacWorldTest {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -666,3 +668,5 @@ TEST_F(AlmanacWorld, AContinentsPageGivesItsLargestCountrysShareAsTheAreasHaveIt
 }
 
 } // namespace
+
+} // namespace almanacWorldTest

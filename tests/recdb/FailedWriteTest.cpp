@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+namespace failedWriteTest {
+
 using namespace recdbtest;
 
 namespace {
@@ -185,3 +187,5 @@ TEST(RecDbFailedWrite, AFailedChangeLeavesTheRecordsAsTheyWere)
         }
     }
 }
+
+} // namespace failedWriteTest

@@ -11,6 +11,8 @@
 #include <optional>
 #include <random>
 
+namespace modelTest {
+
 using namespace recdbtest;
 
 namespace {
@@ -421,3 +423,5 @@ TEST_F(ModelTest, RandomOperationsAgreeWithTheModel)
 }
 
 } // namespace
+
+} // namespace modelTest

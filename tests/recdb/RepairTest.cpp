@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <map>
 
+namespace repairTest {
+
 using namespace recdbtest;
 
 namespace {
@@ -268,3 +270,5 @@ TEST(RecDbRepair, AnIndexMovesToItsOwnTreeAndTheTreeCanBeDropped)
     EXPECT_EQ(after.run(), "");
     EXPECT_EQ(f[219 + 2], 0);
 }
+
+} // namespace repairTest

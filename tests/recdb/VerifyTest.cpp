@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 
+namespace verifyTest {
+
 using namespace recdbtest;
 
 namespace {
@@ -259,3 +261,5 @@ TEST(RecDbVerify, BadSignatureIsRefusedAtOpen)
     writeFile(path, f);
     EXPECT_EQ(verifyFile(path).open, -5);
 }
+
+} // namespace verifyTest

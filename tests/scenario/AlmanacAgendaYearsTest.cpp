@@ -4,6 +4,7 @@
 // day whose appointment is erased again loses its mark and its record.
 
 #include "Scenario.h"
+#include "tests/support/FileText.h"
 
 #include <chrono>
 #include <fstream>
@@ -51,11 +52,7 @@ bool marked(const scenario::Run& run, const std::string& shot, Area cell)
     return false;
 }
 
-std::string fileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using qel::test::fileText;
 
 // The agenda opened alone (the month view on the script's date) and its buttons.
 constexpr const char* dayButton = "click 336 104\nwait 1500\n";

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+namespace almanacBancoDeDadosTest {
+
 namespace fs = scenario::fs;
 using scenario::Area;
 
@@ -350,3 +352,5 @@ TEST(AlmanacBancoDeDados, ABlocSearchShowsTheBlocsOwnFieldAsItsRowSays)
         EXPECT_EQ(table->pixel(100, c.secondRowBottom) & 0xFFFFFF, white);
     }
 }
+
+} // namespace almanacBancoDeDadosTest

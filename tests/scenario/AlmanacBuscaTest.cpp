@@ -6,6 +6,8 @@
 
 #include "Scenario.h"
 
+namespace almanacBuscaTest {
+
 namespace {
 
 // Buscadlg.frm at the dialog's origin (70, 5): the ground under the count line, the count's ink,
@@ -81,3 +83,5 @@ TEST(AlmanacBusca, TheTimelinesEventsFollowTheTimeline)
             "Linha do Tempo: 1532 \xE2\x80\x93 Martim Afonso de Sousa funda S\xC3\xA3o Vicente, primeira vila do Brasil.",
             "Linha do Tempo: 1534 \xE2\x80\x93 Dom Jo\xC3\xA3o III divide o Brasil em capitanias heredit\xC3\xA1rias." }));
 }
+
+} // namespace almanacBuscaTest

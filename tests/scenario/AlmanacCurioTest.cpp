@@ -6,6 +6,8 @@
 
 #include "Scenario.h"
 
+namespace almanacCurioTest {
+
 namespace {
 
 // content/style's curiosities and infographics, and the shell's ground.
@@ -56,3 +58,5 @@ TEST(AlmanacCurio, AFoundCuriosityLeadsToAnInfographicWhosePopUpComesAndGoes)
     EXPECT_FALSE(run.differs("info", "fechado", infographic)) << "the page did not come back whole";
     EXPECT_FALSE(run.differs("curio", "volta", viewerText)) << "Voltar did not come back to the same curiosity";
 }
+
+} // namespace almanacCurioTest

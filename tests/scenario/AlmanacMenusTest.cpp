@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace almanacMenusTest {
+
 namespace fs = scenario::fs;
 
 namespace {
@@ -265,3 +267,5 @@ TEST(AlmanacMenus, TheMainMenuSpeaksItsHelpOnceAndOuvirRepeatsIt)
         EXPECT_EQ(fileLines(run.shots() / "sounds.txt"), c.heard) << c.what;
     }
 }
+
+} // namespace almanacMenusTest

@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string>
 
+namespace almanacMidiasTest {
+
 namespace {
 
 // content/style: the item chooser's selected row, and the entries' band.
@@ -173,3 +175,5 @@ TEST(AlmanacMidias, TheHelpMenuOpensAboveTheBarsOwnAjudaButton)
     // "Cr\xE9" "ditos", clicked where the menu shows it: the credits' title band.
     EXPECT_TRUE(run.differs("home", "creditos", { 0, 0, 200, 56 })) << "the credits did not open";
 }
+
+} // namespace almanacMidiasTest

@@ -4,6 +4,7 @@
 // rise to their end and give the page back, or give it back at a click.
 
 #include "Scenario.h"
+#include "tests/support/FileText.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,11 +22,7 @@ constexpr scenario::Area movieArea { 160, 120, 320, 240 };
 constexpr scenario::Area textArea { 40, 122, 556, 230 };
 constexpr scenario::Area creditsArea { 120, 80, 400, 340 };
 
-std::string fileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using qel::test::fileText;
 
 } // namespace
 

@@ -6,6 +6,8 @@
 
 #include "Scenario.h"
 
+namespace almanacRetroTest {
+
 namespace {
 
 // content/almanac/pictures-retro.tbl: the home's band and a category's ground, the page's
@@ -73,3 +75,5 @@ TEST(AlmanacRetro, AWordOfAnArticleFindsItInTheSearchAndOpensItsPageWithItsPictu
                 { 332, 300, dollyGrass, "the picture's grass" } } },
     });
 }
+
+} // namespace almanacRetroTest

@@ -4,6 +4,8 @@
 
 #include "Scenario.h"
 
+namespace almanacTimelineTest {
+
 namespace {
 
 // content/almanac/pictures-ltempo.tbl: the Middle Ages' card strip, and the header strips of
@@ -43,3 +45,5 @@ TEST(AlmanacTimeline, TheYearFieldTakesTheKeysWhenTheScreenOpens)
     run.expectProbes({ { "eras", { { 30, 150, bigBangStrip, "the era picture" } } },
         { "ano1500", { { 560, 72, modernAge, "1500 typed and Enter: the Modern Age" } } } });
 }
+
+} // namespace almanacTimelineTest

@@ -5,6 +5,7 @@
 // point probed; at the end the user folder holds the appointment, the mark and the PDF.
 
 #include "Scenario.h"
+#include "tests/support/FileText.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -16,11 +17,7 @@ namespace fs = scenario::fs;
 
 namespace {
 
-std::string fileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using qel::test::fileText;
 
 // The number after "Pages:" in what pdfinfo says, or 0.
 int pagesOf(const std::string& info)

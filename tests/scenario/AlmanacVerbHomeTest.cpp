@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+namespace almanacVerbHomeTest {
+
 namespace {
 
 // The entries' colours: the band, the list's ground, the menus' panel.
@@ -144,3 +146,5 @@ TEST(AlmanacVerbHome, ADamagedTourFileIsKeptAsideAndTheBrowserShowsNoTours)
     EXPECT_EQ(aside, damaged);
     EXPECT_FALSE(std::filesystem::exists(user / "RotPesq.DTT"));
 }
+
+} // namespace almanacVerbHomeTest

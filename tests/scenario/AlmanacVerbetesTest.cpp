@@ -9,6 +9,8 @@
 #include <iterator>
 #include <vector>
 
+namespace almanacVerbetesTest {
+
 namespace fs = scenario::fs;
 
 namespace {
@@ -126,3 +128,5 @@ TEST(AlmanacVerbetes, AnEntryMarkedAndUnmarkedFromTheMarksMenu)
     EXPECT_TRUE(rowDiffers(1)) << "Desmarcar";
     EXPECT_FALSE(rowDiffers(3)) << "Roteiros";
 }
+
+} // namespace almanacVerbetesTest

@@ -4,6 +4,8 @@
 
 #include "Scenario.h"
 
+namespace controlsTest {
+
 using scenario::Probes;
 
 namespace {
@@ -94,3 +96,5 @@ TEST(ShowcaseControls, EachControlInItsStatesAndWhatItReports)
     EXPECT_GT(photo, button);
     EXPECT_LT(area, photo);
 }
+
+} // namespace controlsTest

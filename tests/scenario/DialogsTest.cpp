@@ -4,6 +4,8 @@
 
 #include "Scenario.h"
 
+namespace dialogsTest {
+
 using scenario::Probes;
 
 namespace {
@@ -45,3 +47,5 @@ TEST(Dialogs, TheShowcasesDialogAndMenuComeAndGo)
     };
     run.expectProbes(expected);
 }
+
+} // namespace dialogsTest

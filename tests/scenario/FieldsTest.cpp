@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace fieldsTest {
+
 using scenario::Probes;
 
 namespace {
@@ -67,3 +69,5 @@ TEST(Fields, TypeSelectCopyAndPasteIntoTheEditableComboBox)
     // so the field is compared over the same 23 lines from the top of the text.
     EXPECT_EQ(ink(*list, 42, 323, 316, 346, listHighlight), ink(*pasted, 42, 271, 314, 294, white));
 }
+
+} // namespace fieldsTest

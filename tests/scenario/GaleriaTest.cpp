@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace galeriaTest {
+
 using scenario::Area;
 
 namespace {
@@ -86,3 +88,5 @@ TEST(Gallery, TheEntriesTypedAheadAndEachListWithItsOwnData)
         { "roteiro", { { 470, 362, blue, "the active field" }, { 470, 395, screen, "the list closed" } } } });
     EXPECT_GT(pixelsOf(run, "roteiro", { 346, 354, 130, 16 }, white), 10) << "the chosen tour's name";
 }
+
+} // namespace galeriaTest

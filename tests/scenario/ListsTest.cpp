@@ -4,6 +4,8 @@
 
 #include "Scenario.h"
 
+namespace listsTest {
+
 using scenario::Probes;
 
 namespace {
@@ -38,3 +40,5 @@ TEST(ShowcaseLists, ChooseAStateScrollAndPickAContinent)
     };
     run.expectProbes(expected);
 }
+
+} // namespace listsTest

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 
+namespace mediaTest {
+
 using scenario::Probes;
 
 namespace {
@@ -128,3 +130,5 @@ TEST(Media, TheDisksMovieIsCinepakWithSound)
     EXPECT_NE(bytes.find("vidscvid"), std::string::npos);
     EXPECT_NE(bytes.find("auds"), std::string::npos);
 }
+
+} // namespace mediaTest

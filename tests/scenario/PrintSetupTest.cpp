@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace printSetupTest {
+
 using scenario::Probes;
 
 namespace {
@@ -71,3 +73,5 @@ TEST(PrintSetup, ThePdfGoesIntoAUserFolderOfAnyNameAndFailuresAreTold)
     };
     EXPECT_EQ(run.boxLines(), told);
 }
+
+} // namespace printSetupTest

@@ -4,6 +4,8 @@
 
 #include "Scenario.h"
 
+namespace showcaseTest {
+
 using scenario::Probes;
 
 namespace {
@@ -43,3 +45,5 @@ TEST(Showcase, ClickTheButtonLandOnTheSecondFormAndGoBack)
         EXPECT_EQ(shot->height(), 480) << name;
     }
 }
+
+} // namespace showcaseTest

@@ -5,6 +5,8 @@
 
 #include "Scenario.h"
 
+namespace textoTest {
+
 using scenario::Probes;
 
 namespace {
@@ -49,3 +51,5 @@ TEST(Texto, ScrollFollowALinkAndPrint)
     std::string output = scenario::Run::pdfInfo(pdf);
     EXPECT_NE(output.find("Pages:           1\n"), std::string::npos) << output;
 }
+
+} // namespace textoTest

@@ -5,6 +5,7 @@
 // an output that was there, and never replaces a device or a pipe. Standard output and standard
 // error are outputs too: a write to them that fails is a failure of the run.
 
+#include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -68,11 +69,7 @@ const ToolCase toolCases[] = {
     { "DiskbuildText", "diskbuild", "text IN OUT", "txt", true, true },
 };
 
-std::string fileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using qel::test::fileText;
 
 void writeFile(const fs::path& path, const std::string& bytes)
 {

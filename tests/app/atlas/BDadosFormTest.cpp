@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+namespace bDadosFormTest {
+
 namespace {
 
 std::string text(const qelValue& value)
@@ -647,3 +649,5 @@ TEST_F(ResultTable, AChangedSearchIsShownOnTheSameScreen)
     EXPECT_NE(form->columnField(3), 0) << "the wider search's fourth column";
     EXPECT_TRUE(recordedErrors().empty());
 }
+
+} // namespace bDadosFormTest

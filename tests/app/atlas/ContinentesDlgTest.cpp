@@ -17,6 +17,8 @@
 #include <optional>
 #include <string>
 
+namespace continentesDlgTest {
+
 namespace {
 
 qelValue parent(const qelValue& item, const qelValue& menu)
@@ -130,3 +132,5 @@ TEST_F(ContinentesRun, AsACascadeItSitsBesideItsItemAndGivesWayToItsParent)
     EXPECT_EQ(run("click 140 110\nmove 140 250\n", data), "__STAYOPEN__");
     EXPECT_EQ(run("click 220 107\n", data), "Europa #0") << "the first row, where the chooser placed itself";
 }
+
+} // namespace continentesDlgTest

@@ -13,6 +13,8 @@
 #include <map>
 #include <string>
 
+namespace dBFormatTest {
+
 namespace {
 
 std::string text(const qelValue& value)
@@ -143,3 +145,5 @@ TEST(DBTableLayout, CellTextsWithNotes)
     for (const Case& c : cases)
         EXPECT_EQ(text(DBTableLayout::cellShownText(c.text, c.note)), c.shown);
 }
+
+} // namespace dBFormatTest

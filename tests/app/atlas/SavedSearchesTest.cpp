@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace savedSearchesTest {
+
 using namespace shelltest;
 
 namespace {
@@ -214,3 +216,5 @@ TEST(TrimBlanks, OnlyOuterBlanksGo)
         EXPECT_EQ(std::string(qelCString(trimBlanks(in))), out) << '"' << in << '"';
     EXPECT_EQ(std::string(qelCString(trimBlanks(qelMakeInt(3)))), "");
 }
+
+} // namespace savedSearchesTest

@@ -20,6 +20,8 @@
 
 #include <string>
 
+namespace infosFormTest {
+
 namespace {
 
 using qel::test::StandInScreen;
@@ -177,3 +179,5 @@ TEST_F(InfosFormTest, TheHistoryTextAndVoltarFollowTheHistoryProperty)
 }
 
 } // namespace
+
+} // namespace infosFormTest

@@ -23,6 +23,8 @@
 #include <filesystem>
 #include <random>
 
+namespace listasDlgTest {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -478,3 +480,5 @@ TEST_F(ListasDlgTest, APictureThatCannotBeDrawnEndsTheHighlightsAndOnlyWhatWasCo
     finish();
     EXPECT_EQ(firstDifference(screenCopy(ui), before), "");
 }
+
+} // namespace listasDlgTest

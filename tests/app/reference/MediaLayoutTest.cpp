@@ -10,7 +10,10 @@
 
 #include <string>
 
+namespace mediaLayoutTest {
+
 using namespace medialayout;
+using medialayout::PicturePlace;
 
 TEST(MediaLayout, PicturesAreCentredAndScaledWholeIntoTheRoom)
 {
@@ -109,3 +112,5 @@ TEST(MediaLayout, ShortNamesAndThumbnails)
         EXPECT_EQ(h, c.outH) << c.w << "x" << c.h;
     }
 }
+
+} // namespace mediaLayoutTest

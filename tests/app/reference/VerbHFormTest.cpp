@@ -17,6 +17,8 @@
 
 #include <map>
 
+namespace verbHFormTest {
+
 namespace {
 
 using qel::test::StandInDialog;
@@ -164,3 +166,5 @@ TEST(VerbLink, TheFrameComesFromTheSizeOrThePictureAndAPressOutsideEndsIt)
         link->close();
     }
 }
+
+} // namespace verbHFormTest

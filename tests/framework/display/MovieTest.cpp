@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace movieTest {
+
 using qeltest::FakePlayer;
 
 namespace {
@@ -300,3 +302,5 @@ TEST_F(MovieTest, ClosingAllStopsLastFirstAndForgetsTheTables)
     EXPECT_FALSE(qelAnyMovieOpen());
     EXPECT_TRUE(notices().empty());
 }
+
+} // namespace movieTest

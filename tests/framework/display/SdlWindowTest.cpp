@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 
+namespace sdlWindowTest {
+
 namespace {
 
 class TestEnvironment : public qelEnvironmentBase { };
@@ -47,3 +49,5 @@ TEST(SdlWindow, OpensTheMediaSizedWindowAndRunsTheQueue)
 }
 
 } // namespace
+
+} // namespace sdlWindowTest

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace soundTest {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -468,3 +470,5 @@ TEST(SoundValues, MakersFilesMemoryAndEncoding)
     std::filesystem::remove_all(folder);
     qelResetMakers();
 }
+
+} // namespace soundTest

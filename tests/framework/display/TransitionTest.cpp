@@ -25,6 +25,8 @@
 #include <variant>
 #include <vector>
 
+namespace transitionTest {
+
 using platform::gfx::Rect;
 using platform::gfx::Surface;
 
@@ -415,3 +417,5 @@ TEST(Transition, DibBitsOffsets)
     for (const Case& c : cases)
         EXPECT_EQ(qelDIBBits(c.dib.data(), c.dib.size()), c.offset);
 }
+
+} // namespace transitionTest

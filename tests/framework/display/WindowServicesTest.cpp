@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace windowServicesTest {
+
 using platform::gfx::Rect;
 using platform::gfx::Surface;
 
@@ -125,3 +127,5 @@ TEST(WindowServices, MediaSizeComesFromItsSettingsKeptInsideTheWindowsBounds)
         EXPECT_EQ(qelMediaWidth(), c.width) << c.setting;
     }
 }
+
+} // namespace windowServicesTest

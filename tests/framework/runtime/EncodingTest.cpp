@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+namespace encodingTest {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -594,3 +596,5 @@ TEST(Encoding, ThroughAFileStream)
 }
 
 } // namespace
+
+} // namespace encodingTest

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace listTest {
+
 namespace {
 
 qelListObject& listOf(const qelValue& value)
@@ -303,3 +305,5 @@ TEST(List, ShortListsKeepTheirCellsInTheObjectsBlock)
     EXPECT_EQ(qelAllocatorBlocksInUse(256), before);
     EXPECT_EQ(word.object()->refCount, 1);
 }
+
+} // namespace listTest

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace pathTest {
+
 namespace {
 std::string text(const qelValue& value)
 {
@@ -83,3 +85,5 @@ TEST(Path, WithExtension)
     for (const auto& c : cases)
         EXPECT_EQ(text(qelWithExtension(c.path, ".dat")), c.withDat) << c.path;
 }
+
+} // namespace pathTest

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+namespace stringTest {
+
 namespace {
 
 std::string text(const qelValue& value)
@@ -318,3 +320,5 @@ TEST(String, QuotedForm)
         EXPECT_EQ(text(qelQuoteString(qelStringValueN(c.text.data(), int32_t(c.text.size())))), c.quoted);
     EXPECT_EQ(text(qelQuoteString(qelNil)), "\"\"");
 }
+
+} // namespace stringTest

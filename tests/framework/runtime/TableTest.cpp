@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+namespace tableTest {
+
 namespace {
 
 qelTableObject& tableOf(const qelValue& value)
@@ -479,3 +481,5 @@ TEST(Table, SmallTablesKeepTheirSlotsInTheObjectsBlock)
     EXPECT_EQ(qelAllocatorBlocksInUse(256), before);
     EXPECT_EQ(word.object()->refCount, 1);
 }
+
+} // namespace tableTest

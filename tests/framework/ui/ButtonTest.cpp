@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace buttonTest {
+
 namespace {
 
 constexpr uint32_t red = 0x0000FF;
@@ -229,3 +231,5 @@ TEST(Button, AFlashShowsTheDownImageForATenthOfASecond)
     EXPECT_GE(ui.headless->now() - start, 100u);
     EXPECT_EQ(firstDifference(screenCopy(ui), before), "");
 }
+
+} // namespace buttonTest

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace dialogTest {
+
 namespace {
 
 constexpr uint32_t red = 0x0000FF;
@@ -246,3 +248,5 @@ TEST(Dialog, AMediaDialogsTabPassesOverStopsThatRefuseTheFocus)
     qelRunDialog(dialog, qelNil);
     EXPECT_EQ(active, (std::vector<std::string> { "a", "d", "a", "d", "a" }));
 }
+
+} // namespace dialogTest

@@ -24,6 +24,8 @@
 #include <filesystem>
 #include <random>
 
+namespace mediaFormTest {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -371,3 +373,5 @@ TEST(MediaForm, TheClickSoundFollowsSoundEffectsAndTheAudioExtension)
     }
     fs::remove_all(root);
 }
+
+} // namespace mediaFormTest

@@ -20,6 +20,8 @@
 
 #include <functional>
 
+namespace menuDialogTest {
+
 namespace {
 
 constexpr uint32_t green = 0x00FF00;
@@ -293,3 +295,5 @@ TEST(MenuDialog, AColourEntryThatIsNoColourKeepsItsDefault)
     EXPECT_EQ(menu->selectedBackgroundColor, 255);
     EXPECT_TRUE(recordedErrors().empty());
 }
+
+} // namespace menuDialogTest

@@ -17,6 +17,8 @@
 
 #include <vector>
 
+namespace photoViewTest {
+
 namespace {
 
 constexpr uint32_t green = 0x00FF00;
@@ -164,3 +166,5 @@ TEST(PhotoView, AFrameShowsOnlyWithItsMask)
         EXPECT_EQ(ui.pixel(150, 120), green) << masked;
     }
 }
+
+} // namespace photoViewTest

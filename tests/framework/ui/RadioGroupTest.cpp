@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace radioGroupTest {
+
 namespace {
 
 constexpr uint32_t on = 0x00FF00;
@@ -187,3 +189,5 @@ TEST(Group, ShowingAndHidingDrawsTheMembers)
     qelPerform(group, "Draw", qelNil);
     EXPECT_EQ(ui.pixel(15, 15), patternPixel(15, 15));
 }
+
+} // namespace radioGroupTest

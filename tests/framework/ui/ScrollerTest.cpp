@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace scrollerTest {
+
 namespace {
 
 struct Notice {
@@ -281,3 +283,5 @@ TEST(Scroller, ColoursAndImagesDrawEachPart)
     EXPECT_EQ(ui.pixel(15, 125), pixelOf(0xFF0000)); // down arrow
     EXPECT_EQ(ui.pixel(45, 15), patternPixel(45, 15)); // outside the grown hot spot
 }
+
+} // namespace scrollerTest

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace textFieldTest {
+
 namespace {
 
 constexpr int32_t SHIFT = 1;
@@ -435,3 +437,5 @@ TEST(TextFieldFormat, OnlyOneNumberConversionIsPrinted)
     ASSERT_TRUE(wide);
     EXPECT_EQ(wide->size(), 255u);
 }
+
+} // namespace textFieldTest

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace trackingTest {
+
 namespace {
 
 std::vector<std::string> steps;
@@ -110,3 +112,5 @@ TEST(Tracking, AButtonShowsItsDownImageOnlyWhileThePointerIsInside)
     EXPECT_EQ(seen, (std::vector<uint32_t> { 0x00FF00, 0xFF0000, 0x00FF00, 0xFF0000 }));
     EXPECT_EQ(steps, (std::vector<std::string> { "handled" }));
 }
+
+} // namespace trackingTest

@@ -4,6 +4,7 @@
 #include "platform/sys/OutputFile.h"
 #include "platform/sys/File.h"
 #include "platform/sys/TemporaryFiles.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -25,11 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::OutputError;
 
-std::string fileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using qel::test::fileText;
 
 TEST(OutputFile, ReplacesFilesWholeAndWritesIntoDevices)
 {
