@@ -277,16 +277,22 @@ qelValue PrintSetupDialog::chosenPath()
     std::string name = folderPath(typedFolder.isString() ? qelCString(typedFolder) : "");
     std::string fileName = utf8Of(typedName);
     // A name of blanks alone would write " .pdf"; a separator would name another folder, which
-    // is the other field's.
+    // is the other field's. A folder of blanks alone would put the file wherever the program was
+    // started from, a folder the reader never sees.
     const char* refusal = nullptr;
+    qelValue refusedControl = fileControl;
     if (fileName.find_first_not_of(" \t") == std::string::npos || fileName == "." || fileName == "..")
         refusal = "Digite um nome para o arquivo PDF.";
     else if (fileName.find_first_of("/\\") != std::string::npos)
         refusal = "O nome do arquivo não pode ter / nem \\. A pasta do arquivo é a do campo Pasta."_cp;
+    else if (name.find_first_not_of(" \t") == std::string::npos) {
+        refusal = "Digite a pasta do arquivo PDF.";
+        refusedControl = findControl("Name", qelStringValue("Pasta"));
+    }
     if (refusal) {
         qelMessageBox(qelStringValue(refusal));
-        setActiveControl(fileControl, 1);
-        file->perform(qelStringValue("selectAll"), qelNil);
+        setActiveControl(refusedControl, 1);
+        qelControlOf(refusedControl)->perform(qelStringValue("selectAll"), qelNil);
         return qelNil;
     }
     std::string tail = fileName.size() >= 4 ? fileName.substr(fileName.size() - 4) : "";
@@ -294,7 +300,7 @@ qelValue PrintSetupDialog::chosenPath()
         c = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
     if (tail != ".pdf")
         fileName += ".pdf";
-    std::string path = (std::filesystem::path(name.empty() ? "." : name) / fileName).string();
+    std::string path = (std::filesystem::path(name) / fileName).string();
     return qelStringValueN(path.data(), int32_t(path.size()));
 }
 

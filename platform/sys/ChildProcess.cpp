@@ -31,8 +31,8 @@ namespace {
 } // namespace
 
 std::unique_ptr<ChildProcess> ChildProcess::start(const std::vector<std::string>& argv,
-    const std::vector<std::pair<std::string, std::string>>& variables, const std::string& errorFile,
-    std::string& error)
+    const std::vector<std::pair<std::string, std::string>>& variables, const std::string& folder,
+    const std::string& errorFile, std::string& error)
 {
     if (argv.empty()) {
         error = "no program";
@@ -87,6 +87,8 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::vector<std::string>
         ::dup2(toChild[0], 0);
         ::dup2(fromChild[1], 1);
         ::dup2(errorFd, 2);
+        if (::chdir(folder.c_str()) != 0)
+            ::_exit(127);
         ::execve(args[0], args.data(), environment.data());
         ::_exit(127);
     }

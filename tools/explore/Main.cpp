@@ -99,6 +99,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "velarim_explore: --program and --disk are needed\n");
         return 2;
     }
+    // Each run starts in a folder of its own.
+    options.place.program = std::filesystem::absolute(options.place.program).string();
+    options.place.disk = std::filesystem::absolute(options.place.disk).string();
     // The saved games and the intro's preferences, in the compiler's encoding.
     explore::StartingFiles startingFiles(qelc);
     options.place.savedGames = startingFiles.savedGames();

@@ -36,8 +36,9 @@ ProgramRun::ProgramRun(const ProgramPlace& place, const std::vector<std::string>
         std::filesystem::copy_file(place.introPreferences, user / "PREFS.DAT", ignored);
     std::vector<std::string> argv { place.program, "--headless", "--disk", place.disk, "--script", "-" };
     argv.insert(argv.end(), words.begin(), words.end());
+    // Started in the run's own folder: whatever it writes where it was started stays the run's.
     m_child = platform::ChildProcess::start(argv, { { "VELARIM_USER_DIR", (m_folder / "user").string() } },
-        (m_folder / "stderr.txt").string(), m_startError);
+        m_folder.string(), (m_folder / "stderr.txt").string(), m_startError);
 }
 
 Request ProgramRun::next()

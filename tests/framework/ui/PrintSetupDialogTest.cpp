@@ -1,6 +1,6 @@
 // The print set-up dialog answered from a script: a typed file name taken by Enter or by OK (with
-// ".pdf" added when missing), a new folder, Escape and Cancel, an empty, blank or "/" name refused
-// with a message while the dialog stays open, a proposed folder named outside cp1252 kept as it
+// ".pdf" added when missing), a new folder, Escape and Cancel, an empty, blank or "/" name and an
+// empty folder refused with a message while the dialog stays open, a proposed folder named outside cp1252 kept as it
 // is, and the screen under it put back.
 
 #include "ScreenProbe.h"
@@ -29,6 +29,7 @@ TEST(PrintSetupDialog, AnsweredFromTheScript)
 {
     const std::string noName = "Digite um nome para o arquivo PDF.";
     const std::string separator = "O nome do arquivo não pode ter / nem \\. A pasta do arquivo é a do campo Pasta."_cp;
+    const std::string noFolder = "Digite a pasta do arquivo PDF.";
     struct Case {
         const char* script;
         const std::string& proposal;
@@ -47,6 +48,10 @@ TEST(PrintSetupDialog, AnsweredFromTheScript)
         { "text \"   \"\nkey Enter\nanswer 1\ntext \"a/b\"\nkey Enter\nanswer 1\ntext \"dia\"\nkey Enter\n", proposed,
             "/tmp/qel-impressos/dia.pdf", { noName, separator } },
         { "text \"a\\\\b\"\nkey Enter\nanswer 1\nkey Escape\n", proposed, std::nullopt, { separator } },
+        // An erased or blank folder is refused, and selected, until one is typed.
+        { "click 200 239\nkey Home\nkey shift+End\nkey Delete\nkey Enter\nanswer 1\ntext \"  \"\nclick 350 331\nanswer 1\n"
+          "text \"/tmp/outra\"\nkey Enter\n",
+            proposed, "/tmp/outra/Velarim 98.pdf", { noFolder, noFolder } },
         { "key Escape\n", proposed, std::nullopt, {} },
         { "click 450 331\n", proposed, std::nullopt, {} },
         // The folder shown as "user_?" is the folder itself, also with a folder typed under it.
