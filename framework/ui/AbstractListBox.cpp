@@ -11,6 +11,7 @@
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/ValuePrinter.h"
+#include "framework/ui/ControlListing.h"
 #include "framework/ui/ListScrolling.h"
 #include "framework/ui/UiRefresh.h"
 
@@ -37,6 +38,33 @@ int32_t AbstractListBox::rowAt(int32_t y)
 {
     int64_t offset = int64_t(y) - top - getInt("TextTopMargin", 0);
     return qelClampInt(int64_t(qelDivide(offset, itemHeight)) + topIndex, INT32_MIN, INT32_MAX);
+}
+
+void AbstractListBox::listInnerAreas(std::vector<qelListedControl>& areas)
+{
+    if (!initialized || !isVisible() || !isEnabled() || itemHeight <= 0)
+        return;
+    int32_t count = itemCount();
+    int32_t rowWidth = width - (count > visibleRows() ? scrollBarWidth : 0);
+    if (rowWidth <= 0)
+        return;
+    qelValue boxName = getProperty("Name");
+    std::string prefix = boxName.isString() ? std::string(qelCString(boxName)) + " " : std::string();
+    int32_t rowTop = top + getInt("TextTopMargin", 0);
+    // Only whole rows: the last one may be cut by the box's bottom, where a click is not sure to
+    // reach it.
+    for (int32_t index = topIndex; index < count && rowTop + itemHeight <= top + height; ++index) {
+        qelValue text = shownText(index);
+        qelListedControl row;
+        row.kind = "Row";
+        row.name = prefix + (text.isString() ? std::string(qelCString(text)) : std::to_string(index + 1));
+        row.left = left;
+        row.top = rowTop;
+        row.width = rowWidth;
+        row.height = itemHeight;
+        areas.push_back(std::move(row));
+        rowTop += itemHeight;
+    }
 }
 
 void AbstractListBox::refreshWindow()

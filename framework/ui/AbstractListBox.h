@@ -44,6 +44,9 @@ public:
     // The wheel scrolls the rows shown as the scroll bar's arrows do, one row at a time; the
     // selection stays where it is unless "MoveableSelection" drags it along.
     int32_t wheel(int32_t rows) override;
+    // The rows shown, each named after the box and its text ("Lista São Paulo"), where a click
+    // selects it; beside the scroll bar when it shows.
+    void listInnerAreas(std::vector<qelListedControl>& areas) override;
 
     // The box's own set-up from its data table: its first draw, the "Initialize" verb and a new
     // "List" run it. (The control's initialize, which the form calls while it builds its

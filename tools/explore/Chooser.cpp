@@ -145,6 +145,9 @@ std::vector<std::string> Chooser::aimAt(const platform::ScreenOffer::Area& contr
             lines.push_back(clickAt(control));
             lines.push_back(key());
         }
+    } else if (control.kind == "Row") {
+        // A list's row: chosen, or opened.
+        lines.push_back(chance(50) ? clickAt(control) : "dblclick " + pointIn(control));
     } else {
         lines.push_back(chance(85) ? clickAt(control) : "dblclick " + pointIn(control));
     }
@@ -161,10 +164,13 @@ std::vector<std::string> Chooser::next(const platform::ScreenOffer& offer, const
     std::vector<std::string> lines;
     int roll = number(1, 100);
     if (!offer.areas.empty() && roll <= 70) {
-        // The controls not used yet weigh more.
+        // The controls not used yet weigh more. A list's rows are many and each worth less than
+        // a control: a row not yet chosen weighs a third of an unused control.
         std::vector<int> weights;
-        for (const platform::ScreenOffer::Area& control : offer.areas)
-            weights.push_back(used.count(controlKey(offer.form, control)) ? 1 : 6);
+        for (const platform::ScreenOffer::Area& control : offer.areas) {
+            bool isRow = control.kind == "Row";
+            weights.push_back(used.count(controlKey(offer.form, control)) ? 1 : isRow ? 2 : 6);
+        }
         std::discrete_distribution<size_t> pick(weights.begin(), weights.end());
         const platform::ScreenOffer::Area& control = offer.areas[pick(m_random)];
         aimed.push_back(controlKey(offer.form, control));

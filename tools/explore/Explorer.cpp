@@ -178,8 +178,12 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
         // The intro is off on the disk: some runs start as a user who turned it on.
         script.intro = chooser.chance(8);
     }
-    for (const std::string& text : m_options.knownTexts)
-        chooser.remember(textLine(text), true);
+    bool leadsSomewhereNew = false;
+    for (const KnownText& known : m_options.knownTexts)
+        leadsSomewhereNew |= !known.form.empty() && !m_reached.count(known.form);
+    for (const KnownText& known : m_options.knownTexts)
+        if (!leadsSomewhereNew || known.form.empty() || !m_reached.count(known.form))
+            chooser.remember(textLine(known.text), true);
     ProgramRun run(m_options.place, script.words, script.intro);
     // A form seen for the first time keeps the way there, unless it grew too long to be worth
     // taking again.

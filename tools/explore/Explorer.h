@@ -11,6 +11,7 @@
 #include "tools/explore/Oracle.h"
 #include "tools/explore/ProgramRun.h"
 #include "tools/explore/ScreenUniverse.h"
+#include "tools/explore/StartingFiles.h"
 
 #include <cstdint>
 #include <optional>
@@ -33,9 +34,9 @@ struct ExploreOptions {
     // Replays a shrink may spend on one fault: a few minutes of a long exploration at most, and
     // less where a test's time is bounded.
     int shrinkReplays = 160;
-    // Texts the user has reason to type again (the saved games' codes): every run knows them as
-    // texts it typed before.
-    std::vector<std::string> knownTexts;
+    // Texts the user has reason to type again (the saved games' codes): a run knows those that
+    // lead to forms not reached yet (all of them once every one is) as texts it typed before.
+    std::vector<KnownText> knownTexts;
     bool verbose = false;
 };
 

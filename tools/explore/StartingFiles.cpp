@@ -13,22 +13,25 @@ namespace {
         std::string code;
         int screen;
         int score;
+        bool champion = false;
     };
 
-    // A game left at every screen the quit offers to save at, so that each resume reaches a
-    // screen of its own, and one more at the last of them with a champion's score, which the end
-    // screen asks for before it opens its closing screen.
+    // A game left at every screen a saved-games file may hold, so that each resume reaches a
+    // screen of its own, and one more at the last screen the quit saves at with a champion's
+    // score, which the end screen asks for before it opens its closing screen.
     std::vector<SavedGame> plantedGames()
     {
-        // Why: the quit offers to save from screen 5 to screen 26; 770 points make a champion.
-        constexpr int firstSaved = 5;
-        constexpr int lastSaved = 26;
+        // Why: the saved games' reader takes screens 1 to 28 (the quit itself saves from 5 to
+        // 26); 770 points make a champion.
+        constexpr int firstScreen = 1;
+        constexpr int lastScreen = 28;
+        constexpr int lastSavedByTheQuit = 26;
         constexpr int championScore = 800;
         std::vector<SavedGame> games;
-        for (int screen = firstSaved; screen <= lastSaved; ++screen)
+        for (int screen = firstScreen; screen <= lastScreen; ++screen)
             games.push_back(
                 { std::string("JG") + char('A' + screen / 26) + char('A' + screen % 26), screen, 10 * screen });
-        games.push_back({ "JOGO", lastSaved, championScore });
+        games.push_back({ "JOGO", lastSavedByTheQuit, championScore, true });
         return games;
     }
 
@@ -61,7 +64,7 @@ StartingFiles::StartingFiles(const std::string& qelc)
     if (compiled(qelc, "archive", (m_folder / "games.txt").string(), games, (m_folder / "Jogo.DTT").string())) {
         m_savedGames = (m_folder / "Jogo.DTT").string();
         for (const SavedGame& game : planted)
-            m_resumeCodes.push_back(game.code);
+            m_resumeCodes.push_back({ game.code, game.champion ? std::string() : "Jogo" + std::to_string(game.screen) });
     }
     if (compiled(qelc, "compile", (m_folder / "prefs.txt").string(), "(table (\"ShowIntro\" true))",
             (m_folder / "PREFS.DAT").string()))

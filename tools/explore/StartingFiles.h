@@ -13,6 +13,13 @@
 
 namespace explore {
 
+// A text the user has reason to type (a saved game's code), and the form it leads to: empty
+// when it leads to no form of its own.
+struct KnownText {
+    std::string text;
+    std::string form;
+};
+
 class StartingFiles {
 public:
     // Writes the files with the compiler; none when it fails (then no run starts with them).
@@ -22,14 +29,15 @@ public:
     std::string savedGames() const { return m_savedGames; }
     // The preferences' file with the intro on, empty when there is none.
     std::string introPreferences() const { return m_introPreferences; }
-    // The codes the saved games are resumed by: text a user who saved them knows to type.
-    const std::vector<std::string>& resumeCodes() const { return m_resumeCodes; }
+    // The codes the saved games are resumed by, each with the screen it resumes at: text a user
+    // who saved them knows to type.
+    const std::vector<KnownText>& resumeCodes() const { return m_resumeCodes; }
 
 private:
     TempFolder m_folder;
     std::string m_savedGames;
     std::string m_introPreferences;
-    std::vector<std::string> m_resumeCodes;
+    std::vector<KnownText> m_resumeCodes;
 };
 
 } // namespace explore

@@ -9,6 +9,7 @@
 #include "framework/runtime/Environment.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/ValuePrinter.h"
+#include "framework/ui/ControlListing.h"
 #include "framework/ui/FormObject.h"
 #include "framework/ui/ListBox.h"
 #include "framework/ui/ListScrolling.h"
@@ -292,6 +293,45 @@ TEST(ListBoxMouse, WheelScrollsThreeRowsANotchUnderThePointerOnly)
     EXPECT_EQ(tops, (std::vector<int32_t> { 0, 3, 6, 9, 10, 7 }));
     // The selection stays where it was, out of view.
     EXPECT_EQ(box->selection, 4);
+}
+
+// The rows shown are listed as areas named after the box and their text, beside the scroll bar,
+// and a click in the middle of one selects it; scrolled, the list follows the rows shown.
+TEST(ListBoxMouse, TheShownRowsAreListedWhereAClickChoosesThem)
+{
+    // The middles of the fourth and the last row shown, as listed below.
+    UiFixture ui("click 45 35\nclick 45 95\n");
+    qelValue data = scrollingData(20);
+    qelPut(data, "Name", qelStringValue("Lista"));
+    qelValue control;
+    Recording<ListBox>* box = make<Recording<ListBox>>(control, data);
+    qelValue form = formWith(control);
+    box->draw();
+    auto listed = [&] {
+        std::vector<qelListedControl> areas;
+        box->listInnerAreas(areas);
+        return areas;
+    };
+    std::vector<qelListedControl> rows = listed();
+    ASSERT_EQ(rows.size(), 10u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].kind, "Row");
+        EXPECT_EQ(rows[i].name, "Lista " + std::to_string(i));
+        EXPECT_EQ(rows[i].left + rows[i].width / 2, 45);
+        EXPECT_EQ(rows[i].top + rows[i].height / 2, int32_t(10 * i + 5));
+    }
+    ui.runScript();
+    std::vector<int32_t> selections;
+    for (const Step& step : box->steps)
+        selections.push_back(step.selection);
+    EXPECT_EQ(selections, (std::vector<int32_t> { -1, 3, 9 }));
+    box->wheel(3);
+    rows = listed();
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows[0].name, "Lista 3");
+    // A hidden box shows no rows.
+    qelPut(data, qelValue("Hidden"), qelTrue);
+    EXPECT_TRUE(listed().empty());
 }
 
 TEST(ListBoxMouse, HeldArrowRepeatsFasterAndPausesOffTheArrow)
