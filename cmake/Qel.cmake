@@ -57,13 +57,13 @@ function(qel_add_tests name)
     # one precompiled GoogleTest header for every test program of the tree, it compiles in a
     # fraction of the time, while the libraries under test keep the tree's own flags.
     target_compile_options(${name} PRIVATE -O0)
-    # Its files are compiled eight at a time, one source including them: most of a test file's
-    # compile is the headers every test file includes, parsed then once for eight. Each file's
+    # Its files are compiled sixteen at a time, one source including them: most of a test file's
+    # compile is the headers every test file includes, parsed then once for sixteen. Each file's
     # helpers in its anonymous namespace therefore have names no other test file of the program
     # uses (helpers that several files need live in tests/support). A file's fixture in its
     # anonymous namespace is then, to the compiler, a type of an included file that its tests'
     # classes derive from, which it warns of for headers only.
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     qel_test_header_target()
     target_precompile_headers(${name} REUSE_FROM qel_test_header)

@@ -129,8 +129,9 @@ std::vector<std::string> Chooser::aimAt(const platform::ScreenOffer::Area& contr
             lines.push_back("dblclick " + pointIn(control));
         else if (way == 6) {
             // Scrolled, then a row of what scrolled in chosen or opened: the rows a list shows
-            // first are not all it holds.
-            lines.push_back("wheel " + pointIn(control) + " " + std::to_string(chance(50) ? number(1, 8) : -number(1, 4)));
+            // first are not all it holds. Mostly toward the user (a negative count), down the
+            // list, which starts at its top.
+            lines.push_back("wheel " + pointIn(control) + " " + std::to_string(chance(70) ? -number(1, 10) : number(1, 4)));
             int then = number(0, 9);
             if (then < 4)
                 lines.push_back(clickAt(control));
