@@ -23,6 +23,21 @@ namespace {
             || kind.find("Edit") != std::string::npos;
     }
 
+    // Whether the offer shows rows of the list (areas of kind "Row" named after it) and every one
+    // of them has been opened before: a list the user has seen all of, as far as it shows.
+    bool showsOnlyUsedRows(const platform::ScreenOffer& offer, const platform::ScreenOffer::Area& list, const std::set<std::string>& used)
+    {
+        std::string prefix = list.name + " ";
+        bool anyRow = false;
+        for (const platform::ScreenOffer::Area& area : offer.areas)
+            if (area.kind == "Row" && area.name.rfind(prefix, 0) == 0) {
+                if (!used.count(controlKey(offer.form, area)))
+                    return false;
+                anyRow = true;
+            }
+        return anyRow;
+    }
+
 } // namespace
 
 std::string controlKey(const std::string& form, const platform::ScreenOffer::Area& control)
@@ -118,10 +133,21 @@ std::string Chooser::text()
     return line;
 }
 
-std::vector<std::string> Chooser::aimAt(const platform::ScreenOffer::Area& control)
+std::string Chooser::wheelIn(const platform::ScreenOffer::Area& control)
+{
+    // Mostly toward the user (a negative count), down the list, which starts at its top.
+    return "wheel " + pointIn(control) + " " + std::to_string(chance(70) ? -number(1, 10) : number(1, 4));
+}
+
+std::vector<std::string> Chooser::aimAt(const platform::ScreenOffer::Area& control, bool seenAllShown, bool& worked)
 {
     std::vector<std::string> lines;
-    if (scrolls(control.kind)) {
+    worked = true;
+    if (seenAllShown) {
+        // Every row it shows was opened: it is scrolled, and a row that scrolls in is taken.
+        lines.push_back(wheelIn(control));
+        lines.push_back(chance(50) ? clickAt(control) : "dblclick " + pointIn(control));
+    } else if (scrolls(control.kind)) {
         int way = number(0, 9);
         if (way <= 3)
             lines.push_back(clickAt(control));
@@ -129,9 +155,8 @@ std::vector<std::string> Chooser::aimAt(const platform::ScreenOffer::Area& contr
             lines.push_back("dblclick " + pointIn(control));
         else if (way == 6) {
             // Scrolled, then a row of what scrolled in chosen or opened: the rows a list shows
-            // first are not all it holds. Mostly toward the user (a negative count), down the
-            // list, which starts at its top.
-            lines.push_back("wheel " + pointIn(control) + " " + std::to_string(chance(70) ? -number(1, 10) : number(1, 4)));
+            // first are not all it holds.
+            lines.push_back(wheelIn(control));
             int then = number(0, 9);
             if (then < 4)
                 lines.push_back(clickAt(control));
@@ -147,8 +172,16 @@ std::vector<std::string> Chooser::aimAt(const platform::ScreenOffer::Area& contr
             lines.push_back(key());
         }
     } else if (control.kind == "Row") {
-        // A list's row: chosen, or opened.
-        lines.push_back(chance(50) ? clickAt(control) : "dblclick " + pointIn(control));
+        // A list's row: chosen, or opened; sometimes the row that scrolls into its place, so
+        // that the rows further down a long list are taken as often as the first ones.
+        // It counts as used once it was opened: chosen only, it may still open a page; and a
+        // row scrolled away was not the one opened.
+        bool scrolled = chance(30);
+        if (scrolled)
+            lines.push_back(wheelIn(control));
+        bool opened = chance(50);
+        lines.push_back(opened ? "dblclick " + pointIn(control) : clickAt(control));
+        worked = opened && !scrolled;
     } else {
         lines.push_back(chance(85) ? clickAt(control) : "dblclick " + pointIn(control));
     }
@@ -166,16 +199,23 @@ std::vector<std::string> Chooser::next(const platform::ScreenOffer& offer, const
     int roll = number(1, 100);
     if (!offer.areas.empty() && roll <= 70) {
         // The controls not used yet weigh more. A list's rows are many and each worth less than
-        // a control: a row not yet chosen weighs a third of an unused control.
+        // a control: a row not yet opened weighs a third of an unused control. A list whose
+        // shown rows were all opened weighs as an unused control, for the rows further down.
         std::vector<int> weights;
+        std::vector<bool> seenAllShown;
         for (const platform::ScreenOffer::Area& control : offer.areas) {
             bool isRow = control.kind == "Row";
-            weights.push_back(used.count(controlKey(offer.form, control)) ? 1 : isRow ? 2 : 6);
+            seenAllShown.push_back(!isRow && showsOnlyUsedRows(offer, control, used));
+            bool unused = seenAllShown.back() || !used.count(controlKey(offer.form, control));
+            weights.push_back(!unused ? 1 : isRow ? 2 : 6);
         }
         std::discrete_distribution<size_t> pick(weights.begin(), weights.end());
-        const platform::ScreenOffer::Area& control = offer.areas[pick(m_random)];
-        aimed.push_back(controlKey(offer.form, control));
-        lines = aimAt(control);
+        size_t chosen = pick(m_random);
+        const platform::ScreenOffer::Area& control = offer.areas[chosen];
+        bool worked = true;
+        lines = aimAt(control, seenAllShown[chosen], worked);
+        if (worked)
+            aimed.push_back(controlKey(offer.form, control));
     } else if (roll <= 82) {
         lines.push_back(key());
     } else if (roll <= 87) {

@@ -40,7 +40,10 @@ public:
     void remember(const std::string& textLine, bool known = false);
 
 private:
-    std::vector<std::string> aimAt(const platform::ScreenOffer::Area& control);
+    // The lines that work the control, `seenAllShown` for a list whose shown rows were all
+    // opened; `worked` tells whether the control now counts as used.
+    std::vector<std::string> aimAt(const platform::ScreenOffer::Area& control, bool seenAllShown, bool& worked);
+    std::string wheelIn(const platform::ScreenOffer::Area& control);
     std::string pointIn(const platform::ScreenOffer::Area& control);
     std::string key();
     std::string text();

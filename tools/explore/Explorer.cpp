@@ -165,6 +165,11 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
     std::optional<size_t> wayIndex = chooseWay(chooser);
     record.wayIndex = wayIndex;
     const Way* way = wayIndex ? &m_ways[*wayIndex] : nullptr;
+    // The lines of the way the run takes: to its form, or (half the runs on it) to the screen
+    // that form was opened from.
+    size_t wayEnd = 0;
+    if (way)
+        wayEnd = way->openedAt > 0 && chooser.chance(50) ? way->openedAt : way->script.lines.size();
     if (way) {
         script.words = way->script.words;
         script.intro = way->script.intro;
@@ -185,18 +190,20 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
         if (!leadsSomewhereNew || known.form.empty() || !m_reached.count(known.form))
             chooser.remember(textLine(known.text), true);
     ProgramRun run(m_options.place, script.words, script.intro);
+    // Where the latest action's lines begin in the run's script.
+    size_t actionAt = 0;
     // A form seen for the first time keeps the way there, unless it grew too long to be worth
     // taking again.
     auto noteOffer = [&](const platform::ScreenOffer& offer) {
         if (offer.form.empty() || m_reached.count(offer.form))
             return;
-        for (const auto& [form, wayThere] : record.reached)
-            if (form == offer.form)
+        for (const Reached& reached : record.reached)
+            if (reached.form == offer.form)
                 return;
         std::optional<ScriptCase> wayThere;
         if (run.script().size() <= maxWayLines)
             wayThere = ScriptCase { script.words, script.intro, run.script() };
-        record.reached.emplace_back(offer.form, std::move(wayThere));
+        record.reached.push_back({ offer.form, std::move(wayThere), actionAt });
     };
     size_t wayLine = 0;
     int budget = chooser.number(std::min(30, m_options.maxActions), m_options.maxActions);
@@ -208,7 +215,7 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
         Request request = run.next();
         if (request.kind == Request::Kind::Ended || request.kind == Request::Kind::Hung)
             break;
-        if (way && wayLine < way->script.lines.size()) {
+        if (way && wayLine < wayEnd) {
             // The way, line by line as it was taken: the same lines meet the same requests.
             run.send(way->script.lines[wayLine++]);
             startDone = true;
@@ -236,6 +243,8 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
                 if (!offer.areas.empty()) {
                     const platform::ScreenOffer::Area& section = offer.areas[size_t(chooser.number(0, int(offer.areas.size()) - 1))];
                     record.used.insert(controlKey(offer.form, section));
+                    // After the wait, which is sent first.
+                    actionAt = run.script().size() + 1;
                     queued.push_back(chooser.clickAt(section));
                     queued.push_back("wait 1500");
                 }
@@ -258,6 +267,7 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
         for (const std::string& key : aimed)
             record.used.insert(key);
         ++actions;
+        actionAt = run.script().size();
         run.send(queued.front());
         queued.erase(queued.begin());
     }
@@ -268,13 +278,13 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
 
 void Explorer::merge(const RunRecord& record)
 {
-    for (const auto& [form, wayThere] : record.reached) {
-        if (!m_reached.insert(form).second)
+    for (const Reached& reached : record.reached) {
+        if (!m_reached.insert(reached.form).second)
             continue;
         if (record.wayIndex)
             ++m_ways[*record.wayIndex].finds;
-        if (wayThere)
-            m_ways.push_back({ form, *wayThere });
+        if (reached.wayThere)
+            m_ways.push_back({ reached.form, *reached.wayThere, reached.openedAt });
     }
     m_used.insert(record.used.begin(), record.used.end());
 }

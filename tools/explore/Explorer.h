@@ -72,12 +72,22 @@ private:
         int occurrences = 1;
     };
 
-    // A script that leads to a form: the way there, taken again by later runs that start at it.
+    // A script that leads to a form: the way there, taken again by later runs that start at it,
+    // or at the screen it was opened from (its lines up to the action that opened it): a
+    // screen that opened a new form, a list of pages say, is likely to open more.
     struct Way {
         std::string form;
         ScriptCase script;
+        size_t openedAt = 0;
         // Forms first reached by runs that started on it.
         int finds = 0;
+    };
+    // A form a run saw first, with the way there (none when it grew too long to be worth taking
+    // again) and where in it the action that opened the form began.
+    struct Reached {
+        std::string form;
+        std::optional<ScriptCase> wayThere;
+        size_t openedAt = 0;
     };
     // What one run met, kept apart from the exploration's state while its batch plays.
     struct RunRecord {
@@ -85,9 +95,8 @@ private:
         RunOutcome outcome;
         uint64_t runSeed = 0;
         std::optional<size_t> wayIndex;
-        // The forms it saw that no run before its batch had, in the order seen, each with the
-        // way there (no way when it grew too long to be worth taking again).
-        std::vector<std::pair<std::string, std::optional<ScriptCase>>> reached;
+        // The forms it saw that no run before its batch had, in the order seen.
+        std::vector<Reached> reached;
         std::set<std::string> used;
     };
 
