@@ -6,6 +6,7 @@
 // The dialog's picture is 200 x 150; "Lista" is a plain list box of strings, rows of 10 pixels.
 
 #include "app/reference/ListasDlg.h"
+#include "app/shell/CategoryLists.h"
 #include "framework/display/Geometry.h"
 #include "framework/display/Region.h"
 #include "framework/runtime/Archive.h"
@@ -85,7 +86,13 @@ protected:
         ListasDlg::s_selectedIndex = -1;
         dialog = qelFormValue(object = new ProbeListas(UiFixture::read(resource)));
     }
-    void TearDown() override { fs::remove_all(root); }
+    void TearDown() override
+    {
+        // The categories read from this disk stay cached for the process; the next test's disk
+        // is another.
+        releaseCategoryLists();
+        fs::remove_all(root);
+    }
     // A fresh disk, screen and dialog for the next case of a table.
     void reset()
     {
