@@ -185,9 +185,9 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
     }
     bool leadsSomewhereNew = false;
     for (const KnownText& known : m_options.knownTexts)
-        leadsSomewhereNew |= !known.form.empty() && !m_reached.count(known.form);
+        leadsSomewhereNew |= !m_reached.count(known.form);
     for (const KnownText& known : m_options.knownTexts)
-        if (!leadsSomewhereNew || known.form.empty() || !m_reached.count(known.form))
+        if (!leadsSomewhereNew || !m_reached.count(known.form))
             chooser.remember(textLine(known.text), true);
     ProgramRun run(m_options.place, script.words, script.intro);
     // Where the latest action's lines begin in the run's script.

@@ -17,21 +17,21 @@ namespace {
     };
 
     // A game left at every screen a saved-games file may hold, so that each resume reaches a
-    // screen of its own, and one more at the last screen the quit saves at with a champion's
-    // score, which the end screen asks for before it opens its closing screen.
+    // screen of its own, and one more at the end screen with a champion's score: only a
+    // champion's answer there opens the closing screen, and thirty screens of questions are
+    // more than a run plays.
     std::vector<SavedGame> plantedGames()
     {
-        // Why: the saved games' reader takes screens 1 to 28 (the quit itself saves from 5 to
-        // 26); 770 points make a champion.
+        // Why: the saved games' reader takes screens 1 to 28, the end screen; 770 points make a
+        // champion.
         constexpr int firstScreen = 1;
-        constexpr int lastScreen = 28;
-        constexpr int lastSavedByTheQuit = 26;
+        constexpr int endScreen = 28;
         constexpr int championScore = 800;
         std::vector<SavedGame> games;
-        for (int screen = firstScreen; screen <= lastScreen; ++screen)
+        for (int screen = firstScreen; screen <= endScreen; ++screen)
             games.push_back(
                 { std::string("JG") + char('A' + screen / 26) + char('A' + screen % 26), screen, 10 * screen });
-        games.push_back({ "JOGO", lastSavedByTheQuit, championScore, true });
+        games.push_back({ "JOGO", endScreen, championScore, true });
         return games;
     }
 
@@ -64,7 +64,7 @@ StartingFiles::StartingFiles(const std::string& qelc)
     if (compiled(qelc, "archive", (m_folder / "games.txt").string(), games, (m_folder / "Jogo.DTT").string())) {
         m_savedGames = (m_folder / "Jogo.DTT").string();
         for (const SavedGame& game : planted)
-            m_resumeCodes.push_back({ game.code, game.champion ? std::string() : "Jogo" + std::to_string(game.screen) });
+            m_resumeCodes.push_back({ game.code, "Jogo" + std::to_string(game.champion ? game.screen + 1 : game.screen) });
     }
     if (compiled(qelc, "compile", (m_folder / "prefs.txt").string(), "(table (\"ShowIntro\" true))",
             (m_folder / "PREFS.DAT").string()))

@@ -13,8 +13,7 @@
 
 namespace explore {
 
-// A text the user has reason to type (a saved game's code), and the form it leads to: empty
-// when it leads to no form of its own.
+// A text the user has reason to type (a saved game's code), and the form it leads to.
 struct KnownText {
     std::string text;
     std::string form;
