@@ -180,7 +180,10 @@ void qelMovieObject::close()
             player->close(m_device);
         m_opened = 0;
         m_device = 0;
-        qelValue entry = m_typeUser ? qelGet(s.devices, m_deviceType) : qelNil;
+        // Closing all movies lets go of the shared devices and forgets their table while a
+        // movie opened but not playing still counts itself a user: it has nothing left to give
+        // back then.
+        qelValue entry = m_typeUser && !s.devices.isNil() ? qelGet(s.devices, m_deviceType) : qelNil;
         if (!entry.isNil()) {
             int32_t users = qelIntAt(entry, 1) - 1;
             if (users <= 0) {

@@ -174,6 +174,13 @@ void qelCloseAllMovies()
         qelStop(movie);
         qelReleaseMovie(movie);
     }
+    // A device type still counted by a movie opened but not playing is closed with the table;
+    // that movie, closed later, finds no table and has nothing to give back. (The player that
+    // opened them, not one made now: at shut-down that would outlive the window's pump.)
+    platform::video::MoviePlayer* player = s.player.get();
+    if (qelTableObject* devices = qelTableOf(s.devices); devices && player)
+        for (int32_t slot = devices->firstIndex(); slot >= 0; slot = devices->nextIndex(slot))
+            player->close(uint32_t(qelIntAt(devices->valueAt(slot), 0)));
     s.extensions = qelNil;
     s.playing = qelNil;
     s.devices = qelNil;

@@ -288,10 +288,17 @@ TEST_F(MovieTest, ClosingAllStopsLastFirstAndForgetsTheTables)
 {
     qelValue first = movie("a.avi");
     qelValue second = movie("b.avi");
+    // Opened (its size asked for) but never played: not in the playing list.
+    qelValue idle = movie("c.avi");
+    EXPECT_EQ(qelWidth(idle), 160);
     qelPlay(first);
     qelPlay(second);
     qelCloseAllMovies();
     EXPECT_EQ(notices(), (std::vector<std::string> { "2 aborted", "1 aborted" }));
+    // Its device type is closed with the tables; released after them (as the screen it was on
+    // goes), it gives nothing back and reports nothing.
+    qelReleaseMovie(idle);
+    EXPECT_EQ(of(idle)->opened(), 0);
     EXPECT_FALSE(qelAnyMovieOpen());
     EXPECT_TRUE(qelMovieDevices().isNil());
     EXPECT_TRUE(player->openDevices.empty());
