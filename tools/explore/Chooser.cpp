@@ -25,7 +25,7 @@ namespace {
 
     // Whether the offer shows rows of the list (areas of kind "Row" named after it) and every one
     // of them has been opened before: a list the user has seen all of, as far as it shows.
-    bool showsOnlyUsedRows(const platform::ScreenOffer& offer, const platform::ScreenOffer::Area& list, const std::set<std::string>& used)
+    bool showsOnlyOpenedRows(const platform::ScreenOffer& offer, const platform::ScreenOffer::Area& list, const std::set<std::string>& used)
     {
         std::string prefix = list.name + " ";
         bool anyRow = false;
@@ -205,7 +205,7 @@ std::vector<std::string> Chooser::next(const platform::ScreenOffer& offer, const
         std::vector<bool> seenAllShown;
         for (const platform::ScreenOffer::Area& control : offer.areas) {
             bool isRow = control.kind == "Row";
-            seenAllShown.push_back(!isRow && showsOnlyUsedRows(offer, control, used));
+            seenAllShown.push_back(!isRow && showsOnlyOpenedRows(offer, control, used));
             bool unused = seenAllShown.back() || !used.count(controlKey(offer.form, control));
             weights.push_back(!unused ? 1 : isRow ? 2 : 6);
         }

@@ -168,9 +168,8 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
     // The lines of the way the run takes: to its form, or (half the runs on it) to the screen
     // that form was opened from.
     size_t wayEnd = 0;
-    if (way)
-        wayEnd = way->openedAt > 0 && chooser.chance(50) ? way->openedAt : way->script.lines.size();
     if (way) {
+        wayEnd = way->openedAt > 0 && chooser.chance(50) ? way->openedAt : way->script.lines.size();
         script.words = way->script.words;
         script.intro = way->script.intro;
         // What the way typed, the run may type again (a name saved on the way, saved again).
