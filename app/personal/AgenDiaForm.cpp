@@ -302,8 +302,9 @@ qelValue AgenDiaForm::printBody()
         qelValue row = qelGet(rows, i);
         if (row.type() != QEL_LIST_TYPE || qelCount(row) < 2)
             continue;
+        // Every half hour has its line; a row of blanks prints its time alone.
         qelValue time = agendaRtfEscape(qelValueToString(qelGet(row, 0)));
-        qelValue entry = agendaRtfEscape(qelValueToString(qelGet(row, 1)));
+        qelValue entry = agendaBlankText(qelGet(row, 1)) ? qelEmptyString() : agendaRtfEscape(qelGet(row, 1));
         body += std::string("\\fi-700\\tx700 ") + qelCString(time) + "\\li700\\tab " + qelCString(entry) + "\\pard\\par ";
     }
     // The reminders under their heading, one a line: those typed, not the blank entry that waits
@@ -311,7 +312,7 @@ qelValue AgenDiaForm::printBody()
     std::string reminderLines;
     qelValue reminders = qelPerformAction(property("Lembretes"), "getList");
     for (int32_t i = 0, n = reminders.type() == QEL_LIST_TYPE ? qelCount(reminders) : 0; i < n; ++i) {
-        qelValue reminder = qelValueToString(qelGet(reminders, i));
+        qelValue reminder = qelGet(reminders, i);
         if (!agendaBlankText(reminder))
             reminderLines += std::string(qelCString(agendaRtfEscape(reminder))) + "\\par ";
     }

@@ -11,7 +11,12 @@
 #include "framework/ui/ControlObject.h"
 #include "framework/ui/Perform.h"
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,6 +32,28 @@ qelValue didYouKnow(const qelValue& value)
     if (s.rfind(agendarecord::factLead, 0) == 0)
         s = "Voc\xea sabia que" + s.substr(agendarecord::factLead.size());
     return AgendaForm::textValue(s);
+}
+
+// Plain lines as the text views' RTF, one paragraph each.
+qelValue rtfLines(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const std::string& line : lines)
+        out += std::string(qelCString(agendaRtfEscape(AgendaForm::textValue(line)))) + "\\par ";
+    return AgendaForm::textValue(out);
+}
+
+// The lines up to line `last`, which is cut after `length` characters and ended with "...", as
+// the lists end a text cut short: no blank, separator or dash left before the dots.
+std::vector<std::string> cutLines(const std::vector<std::string>& lines, size_t last, size_t length)
+{
+    std::vector<std::string> shown(lines.begin(), lines.begin() + std::ptrdiff_t(last) + 1);
+    std::string& end = shown.back();
+    end.resize(length);
+    while (!end.empty() && std::string_view(" ,;:-\x96").find(end.back()) != std::string_view::npos)
+        end.pop_back();
+    end += "...";
+    return shown;
 }
 
 } // namespace
@@ -79,38 +106,91 @@ void AgenSemanaForm::fillWeekCells()
 
 qelValue AgenSemanaForm::dayText(int32_t doy)
 {
-    if (!m_showReminders)
-        return contentElement(doy, agendarecord::dayTextElement);
-    qelValue record = agendaDayRecord(m_agenda, m_year.dateOfDay(doy));
-    qelValue rows = record.isNil() ? qelNil : qelGet(record, qelValue("Compromissos"));
-    if (rows.type() != QEL_LIST_TYPE)
-        return qelNil;
-    std::string out;
-    for (int32_t i = 0; i < qelCount(rows); ++i) {
-        qelValue row = qelGet(rows, i);
-        if (row.type() != QEL_LIST_TYPE || qelCount(row) < 2)
-            continue;
-        qelValue entry = qelGet(row, 1);
-        if (!entry.isString() || qelCString(entry)[0] == '\0')
-            continue;
-        out += std::string(qelCString(agendaRtfEscape(qelValueToString(qelGet(row, 0))))) + "  "
-            + qelCString(agendaRtfEscape(entry)) + "\\par ";
-    }
-    return textValue(out);
+    return contentElement(doy, agendarecord::dayTextElement);
 }
 
 qelValue AgenSemanaForm::secondText(int32_t doy)
 {
-    if (!m_showReminders)
-        return didYouKnow(contentElement(doy, agendarecord::factElement));
+    return didYouKnow(contentElement(doy, agendarecord::factElement));
+}
+
+std::vector<std::string> AgenSemanaForm::appointmentLines(int32_t doy)
+{
+    qelValue record = agendaDayRecord(m_agenda, m_year.dateOfDay(doy));
+    qelValue rows = record.isNil() ? qelNil : qelGet(record, qelValue("Compromissos"));
+    std::vector<std::string> lines;
+    for (int32_t i = 0, n = rows.type() == QEL_LIST_TYPE ? qelCount(rows) : 0; i < n; ++i) {
+        qelValue row = qelGet(rows, i);
+        if (row.type() != QEL_LIST_TYPE || qelCount(row) < 2 || agendaBlankText(qelGet(row, 1)))
+            continue;
+        lines.push_back(std::string(qelCString(qelValueToString(qelGet(row, 0)))) + "  " + qelCString(qelGet(row, 1)));
+    }
+    return lines;
+}
+
+std::vector<std::string> AgenSemanaForm::reminderLines(int32_t doy)
+{
     qelValue record = agendaDayRecord(m_agenda, m_year.dateOfDay(doy));
     qelValue reminders = record.isNil() ? qelNil : qelGet(record, qelValue("Lembretes"));
-    if (reminders.type() != QEL_LIST_TYPE)
-        return qelNil;
-    std::string out;
-    for (int32_t i = 0; i < qelCount(reminders); ++i)
-        out += std::string(qelCString(agendaRtfEscape(qelValueToString(qelGet(reminders, i))))) + "\\par ";
-    return didYouKnow(textValue(out));
+    std::vector<std::string> lines;
+    for (int32_t i = 0, n = reminders.type() == QEL_LIST_TYPE ? qelCount(reminders) : 0; i < n; ++i) {
+        qelValue reminder = qelGet(reminders, i);
+        if (!agendaBlankText(reminder))
+            lines.push_back(qelCString(reminder));
+    }
+    // The week's second text reads a leading "..." as the almanac's texts do.
+    if (!lines.empty() && lines.front().rfind(agendarecord::factLead, 0) == 0)
+        lines.front() = qelCString(didYouKnow(textValue(lines.front())));
+    return lines;
+}
+
+void AgenSemanaForm::showText(const qelValue& control, const qelValue& text)
+{
+    bool has = text.isString() && qelCString(text)[0] != '\0';
+    setDisabled(control, !has, false);
+    if (has)
+        qelPerform(control, "SetText", text);
+    qelPerformAction(control, "Draw");
+}
+
+void AgenSemanaForm::showLines(const qelValue& control, const std::vector<std::string>& lines)
+{
+    if (lines.empty() || !qelControlOf(control)) {
+        showText(control, qelNil);
+        return;
+    }
+    setDisabled(control, false, false);
+    auto fits = [&](const std::vector<std::string>& shown) {
+        qelPerform(control, "SetText", rtfLines(shown));
+        return qelIntValue(qelPerformAction(control, "TotalPages")) <= 1;
+    };
+    if (!fits(lines)) {
+        // The places a cut may fall, in reading order: after each word of each line, and at
+        // each line's end (the lines after it left out). A longer part never takes fewer pages,
+        // so the longest that fits is found by halving: a few layouts, not one per word.
+        std::vector<std::pair<size_t, size_t>> cuts;
+        for (size_t line = 0; line < lines.size(); ++line) {
+            const std::string& text = lines[line];
+            for (size_t blank = text.find(' ', 1); blank != std::string::npos; blank = text.find(' ', blank + 1))
+                cuts.emplace_back(line, blank);
+            cuts.emplace_back(line, text.size());
+        }
+        std::optional<std::vector<std::string>> best;
+        size_t low = 0, high = cuts.size();
+        while (low < high) {
+            size_t middle = (low + high) / 2;
+            std::vector<std::string> shown = cutLines(lines, cuts[middle].first, cuts[middle].second);
+            if (fits(shown)) {
+                best = std::move(shown);
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        // Not even the first word fits with the dots: the text is shown as the view lays it out.
+        qelPerform(control, "SetText", rtfLines(best ? *best : lines));
+    }
+    qelPerformAction(control, "Draw");
 }
 
 void AgenSemanaForm::draw()
@@ -137,12 +217,12 @@ void AgenSemanaForm::draw()
             if (!icon.isNil())
                 qelShowImageAt(icon, intOf(cell->getProperty("X")) + dx, intOf(cell->getProperty("Y")) + dy, 0, 0, 0, 0);
         }
-        for (auto [control, value] : { std::pair { first, dayText(doy) }, std::pair { second, secondText(doy) } }) {
-            bool has = value.isString() && qelCString(value)[0] != '\0';
-            setDisabled(control, !has, false);
-            if (has)
-                qelPerform(control, "SetText", value);
-            qelPerformAction(control, "Draw");
+        if (m_showReminders) {
+            showLines(first, appointmentLines(doy));
+            showLines(second, reminderLines(doy));
+        } else {
+            showText(first, dayText(doy));
+            showText(second, secondText(doy));
         }
     }
 }

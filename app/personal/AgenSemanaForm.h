@@ -11,6 +11,9 @@
 
 #include "app/personal/AgendaForm.h"
 
+#include <string>
+#include <vector>
+
 class AgenSemanaForm : public AgendaForm {
     VELARIM_CLASS(AgenSemanaForm, AgendaForm)
 public:
@@ -19,9 +22,20 @@ public:
     void open(const qelValue& data) override;
 
     void fillWeekCells();
-    // The two texts of a day of the year for the shown tab (RTF lines).
+    // The almanac's two texts of a day of the year (RTF), for the tab "TabDatas".
     qelValue dayText(int32_t dayOfYear);
     qelValue secondText(int32_t dayOfYear);
+    // The user's two texts of a day of the year, for the tab "TabLembretes", one line an entry:
+    // the appointments ("07:00  Dentista") and the reminders. A row or reminder of blanks is no
+    // entry (agendaBlankText), as in the day and month views and the printout.
+    std::vector<std::string> appointmentLines(int32_t dayOfYear);
+    std::vector<std::string> reminderLines(int32_t dayOfYear);
+    // A text given to a view, which is disabled when there is none, then drawn.
+    void showText(const qelValue& control, const qelValue& text);
+    // Lines given to a view, one paragraph each, then drawn. Lines more than the view shows are
+    // cut to those that fit, the last one ended with "..." (after a whole word where one fits),
+    // so that the reader sees there is more.
+    void showLines(const qelValue& control, const std::vector<std::string>& lines);
     int32_t cellCount();
 
     // 0: the almanac's texts ("TabDatas"); 1: the user's ("TabLembretes").

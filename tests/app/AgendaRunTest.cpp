@@ -1,0 +1,158 @@
+// The agenda run alone, headless, on 30 and 31 December 1998: appointments and reminders typed in
+// the day view, then the week view's user tab ("Lembretes") or the day's printout. A row or a
+// reminder of nothing but blanks is no entry in the week view nor on the printed page, as it is
+// none in the day and month views; a day with more appointments than its cell shows ends the
+// cell's last line with "...". What the week's text views lay out and what the day view hands to
+// the printer are read when the window closes.
+
+#include "app/VelarimApp.h"
+#include "app/personal/AgenDiaForm.h"
+#include "app/personal/AgenSemanaForm.h"
+#include "framework/richtext/TextMap.h"
+#include "framework/richtext/TextView.h"
+#include "framework/runtime/Builtins.h"
+#include "framework/runtime/List.h"
+#include "framework/runtime/Resource.h"
+#include "framework/runtime/Table.h"
+#include "framework/ui/ControlObject.h"
+#include "framework/ui/FormObject.h"
+#include "tests/support/HeadlessRun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace agendaRunTest {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A week view's text view as the window closed: its lines on the first page (the runs of one
+// line joined), its page count and whether it is disabled.
+struct Cell {
+    std::vector<std::string> lines;
+    int pages = 0;
+    bool disabled = true;
+};
+
+struct Front {
+    std::map<std::string, Cell> cells;
+    std::string printed;
+};
+Front front;
+
+std::string textOf(const qelValue& value)
+{
+    return value.isString() ? std::string(qelCString(value), size_t(qelCount(value))) : std::string("(none)");
+}
+
+Cell cellOf(qelFormObject* form, const char* name)
+{
+    Cell cell;
+    auto* view = dynamic_cast<TextView*>(qelControlOf(qelResolve(form->getProperty(name))));
+    if (!view)
+        return cell;
+    cell.disabled = !view->isEnabled();
+    cell.pages = qelTextMapPageCount(view->text);
+    qelValue runs = cell.pages > 0 ? qelTextMapPageRuns(view->text, 0) : qelNil;
+    int32_t lineY = -1;
+    for (int32_t i = 0; runs.type() == QEL_LIST_TYPE && i < qelCount(runs); ++i) {
+        qelValue run = qelGet(runs, i);
+        int32_t y = qelIntValue(qelGet(run, 1));
+        if (cell.lines.empty() || y != lineY)
+            cell.lines.emplace_back();
+        lineY = y;
+        qelValue text = qelGet(run, 2);
+        if (text.isString())
+            cell.lines.back() += textOf(text);
+    }
+    return cell;
+}
+
+class AgendaApp : public VelarimApp {
+public:
+    using VelarimApp::VelarimApp;
+    int32_t onQuit() override
+    {
+        qelFormObject* form = qelFormOf(qelActiveForm());
+        if (dynamic_cast<AgenSemanaForm*>(form))
+            for (const char* name : { "DayText4", "Texto4", "DayText5", "Texto5" })
+                front.cells[name] = cellOf(form, name);
+        if (auto* day = dynamic_cast<AgenDiaForm*>(form))
+            front.printed = textOf(qelGet(day->property("PrintAttributes"), qelValue("Text")));
+        return VelarimApp::onQuit();
+    }
+};
+
+void createApp(const qelValue& commandLine)
+{
+    velarimRunApplication(new AgendaApp(commandLine));
+}
+
+// The day view ("Dia" in the month view) on 31 December: three blanks in the 07:00 row (its text
+// column at 400, 157; the rows 20 pixels apart) and a meeting at 11:00. Then the 30th
+// ("Previous"): four appointments and a reminder, which leaves a blank entry under it.
+// The script is UTF-8: "\xc3\xa3" is "\xe3" ("a" with a tilde) when typed.
+const std::string typing = "date 1998-12-31 10:00\nwait 1500\nclick 336 104\nwait 1500\n"
+                           "click 400 157\ntext \"   \"\nkey Enter\nwait 100\n"
+                           "click 400 317\ntext \"Reuni\xc3\xa3o\"\nkey Enter\nwait 100\nshot day\n"
+                           "click 36 104\nwait 300\n"
+                           "click 400 197\ntext \"Caf\xc3\xa9 com Ana\"\nkey Enter\n"
+                           "click 400 237\ntext \"Dentista\"\nkey Enter\n"
+                           "click 400 277\ntext \"Banco\"\nkey Enter\n"
+                           "click 400 357\ntext \"Almo\xc3\xa7o\"\nkey Enter\n"
+                           "click 410 399\ntext \"Ligar\"\nkey Enter\nwait 100\nshot before\n";
+
+} // namespace
+
+TEST(AgendaRun, AWeekCellShowsNoBlankEntriesAndMarksWhatItCuts)
+{
+    // "Semana", then the user's tab.
+    front = {};
+    HeadlessRun run;
+    ASSERT_EQ(run.play(typing + "click 488 104\nwait 1500\nclick 244 104\nwait 300\nshot week\n", createApp, { "Agenda" }), 0);
+    ASSERT_EQ(front.cells.size(), 4u) << "the week view was not in front";
+
+    // Thursday 31 December: the meeting alone, first in its cell; no reminder.
+    const Cell& thursday = front.cells["DayText5"];
+    EXPECT_FALSE(thursday.disabled);
+    EXPECT_EQ(thursday.lines, std::vector<std::string> { "11:00  Reuni\xe3o" }) << "the row of blanks shows as an entry";
+    EXPECT_TRUE(front.cells["Texto5"].disabled) << "the blank reminder entry shows as a reminder";
+
+    // Wednesday 30 December: more appointments than the cell shows, the last line shown ending
+    // with the dots; the reminder typed, without the blank entry under it.
+    const Cell& wednesday = front.cells["DayText4"];
+    const std::vector<std::string> all { "08:00  Caf\xe9 com Ana", "09:00  Dentista", "10:00  Banco", "12:00  Almo\xe7o" };
+    EXPECT_EQ(wednesday.pages, 1) << "lines laid out past the cell";
+    ASSERT_GE(wednesday.lines.size(), 1u);
+    ASSERT_LT(wednesday.lines.size(), all.size()) << "the four appointments fit: the cell cuts nothing";
+    for (size_t i = 0; i + 1 < wednesday.lines.size(); ++i)
+        EXPECT_EQ(wednesday.lines[i], all[i]);
+    const std::string& last = wednesday.lines.back();
+    ASSERT_GE(last.size(), 3u);
+    EXPECT_EQ(last.substr(last.size() - 3), "...") << last << ": nothing shows that appointments are cut";
+    EXPECT_EQ(all[wednesday.lines.size() - 1].rfind(last.substr(0, last.size() - 3), 0), 0u) << last;
+    EXPECT_EQ(front.cells["Texto4"].lines, std::vector<std::string> { "Ligar" });
+}
+
+TEST(AgendaRun, ThePrintedDayLeavesOutRowsAndRemindersOfBlanks)
+{
+    // Back to the 31st ("Next") and "Imprimir": the print set-up takes the file's name.
+    front = {};
+    HeadlessRun run;
+    ASSERT_EQ(run.play(typing + "click 72 104\nwait 300\nclick 558 452\ntext \"agenda\"\nkey Enter\nanswer 1\nwait 100\n",
+                  createApp, { "Agenda" }),
+        0);
+    EXPECT_TRUE(fs::exists(run.root / "user" / "agenda.pdf"));
+    const std::string& printed = front.printed;
+    EXPECT_NE(printed.find("11:00\\li700\\tab Reuni\xe3o\\pard"), std::string::npos) << printed;
+    // Every half hour has its line: 07:00 with nothing after its time.
+    EXPECT_NE(printed.find("07:00\\li700\\tab \\pard"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("Lembretes"), std::string::npos) << "a heading over no reminder: " << printed;
+}
+
+} // namespace agendaRunTest
