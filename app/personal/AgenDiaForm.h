@@ -35,7 +35,8 @@ public:
     void storeDay();
     // Ends the edit without keeping what was typed.
     void cancelEdit();
-    // The print body: one RTF line per row, then the reminders typed under their heading.
+    // The print body: one RTF line per row (its time, and its text unless that is blanks:
+    // agendaBlankText), then the reminders typed under their heading.
     qelValue printBody();
     // The printed page's title: the day, the month and the year ("... do Dia 12 de dezembro de
     // 1998").

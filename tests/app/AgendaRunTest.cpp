@@ -80,7 +80,7 @@ public:
     {
         qelFormObject* form = qelFormOf(qelActiveForm());
         if (dynamic_cast<AgenSemanaForm*>(form))
-            for (const char* name : { "DayText4", "Texto4", "DayText5", "Texto5" })
+            for (const char* name : { "DayText3", "DayText4", "Texto4", "DayText5", "Texto5" })
                 front.cells[name] = cellOf(form, name);
         if (auto* day = dynamic_cast<AgenDiaForm*>(form))
             front.printed = textOf(qelGet(day->property("PrintAttributes"), qelValue("Text")));
@@ -95,7 +95,8 @@ void createApp(const qelValue& commandLine)
 
 // The day view ("Dia" in the month view) on 31 December: three blanks in the 07:00 row (its text
 // column at 400, 157; the rows 20 pixels apart) and a meeting at 11:00. Then the 30th
-// ("Previous"): four appointments and a reminder, which leaves a blank entry under it.
+// ("Previous"): four appointments and a reminder, which leaves a blank entry under it. Then the
+// 29th: at 07:00 one appointment longer than a week cell's two lines.
 // The script is UTF-8: "\xc3\xa3" is "\xe3" ("a" with a tilde) when typed.
 const std::string typing = "date 1998-12-31 10:00\nwait 1500\nclick 336 104\nwait 1500\n"
                            "click 400 157\ntext \"   \"\nkey Enter\nwait 100\n"
@@ -105,7 +106,10 @@ const std::string typing = "date 1998-12-31 10:00\nwait 1500\nclick 336 104\nwai
                            "click 400 237\ntext \"Dentista\"\nkey Enter\n"
                            "click 400 277\ntext \"Banco\"\nkey Enter\n"
                            "click 400 357\ntext \"Almo\xc3\xa7o\"\nkey Enter\n"
-                           "click 410 399\ntext \"Ligar\"\nkey Enter\nwait 100\nshot before\n";
+                           "click 410 399\ntext \"Ligar\"\nkey Enter\nwait 100\nshot before\n"
+                           "click 36 104\nwait 300\nclick 400 157\n"
+                           "text \"Reuni\xc3\xa3o com a diretoria da escola sobre as f\xc3\xa9rias e o novo hor\xc3\xa1rio\"\n"
+                           "key Enter\nwait 100\n";
 
 } // namespace
 
@@ -115,7 +119,7 @@ TEST(AgendaRun, AWeekCellShowsNoBlankEntriesAndMarksWhatItCuts)
     front = {};
     HeadlessRun run;
     ASSERT_EQ(run.play(typing + "click 488 104\nwait 1500\nclick 244 104\nwait 300\nshot week\n", createApp, { "Agenda" }), 0);
-    ASSERT_EQ(front.cells.size(), 4u) << "the week view was not in front";
+    ASSERT_EQ(front.cells.size(), 5u) << "the week view was not in front";
 
     // Thursday 31 December: the meeting alone, first in its cell; no reminder.
     const Cell& thursday = front.cells["DayText5"];
@@ -137,14 +141,32 @@ TEST(AgendaRun, AWeekCellShowsNoBlankEntriesAndMarksWhatItCuts)
     EXPECT_EQ(last.substr(last.size() - 3), "...") << last << ": nothing shows that appointments are cut";
     EXPECT_EQ(all[wednesday.lines.size() - 1].rfind(last.substr(0, last.size() - 3), 0), 0u) << last;
     EXPECT_EQ(front.cells["Texto4"].lines, std::vector<std::string> { "Ligar" });
+
+    // Tuesday 29 December: one appointment wider than the cell, cut after a whole word.
+    const Cell& tuesday = front.cells["DayText3"];
+    EXPECT_EQ(tuesday.pages, 1) << "lines laid out past the cell";
+    std::string shown;
+    for (const std::string& line : tuesday.lines)
+        shown += line;
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown.substr(shown.size() - 3), "...") << shown;
+    // The lines' runs joined lose the blanks where the lines wrap: the words are compared.
+    auto words = [](std::string text) {
+        std::erase(text, ' ');
+        return text;
+    };
+    std::string typed = words("07:00  Reuni\xe3o com a diretoria da escola sobre as f\xe9rias e o novo hor\xe1rio");
+    std::string kept = words(shown.substr(0, shown.size() - 3));
+    EXPECT_LT(kept.size(), typed.size()) << shown;
+    EXPECT_EQ(typed.rfind(kept, 0), 0u) << shown;
 }
 
 TEST(AgendaRun, ThePrintedDayLeavesOutRowsAndRemindersOfBlanks)
 {
-    // Back to the 31st ("Next") and "Imprimir": the print set-up takes the file's name.
+    // Back to the 31st ("Next" twice) and "Imprimir": the print set-up takes the file's name.
     front = {};
     HeadlessRun run;
-    ASSERT_EQ(run.play(typing + "click 72 104\nwait 300\nclick 558 452\ntext \"agenda\"\nkey Enter\nanswer 1\nwait 100\n",
+    ASSERT_EQ(run.play(typing + "click 72 104\nclick 72 104\nwait 300\nclick 558 452\ntext \"agenda\"\nkey Enter\nanswer 1\nwait 100\n",
                   createApp, { "Agenda" }),
         0);
     EXPECT_TRUE(fs::exists(run.root / "user" / "agenda.pdf"));
