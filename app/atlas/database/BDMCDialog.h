@@ -41,11 +41,16 @@ public:
     // The result table, or nil.
     qelValue getValue();
 
-    // A number criterion as typed: the operator, the number and the text the row shows.
+    // A number criterion as typed: the operator, the number and the text the row shows. The
+    // operator is the run of "<", ">" and "=" the text begins with ("=" when there is none), one
+    // of "<", "<=", "=", ">=" and ">"; the figure after it may be negative and have a decimal
+    // comma ("< -3", ">= -0,5"). Blanks alone remove the criterion (operator " "). Any other
+    // text is not readable: it is refused, never read as another criterion.
     struct NumberCriterion {
         qelValue op;
         float number { 0 };
         qelValue shown;
+        bool readable { true };
     };
     static NumberCriterion readNumberCriterion(const qelValue& text);
 
@@ -66,7 +71,10 @@ private:
     void editRow();
     void cycleSort(const qelValue& row, int32_t field);
     void openEditor(const qelValue& row, const qelValue& descriptor);
-    void commitNumber();
+    // Takes the number typed in "Valor" into its row and the query; false when the text is no
+    // criterion (the reader is told, and the editor stays open with the text selected).
+    bool commitNumber();
+    void refuseNumber(const qelValue& editor, const qelValue& text);
     void chooseValues();
     void commitValues();
     void closeEditor(const char* name);
@@ -83,6 +91,9 @@ private:
         int32_t rowHeight;
     };
     ShownColumns shownColumns() const;
+    // Leaves out the rows (past the name row) whose field the field list lacks, keeping the sort
+    // on its row (or giving it back to the name row when its row goes).
+    void dropUnknownRows();
     qelValue control(const char* name);
 
     qelValue m_fieldList;
