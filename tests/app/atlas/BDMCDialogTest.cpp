@@ -550,10 +550,11 @@ TEST_F(DatabaseDialogs, TheBlocsValueListShowsComunidadeAndinaWhole)
     int32_t fullWidth = 0, height = 0;
     qelMeasureString("Comunidade Andina", qelFontValue("Arial", 11, 0), &fullWidth, &height);
     ASSERT_GT(fullWidth, 0);
-    // The row's black ink (the scroll bar beside it has none).
+    // The row's black ink, inside the dialog's panel (its frame from x 598 is black too; the
+    // scroll bar beside the row has none).
     int left = shot->width(), right = -1;
     for (int y = 191 + 3 * 17; y < 191 + 4 * 17; ++y)
-        for (int x = 420; x < 600; ++x)
+        for (int x = 420; x < 590; ++x)
             if ((shot->pixel(x, y) & 0xFFFFFF) == 0) {
                 left = std::min(left, x);
                 right = std::max(right, x);

@@ -469,11 +469,17 @@ TEST_F(ResultTable, ASavedSearchNamingAFieldTheListLacksKeepsEachColumnsCriterio
 
 TEST_F(ResultTable, EveryColumnShownShowsItsCells)
 {
-    // More fields than the screen's width holds: at every sideways position each data column
-    // shown has the ink of its figures or texts in its first rows (from y 115, under its
-    // heading), the last one cut at the vertical scroller too: a heading and criterion over
-    // empty cells would read as a field without figures.
-    BDadosForm* form = openCountriesByPopulation(true);
+    // More fields than the screen's width holds (the area's column would start 18 pixels short
+    // of the vertical scroller, after the blocs, the capital and the population): at every
+    // sideways position each data column shown has the ink of its figures or texts in its first
+    // rows (from y 115, under its heading), the last one cut at the vertical scroller too: a
+    // heading and criterion over empty cells would read as a field without figures.
+    std::vector<std::pair<qelValue, int>> rows;
+    const std::pair<const char*, int> fields[] = { { "Pa\xEDs", 0 }, { "Bloco econ\xF4mico", 4 }, { "Capital", 5 },
+        { "Popula\xE7\xE3o", 8 }, { "\xC1rea", 9 }, { "Temperatura m\xE9" "dia", 12 }, { "Altitude m\xE9" "dia", 11 } };
+    for (auto [name, position] : fields)
+        rows.push_back({ criterionRow(name, position == 0 ? "Ascen" : "", "", 1), position });
+    BDadosForm* form = openSearch("Largura", "Pa\xEDses", rows, 0, "Ascen");
     ASSERT_NE(form, nullptr);
     auto dark = [&](int x, int y) {
         uint32_t p = ui->pixel(x, y) & 0xFFFFFF;
