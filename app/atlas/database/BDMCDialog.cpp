@@ -612,8 +612,8 @@ void BDMCDialog::refuseNumber(const qelValue& editor, const qelValue& text)
 {
     m_valueEditorOpen = 1;
     qelMessageBox(qelValue("O crit\xE9rio \"") + text
-        + "\" n\xE3o pode ser lido. Escreva um operador (<, <=, =, >=, >) seguido de um n\xFAmero, como \"< -3\" ou "
-          "\">= 0,5\".");
+        + "\" n\xE3o pode ser lido. Escreva um n\xFAmero, precedido ou n\xE3o de um operador (<, <=, =, >=, >), como "
+          "\"-3\", \"< -3\" ou \">= 0,5\".");
     // The text stays in its editor, all of it selected, to be written again; the row and the
     // search are as they were.
     setActiveControl(editor, 1);

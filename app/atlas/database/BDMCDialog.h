@@ -3,7 +3,8 @@
 // The criteria dialog of the country and state database: the user picks the fields the result
 // table shows (double click in "FieldsListBox"), the sorted field (the sort cell of a row cycles
 // "" -> "Ascen" -> "Desc" -> ""), a criterion per field (a number typed in "Valor" over the
-// cell, ">= 1,5" with the decimal comma, or values chosen in the multi-selection list
+// cell, ">= 1,5" with the decimal comma, "< -3" below zero; a text that is no criterion is
+// refused with a message and stays in the editor, selected; or values chosen in the multi-selection list
 // "StringCriteria2": a click toggles a value and takes the choice at once, closing the list;
 // the keys move over the values, Space toggles one and Enter takes them) and whether a field is a column or only filters. The dialog is the query
 // itself (DBFileStruct): every edit reaches the query at once, and after each committed
