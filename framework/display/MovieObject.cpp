@@ -120,6 +120,7 @@ bool qelMovieObject::open()
         qelPut(s.devices, m_deviceType, qelListOf({ qelMakeInt(int32_t(typeDevice)), qelMakeInt(1) }));
     }
     m_typeUser = true;
+    m_typeGeneration = s.devicesGeneration;
 
     std::string file = text(m_file);
     std::string path = platform::systemPath(file);
@@ -182,8 +183,9 @@ void qelMovieObject::close()
         m_device = 0;
         // Closing all movies lets go of the shared devices and forgets their table while a
         // movie opened but not playing still counts itself a user: it has nothing left to give
-        // back then.
-        qelValue entry = m_typeUser && !s.devices.isNil() ? qelGet(s.devices, m_deviceType) : qelNil;
+        // back then, neither to no table nor to the one a later movie of its type made.
+        bool counted = m_typeUser && m_typeGeneration == s.devicesGeneration;
+        qelValue entry = counted && !s.devices.isNil() ? qelGet(s.devices, m_deviceType) : qelNil;
         if (!entry.isNil()) {
             int32_t users = qelIntAt(entry, 1) - 1;
             if (users <= 0) {

@@ -111,8 +111,10 @@ private:
     int32_t m_savedPosition = 0;
     int32_t m_openPending = 0;
     int32_t m_suspended = 0;
-    // Whether this movie counts as a user of its device type's shared device.
+    // Whether this movie counts as a user of its device type's shared device, and in which
+    // device table (qelMovieState::devicesGeneration).
     bool m_typeUser = false;
+    uint32_t m_typeGeneration = 0;
 };
 
 // The movie object of a value, or null.

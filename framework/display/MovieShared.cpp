@@ -78,6 +78,7 @@ void qelResetMovieState()
     qelMovieState& s = state();
     s.extensions = qelNil;
     s.devices = qelNil;
+    ++s.devicesGeneration;
     s.playing = qelNil;
     s.aliasCounter = 0;
     qelSetCurrentMovieDevice(-1);
@@ -175,8 +176,9 @@ void qelCloseAllMovies()
         qelReleaseMovie(movie);
     }
     // A device type still counted by a movie opened but not playing is closed with the table;
-    // that movie, closed later, finds no table and has nothing to give back. (The player that
-    // opened them, not one made now: at shut-down that would outlive the window's pump.)
+    // that movie, closed later, has nothing to give back, whichever table is there by then.
+    // (The player that opened them, not one made now: at shut-down that would outlive the
+    // window's pump.)
     platform::video::MoviePlayer* player = s.player.get();
     if (qelTableObject* devices = qelTableOf(s.devices); devices && player)
         for (int32_t slot = devices->firstIndex(); slot >= 0; slot = devices->nextIndex(slot))
@@ -184,6 +186,7 @@ void qelCloseAllMovies()
     s.extensions = qelNil;
     s.playing = qelNil;
     s.devices = qelNil;
+    ++s.devicesGeneration;
 }
 
 bool qelAnyMovieOpen()

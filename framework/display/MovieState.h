@@ -21,6 +21,9 @@ struct qelMovieState {
     qelValue extensions;
     // Device type -> list (device id, number of movies using it).
     qelValue devices;
+    // Counts the device tables forgotten (closing every movie, a reset): a movie counted in an
+    // earlier table gives nothing back to the one there now.
+    uint32_t devicesGeneration = 0;
     // The values of the playing movies; nil when none.
     qelValue playing;
     int32_t aliasCounter = 0;

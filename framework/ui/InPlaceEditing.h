@@ -12,6 +12,8 @@
 //   - A press outside the editor keeps what was typed, as Enter does, and then does what it
 //     does there (opens the row pressed, runs the button pressed): what was typed is never lost
 //     to a press elsewhere. A press inside goes to the editor.
+// An editor may refuse what was typed (a text it cannot read): the edit then does not end, the
+// editor stays open with the keys, and the key or press that tried to end it goes no further.
 // A screen with such an editor answers the three questions below and passes every press and
 // key through editorPress and editorKey before handling them as it would without an editor.
 
@@ -34,8 +36,9 @@ public:
     virtual qelValue keysAfterEdit(int32_t key) = 0;
 
     // A press at the window point x, y of the form: outside the open editor, the edit ends
-    // keeping what was typed. The caller then handles the press as usual.
-    void editorPress(qelFormObject& form, int32_t x, int32_t y);
+    // keeping what was typed. The caller then handles the press as usual, unless the answer is
+    // true: the editor refused what was typed and the press goes no further.
+    bool editorPress(qelFormObject& form, int32_t x, int32_t y);
     // A key with an editor open: Enter, Escape and Tab end the edit. True when the key is used
     // up (Enter, Escape); Tab is left for the caller to move on with.
     bool editorKey(qelFormObject& form, int32_t code);

@@ -136,9 +136,12 @@ TEST(AlmanacBancoDeDados, ANewSearchItsTableItsPrintoutAndItsReopening)
             ++x;
         EXPECT_GE(x - border - 1, 3) << "the criterion of column " << column << " against its border";
     }
-    EXPECT_EQ(table->pixel(426, 65) & 0xFFFFFF, ink) << "the sort mark on the population";
-    EXPECT_EQ(table->pixel(295, 65) & 0xFFFFFF, band) << "no mark on the continent";
-    EXPECT_EQ(table->pixel(557, 65) & 0xFFFFFF, band) << "no mark on the altitude";
+    // The mark at the right end of the criterion's strip (its descending triangle's middle 7, 5
+    // inside its 14 pixels, a pixel short of the column's rule), the name's band above it bare.
+    EXPECT_EQ(table->pixel(424, 102) & 0xFFFFFF, ink) << "the sort mark on the population";
+    EXPECT_EQ(table->pixel(426, 65) & 0xFFFFFF, band) << "the mark over the population's name";
+    EXPECT_EQ(table->pixel(293, 102) & 0xFFFFFF, strip) << "no mark on the continent";
+    EXPECT_EQ(table->pixel(555, 102) & 0xFFFFFF, strip) << "no mark on the altitude";
     // Odd rows striped.
     EXPECT_EQ(table->pixel(290, rowTop(0) + 12) & 0xFFFFFF, white);
     EXPECT_EQ(table->pixel(290, rowTop(1) + 12) & 0xFFFFFF, stripe);

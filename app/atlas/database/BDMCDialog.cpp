@@ -1,6 +1,7 @@
 #include "app/atlas/database/BDMCDialog.h"
 
 #include "app/atlas/database/SavedSearches.h"
+#include "app/atlas/database/SearchColumns.h"
 #include "app/shell/ShellClass.h"
 #include "app/shell/TrimBlanks.h"
 #include "framework/display/Geometry.h"
@@ -51,6 +52,12 @@ qelValue fieldName(const qelValue& descriptor)
     return name.isString() && qelCount(name) > 2 ? qelMid(name, 2, qelCount(name) - 2) : qelValue("");
 }
 
+// A descriptor of a field that can be chosen (not a heading line, nor nothing).
+bool isFieldDescriptor(const qelValue& descriptor)
+{
+    return descriptor.type() == QEL_LIST_TYPE && qelCount(descriptor) >= 4;
+}
+
 qelValue newRow(const qelValue& name, const qelValue& sort)
 {
     return qelListOf({ name, sort, qelValue(""), qelMakeInt(1) });
@@ -58,24 +65,28 @@ qelValue newRow(const qelValue& name, const qelValue& sort)
 
 // Whether a row's field is a column of the result: its flag (element 3) says so, 0 hidden. The
 // flag is the field's one shown state: the query's entry is set from it, and the result's columns
-// are the rows it shows.
+// are the rows it shows (SearchColumns.h).
 bool rowShown(const qelValue& row)
 {
-    return row.type() == QEL_LIST_TYPE && (qelCount(row) < 4 || !(qelGet(row, 3) == 0));
+    return criterionRowShown(row);
 }
 
-// The value list's width under the rows' selected cell: to the end of the next cell (the
-// criterion's neighbour is the row's shown flag). Why past the cell: the list's scroll bar takes
-// its width out of the list's rows, so a value the cell shows whole ("América do Norte") would
-// be cut in a list of the cell's width.
+// The value list's width under the rows' selected cell: to the right edge of the rows' list,
+// past the next cell (the row's shown flag) and the place of the rows' scroll bar. Why past the
+// cell: the list's scroll bar takes its width out of the list's rows, so a value the cell shows
+// whole ("América do Norte", "Comunidade Andina") would be cut in a list of the cell's width.
 int32_t valueListWidth(const qelValue& rows, const qelValue& cell)
 {
+    int32_t right = qelLeft(cell) + qelWidth(cell);
     int32_t column = qelIntValue(qelPerformAction(rows, "getSelectedCell"));
     // Columns of "getCellRect" count from 1: the selected cell's neighbour is column + 2.
     qelValue next = qelPerform(rows, "getCellRect", qelMakeInt(column + 2));
-    if (next.type() != QEL_REGION_TYPE)
-        return qelWidth(cell);
-    return std::max(qelWidth(cell), qelLeft(next) + qelWidth(next) - qelLeft(cell));
+    if (next.type() == QEL_REGION_TYPE)
+        right = std::max(right, qelLeft(next) + qelWidth(next));
+    qelValue box = qelGet(rows, "Hot Spot");
+    if (box.type() == QEL_REGION_TYPE)
+        right = std::max(right, qelLeft(box) + qelWidth(box));
+    return right - qelLeft(cell);
 }
 
 } // namespace
@@ -96,28 +107,67 @@ qelValue BDMCDialog::descriptorOfRow(const qelValue& row) const
     return qelGet(m_fieldList, position);
 }
 
+namespace {
+
+bool isOperatorChar(char c)
+{
+    return c == '<' || c == '>' || c == '=';
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Whether the text is a figure as the reader writes it: a minus sign for a negative one, digits,
+// and a decimal comma followed by more digits ("-3", "1500", "-0,5").
+bool isFigure(const std::string& text)
+{
+    size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
+    size_t digits = at;
+    while (digits < text.size() && isDigit(text[digits]))
+        ++digits;
+    if (digits == at)
+        return false;
+    if (digits == text.size())
+        return true;
+    if (text[digits] != ',' || digits + 1 == text.size())
+        return false;
+    for (size_t i = digits + 1; i < text.size(); ++i)
+        if (!isDigit(text[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
 BDMCDialog::NumberCriterion BDMCDialog::readNumberCriterion(const qelValue& text)
 {
-    NumberCriterion criterion { qelValue(" "), 0, text.isString() ? text : qelValue("") };
-    std::string numberText = "0";
-    if (!isEmptyText(text)) {
-        std::string t = qelCString(text);
-        size_t p = t.find_first_of(" ,0123456789");
-        if (p == std::string::npos)
-            p = t.size();
-        if (p > 0) {
-            criterion.op = qelStringValueN(t.data(), int32_t(p));
-            numberText = qelCString(trimBlanks(qelStringValue(t.substr(p).c_str())));
-        } else {
-            numberText = t;
-            criterion.shown = qelValue("= ") + trimBlanks(text);
-            criterion.op = qelValue("=");
-        }
-        size_t comma = numberText.find(',');
-        if (comma != std::string::npos)
-            numberText[comma] = '.';
+    // Nothing but blanks removes the field's criterion.
+    NumberCriterion criterion { qelValue(" "), 0, qelValue(""), true };
+    std::string t = text.isString() ? qelCString(trimBlanks(text)) : std::string();
+    if (t.empty())
+        return criterion;
+    // The operator is the run of "<", ">" and "=" the text begins with; the figure follows it,
+    // blanks around it allowed. No operator means "=".
+    size_t p = 0;
+    while (p < t.size() && isOperatorChar(t[p]))
+        ++p;
+    std::string op = t.substr(0, p);
+    std::string figure = qelCString(trimBlanks(qelStringValue(t.substr(p).c_str())));
+    bool knownOperator = op.empty() || op == "<" || op == "<=" || op == "=" || op == ">=" || op == ">";
+    criterion.shown = op.empty() ? qelValue("= ") + t.c_str() : qelValue(t.c_str());
+    criterion.op = qelValue(op.empty() ? "=" : op.c_str());
+    if (!knownOperator || !isFigure(figure)) {
+        // Read as it stands, it would be another search than the one written: it is no criterion.
+        criterion.readable = false;
+        criterion.op = qelValue("");
+        return criterion;
     }
-    criterion.number = float(qelFloatValue(qelStringValue(numberText.c_str())));
+    size_t comma = figure.find(',');
+    if (comma != std::string::npos)
+        figure[comma] = '.';
+    criterion.number = float(qelFloatValue(qelStringValue(figure.c_str())));
     return criterion;
 }
 
@@ -185,11 +235,14 @@ void BDMCDialog::open(const qelValue& data)
             m_criteriaList = qelMakeList(70, 100, QEL_GENERAL_LIST);
         m_orderedField = qelGetInt(data, "Ordered Field");
         m_order = qelGet(data, "Order");
+        // A row naming a field the list lacks (a search saved over another field list) is no
+        // row of the search: it could neither filter nor be a column, nor be edited here.
+        dropUnknownRows();
         DBFileStruct::open(data);
         for (int32_t i = 0; i < qelCount(m_criteriaList); ++i) {
             qelValue row = qelGet(m_criteriaList, i);
             qelValue descriptor = descriptorOfRow(row);
-            if (qelCount(descriptor) < 4)
+            if (!isFieldDescriptor(descriptor))
                 continue;
             int32_t field = qelIntValue(qelGet(descriptor, 2));
             addField(field);
@@ -201,6 +254,9 @@ void BDMCDialog::open(const qelValue& data)
             if (kind == 0) {
                 addTextCriterion(field, criterion);
             } else if (kind == 1 && !isEmptyText(criterion)) {
+                // A criterion that cannot be read (saved by hand, or before figures were read
+                // as they are now) lets no record through: the row shows it as saved, and the
+                // search finds nothing until it is written again.
                 NumberCriterion number = readNumberCriterion(criterion);
                 filterNumeric(field, number.op, number.number);
             }
@@ -289,10 +345,14 @@ void BDMCDialog::handleAction(const qelValue& control, const qelValue& name)
 {
     // An open editor is handled before the control that notified: the number is committed, the
     // value list takes its click (committing on a double click).
-    if (m_valueEditorOpen) {
+    if (m_valueEditorOpen && (name == "Cancelar" || name == "Fechar")) {
+        // Nothing of the search is kept: what was typed goes with it.
+        dropOpenEditor();
+    } else if (m_valueEditorOpen) {
         m_valueEditorOpen = 0;
-        if (!editorFocusGuard)
-            commitNumber();
+        // A number refused keeps its editor open; the control waits.
+        if (!editorFocusGuard && !commitNumber())
+            return;
         if (name == "Valor")
             return;
     } else if (m_choiceListOpen) {
@@ -370,7 +430,7 @@ void BDMCDialog::editRow()
     m_editRow = qelIntValue(selection);
     qelValue row = qelGet(m_criteriaList, m_editRow);
     qelValue descriptor = descriptorOfRow(row);
-    if (qelCount(descriptor) < 4)
+    if (!isFieldDescriptor(descriptor))
         return;
     int32_t field = qelIntValue(qelGet(descriptor, 2));
     if (qelIsTrue(qelPerformAction(list, "dblClicked"))) {
@@ -522,24 +582,43 @@ void BDMCDialog::checkQuery()
         qelMessageBox(qelValue(nullSearchMessage));
 }
 
-void BDMCDialog::commitNumber()
+bool BDMCDialog::commitNumber()
 {
+    qelValue editor = control("Valor");
+    qelValue text = qelPerformAction(editor, "getText");
+    NumberCriterion number = readNumberCriterion(text);
+    if (!number.readable) {
+        refuseNumber(editor, text);
+        return false;
+    }
     m_valueEditorOpen = 0;
-    qelValue text = qelPerformAction(control("Valor"), "getText");
     closeEditor("Valor");
     qelValue list = control("SelectedListBox");
     int32_t at = qelIntValue(qelPerformAction(list, "getSelection"));
     if (at < 0 || at >= qelCount(m_criteriaList))
-        return;
+        return true;
     qelValue row = qelGet(m_criteriaList, at);
     qelValue descriptor = descriptorOfRow(row);
-    if (qelCount(descriptor) < 4)
-        return;
-    NumberCriterion number = readNumberCriterion(text);
-    qelPut(row, 2, isEmptyText(text) ? qelValue("") : number.shown);
+    if (!isFieldDescriptor(descriptor))
+        return true;
+    qelPut(row, 2, number.shown);
     filterNumeric(qelIntValue(qelGet(descriptor, 2)), number.op, number.number);
     qelPerformAction(list, "Draw");
     checkQuery();
+    return true;
+}
+
+void BDMCDialog::refuseNumber(const qelValue& editor, const qelValue& text)
+{
+    m_valueEditorOpen = 1;
+    qelMessageBox(qelValue("O crit\xE9rio \"") + text
+        + "\" n\xE3o pode ser lido. Escreva um n\xFAmero, precedido ou n\xE3o de um operador (<, <=, =, >=, >), como "
+          "\"-3\", \"< -3\" ou \">= 0,5\".");
+    // The text stays in its editor, all of it selected, to be written again; the row and the
+    // search are as they were.
+    setActiveControl(editor, 1);
+    qelPerformAction(editor, "selectAll");
+    qelPerformAction(editor, "Draw");
 }
 
 void BDMCDialog::chooseValues()
@@ -621,7 +700,7 @@ void BDMCDialog::commitValues()
         return;
     qelValue row = qelGet(m_criteriaList, m_editRow);
     qelValue descriptor = descriptorOfRow(row);
-    if (qelCount(descriptor) < 4)
+    if (!isFieldDescriptor(descriptor))
         return;
     qelValue shown = text == "Todos" || qelCount(text) == 0 ? qelValue("") : text;
     // The values the row already holds: the query has them, and a search that finds nothing was
@@ -651,7 +730,17 @@ void BDMCDialog::mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clic
     m_listClosedByClick = qelNil;
     if (clicks >= 2 && inside(closedList))
         return;
-    editorPress(*this, x, y);
+    qelControlObject* cancel = qelControlOf(control("Cancelar"));
+    int32_t formX = x;
+    int32_t formY = y;
+    globalToLocal(formX, formY);
+    if (m_valueEditorOpen && cancel && cancel->hitTest(formX, formY)) {
+        // "Cancelar" keeps nothing of the search: what was typed goes without being read.
+        dropOpenEditor();
+    } else if (editorPress(*this, x, y)) {
+        // A number that cannot be read keeps its editor: the press goes no further.
+        return;
+    }
     qelMediaDialogObject::mouseDown(x, y, modifiers, clicks);
 }
 
@@ -726,15 +815,44 @@ qelValue BDMCDialog::getValue()
 BDMCDialog::ShownColumns BDMCDialog::shownColumns() const
 {
     ShownColumns columns { qelMakeList(4, 100, QEL_GENERAL_LIST), 0 };
-    for (int32_t i = 0; i < qelCount(m_criteriaList); ++i) {
-        qelValue row = qelGet(m_criteriaList, i);
-        qelValue descriptor = descriptorOfRow(row);
-        if (!rowShown(row) || qelCount(descriptor) < 4)
-            continue;
+    // Every row names a field of the list (dropUnknownRows), so each column row gives its field
+    // and the result table finds each column's criterion in the same rows.
+    for (int32_t i : searchColumnRows(m_criteriaList)) {
+        qelValue descriptor = descriptorOfRow(qelGet(m_criteriaList, i));
         qelAddItem(columns.fields, qelGet(descriptor, 2));
         columns.rowHeight = std::max(columns.rowHeight, qelIntValue(qelGet(descriptor, 3)));
     }
     return columns;
+}
+
+void BDMCDialog::dropUnknownRows()
+{
+    // The name row stays whatever it names: it is the search's first row.
+    qelValue kept = qelMakeList(70, 100, QEL_GENERAL_LIST);
+    int32_t orderedField = m_orderedField;
+    for (int32_t i = 0; i < qelCount(m_criteriaList); ++i) {
+        qelValue row = qelGet(m_criteriaList, i);
+        if (i == 0 || isFieldDescriptor(descriptorOfRow(row))) {
+            qelAddItem(kept, row);
+            continue;
+        }
+        if (row.type() == QEL_LIST_TYPE && qelContainsKey(m_criteriaTable, qelGet(row, 0)))
+            qelRemoveKey(m_criteriaTable, qelGet(row, 0));
+        if (i == m_orderedField)
+            orderedField = -1;
+        else if (i < m_orderedField && orderedField > 0)
+            --orderedField;
+    }
+    m_criteriaList = kept;
+    m_orderedField = orderedField;
+    if (m_orderedField < 0) {
+        // The sort the dropped row held goes back to the name row.
+        m_orderedField = 0;
+        m_order = qelValue("Ascen");
+        qelValue nameRow = qelGet(m_criteriaList, 0);
+        if (nameRow.type() == QEL_LIST_TYPE && qelCount(nameRow) > 1)
+            qelPut(nameRow, 1, m_order);
+    }
 }
 
 void BDMCDialog::saveSearch()

@@ -3,7 +3,8 @@
 // The criteria dialog of the country and state database: the user picks the fields the result
 // table shows (double click in "FieldsListBox"), the sorted field (the sort cell of a row cycles
 // "" -> "Ascen" -> "Desc" -> ""), a criterion per field (a number typed in "Valor" over the
-// cell, ">= 1,5" with the decimal comma, or values chosen in the multi-selection list
+// cell, ">= 1,5" with the decimal comma, "< -3" below zero; a text that is no criterion is
+// refused with a message and stays in the editor, selected; or values chosen in the multi-selection list
 // "StringCriteria2": a click toggles a value and takes the choice at once, closing the list;
 // the keys move over the values, Space toggles one and Enter takes them) and whether a field is a column or only filters. The dialog is the query
 // itself (DBFileStruct): every edit reaches the query at once, and after each committed
@@ -41,11 +42,16 @@ public:
     // The result table, or nil.
     qelValue getValue();
 
-    // A number criterion as typed: the operator, the number and the text the row shows.
+    // A number criterion as typed: the operator, the number and the text the row shows. The
+    // operator is the run of "<", ">" and "=" the text begins with ("=" when there is none), one
+    // of "<", "<=", "=", ">=" and ">"; the figure after it may be negative and have a decimal
+    // comma ("< -3", ">= -0,5"). Blanks alone remove the criterion (operator " "). Any other
+    // text is not readable: it is refused, never read as another criterion.
     struct NumberCriterion {
         qelValue op;
         float number { 0 };
         qelValue shown;
+        bool readable { true };
     };
     static NumberCriterion readNumberCriterion(const qelValue& text);
 
@@ -66,7 +72,10 @@ private:
     void editRow();
     void cycleSort(const qelValue& row, int32_t field);
     void openEditor(const qelValue& row, const qelValue& descriptor);
-    void commitNumber();
+    // Takes the number typed in "Valor" into its row and the query; false when the text is no
+    // criterion (the reader is told, and the editor stays open with the text selected).
+    bool commitNumber();
+    void refuseNumber(const qelValue& editor, const qelValue& text);
     void chooseValues();
     void commitValues();
     void closeEditor(const char* name);
@@ -83,6 +92,9 @@ private:
         int32_t rowHeight;
     };
     ShownColumns shownColumns() const;
+    // Leaves out the rows (past the name row) whose field the field list lacks, keeping the sort
+    // on its row (or giving it back to the name row when its row goes).
+    void dropUnknownRows();
     qelValue control(const char* name);
 
     qelValue m_fieldList;

@@ -1,5 +1,6 @@
 #include "app/atlas/database/BDadosForm.h"
 
+#include "app/atlas/database/SearchColumns.h"
 #include "app/shell/ShellClass.h"
 #include "framework/display/Cursor.h"
 #include "framework/display/DrawingInterface.h"
@@ -82,23 +83,19 @@ void BDadosForm::open(const qelValue& data)
     refill(data);
 }
 
+int32_t BDadosForm::criterionRowAt(int32_t position) const
+{
+    // The columns are the shown rows, in order, as the criteria dialog made the fields from them;
+    // the hidden ones only filter.
+    if (position < 0 || position >= int32_t(m_columnRows.size()))
+        return -1;
+    return m_columnRows[size_t(position)];
+}
+
 qelValue BDadosForm::criterionRow(int32_t position) const
 {
-    if (m_criteriaList.type() != QEL_LIST_TYPE)
-        return qelNil;
-    // The columns are the shown rows, in order; the hidden ones only filter.
-    int32_t shown = 0;
-    for (int32_t i = 0; i < qelCount(m_criteriaList); ++i) {
-        qelValue row = qelGet(m_criteriaList, i);
-        if (row.type() != QEL_LIST_TYPE)
-            continue;
-        if (qelCount(row) > 3 && qelGet(row, 3) == 0)
-            continue;
-        if (shown == position)
-            return row;
-        ++shown;
-    }
-    return qelNil;
+    int32_t row = criterionRowAt(position);
+    return row < 0 ? qelNil : qelGet(m_criteriaList, row);
 }
 
 qelValue BDadosForm::columnCriterion(int32_t position) const
@@ -110,11 +107,8 @@ qelValue BDadosForm::columnCriterion(int32_t position) const
 
 bool BDadosForm::isSortedColumn(int32_t position) const
 {
-    if (m_criteriaList.type() != QEL_LIST_TYPE || m_orderedPosition < 0
-        || m_orderedPosition >= qelCount(m_criteriaList))
-        return false;
-    qelValue row = criterionRow(position);
-    return !row.isNil() && row.object() == qelGet(m_criteriaList, m_orderedPosition).object();
+    int32_t row = criterionRowAt(position);
+    return row >= 0 && row == m_orderedPosition;
 }
 
 qelValue BDadosForm::resultTitle(const qelValue& kind, const qelValue& condition, const qelValue& name)
@@ -137,6 +131,7 @@ void BDadosForm::refill(const qelValue& data)
     m_fields = qelGet(data, "FieldsUsed");
     m_fieldCount = m_fields.type() == QEL_LIST_TYPE ? qelCount(m_fields) : 0;
     m_criteriaList = qelGet(data, "Criteria List");
+    m_columnRows = searchColumnRows(m_criteriaList);
     m_rowHeight = qelContainsKey(data, "RowHeight") ? qelIntValue(qelGet(data, "RowHeight")) : 3;
     // The lines of a row divide the table's 22: at least one, at most all of them.
     m_rowHeight = std::clamp(m_rowHeight, 1, maxLinesPerRow);
@@ -192,6 +187,10 @@ void BDadosForm::layoutColumns(int32_t topRow)
         placeHeading(layout, position, notes);
         int32_t left = previousRight + 1;
         int32_t right = std::min(nextColumnRight(previousRight, layout.scaledWidth(75)), tableRight);
+        // A column cut so far that its cells would not show is left for the scroller to bring:
+        // its heading over empty cells would read as a field without figures.
+        if (!layout.showsCellsIn(right - left))
+            break;
         layout.setRect(qelRectValue(left, tableTop, right - left, tableHeight), layout.scaledWidth(75));
         layout.setFirstRow(topRow);
         m_columnField[i] = qelIntAt(m_fields, position);

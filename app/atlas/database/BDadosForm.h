@@ -17,7 +17,8 @@
 // (with "History Text" put in), so going back to it shows the same result.
 //
 // A column's heading criterion and sort mark belong to its field: the shown rows of "Criteria
-// List" (shown flag 1) are the columns in order, whatever hidden rows lie between them.
+// List" (shown flag 1) are the columns in order, whatever hidden rows lie between them; the
+// criteria dialog made "FieldsUsed" from the same rows (SearchColumns.h).
 
 #include "app/atlas/database/DBTableLayout.h"
 #include "app/shell/BarraMenuForm.h"
@@ -99,8 +100,10 @@ private:
     void placeHeading(DBTableLayout& layout, int32_t position, const qelValue& notes);
     void printPages();
     void printHeading(const qelValue& heading, const qelValue& orderImage, int32_t x, int32_t y, const qelValue& criterion);
-    // The row of "Criteria List" that gives the column at that position its criterion.
+    // The row of "Criteria List" that gives the column at that position its criterion and sort
+    // mark, and its position there (nil, -1 for a column the rows do not reach).
     qelValue criterionRow(int32_t position) const;
+    int32_t criterionRowAt(int32_t position) const;
 
     qelValue m_records;
     qelValue m_order;
@@ -118,6 +121,8 @@ private:
     int32_t m_databaseKind { 0 };
     qelValue m_fields;
     qelValue m_criteriaList;
+    // The positions in m_criteriaList of the rows behind the columns (searchColumnRows).
+    std::vector<int32_t> m_columnRows;
     qelValue m_openPanel;
     int32_t m_panelOpen { 0 };
     qelValue m_data;

@@ -118,6 +118,11 @@ void BDadosForm::printHeading(
     int32_t width = qelWidth(heading) * dpiX / screenDpi;
     int32_t height = qelHeight(heading) * dpiY / screenDpi;
     qelShowImageStretched(heading, x, y, width, height);
+    // The sort mark at the right end of the criterion's strip, as on the screen: its foot two
+    // screen pixels above the heading's end, a pixel short of its right end.
+    bool marked = orderImage.type() == QEL_IMAGE_TYPE;
+    int32_t markWidth = marked ? qelWidth(orderImage) * dpiX / screenDpi : 0;
+    int32_t markHeight = marked ? qelHeight(orderImage) * dpiY / screenDpi : 0;
     if (!isEmptyText(criterion)) {
         int32_t w = 0;
         int32_t h = 0;
@@ -127,15 +132,14 @@ void BDadosForm::printHeading(
         // than the strip's own border, and the text would sit on it.
         int32_t inset = 3 * dpiX / screenDpi;
         int32_t lift = 2 * dpiY / screenDpi;
-        qelClipRect(x + inset, y + height - h - lift, width - 2 * inset, h + lift);
+        int32_t room = width - 2 * inset - (marked ? markWidth + dpiX / screenDpi : 0);
+        qelClipRect(x + inset, y + height - h - lift, room, h + lift);
         qelDrawTextInRect(criterion, x + inset, y + height - h - lift, 0, 0, 0, 0);
         qelResetClip();
     }
-    if (orderImage.type() == QEL_IMAGE_TYPE) {
-        int32_t markWidth = qelWidth(orderImage) * dpiX / screenDpi;
-        int32_t markHeight = qelHeight(orderImage) * dpiY / screenDpi;
-        qelShowImageStretched(orderImage, x + width - markWidth, y, markWidth, markHeight);
-    }
+    if (marked)
+        qelShowImageStretched(orderImage, x + width - markWidth - dpiX / screenDpi,
+            y + height - markHeight - 2 * dpiY / screenDpi, markWidth, markHeight);
 }
 
 void BDadosForm::printPages()

@@ -131,6 +131,29 @@ void DBTableLayout::drawCell(const qelValue& text, const qelValue& cell, int32_t
         qelHeight(cell), alignment);
 }
 
+int32_t DBTableLayout::markTop(int32_t top, int32_t headingHeight) const
+{
+    // Its foot on the criterion's line, two pixels above the heading's end (the strip's border).
+    int32_t markHeight = m_headingMark.isNil() ? 0 : qelHeight(m_headingMark);
+    return top + std::max(0, headingHeight - markHeight - 2);
+}
+
+bool DBTableLayout::showsCellsIn(int32_t width) const
+{
+    int32_t whole = scaledWidth(75);
+    if (width >= whole)
+        return true;
+    DBFormatter formatter = dbFieldFormatter(m_stateDatabase, m_columnField);
+    if (formatter == DBFormatter::None)
+        return false;
+    // Why a quarter: a narrower sliver shows pieces of letters, not the beginnings of words.
+    if (formatter == DBFormatter::PlainLeft)
+        return width >= whole / 4;
+    // A right-aligned text ends a blank short of the cell's right end (drawCell), which is the
+    // cut column's clip less the blank.
+    return whole - textPadding(whole - 2 * cellInset) <= width;
+}
+
 int32_t DBTableLayout::rowsInFrame(int32_t frameHeight) const
 {
     // Why: a row height of 0 (a font without metrics) counts as one pixel.
@@ -183,18 +206,22 @@ void DBTableLayout::drawColumn()
         qelClipRect(left, top, width, height);
         if (!m_headingImage.isNil())
             qelShowImageAt(m_headingImage, left, top, 0, 0, 0, 0);
+        int32_t imageHeight = m_headingImage.isNil() ? m_headingHeight : qelHeight(m_headingImage);
+        // The sort mark at the right end of the criterion's strip, under the field's name: at
+        // the top it would lie over a name that fills its line ("Temperatura" of two lines).
+        int32_t markWidth = m_headingMark.isNil() ? 0 : qelWidth(m_headingMark);
         if (m_headingText.isString() && qelCount(m_headingText) > 0) {
             int32_t w = 0;
             int32_t h = 0;
             qelMeasureString("|", m_headingFont, &w, &h);
-            int32_t imageHeight = m_headingImage.isNil() ? m_headingHeight : qelHeight(m_headingImage);
             // The criterion starts where the cells' text below it starts, a blank clear of the
-            // column's rule, as on paper.
+            // column's rule, as on paper, and ends short of the mark.
             int32_t inset = cellInset + textPadding(width - 2 * cellInset);
-            drawText(m_headingText, m_headingFont, left + inset, top + imageHeight - h - 2, width - 2 * inset, h, dbAlignLeft);
+            int32_t room = std::min(width - 2 * inset, cellsWidth - markWidth - inset - cellInset);
+            drawText(m_headingText, m_headingFont, left + inset, top + imageHeight - h - 2, room, h, dbAlignLeft);
         }
         if (!m_headingMark.isNil())
-            qelShowImageAt(m_headingMark, left + cellsWidth - qelWidth(m_headingMark), top, 0, 0, 0, 0);
+            qelShowImageAt(m_headingMark, left + cellsWidth - markWidth - 1, markTop(top, imageHeight), 0, 0, 0, 0);
     }
     // The separator in the cells' ink, whatever colour the port was left with.
     int32_t previousColor = qelSetColor(cellTextColor);

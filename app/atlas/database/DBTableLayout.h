@@ -48,6 +48,12 @@ public:
     // The text keeps a blank of the cell font from either edge of the cell.
     void drawCell(const qelValue& text, const qelValue& cell, int32_t alignment);
 
+    // Whether a frame that wide shows the column's cells (the screen cuts the last column at its
+    // right): a column of texts shows their beginnings while a quarter of it is left; a column of
+    // figures, right-aligned, only when the cut leaves the figures whole (a figure cut on either
+    // side reads as another one, and one cut away entirely leaves a heading over empty cells).
+    bool showsCellsIn(int32_t width) const;
+
     // The whole rows a frame of that height holds under the heading band, at least one. A
     // printed column draws no more (the next page of rows begins with the next one); the screen
     // shows a part of the row after them, cut at the frame.
@@ -59,6 +65,10 @@ public:
     int32_t columnField() const { return m_columnField; }
     const qelValue& headingText() const { return m_headingText; }
     const qelValue& headingMark() const { return m_headingMark; }
+
+    // The top of the sort mark in a heading of that height drawn from top: at the right end of
+    // the criterion's strip, the heading's last line.
+    int32_t markTop(int32_t top, int32_t headingHeight) const;
 
     // The blank between a text and each edge of a cell (or criterion strip) that wide.
     int32_t textPadding(int32_t width) const;

@@ -42,7 +42,7 @@ struct NumberCase {
     const char* shown;
 };
 
-TEST(BDMCDialogNumber, ReadsTheOperatorTheDecimalCommaAndTheShownText)
+TEST(BDMCDialogNumber, ReadsTheOperatorTheSignTheDecimalCommaAndTheShownText)
 {
     const NumberCase cases[] = {
         { "100", "=", 100.0f, "= 100" },
@@ -50,16 +50,28 @@ TEST(BDMCDialogNumber, ReadsTheOperatorTheDecimalCommaAndTheShownText)
         { "<20", "<", 20.0f, "<20" },
         { "> 2,25", ">", 2.25f, "> 2,25" },
         { "12,5", "=", 12.5f, "= 12,5" },
-        // Not an operator: it reaches the filter as typed and matches nothing.
-        { "=> 3", "=>", 3.0f, "=> 3" },
-        // Nothing typed removes the criterion.
+        // Negative figures, with or without a blank after the operator.
+        { "< -3", "<", -3.0f, "< -3" },
+        { "<-3", "<", -3.0f, "<-3" },
+        { "-3", "=", -3.0f, "= -3" },
+        { ">= -0,5", ">=", -0.5f, ">= -0,5" },
+        { "  <=  7  ", "<=", 7.0f, "<=  7" },
+        // Nothing typed, or blanks, removes the criterion.
         { "", " ", 0.0f, "" },
+        { "   ", " ", 0.0f, "" },
     };
     for (const NumberCase& c : cases) {
         BDMCDialog::NumberCriterion read = BDMCDialog::readNumberCriterion(qelValue(c.typed));
+        EXPECT_TRUE(read.readable) << c.typed;
         EXPECT_STREQ(qelCString(read.op), c.op) << c.typed;
         EXPECT_EQ(read.number, c.number) << c.typed;
         EXPECT_STREQ(qelCString(read.shown), c.shown) << c.typed;
+    }
+    // No operator of the five, no figure, or more after the figure: not read as any criterion.
+    for (const char* typed : { "<>", "=>", "<<3", "--3", "- 3", "< 3-", "3 4", "1,", ",5", "1,000,000", "<", "abc",
+             "< 3abc", "3.5" }) {
+        BDMCDialog::NumberCriterion read = BDMCDialog::readNumberCriterion(qelValue(typed));
+        EXPECT_FALSE(read.readable) << typed;
     }
 }
 
@@ -524,6 +536,34 @@ TEST_F(DatabaseDialogs, TheValueListShowsItsLongestContinentWhole)
     EXPECT_GE(right - left + 1, fullWidth - 3) << "the longest value is cut";
 }
 
+TEST_F(DatabaseDialogs, TheBlocsValueListShowsComunidadeAndinaWhole)
+{
+    // In the program's own fonts, the blocs' value list under row 1's criterion cell (at 490,
+    // 180; the list from y 191 in rows of about 17 pixels, "Comunidade Andina" the fourth after
+    // "Todos", ALADI and Asean) shows that bloc's name whole, not cut to "Comunidade...".
+    auto shot = shotOfCriteria(
+        [] {
+            return changedSearch({ { row("Pa\xEDs", "Ascen", "", 1), 0 }, { row("Bloco econ\xF4mico", "", "", 1), 4 } });
+        },
+        "click 490 180\nwait 100\nshot blocos\nkey Escape\nclick 520 420\n", "blocos");
+    ASSERT_TRUE(shot);
+    int32_t fullWidth = 0, height = 0;
+    qelMeasureString("Comunidade Andina", qelFontValue("Arial", 11, 0), &fullWidth, &height);
+    ASSERT_GT(fullWidth, 0);
+    // The row's black ink, inside the dialog's panel (its frame from x 598 is black too; the
+    // scroll bar beside the row has none).
+    int left = shot->width(), right = -1;
+    for (int y = 191 + 3 * 17; y < 191 + 4 * 17; ++y)
+        for (int x = 420; x < 590; ++x)
+            if ((shot->pixel(x, y) & 0xFFFFFF) == 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, left) << "no row drawn";
+    // Why 3 pixels less: the glyphs' side bearings leave the ink a little short of the advance.
+    EXPECT_GE(right - left + 1, fullWidth - 3) << "the bloc's name is cut";
+}
+
 TEST_F(DatabaseDialogs, TheValueListHidesTheRowsUnderItAndGivesThemBackWhenClosed)
 {
     // The continents' value list (row 1's criterion cell at 490, 180; the list from y 191, five
@@ -646,6 +686,132 @@ TEST_F(DatabaseDialogs, ACriterionThatFindsNothingIsToldInPortuguese)
     const auto& boxes = ui->headless->messageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "O crit\xE9rio atribu\xED" "do resultar\xE1 em uma pesquisa NULA.");
+}
+
+namespace {
+
+// A search of the countries by their mean temperature (row 1, its field at position 12 of the
+// dialog's field list), with the criterion given, changed in the dialog.
+qelValue temperatureSearch(const char* criterion)
+{
+    return changedSearch({ { row("Pa\xEDs", "Ascen", "", 1), 0 },
+        { row("Temperatura m\xE9" "dia", "", criterion, 1), 12 } });
+}
+
+// The names of the records, sorted.
+std::vector<std::string> sortedNames(const qelValue& records)
+{
+    std::vector<std::string> names = column(records, 1);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const char* const refusalStart = "O crit\xE9rio \"";
+
+} // namespace
+
+TEST_F(DatabaseDialogs, ANegativeFigureIsTypedAndFiltersAsTyped)
+{
+    // The temperature's criterion cell (row 1, at 490, 180) typed and taken with Enter, then
+    // "Abrir" (114, 420): the row shows the criterion as typed and the countries are those it
+    // names. Of the disk's countries only Canada (-4.03) and Russia (-3.79) are below 0.
+    const std::string canada = "Canad\xE1", russia = "R\xFAssia";
+    struct Case {
+        const char* typed;
+        const char* shown;
+        std::vector<std::string> countries; // empty: every country but Canada and Russia
+    };
+    const Case cases[] = {
+        { "< -3", "< -3", { canada, russia } },
+        { "<-3", "<-3", { canada, russia } },
+        { "-4,03", "= -4,03", { canada } },
+        { "< -3,79", "< -3,79", { canada } },
+        { "<= -3,79", "<= -3,79", { canada, russia } },
+        { "< 2", "< 2", { canada, "Isl\xE2ndia", "Mong\xF3lia", russia } },
+        { ">= -0,5", ">= -0,5", {} },
+    };
+    for (const Case& c : cases) {
+        std::string script = std::string("click 490 180\ntext \"") + c.typed + "\"\nkey Enter\nclick 114 420\n";
+        qelValue answer = run("BDMCDialog", [] { return temperatureSearch(""); }, script.c_str());
+        ASSERT_EQ(answer.type(), QEL_TABLE_TYPE) << c.typed;
+        EXPECT_TRUE(errors.empty()) << c.typed;
+        EXPECT_TRUE(ui->headless->messageBoxes().empty()) << c.typed;
+        EXPECT_STREQ(qelCString(qelGet(qelGet(qelGet(answer, "Criteria List"), 1), 2)), c.shown) << c.typed;
+        std::vector<std::string> found = sortedNames(qelGet(answer, "DataRecs"));
+        if (c.countries.empty()) {
+            EXPECT_EQ(found.size(), 189u) << c.typed;
+            EXPECT_EQ(std::count(found.begin(), found.end(), canada), 0) << c.typed;
+            EXPECT_EQ(std::count(found.begin(), found.end(), russia), 0) << c.typed;
+        } else {
+            std::vector<std::string> expected = c.countries;
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(found, expected) << c.typed;
+        }
+    }
+}
+
+TEST_F(DatabaseDialogs, ACriterionThatCannotBeReadIsRefusedAndNothingIsSearched)
+{
+    // The temperature's row holds "> 20". Its editor (490, 180) opens with that text selected;
+    // a text typed over it that is no criterion, taken with Enter, Tab or a press on "Abrir"
+    // (114, 420), is refused in a message that quotes it; the editor stays open with the text
+    // selected, so what is typed next replaces it. Escape then leaves the row as it was, and
+    // "Abrir" runs the search it holds.
+    struct Case {
+        const char* typed;
+        const char* take;
+        const char* then; // after the refusal's box
+        const char* kept; // the row's criterion in the end
+    };
+    const Case cases[] = {
+        { "<>", "key Enter", "key Escape", "> 20" },
+        { "--3", "key Enter", "key Escape", "> 20" },
+        { "< 3-", "key Tab", "key Escape", "> 20" },
+        { "=> 3", "click 114 420", "key Escape", "> 20" },
+        { "<", "key Enter", "key Escape", "> 20" },
+        // Written again over the selected text.
+        { "< 3-", "key Enter", "text \"< -3\"\nkey Enter", "< -3" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " / " + c.take);
+        std::string script = std::string("click 490 180\ntext \"") + c.typed + "\"\n" + c.take + "\nanswer 1\n" + c.then
+            + "\nclick 114 420\n";
+        qelValue answer = run("BDMCDialog", [] { return temperatureSearch("> 20"); }, script.c_str());
+        ASSERT_EQ(answer.type(), QEL_TABLE_TYPE);
+        EXPECT_TRUE(errors.empty());
+        const auto& boxes = ui->headless->messageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text.rfind(refusalStart + std::string(c.typed) + "\" n\xE3o pode ser lido.", 0), 0u)
+            << boxes[0].text;
+        EXPECT_STREQ(qelCString(qelGet(qelGet(qelGet(answer, "Criteria List"), 1), 2)), c.kept);
+        qelValue records = qelGet(answer, "DataRecs");
+        ASSERT_GT(qelCount(records), 0);
+        for (int32_t i = 0; i < qelCount(records); ++i) {
+            float temperature = float(qelFloatValue(qelGet(qelGet(records, i), 14)));
+            EXPECT_TRUE(std::string(c.kept) == "> 20" ? temperature > 20.0f : temperature < -3.0f)
+                << column(records, 1)[size_t(i)];
+        }
+    }
+    // "Cancelar" (520, 420) with a text that cannot be read closes the dialog, asking nothing.
+    EXPECT_TRUE(run("BDMCDialog", [] { return temperatureSearch("> 20"); },
+        "click 490 180\ntext \"--3\"\nclick 520 420\n")
+                    .isNil());
+    EXPECT_TRUE(ui->headless->messageBoxes().empty());
+}
+
+TEST_F(DatabaseDialogs, ASavedCriterionThatCannotBeReadFindsNothing)
+{
+    // Saved by hand, or before figures were read as they are now: the row keeps its text and
+    // the search lets no record through, instead of reading another criterion into it.
+    for (const char* saved : { "=> 3", "abc", "< 3-" }) {
+        qelValue answer = run("BDMCDialog", [saved] {
+            return savedSearch("Pa\xEDses",
+                { { row("Pa\xEDs", "Ascen", "", 1), 0 }, { row("Temperatura m\xE9" "dia", "", saved, 1), 12 } }, 0,
+                "Ascen");
+        });
+        EXPECT_TRUE(answer.isNil()) << saved;
+        EXPECT_TRUE(errors.empty()) << saved;
+    }
 }
 
 TEST_F(DatabaseDialogs, SalvarConfirmsTheSearchItSavedByName)

@@ -20,6 +20,7 @@
 #include "platform/sys/ProcessId.h"
 #include "tests/framework/ui/UiFixture.h"
 #include "tests/support/DiskPicture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -402,6 +403,131 @@ TEST_F(ResultTable, TheHomeScreenOpensASavedSearchOrStaysWhenTheChoiceIsCancelle
     releaseSavedSearches();
     unsetenv(platform::userFolderVariable().c_str());
     fs::remove_all(user);
+}
+
+TEST_F(ResultTable, ASavedSearchNamingAFieldTheListLacksKeepsEachColumnsCriterionAndSortMark)
+{
+    // The user's saved search of the countries holds a row for a field the criteria dialog's
+    // field list does not have (its position past the list's end), between the continent and
+    // the population, the sorted row. Opened from the home screen, the row is no column: the
+    // population's column heads its own criterion and the sort mark, the area's neither.
+    TempFolder user("qel-bdmissing");
+    setenv(platform::userFolderVariable().c_str(), user.string().c_str(), 1);
+    releaseSavedSearches();
+    qelValue positions = qelTable(8, 100, 75);
+    qelValue rows = qelMakeList(8, 100, QEL_GENERAL_LIST);
+    const std::pair<qelValue, int> saved[] = { { criterionRow("Pa\xEDs", "", "", 1), 0 },
+        { criterionRow("Continente", "", "", 1), 2 }, { criterionRow("Religi\xE3o", "", "Cat\xF3lica", 1), 40 },
+        { criterionRow("Popula\xE7\xE3o", "Desc", "> 100000000", 1), 8 }, { criterionRow("\xC1rea", "", "", 1), 9 } };
+    for (const auto& [row, position] : saved) {
+        qelPut(positions, qelGet(row, 0), qelMakeInt(position));
+        qelAddItem(rows, row);
+    }
+    qelValue search = qelTable(4, 100, 75);
+    qelPut(search, "Name", "Populosos");
+    qelPut(search, "Tipo", "Pa\xEDses");
+    qelPut(search, "Contents", qelListOf({ qelValue("Pa\xEDs") }));
+    qelPut(search, "Criteria Table", positions);
+    qelPut(search, "Criteria List", rows);
+    qelPut(search, "Ordered Field", qelMakeInt(3));
+    qelPut(search, "Order", "Desc");
+    addSavedSearch("Pa\xEDses", search);
+    releaseSavedSearches();
+    ASSERT_TRUE(fs::exists(user / "PesqPais.DTT"));
+
+    // The saved-search dialog's "Abrir" (at 122, 365) opens the search.
+    start("click 122 365\n");
+    qelOpenTargetForm("BDadosHForm", qelNil);
+    qelFormObject* home = qelFormOf(qelActiveForm());
+    ASSERT_NE(home, nullptr);
+    home->handleControl(home->findControl("Name", "Pa\xEDses"));
+    auto* form = dynamic_cast<BDadosForm*>(qelFormOf(qelActiveForm()));
+    ASSERT_NE(form, nullptr);
+    struct Column {
+        int32_t field;
+        const char* criterion;
+        bool sorted;
+    };
+    const Column columns[] = { { 7, "", false }, { 4, "> 100000000", true }, { 3, "", false } };
+    for (int32_t slot = 0; slot < 3; ++slot) {
+        SCOPED_TRACE(slot);
+        const Column& c = columns[slot];
+        EXPECT_EQ(form->columnField(slot), c.field);
+        EXPECT_EQ(text(form->columnCriterion(slot + 1)), c.criterion);
+        EXPECT_EQ(form->isSortedColumn(slot + 1), c.sorted);
+        // What the table draws: the heading's criterion and mark.
+        EXPECT_EQ(text(form->columnLayout(slot).headingText()), c.criterion);
+        EXPECT_EQ(form->columnLayout(slot).headingMark().isNil(), !c.sorted);
+    }
+    EXPECT_EQ(form->columnField(3), 0);
+    EXPECT_FALSE(form->isSortedColumn(0));
+    EXPECT_EQ(cell(form, 0, 1), "China");
+    EXPECT_TRUE(recordedErrors().empty()) << (recordedErrors().empty() ? "" : recordedErrors()[0]);
+    releaseSavedSearches();
+    unsetenv(platform::userFolderVariable().c_str());
+}
+
+TEST_F(ResultTable, EveryColumnShownShowsItsCells)
+{
+    // More fields than the screen's width holds (the area's column would start 18 pixels short
+    // of the vertical scroller, after the blocs, the capital and the population): at every
+    // sideways position each data column shown has the ink of its figures or texts in its first
+    // rows (from y 115, under its heading), the last one cut at the vertical scroller too: a
+    // heading and criterion over empty cells would read as a field without figures.
+    std::vector<std::pair<qelValue, int>> rows;
+    const std::pair<const char*, int> fields[] = { { "Pa\xEDs", 0 }, { "Bloco econ\xF4mico", 4 }, { "Capital", 5 },
+        { "Popula\xE7\xE3o", 8 }, { "\xC1rea", 9 }, { "Temperatura m\xE9" "dia", 12 }, { "Altitude m\xE9" "dia", 11 } };
+    for (auto [name, position] : fields)
+        rows.push_back({ criterionRow(name, position == 0 ? "Ascen" : "", "", 1), position });
+    BDadosForm* form = openSearch("Largura", "Pa\xEDses", rows, 0, "Ascen");
+    ASSERT_NE(form, nullptr);
+    auto dark = [&](int x, int y) {
+        uint32_t p = ui->pixel(x, y) & 0xFFFFFF;
+        return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 384;
+    };
+    for (int32_t previous = 0; form->firstColumn() != previous;) {
+        previous = form->firstColumn();
+        for (int32_t slot = 0; slot < BDadosForm::columnSlots && form->columnField(slot) != 0; ++slot) {
+            qelValue frame = form->columnLayout(slot).rect();
+            int ink = 0;
+            for (int y = 115; y < 115 + 4 * 24; ++y)
+                for (int x = qelLeft(frame) + 2; x < qelLeft(frame) + qelWidth(frame) - 2; ++x)
+                    ink += dark(x, y);
+            EXPECT_GT(ink, 0) << "field " << form->columnField(slot) << " at position " << previous << ", "
+                              << qelWidth(frame) << " of " << form->columnLayout(slot).scaledWidth(75) << " wide";
+        }
+        form->key(QEL_KEY_RIGHT, 0);
+    }
+    EXPECT_TRUE(recordedErrors().empty());
+}
+
+TEST_F(ResultTable, TheSortMarkLeavesTheFieldsNameWhole)
+{
+    // The countries by mean temperature, a name on two lines whose first line fills its band
+    // ("Temperatura" / "m\xE9dia"); then the same search sorted by the name. The band of the
+    // temperature's heading (its first 34 lines, from y 60) shows the same pixels in both: the
+    // mark lies elsewhere in the heading, which it changes.
+    std::vector<std::vector<uint32_t>> bands, headings;
+    for (int32_t ordered : { 1, 0 }) {
+        start("wait 10\n");
+        BDadosForm* form = openSearch("Frios", "Pa\xEDses",
+            { { criterionRow("Pa\xEDs", ordered == 0 ? "Ascen" : "", "", 1), 0 },
+                { criterionRow("Temperatura m\xE9" "dia", ordered == 1 ? "Ascen" : "", "< 5", 1), 12 } },
+            ordered, "Ascen");
+        ASSERT_NE(form, nullptr);
+        ASSERT_EQ(form->columnField(0), 14);
+        EXPECT_EQ(form->isSortedColumn(1), ordered == 1);
+        qelValue frame = form->columnLayout(0).rect();
+        std::vector<uint32_t> band, heading;
+        for (int y = 60; y < 60 + 53; ++y)
+            for (int x = qelLeft(frame); x < qelLeft(frame) + qelWidth(frame) - 1; ++x)
+                (y < 60 + 34 ? band : heading).push_back(ui->pixel(x, y) & 0xFFFFFF);
+        bands.push_back(band);
+        headings.push_back(heading);
+    }
+    EXPECT_TRUE(bands[0] == bands[1]) << "the mark lies over the field's name";
+    EXPECT_FALSE(headings[0] == headings[1]) << "no mark in the sorted column's heading";
+    EXPECT_TRUE(recordedErrors().empty());
 }
 
 using qel::test::colourCount;

@@ -310,4 +310,26 @@ TEST_F(MovieTest, ClosingAllStopsLastFirstAndForgetsTheTables)
     EXPECT_TRUE(notices().empty());
 }
 
+TEST_F(MovieTest, AMovieLeftFromBeforeClosingAllLeavesTheNewDevicesAlone)
+{
+    // Opened but never played when every movie was closed; a later movie of its type opens the
+    // type's device again. The old movie, closed then, gives nothing back: the later one keeps
+    // its device, and closing it lets the device go.
+    qelValue stale = movie("a.avi");
+    EXPECT_EQ(qelWidth(stale), 160);
+    qelCloseAllMovies();
+    qelValue later = movie("b.avi");
+    EXPECT_EQ(qelWidth(later), 160);
+    qelValue entry = qelGet(qelMovieDevices(), qelValue("avivideo"));
+    ASSERT_FALSE(entry.isNil());
+    uint32_t typeDevice = uint32_t(qelIntAt(entry, 0));
+    qelReleaseMovie(stale);
+    entry = qelGet(qelMovieDevices(), qelValue("avivideo"));
+    ASSERT_FALSE(entry.isNil()) << "the later movie's device type was dropped";
+    EXPECT_EQ(qelIntAt(entry, 1), 1);
+    EXPECT_TRUE(player->openDevices.count(typeDevice));
+    qelReleaseMovie(later);
+    EXPECT_FALSE(player->openDevices.count(typeDevice));
+}
+
 } // namespace movieTest
