@@ -31,6 +31,11 @@ public:
     enum class Read { Line, End, TimedOut };
     // The next line of its output, without the line break.
     Read readLine(std::string& line, int timeoutMs);
+    // Asks the child to end (SIGTERM), as a session's logout does; false when it has ended.
+    bool terminate();
+    // Waits up to timeoutMs for the end without closing its input or killing it (what it still
+    // writes is read and dropped); whether it ended.
+    bool waitForEnd(int timeoutMs);
     // Waits up to timeoutMs for the end, then kills it. The exit status, or 128 + the signal
     // that ended it.
     int finish(int timeoutMs);
@@ -45,6 +50,7 @@ private:
     std::string m_buffered;
     bool m_outputEnded = false;
     int m_status = -1;
+    bool m_reaped = false;
     bool m_killed = false;
 };
 
