@@ -3,6 +3,7 @@
 #include "tools/explore/Oracle.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
