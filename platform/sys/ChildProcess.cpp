@@ -52,9 +52,17 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::vector<std::string>
         error = "no pipe";
         return nullptr;
     }
+    // Closed in the child by its exec (or its end): the start returns once the program runs.
+    int started[2];
+    if (::pipe2(started, O_CLOEXEC) != 0) {
+        for (int fd : { toChild[0], toChild[1], fromChild[0], fromChild[1] })
+            ::close(fd);
+        error = "no pipe";
+        return nullptr;
+    }
     int errorFd = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (errorFd < 0) {
-        for (int fd : { toChild[0], toChild[1], fromChild[0], fromChild[1] })
+        for (int fd : { toChild[0], toChild[1], fromChild[0], fromChild[1], started[0], started[1] })
             ::close(fd);
         error = "cannot write " + errorFile;
         return nullptr;
@@ -95,6 +103,12 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::vector<std::string>
     ::close(toChild[0]);
     ::close(fromChild[1]);
     ::close(errorFd);
+    ::close(started[1]);
+    if (pid > 0) {
+        char ignored;
+        while (::read(started[0], &ignored, 1) < 0 && errno == EINTR) { }
+    }
+    ::close(started[0]);
     if (pid < 0) {
         ::close(toChild[1]);
         ::close(fromChild[0]);

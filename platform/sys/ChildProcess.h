@@ -15,8 +15,9 @@ namespace platform {
 class ChildProcess {
 public:
     // Starts argv[0] (a path) with the arguments in the working folder `folder`, its environment
-    // this process's with `variables` set; its standard error is written to `errorFile`. Null
-    // with the reason in `error` when it cannot start.
+    // this process's with `variables` set; its standard error is written to `errorFile`. Returns
+    // once the program's image runs (or the child ended without it). Null with the reason in
+    // `error` when it cannot start.
     static std::unique_ptr<ChildProcess> start(const std::vector<std::string>& argv,
         const std::vector<std::pair<std::string, std::string>>& variables, const std::string& folder,
         const std::string& errorFile, std::string& error);

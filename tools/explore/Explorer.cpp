@@ -129,7 +129,7 @@ RunOutcome replayAndQuit(const ProgramPlace& place, const ScriptCase& script)
 {
     ProgramRun run(place, script.words, script.intro);
     if (script.signal && script.signal->atStart) {
-        run.terminate();
+        run.terminateAtStart();
         return run.finish();
     }
     size_t next = 0;
@@ -245,7 +245,7 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
             chooser.remember(textLine(known.text), true);
     ProgramRun run(m_options.place, script.words, script.intro);
     if (signalAtStart) {
-        run.terminate();
+        run.terminateAtStart();
         script.signal = SignalMoment { true, 0 };
         record.outcome = run.finish();
         return record;

@@ -44,8 +44,9 @@ struct ExploreOptions {
     bool verbose = false;
 };
 
-// When a run is sent SIGTERM: as soon as it starts, or when it asks for its next action (or a
-// box's answer) after its first `afterLines` lines. No line is sent after it.
+// When a run is sent SIGTERM: in its first moments (ProgramPlace's delay after it starts), or
+// when it asks for its next action (or a box's answer) after its first `afterLines` lines. No
+// line is sent after it.
 struct SignalMoment {
     bool atStart = false;
     size_t afterLines = 0;

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace explore {
 
@@ -166,6 +168,12 @@ void ProgramRun::send(const std::string& line)
     m_script.push_back(line);
     if (m_child)
         m_child->writeLine(line);
+}
+
+void ProgramRun::terminateAtStart()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(m_place.startSignalDelayMs));
+    terminate();
 }
 
 void ProgramRun::terminate()
