@@ -67,7 +67,10 @@ test: test-build
 # Each fault's shrunk script is printed above the last line, the summary, and kept in
 # build/explore/ (`velarim_explore --replay build/explore` replays it, then closes the window and
 # confirms the quit as the explorer ends its runs; a "# words:" line gives the words after the
-# options, "# start: intro" a start with the intro). Status 0 only without a fault.
+# options, "# start: intro" a start with the intro, "# signal: at start" or "# signal: after N" a
+# SIGTERM as the run starts or once it took its N lines). Each run starts on a date of 1900 to 2199
+# (its first line); a share of runs is sent SIGTERM, which must end it within a second with status
+# 0 and its user files whole. Status 0 only without a fault.
 SECONDS ?= 600
 SEED ?= random
 explore: release

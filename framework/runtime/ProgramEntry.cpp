@@ -114,12 +114,12 @@ int32_t qelConfirmBox(const qelValue& text)
     return showBox(text, textOf(applicationTitle), platform::MB_OKCANCEL) == platform::IDOK ? 1 : 0;
 }
 
-int32_t qelCurrentTime()
+int64_t qelCurrentTime()
 {
-    return int32_t(platform::currentTimeSeconds());
+    return platform::currentTimeSeconds();
 }
 
-qelValue qelDateTime(int32_t time)
+qelValue qelDateTime(int64_t time)
 {
     qelValue table = qelTable(9, 100, 75);
     qelTableObject* t = qelTableOf(table);

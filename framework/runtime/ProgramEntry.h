@@ -85,12 +85,14 @@ int32_t qelConfirmBox(const qelValue& text);
 // Writes a text (cp1252) to the debugger output, which is standard error.
 void qelDebugOutput(const qelValue& text);
 
-// The calendar time in seconds (32 bits: good until January 2038).
-int32_t qelCurrentTime();
+// The calendar time in seconds since 1970-01-01 00:00 UTC, negative before it. 64 bits: a 32-bit
+// count would wrap in January 2038 and could not reach back before December 1901, and the agenda
+// opens on any day of 1900 to 2199.
+int64_t qelCurrentTime();
 // A new table (9, 100, 75) of the local time: "Seconds", "Minutes", "Hours", "Day" (1-31), "Month"
 // (0-11), "Year" (full), "Day of Week" (0-6, Sunday 0), "Day of Year" (0-365), and "Daylight Savings
 // Time": true, false, or nil when the conversion does not know.
-qelValue qelDateTime(int32_t time);
+qelValue qelDateTime(int64_t time);
 
 // The hooks the entry installs: the error hook writes the message to the debugger output, shows
 // it in a box captioned "ERROR" and answers 1 (an error about a file, qelFileError, is told in

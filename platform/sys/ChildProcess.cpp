@@ -52,9 +52,17 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::vector<std::string>
         error = "no pipe";
         return nullptr;
     }
+    // Closed in the child by its exec (or its end): the start returns once the program runs.
+    int started[2];
+    if (::pipe2(started, O_CLOEXEC) != 0) {
+        for (int fd : { toChild[0], toChild[1], fromChild[0], fromChild[1] })
+            ::close(fd);
+        error = "no pipe";
+        return nullptr;
+    }
     int errorFd = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (errorFd < 0) {
-        for (int fd : { toChild[0], toChild[1], fromChild[0], fromChild[1] })
+        for (int fd : { toChild[0], toChild[1], fromChild[0], fromChild[1], started[0], started[1] })
             ::close(fd);
         error = "cannot write " + errorFile;
         return nullptr;
@@ -95,6 +103,12 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::vector<std::string>
     ::close(toChild[0]);
     ::close(fromChild[1]);
     ::close(errorFd);
+    ::close(started[1]);
+    if (pid > 0) {
+        char ignored;
+        while (::read(started[0], &ignored, 1) < 0 && errno == EINTR) { }
+    }
+    ::close(started[0]);
     if (pid < 0) {
         ::close(toChild[1]);
         ::close(fromChild[0]);
@@ -110,7 +124,7 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::vector<std::string>
 
 ChildProcess::~ChildProcess()
 {
-    if (m_pid > 0 && m_status < 0)
+    if (m_pid > 0 && !m_reaped)
         finish(0);
     closeInput();
     if (m_output >= 0)
@@ -178,27 +192,33 @@ ChildProcess::Read ChildProcess::readLine(std::string& line, int timeoutMs)
     }
 }
 
-int ChildProcess::finish(int timeoutMs)
+bool ChildProcess::terminate()
 {
-    if (m_status >= 0)
-        return m_status;
-    closeInput();
+    if (m_pid <= 0 || m_reaped)
+        return false;
+    return ::kill(m_pid, SIGTERM) == 0;
+}
+
+bool ChildProcess::waitForEnd(int timeoutMs)
+{
+    if (m_reaped)
+        return true;
     int64_t deadline = millisecondsNow() + timeoutMs;
     int raw = 0;
     while (true) {
         pid_t done = ::waitpid(m_pid, &raw, WNOHANG);
-        if (done == m_pid)
-            break;
+        if (done == m_pid) {
+            m_status = statusOf(raw);
+            m_reaped = true;
+            return true;
+        }
         if (done < 0 && errno != EINTR) {
             m_status = -1;
-            return m_status;
+            m_reaped = true;
+            return true;
         }
-        if (millisecondsNow() >= deadline) {
-            ::kill(m_pid, SIGKILL);
-            m_killed = true;
-            while (::waitpid(m_pid, &raw, 0) < 0 && errno == EINTR) { }
-            break;
-        }
+        if (millisecondsNow() >= deadline)
+            return false;
         // Drains what it still writes, so that a full pipe does not hold it.
         std::string ignored;
         if (!m_outputEnded)
@@ -206,7 +226,21 @@ int ChildProcess::finish(int timeoutMs)
         else
             ::usleep(2000);
     }
-    m_status = statusOf(raw);
+}
+
+int ChildProcess::finish(int timeoutMs)
+{
+    if (m_reaped)
+        return m_status;
+    closeInput();
+    if (!waitForEnd(timeoutMs)) {
+        ::kill(m_pid, SIGKILL);
+        m_killed = true;
+        int raw = 0;
+        while (::waitpid(m_pid, &raw, 0) < 0 && errno == EINTR) { }
+        m_status = statusOf(raw);
+        m_reaped = true;
+    }
     return m_status;
 }
 

@@ -15,8 +15,9 @@ namespace platform {
 class ChildProcess {
 public:
     // Starts argv[0] (a path) with the arguments in the working folder `folder`, its environment
-    // this process's with `variables` set; its standard error is written to `errorFile`. Null
-    // with the reason in `error` when it cannot start.
+    // this process's with `variables` set; its standard error is written to `errorFile`. Returns
+    // once the program's image runs (or the child ended without it). Null with the reason in
+    // `error` when it cannot start.
     static std::unique_ptr<ChildProcess> start(const std::vector<std::string>& argv,
         const std::vector<std::pair<std::string, std::string>>& variables, const std::string& folder,
         const std::string& errorFile, std::string& error);
@@ -31,6 +32,11 @@ public:
     enum class Read { Line, End, TimedOut };
     // The next line of its output, without the line break.
     Read readLine(std::string& line, int timeoutMs);
+    // Asks the child to end (SIGTERM), as a session's logout does; false when it has ended.
+    bool terminate();
+    // Waits up to timeoutMs for the end without closing its input or killing it (what it still
+    // writes is read and dropped); whether it ended.
+    bool waitForEnd(int timeoutMs);
     // Waits up to timeoutMs for the end, then kills it. The exit status, or 128 + the signal
     // that ended it.
     int finish(int timeoutMs);
@@ -45,6 +51,7 @@ private:
     std::string m_buffered;
     bool m_outputEnded = false;
     int m_status = -1;
+    bool m_reaped = false;
     bool m_killed = false;
 };
 

@@ -3,6 +3,10 @@
 #include <ctime>
 #include <time.h>
 
+// Why: the calendar's moments from 1900 to 2199 (and the machine's clock after January 2038) lie
+// outside what 32 bits of seconds count.
+static_assert(sizeof(time_t) >= 8, "time_t must count seconds in 64 bits");
+
 namespace platform {
 
 namespace {
@@ -14,8 +18,9 @@ namespace {
 
 int64_t currentTimeSeconds()
 {
+    // Rounded down, before 1970 too: -0.5 s is the second -1, not 0.
     if (calendarClockMs)
-        return *calendarClockMs / 1000;
+        return *calendarClockMs / 1000 - (*calendarClockMs % 1000 < 0 ? 1 : 0);
     return int64_t(std::time(nullptr));
 }
 
@@ -32,8 +37,9 @@ void advanceCalendarClock(uint32_t milliseconds)
 
 std::optional<int64_t> localMoment(int year, int month, int day, int hour, int minute)
 {
-    // Why: tm_year is an int counted from 1900 and the answer must stay a real calendar date.
-    if (year < 1902 || year > 9999 || month < 0 || month > 11 || day < 1 || day > 31 || hour < 0 || hour > 23
+    // Why: a date is written with four digits, and years before 1 are no calendar's; time_t has
+    // 64 bits, so every such year has its moment (the agenda's run from 1900 to 2199).
+    if (year < 1 || year > 9999 || month < 0 || month > 11 || day < 1 || day > 31 || hour < 0 || hour > 23
         || minute < 0 || minute > 59)
         return std::nullopt;
     tm parts {};

@@ -1,12 +1,14 @@
 // The agenda over the years, as a reader meets it: the same user folder used with the clock in one
 // year, then in others. An appointment comes back on its day and month whichever year it was typed
 // in and whichever it is read in, an agenda of 1998 too, and 29 February on 29 February only; a
-// day whose appointment is erased again loses its mark and its record.
+// day whose appointment is erased again loses its mark and its record. The agenda opens on the
+// clock's day on every date of its years, 1900 to 2199, and what is typed then is that day's.
 
 #include "Scenario.h"
 #include "tests/support/FileText.h"
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -20,6 +22,8 @@ namespace {
 
 // The green of the month view's mark of a day with appointments (agmarca_compr.bmp).
 constexpr uint32_t appointmentMark = 0x209840;
+// content/style's agenda look: the selected day's cell and the current month's button.
+constexpr uint32_t selectedDay = 0xE87018, markedMonth = 0xF8D060;
 
 // The text cell of an appointment row of the day view (row 0 is 07:00, one row a half hour),
 // without the light line under it.
@@ -53,6 +57,23 @@ bool marked(const scenario::Run& run, const std::string& shot, Area cell)
 }
 
 using qel::test::fileText;
+
+// The month view's button of a month (1-12), inside its frame.
+constexpr int monthButtonX(int month) { return 56 + (month - 1) * 44 + 4; }
+constexpr int monthButtonY = 67;
+
+// The user's agenda file as text (qelc dump), blanks and line breaks run together into one blank.
+std::string agendaText(const fs::path& file)
+{
+    std::string dump = scenario::Run::commandOutput("'" + std::string(QEL_BUILD_DIR) + "/bin/qelc' dump '" + file.string() + "'");
+    std::string flat;
+    for (char c : dump) {
+        bool blank = c == ' ' || c == '\n';
+        if (!blank || (!flat.empty() && flat.back() != ' '))
+            flat += blank ? ' ' : c;
+    }
+    return flat;
+}
 
 // The agenda opened alone (the month view on the script's date) and its buttons.
 constexpr const char* dayButton = "click 336 104\nwait 1500\n";
@@ -184,4 +205,49 @@ TEST(AlmanacAgendaYears, ADayWhoseAppointmentIsErasedHasNoMarkNorRecord)
     EXPECT_FALSE(marked(*run, "after", fifth));
     std::string file = fileText(folder.path() / "Agenda.DTT");
     EXPECT_EQ(file.find("Compromissos"), std::string::npos) << "a record is written for the erased day";
+}
+
+TEST(AlmanacAgendaYears, TheAgendaOpensOnTheClocksDayInEveryYear)
+{
+    // The agenda alone started on each date: the month view selects that day in that month, and an
+    // appointment typed in the day view is stored under that day's key (its day of the year as
+    // 1998 counts it; 29 February its own key). Before December 1901 and after January 2038 the
+    // clock's seconds need more than 32 bits.
+    struct Case {
+        int year;
+        unsigned month;
+        int day;
+        const char* key;
+    } cases[] = {
+        { 1900, 1, 1, "0" },
+        { 2000, 2, 29, "366" },
+        { 2038, 1, 19, "18" },
+        { 2038, 1, 20, "19" },
+        { 2100, 2, 28, "58" },
+        { 2100, 3, 1, "59" },
+        { 2199, 12, 31, "364" },
+    };
+    for (const Case& c : cases) {
+        char date[16];
+        std::snprintf(date, sizeof date, "%04d-%02u-%02d", c.year, c.month, c.day);
+        SCOPED_TRACE(date);
+        UserFolder folder;
+        std::string typed = std::string("Marca ") + date;
+        auto run = folder.play(std::string("date ") + date + " 10:00\nwait 1500\nshot month\n" + dayButton + rowClick(4)
+            + "text \"" + typed + "\"\nkey Enter\nwait 100\n" + monthButton);
+        if (!run->exitedNormally()) {
+            ADD_FAILURE() << "the run did not end normally";
+            continue;
+        }
+        Area cell = dayCell(c.year, c.month, c.day);
+        run->expectProbes({ { "month",
+            { { cell.x, cell.y + 25, selectedDay, "the day selected" },
+                { monthButtonX(int(c.month)), monthButtonY, markedMonth, "the month's button marked" } } } });
+        std::string agenda = agendaText(folder.path() / "Agenda.DTT");
+        EXPECT_NE(agenda.find(std::string("(\"") + c.key + "\" (table (\"Compromissos\""), std::string::npos)
+            << "no record under " << c.key << ": " << agenda;
+        size_t record = agenda.find(std::string("(\"") + c.key + "\" ");
+        EXPECT_NE(agenda.find(typed, record == std::string::npos ? agenda.size() : record), std::string::npos)
+            << "the appointment is not under " << c.key << ": " << agenda;
+    }
 }

@@ -35,6 +35,26 @@ namespace {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 
+    // The date a new run starts on: a third of the runs on a date where calendars and clocks go
+    // wrong (the first and last days of the agenda's years, leap days and the century years that
+    // have none, the days around the ends of 32-bit seconds, signed and unsigned), the others on
+    // any day of 1900 to 2199.
+    CalendarClock startDate(Chooser& chooser)
+    {
+        static const CalendarClock notable[] = { { 1900, 1, 1 }, { 1900, 2, 28 }, { 1900, 3, 1 }, { 1900, 12, 31 },
+            { 1901, 12, 13 }, { 1901, 12, 14 }, { 1969, 12, 31 }, { 1970, 1, 1 }, { 1999, 12, 31 }, { 2000, 2, 29 },
+            { 2000, 12, 31 }, { 2024, 2, 29 }, { 2038, 1, 19 }, { 2038, 1, 20 }, { 2100, 2, 28 }, { 2100, 3, 1 },
+            { 2106, 2, 7 }, { 2106, 2, 8 }, { 2196, 2, 29 }, { 2199, 12, 31 } };
+        constexpr int notableCount = int(sizeof notable / sizeof notable[0]);
+        if (chooser.chance(33))
+            return notable[chooser.number(0, notableCount - 1)];
+        using namespace std::chrono;
+        sys_days first { year(1900) / January / 1 };
+        sys_days last { year(2199) / December / 31 };
+        year_month_day day { first + days(chooser.number(0, int((last - first).count()))) };
+        return { int(day.year()), int(unsigned(day.month())), int(unsigned(day.day())) };
+    }
+
 } // namespace
 
 std::string ScriptCase::text() const
@@ -48,6 +68,8 @@ std::string ScriptCase::text() const
     }
     if (intro)
         out += "# start: intro\n";
+    if (signal)
+        out += signal->atStart ? std::string("# signal: at start\n") : "# signal: after " + std::to_string(signal->afterLines) + "\n";
     for (const std::string& line : lines)
         out += line + "\n";
     return out;
@@ -64,11 +86,22 @@ ScriptCase ScriptCase::parse(const std::string& text)
                 script.words.push_back(word);
         } else if (line == "# start: intro") {
             script.intro = true;
+        } else if (line == "# signal: at start") {
+            script.signal = SignalMoment { true, 0 };
+        } else if (line.rfind("# signal: after ", 0) == 0) {
+            script.signal = SignalMoment { false, size_t(std::stoul(line.substr(16))) };
         } else if (!line.empty() && line[0] != '#') {
             // Comments stay in the file: a fed run asks for actions only.
             script.lines.push_back(line);
         }
     }
+    // No line is sent after the signal.
+    if (script.signal && script.signal->atStart)
+        script.lines.clear();
+    else if (script.signal && script.signal->afterLines < script.lines.size())
+        script.lines.resize(script.signal->afterLines);
+    else if (script.signal)
+        script.signal->afterLines = script.lines.size();
     return script;
 }
 
@@ -95,12 +128,20 @@ namespace {
 RunOutcome replayAndQuit(const ProgramPlace& place, const ScriptCase& script)
 {
     ProgramRun run(place, script.words, script.intro);
+    if (script.signal && script.signal->atStart) {
+        run.terminateAtStart();
+        return run.finish();
+    }
     size_t next = 0;
     int ending = 0;
     while (true) {
         Request request = run.next();
         if (request.kind == Request::Kind::Ended || request.kind == Request::Kind::Hung)
             break;
+        if (script.signal && next >= script.signal->afterLines) {
+            run.terminate();
+            break;
+        }
         if (next < script.lines.size()) {
             // Every line in its order, as the file would give it: a box the script does not
             // answer stops the run as it stops the file's.
@@ -182,6 +223,20 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
         // The intro is off on the disk: some runs start as a user who turned it on.
         script.intro = chooser.chance(8);
     }
+    std::vector<std::string> queued;
+    // A new run's first line sets its date; a run on a way takes the way's.
+    if (!way)
+        queued.push_back(dateLine(startDate(chooser)));
+    // The signal: a few runs at their start, the others after a number of lines, which a run
+    // that ends first never reaches.
+    bool signalAtStart = false;
+    std::optional<size_t> signalAfter;
+    if (chooser.chance(m_options.signalPercent)) {
+        if (chooser.chance(15))
+            signalAtStart = true;
+        else
+            signalAfter = size_t(chooser.number(0, 2 * m_options.maxActions));
+    }
     bool leadsSomewhereNew = false;
     for (const KnownText& known : m_options.knownTexts)
         leadsSomewhereNew |= !m_reached.count(known.form);
@@ -189,6 +244,12 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
         if (!leadsSomewhereNew || !m_reached.count(known.form))
             chooser.remember(textLine(known.text), true);
     ProgramRun run(m_options.place, script.words, script.intro);
+    if (signalAtStart) {
+        run.terminateAtStart();
+        script.signal = SignalMoment { true, 0 };
+        record.outcome = run.finish();
+        return record;
+    }
     // Where the latest action's lines begin in the run's script.
     size_t actionAt = 0;
     // A form seen for the first time keeps the way there, unless it grew too long to be worth
@@ -201,7 +262,7 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
                 return;
         std::optional<ScriptCase> wayThere;
         if (run.script().size() <= maxWayLines)
-            wayThere = ScriptCase { script.words, script.intro, run.script() };
+            wayThere = ScriptCase { script.words, script.intro, std::nullopt, run.script() };
         record.reached.push_back({ offer.form, std::move(wayThere), actionAt });
     };
     size_t wayLine = 0;
@@ -209,11 +270,15 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
     int actions = 0;
     int ending = 0;
     bool startDone = false;
-    std::vector<std::string> queued;
     while (true) {
         Request request = run.next();
         if (request.kind == Request::Kind::Ended || request.kind == Request::Kind::Hung)
             break;
+        if (signalAfter && run.script().size() >= *signalAfter) {
+            script.signal = SignalMoment { false, run.script().size() };
+            run.terminate();
+            break;
+        }
         if (way && wayLine < wayEnd) {
             // The way, line by line as it was taken: the same lines meet the same requests.
             run.send(way->script.lines[wayLine++]);
@@ -302,6 +367,9 @@ ScriptCase Explorer::shrink(const ScriptCase& failing, const Fault& fault)
             ScriptCase candidate = best;
             size_t end = std::min(best.lines.size(), at + chunk);
             candidate.lines.erase(candidate.lines.begin() + long(at), candidate.lines.begin() + long(end));
+            // The signal stays after the lines that are left.
+            if (candidate.signal && !candidate.signal->atStart)
+                candidate.signal->afterLines = candidate.lines.size();
             if (stillFails(candidate))
                 best = candidate;
             else
@@ -340,12 +408,14 @@ void Explorer::report(const RunRecord& record, const Fault& fault, int runNumber
     m_found.push_back(found);
     std::printf("fault %zu: %s (seed %llu, run %d)\n", m_found.size(), found.fault.signature().c_str(),
         static_cast<unsigned long long>(m_options.seed), runNumber);
+    if (!found.fault.seen.empty())
+        std::printf("# seen: %s\n", found.fault.seen.c_str());
     std::printf("%s# end of fault %zu\n", found.script.text().c_str(), m_found.size());
     if (!m_options.outFolder.empty()) {
         std::filesystem::create_directories(m_options.outFolder);
         std::ofstream(m_options.outFolder + "/fault-" + std::to_string(m_found.size()) + ".script")
             << "# " << found.fault.signature() << "\n"
-            << found.script.text();
+            << (found.fault.seen.empty() ? std::string() : "# seen: " + found.fault.seen + "\n") << found.script.text();
     }
     std::fflush(stdout);
 }

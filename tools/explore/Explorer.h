@@ -1,8 +1,10 @@
 #pragma once
 
 // The explorer: many short runs of the program from a seed, each from the main menu, a section
-// of it, or the Agenda mode, taking 30 to 150 actions aimed at what each screen offers. A run that
-// ends in a fault (Oracle.h) is shrunk, lines dropped while its replay still fails the same way,
+// of it, or the Agenda mode, taking 30 to 150 actions aimed at what each screen offers. Each run
+// starts on a date of the agenda's years, 1900 to 2199 (a share on dates where calendars and
+// clocks go wrong: leap days, centuries, the ends of 32-bit seconds), and a share of runs is
+// sent SIGTERM at a random moment. A run that ends in a fault (Oracle.h) is shrunk, lines dropped while its replay still fails the same way,
 // and printed as a script that `velarim --headless --script` replays (with the window closed and
 // the quit confirmed after it, as the explorer's --replay does). Coverage counts the forms
 // and dialogs reached and the controls used against what the disk can open (ScreenUniverse.h).
@@ -31,6 +33,8 @@ struct ExploreOptions {
     // starts from what the runs before it found, and is merged in its runs' order.
     int jobs = 1;
     std::string outFolder; // when set, each fault's shrunk script is written there too
+    // The share of runs sent SIGTERM, in percent.
+    int signalPercent = 20;
     // Replays a shrink may spend on one fault: a few minutes of a long exploration at most, and
     // less where a test's time is bounded.
     int shrinkReplays = 160;
@@ -40,12 +44,23 @@ struct ExploreOptions {
     bool verbose = false;
 };
 
-// A script with the words the program is started with ("Agenda") and whether it starts with the
-// intro, as a regression file keeps them: first lines "# words: Agenda" and "# start: intro",
-// then the script's lines.
+// When a run is sent SIGTERM: in its first moments (ProgramPlace's delay after it starts), or
+// when it asks for its next action (or a box's answer) after its first `afterLines` lines. No
+// line is sent after it.
+struct SignalMoment {
+    bool atStart = false;
+    size_t afterLines = 0;
+};
+
+// A script with the words the program is started with ("Agenda"), whether it starts with the
+// intro and when it is sent SIGTERM, as a regression file keeps them: first lines
+// "# words: Agenda", "# start: intro" and "# signal: at start" or "# signal: after N", then the
+// script's lines (the program itself takes "#" lines as comments). A run's start date is its
+// first line, "date YYYY-MM-DD".
 struct ScriptCase {
     std::vector<std::string> words;
     bool intro = false;
+    std::optional<SignalMoment> signal;
     std::vector<std::string> lines;
     std::string text() const;
     static ScriptCase parse(const std::string& text);

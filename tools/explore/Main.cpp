@@ -2,15 +2,20 @@
 //
 //   velarim_explore --program BIN --disk DIR --qelc BIN --screens-list FILE
 //                   [--seed N] [--runs N] [--seconds N] [--jobs N] [--max-actions N]
-//                   [--reply-timeout-ms N] [--shrink-replays N] [--out DIR] [--verbose]
+//                   [--reply-timeout-ms N] [--shrink-replays N] [--signal-percent N]
+//                   [--signal-grace-ms N] [--out DIR] [--verbose]
 //       runs the explorer (Explorer.h): status 0 only when no run failed; without --qelc and
 //       --screens-list it counts no coverage
 //   velarim_explore --program BIN --disk DIR --replay FOLDER [--qelc BIN] [--reply-timeout-ms N]
+//                   [--signal-grace-ms N]
 //       replays every FOLDER/*.script with the explorer's oracles, each followed by the quit
-//       the explorer ends its runs with: status 0 only when none fails
+//       the explorer ends its runs with (or by SIGTERM, where its "# signal:" line says):
+//       status 0 only when none fails
 //
 // With --qelc, runs start with saved quiz games in their user folders, and some with the intro
-// on (StartingFiles.h).
+// on (StartingFiles.h); the user files of a run sent SIGTERM are read back with it. A share of
+// runs (--signal-percent, 20 by default) is sent SIGTERM, which must end it within
+// --signal-grace-ms (1000 by default).
 //
 // A seed of "random" (the default) takes one from the system and prints it.
 
@@ -82,6 +87,10 @@ int main(int argc, char** argv)
             options.place.replyTimeoutMs = std::stoi(value());
         else if (word == "--max-actions")
             options.maxActions = std::max(1, std::stoi(value()));
+        else if (word == "--signal-percent")
+            options.signalPercent = std::clamp(std::stoi(value()), 0, 100);
+        else if (word == "--signal-grace-ms")
+            options.place.signalGraceMs = std::max(1, std::stoi(value()));
         else if (word == "--shrink-replays")
             options.shrinkReplays = std::stoi(value());
         else if (word == "--out")
@@ -103,6 +112,7 @@ int main(int argc, char** argv)
     options.place.program = std::filesystem::absolute(options.place.program).string();
     options.place.disk = std::filesystem::absolute(options.place.disk).string();
     // The saved games and the intro's preferences, in the compiler's encoding.
+    options.place.qelc = qelc.empty() ? qelc : std::filesystem::absolute(qelc).string();
     explore::StartingFiles startingFiles(qelc);
     options.place.savedGames = startingFiles.savedGames();
     options.place.introPreferences = startingFiles.introPreferences();

@@ -1,5 +1,10 @@
 #include "tools/explore/Oracle.h"
 
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -43,6 +48,9 @@ namespace {
 Fault faultOf(const RunOutcome& outcome)
 {
     std::vector<std::string> lines = linesOf(outcome.errors);
+    // A run that SIGTERM did not end is killed in the end: that is this fault, not a hang.
+    if (outcome.terminated && !outcome.endedAfterSignal)
+        return { "signal", "still running when the grace after SIGTERM ran out" };
     if (outcome.hung)
         return { "hang", "no answer within the guard, or still running after its input ended" };
     // Sanitizer lines name files by the build's folders: only their base names are kept.
@@ -60,9 +68,176 @@ Fault faultOf(const RunOutcome& outcome)
         // The error's message is the line before.
         return { "internal error", i > 0 ? lines[i - 1].substr(0, 160) : std::string("(no message)") };
     }
+    if (outcome.terminated) {
+        if (outcome.status != 0)
+            return { "signal", "exit status " + std::to_string(outcome.status) + " after SIGTERM" };
+        if (!outcome.unreadableUserFiles.empty())
+            return { "signal", "the user file " + outcome.unreadableUserFiles.front() + " does not read back after SIGTERM" };
+    }
     if (outcome.status != 0)
         return { "exit status " + std::to_string(outcome.status), lines.empty() ? std::string() : lines.back().substr(0, 160) };
+    if (!outcome.agendaDate.empty())
+        return { "agenda date", "a view opened on the clock's day shows another month (" + outcome.agendaView + ")",
+            outcome.agendaDate };
     return {};
+}
+
+namespace {
+
+    // The month buttons of every agenda view, January first.
+    constexpr std::array<const char*, 12> monthButtons
+        = { "Jan", "Fev", "Mar", "Abr", "Mai", "Jun", "Jul", "Ago", "Set", "Out", "Nov", "Dez" };
+    constexpr std::array<const char*, 7> weekdayNames
+        = { "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday" };
+
+    std::chrono::year_month_day civil(const CalendarClock& day)
+    {
+        return std::chrono::year(day.year) / std::chrono::month(unsigned(day.month)) / std::chrono::day(unsigned(day.day));
+    }
+
+    std::string dayText(const CalendarClock& day)
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.year, day.month, day.day);
+        return text;
+    }
+
+    // A whole number of exactly `digits` digits at `at` of the text; -1 otherwise.
+    int digitsAt(const std::string& text, size_t at, size_t digits)
+    {
+        if (at + digits > text.size())
+            return -1;
+        int value = 0;
+        for (size_t i = at; i < at + digits; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return -1;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    }
+
+    bool inside(const platform::ScreenOffer::Area& area, int x, int y)
+    {
+        return x >= area.left && x < area.left + area.width && y >= area.top && y < area.top + area.height;
+    }
+
+} // namespace
+
+std::optional<CalendarClock> clockOfDateLine(const std::string& line)
+{
+    std::istringstream in(line);
+    std::string verb, date, time, more;
+    in >> verb >> date >> time >> more;
+    if (verb != "date" || !more.empty() || date.size() != 10 || date[4] != '-' || date[7] != '-')
+        return std::nullopt;
+    CalendarClock clock { digitsAt(date, 0, 4), digitsAt(date, 5, 2), digitsAt(date, 8, 2) };
+    if (!time.empty()) {
+        int hour = digitsAt(time, 0, 2);
+        int minute = digitsAt(time, 3, 2);
+        if (time.size() != 5 || time[2] != ':' || hour < 0 || hour > 23 || minute < 0 || minute > 59)
+            return std::nullopt;
+        clock.minuteOfDay = hour * 60 + minute;
+    }
+    if (clock.year < 1 || clock.month < 1 || clock.day < 1 || !civil(clock).ok())
+        return std::nullopt;
+    return clock;
+}
+
+std::string dateLine(const CalendarClock& day)
+{
+    return "date " + dayText(day);
+}
+
+std::optional<CalendarClock> clockDayAfter(const CalendarClock& set, int64_t elapsedMs)
+{
+    // Why an hour: a daylight-saving change moves the local clock by one hour at most.
+    constexpr int64_t margin = 60;
+    int64_t minutes = set.minuteOfDay + elapsedMs / 60000;
+    int64_t intoDay = minutes % 1440;
+    if (elapsedMs < 0 || intoDay < margin || intoDay >= 1440 - margin)
+        return std::nullopt;
+    std::chrono::year_month_day day { std::chrono::sys_days(civil(set)) + std::chrono::days(minutes / 1440) };
+    return CalendarClock { int(day.year()), int(unsigned(day.month())), int(unsigned(day.day())), int(intoDay) };
+}
+
+bool isAgendaView(const std::string& form)
+{
+    return form == "AgenMesForm" || form == "AgenDiaForm" || form == "AgenSemanaForm";
+}
+
+bool opensAgendaToday(const platform::ScreenOffer& offer, const std::string& line)
+{
+    if (offer.form != "MainForm" && offer.form.rfind("PopUpMenu", 0) != 0)
+        return false;
+    std::istringstream in(line);
+    std::string verb;
+    int x = 0, y = 0;
+    if (!(in >> verb >> x >> y) || (verb != "click" && verb != "dblclick"))
+        return false;
+    for (const platform::ScreenOffer::Area& area : offer.areas)
+        if (inside(area, x, y))
+            // The first area holding the point is the one the press reaches.
+            return area.name == "Agenda";
+    return false;
+}
+
+namespace {
+
+    // The months (1-12) whose buttons the view leaves out: the one it marks.
+    std::vector<int> markedMonths(const std::set<std::string>& offered)
+    {
+        std::vector<int> marked;
+        for (int m = 0; m < 12; ++m)
+            if (!offered.count(monthButtons[size_t(m)]))
+                marked.push_back(m + 1);
+        return marked;
+    }
+
+    std::set<std::string> offeredNames(const platform::ScreenOffer& offer)
+    {
+        std::set<std::string> offered;
+        for (const platform::ScreenOffer::Area& area : offer.areas)
+            offered.insert(area.name);
+        return offered;
+    }
+
+} // namespace
+
+bool agendaShowsItsMonth(const platform::ScreenOffer& offer)
+{
+    return !markedMonths(offeredNames(offer)).empty();
+}
+
+std::string agendaDateMismatch(const platform::ScreenOffer& offer, const CalendarClock& day)
+{
+    std::set<std::string> offered = offeredNames(offer);
+    std::vector<int> marked = markedMonths(offered);
+    std::string opened = "the agenda opened on " + dayText(day) + " (" + offer.form + ")";
+    if (marked.size() != 1)
+        return opened + " marks " + std::to_string(marked.size()) + " months";
+    if (marked.front() != day.month)
+        return opened + " shows " + monthButtons[size_t(marked.front() - 1)];
+    if (offer.form != "AgenMesForm")
+        return {};
+    // The month view's cells "Spot1" on, from Sunday: the days of the month are offered, the
+    // places before the 1st and after the last day are not.
+    std::vector<int> cells;
+    for (const std::string& name : offered)
+        if (name.rfind("Spot", 0) == 0 && name.size() > 4 && digitsAt(name, 4, name.size() - 4) > 0)
+            cells.push_back(digitsAt(name, 4, name.size() - 4));
+    std::sort(cells.begin(), cells.end());
+    CalendarClock first = day;
+    first.day = 1;
+    unsigned firstWeekday = std::chrono::weekday(std::chrono::sys_days(civil(first))).c_encoding();
+    auto length = unsigned((std::chrono::year(day.year) / std::chrono::month(unsigned(day.month)) / std::chrono::last).day());
+    std::vector<int> expected;
+    for (unsigned d = 1; d <= length; ++d)
+        expected.push_back(int(firstWeekday + d));
+    if (cells == expected)
+        return {};
+    std::string shown = cells.empty() ? std::string("no days")
+                                      : std::to_string(cells.size()) + " days from " + weekdayNames[size_t(cells.front() - 1) % 7];
+    return opened + " shows " + shown + ", not " + std::to_string(length) + " from " + weekdayNames[firstWeekday];
 }
 
 } // namespace explore

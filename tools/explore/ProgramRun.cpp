@@ -1,8 +1,14 @@
 #include "tools/explore/ProgramRun.h"
 
+#include "tools/explore/Oracle.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace explore {
 
@@ -19,6 +25,37 @@ namespace {
                 return fields;
             start = tab + 1;
         }
+    }
+
+    bool endsWithNoCase(std::string name, const std::string& end)
+    {
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+        return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+    }
+
+    // The user files of the folder (its .DTT and .DAT files: the preferences, marks, tours,
+    // agenda, saved games, saved searches and registration) that `qelc dump` does not read.
+    std::vector<std::string> unreadableUserFiles(const std::string& qelc, const std::filesystem::path& folder)
+    {
+        std::vector<std::string> unreadable;
+        std::error_code error;
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+            if (entry.is_regular_file(error)
+                && (endsWithNoCase(entry.path().filename().string(), ".DTT") || endsWithNoCase(entry.path().filename().string(), ".DAT")))
+                files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        // Why: a dump of a user file takes a moment; this only guards against a compiler that
+        // stops answering.
+        constexpr int dumpGuardMs = 30000;
+        for (const auto& file : files) {
+            std::string why;
+            auto dump = platform::ChildProcess::start(
+                { qelc, "dump", file.string() }, {}, folder.string(), (folder.parent_path() / "dump-errors.txt").string(), why);
+            if (!dump || dump->finish(dumpGuardMs) != 0)
+                unreadable.push_back(file.filename().string());
+        }
+        return unreadable;
     }
 
 } // namespace
@@ -59,6 +96,9 @@ Request ProgramRun::next()
         if (line.rfind("@ready ", 0) == 0) {
             request.kind = Request::Kind::Action;
             request.now = uint32_t(std::stoul(line.substr(7)));
+            m_now = request.now;
+            if (m_clockSet)
+                watchAgenda(offer(), request.now);
             return request;
         }
         if (line.rfind("@box ", 0) == 0) {
@@ -76,6 +116,8 @@ Request ProgramRun::next()
 
 platform::ScreenOffer ProgramRun::offer()
 {
+    if (m_offer)
+        return *m_offer;
     platform::ScreenOffer offer;
     if (!m_child || m_hung || !m_child->writeLine("controls"))
         return offer;
@@ -86,16 +128,61 @@ platform::ScreenOffer ProgramRun::offer()
             m_hung = read == platform::ChildProcess::Read::TimedOut;
             return offer;
         }
-        if (!offer.readFeedLine(line))
+        if (!offer.readFeedLine(line)) {
+            m_offer = offer;
             return offer;
+        }
+    }
+}
+
+void ProgramRun::watchAgenda(const platform::ScreenOffer& offer, uint32_t now)
+{
+    if (!m_agendaOpening)
+        return;
+    if (isAgendaView(offer.form)) {
+        // Not drawn yet: the next look tells, when only waits come before it.
+        if (!agendaShowsItsMonth(offer))
+            return;
+        m_agendaOpening = false;
+        std::optional<CalendarClock> today = clockDayAfter(*m_clockSet, int64_t(now) - int64_t(m_clockSetAt));
+        if (today && m_agendaDate.empty()) {
+            m_agendaDate = agendaDateMismatch(offer, *today);
+            m_agendaView = offer.form;
+        }
+    } else if (offer.form != "MainForm" && offer.form.rfind("PopUpMenu", 0) != 0) {
+        // The press led elsewhere (a box, another screen): the agenda it opens later is not known
+        // to open on the clock's day.
+        m_agendaOpening = false;
     }
 }
 
 void ProgramRun::send(const std::string& line)
 {
+    if (auto clock = clockOfDateLine(line)) {
+        m_clockSet = clock;
+        m_clockSetAt = m_now;
+    }
+    if (m_offer && line.rfind("wait ", 0) != 0)
+        m_agendaOpening = opensAgendaToday(*m_offer, line);
+    m_offer.reset();
     m_script.push_back(line);
     if (m_child)
         m_child->writeLine(line);
+}
+
+void ProgramRun::terminateAtStart()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(m_place.startSignalDelayMs));
+    terminate();
+}
+
+void ProgramRun::terminate()
+{
+    if (!m_child || m_terminated)
+        return;
+    m_terminated = true;
+    m_child->terminate();
+    m_endedAfterSignal = m_child->waitForEnd(m_place.signalGraceMs);
 }
 
 RunOutcome ProgramRun::finish()
@@ -113,6 +200,12 @@ RunOutcome ProgramRun::finish()
     std::ostringstream text;
     text << errors.rdbuf();
     outcome.errors = text.str();
+    outcome.terminated = m_terminated;
+    outcome.endedAfterSignal = m_endedAfterSignal;
+    if (m_terminated && !m_place.qelc.empty())
+        outcome.unreadableUserFiles = unreadableUserFiles(m_place.qelc, m_folder / "user");
+    outcome.agendaDate = m_agendaDate;
+    outcome.agendaView = m_agendaDate.empty() ? std::string() : m_agendaView;
     return outcome;
 }
 

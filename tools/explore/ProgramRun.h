@@ -4,12 +4,19 @@
 // the explorer reads what the run asks for (its next action, or the answer to a message box),
 // asks what the screen offers, and sends lines, which the run keeps as its script. Each run has a
 // user folder of its own, so that no run sees another's files.
+//
+// A run whose clock was set by a date line reads the screen's offer at every action it asks
+// for, so that it sees each agenda view the main menu or the section menu opens, and keeps the
+// first one that shows another month than the clock's (Oracle.h). A run may be sent SIGTERM:
+// it must end within the grace, and its user files are read back with qelc afterwards.
 
 #include "platform/sys/ChildProcess.h"
 #include "platform/window/Script.h"
 #include "tests/support/TempFolder.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +32,24 @@ struct ProgramPlace {
     // starts with the intro has; empty when there are none (StartingFiles.h).
     std::string savedGames;
     std::string introPreferences;
+    // The value compiler that reads a run's user files back after SIGTERM; none read without it.
+    std::string qelc;
+    // How long a run sent SIGTERM may take to end, on the real clock: a session's logout sends
+    // SIGKILL not long after SIGTERM.
+    int signalGraceMs = 1000;
+    // How long after its image starts a run signalled at its start is sent SIGTERM, on the real
+    // clock. Why 50: the dynamic loader takes some tens of milliseconds before the program's
+    // first instruction, which no program can answer a signal in; the program's own start-up
+    // (its window, its files) takes some hundreds more, where it must.
+    int startSignalDelayMs = 50;
+};
+
+// A local date and time of the calendar (month 1-12), as a script's date line sets the clock.
+struct CalendarClock {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int minuteOfDay = 12 * 60;
 };
 
 // What the run asks for next.
@@ -42,6 +67,15 @@ struct RunOutcome {
     int status = 0;
     bool hung = false;
     std::string errors; // its standard error
+    // Sent SIGTERM: whether it ended within the grace, and its user files (.DTT, .DAT) that
+    // qelc could not read back afterwards.
+    bool terminated = false;
+    bool endedAfterSignal = false;
+    std::vector<std::string> unreadableUserFiles;
+    // The first agenda view opened on the clock's day that showed another month, as
+    // agendaDateMismatch tells it, and its form; empty when none did.
+    std::string agendaDate;
+    std::string agendaView;
 };
 
 class ProgramRun {
@@ -56,16 +90,36 @@ public:
     // Sends the line and keeps it in the script.
     void send(const std::string& line);
     const std::vector<std::string>& script() const { return m_script; }
+    // Sends SIGTERM and waits up to the grace for the end; no line is sent after it.
+    void terminate();
+    // The same in the run's first moments: the place's delay after its start.
+    void terminateAtStart();
     // Ends the input and waits for the end (killed after the guard).
     RunOutcome finish();
 
 private:
+    // The agenda views the offer shows, checked against the clock's day (Oracle.h).
+    void watchAgenda(const platform::ScreenOffer& offer, uint32_t now);
+
     ProgramPlace m_place;
     TempFolder m_folder;
     std::unique_ptr<platform::ChildProcess> m_child;
     std::vector<std::string> m_script;
     bool m_hung = false;
     std::string m_startError;
+    // The offer of the screen since the last line sent, once asked for.
+    std::optional<platform::ScreenOffer> m_offer;
+    // The run's clock at its latest action; the calendar clock its date line set, and the
+    // run's clock then.
+    uint32_t m_now = 0;
+    std::optional<CalendarClock> m_clockSet;
+    uint32_t m_clockSetAt = 0;
+    // A press that opens the agenda on the clock's day was sent; the view it opens is not seen yet.
+    bool m_agendaOpening = false;
+    std::string m_agendaDate;
+    std::string m_agendaView;
+    bool m_terminated = false;
+    bool m_endedAfterSignal = false;
 };
 
 } // namespace explore

@@ -4,6 +4,7 @@
 #include "framework/runtime/EventQueue.h"
 #include "framework/runtime/StringObject.h"
 #include "platform/sys/Folders.h"
+#include "platform/sys/LocalTime.h"
 #include "platform/sys/ProcessId.h"
 #include "platform/sys/SingleInstance.h"
 #include "platform/window/HeadlessBackend.h"
@@ -306,6 +307,46 @@ TEST(ProgramEntry, DateTimeBreaksTheLocalTimeDown)
     EXPECT_EQ(qelGet(july, qelValue("Hours")), 9);
     EXPECT_EQ(qelGet(july, qelValue("Daylight Savings Time")), qelFalse);
     unsetenv("TZ");
+}
+
+TEST(ProgramEntry, TheClockGivesEveryDateFrom1900To2199)
+{
+    // The clock set to noon of each date (the machine's time zone), read back as the agenda reads
+    // it. Before December 1901 and after January 2038 the seconds need more than 32 bits.
+    struct Case {
+        int year, month, day; // month 1-12
+        int dayOfYear, weekday;
+    } cases[] = {
+        { 1900, 1, 1, 0, 1 },
+        { 1901, 12, 13, 346, 5 },
+        { 2000, 2, 29, 59, 2 },
+        { 2038, 1, 19, 18, 2 },
+        { 2038, 1, 20, 19, 3 },
+        { 2100, 2, 28, 58, 0 },
+        { 2100, 3, 1, 59, 1 },
+        { 2106, 2, 8, 38, 1 },
+        { 2199, 12, 31, 364, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day));
+        std::optional<int64_t> noon = platform::localMoment(c.year, c.month - 1, c.day, 12, 0);
+        ASSERT_TRUE(noon) << "no moment for the date";
+        platform::setCalendarClock(noon);
+        int64_t now = qelCurrentTime();
+        EXPECT_EQ(now, *noon);
+        qelValue date = qelDateTime(now);
+        EXPECT_EQ(qelGet(date, qelValue("Year")), c.year);
+        EXPECT_EQ(qelGet(date, qelValue("Month")), c.month - 1);
+        EXPECT_EQ(qelGet(date, qelValue("Day")), c.day);
+        EXPECT_EQ(qelGet(date, qelValue("Hours")), 12);
+        EXPECT_EQ(qelGet(date, qelValue("Day of Year")), c.dayOfYear);
+        EXPECT_EQ(qelGet(date, qelValue("Day of Week")), c.weekday);
+    }
+    // Half a second before a whole second of 1900 is still the second before it.
+    platform::setCalendarClock(platform::localMoment(1900, 0, 1, 12, 0));
+    platform::advanceCalendarClock(500);
+    EXPECT_EQ(qelCurrentTime(), *platform::localMoment(1900, 0, 1, 12, 0));
+    platform::setCalendarClock(std::nullopt);
 }
 
 } // namespace
