@@ -83,12 +83,12 @@ namespace {
         }
     };
 
-// The libraries' address of a file: the file scheme and the path, so that a path whose first
-// name holds a colon ("a:b/movie.avi") is not taken for an address of another scheme.
-std::string fileAddress(const std::string& path)
-{
-    return "file:" + path;
-}
+    // The libraries' address of a file: the file scheme and the path, so that a path whose first
+    // name holds a colon ("a:b/movie.avi") is not taken for an address of another scheme.
+    std::string fileAddress(const std::string& path)
+    {
+        return "file:" + path;
+    }
 
 } // namespace
 

@@ -28,8 +28,8 @@ using qel::test::fileText;
 // The agenda alone on 5 May 1998, its day view: TEXT typed in the row at Y.
 std::string userFolderAppointment(int y, const std::string& text)
 {
-    return "date 1998-05-05 10:00\nwait 1500\nclick 336 104\nwait 1500\nclick 400 " + std::to_string(y)
-        + "\ntext \"" + text + "\"\nkey Enter\nwait 100\n";
+    return "date 1998-05-05 10:00\nwait 1500\nclick 336 104\nwait 1500\nclick 400 " + std::to_string(y) + "\ntext \""
+        + text + "\"\nkey Enter\nwait 100\n";
 }
 
 // The entry "Brasil" from the word search, then "Marcar" from the menu bar's marks menu; the
@@ -98,12 +98,12 @@ int runWithUserFolder(const fs::path& work, const std::string& user, const std::
     fs::create_directories(work / "shots");
     std::ofstream(work / "input.script") << script;
     fs::path err = work / "stderr.txt";
-    std::string command = "VELARIM_USER_DIR=" + userFolderQuoted(user) + " LSAN_OPTIONS=suppressions="
-        + userFolderQuoted(std::string(QEL_TEST_DATA) + "/../lsan.supp") + " "
+    std::string command = "VELARIM_USER_DIR=" + userFolderQuoted(user)
+        + " LSAN_OPTIONS=suppressions=" + userFolderQuoted(std::string(QEL_TEST_DATA) + "/../lsan.supp") + " "
         + userFolderQuoted(std::string(QEL_BUILD_DIR) + "/bin/velarim") + " --headless --disk "
         + userFolderQuoted(std::string(QEL_DISK_ROOT) + "/disk") + " --script "
-        + userFolderQuoted((work / "input.script").string()) + " --screens " + userFolderQuoted((work / "shots").string())
-        + " " + words + " 2>" + userFolderQuoted(err.string());
+        + userFolderQuoted((work / "input.script").string()) + " --screens "
+        + userFolderQuoted((work / "shots").string()) + " " + words + " 2>" + userFolderQuoted(err.string());
     int status = std::system(command.c_str());
     *said = fileText(err);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -192,7 +192,9 @@ void readBackUserFiles(const std::string& user, UserFolderOutcome& outcome)
     std::string bytes = fileText(fs::path(user) / "PREFS.DAT");
     qelValue stream = qelOpenFileStream(pathValue("PREFS.DAT"), qelFileStream::Readable, 1);
     std::string read(bytes.size() + 1, '\0');
-    int32_t got = stream.isNil() ? -1 : qelStreamOf(stream)->read(reinterpret_cast<uint8_t*>(read.data()), int32_t(read.size()));
+    int32_t got = stream.isNil()
+        ? -1
+        : qelStreamOf(stream)->read(reinterpret_cast<uint8_t*>(read.data()), int32_t(read.size()));
     if (got != int32_t(bytes.size()) || read.substr(0, bytes.size()) != bytes)
         outcome.faults.push_back("PREFS.DAT does not read back");
 }

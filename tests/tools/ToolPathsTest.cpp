@@ -43,8 +43,8 @@ ToolRun runToolIn(const fs::path& records, const std::string& folder, const std:
 {
     // Why the timeout: a tool that hung on a path would hold the test for ever.
     std::string command = "cd " + shellQuotedPath(folder) + " && TMPDIR=" + shellQuotedPath(scratch)
-        + " LSAN_OPTIONS=suppressions=" + shellQuotedPath(std::string(QEL_TEST_DATA) + "/../lsan.supp")
-        + " timeout 60 " + shellQuotedPath(std::string(QEL_BUILD_DIR) + "/bin/" + program);
+        + " LSAN_OPTIONS=suppressions=" + shellQuotedPath(std::string(QEL_TEST_DATA) + "/../lsan.supp") + " timeout 60 "
+        + shellQuotedPath(std::string(QEL_BUILD_DIR) + "/bin/" + program);
     for (const std::string& word : words)
         command += " " + shellQuotedPath(word);
     fs::path out = records / "out.txt";
