@@ -239,7 +239,9 @@ TEST_F(ToolPaths, APathTheSystemDoesNotTakeIsRefusedByName)
         for (const Refused& r : runs) {
             ToolRun run = runToolIn(m_records.path(), root, root, r.program, r.words);
             EXPECT_EQ(run.status, 1) << r.program << " " << r.words[0] << ": " << run.err;
-            EXPECT_EQ(run.err, path + ": file name too long\n") << r.program << " " << r.words[0];
+            // The first line: the leak checker may add its report of suppressions under it.
+            EXPECT_EQ(run.err.substr(0, run.err.find('\n')), path + ": file name too long")
+                << r.program << " " << r.words[0];
         }
         // Nothing was written in the folder in its place.
         size_t names = 0;
