@@ -9,12 +9,6 @@
 #include <limits>
 #include <string>
 
-namespace {
-
-constexpr int32_t maximumPathLength = 255;
-
-} // namespace
-
 qelFileStream::qelFileStream(const char* path, int32_t mode)
 {
     // Mode bit 8 (create) implies writing; so does bit 2.
@@ -331,10 +325,11 @@ std::string qelPlatformPath(const qelValue& name)
     if (!string)
         return {};
     int32_t length = string->length();
-    // Why: a longer name was cut short by the original layer and so named another file; refuse it.
-    if (length <= 0 || length > maximumPathLength)
+    if (length <= 0)
         return {};
-    // Content names use either separator and any letter case; the file layer finds the file.
+    // Content names use either separator and any letter case; the file layer finds the file. A
+    // name of any length goes to the system whole, never cut: a name longer than the system takes
+    // fails to open there, as every other name the system refuses.
     return platform::systemPath(std::string_view(string->chars(), size_t(length)));
 }
 

@@ -13,8 +13,9 @@
 // Faults of a plain buffered design that this one avoids: the buffer is always written back at the
 // file offset it came from (never at wherever the file pointer stands); a failed write is sticky,
 // so the short count and the failing flush are reported rather than lost; a text-mode buffer made
-// only of CR bytes reads on instead of ending the file early; names over 255 bytes are refused
-// rather than cut; files whose length does not fit the 32-bit size are refused.
+// only of CR bytes reads on instead of ending the file early; a name is never cut to a length of
+// its own (every name the system takes opens, one it refuses fails); files whose length does not
+// fit the 32-bit size are refused.
 
 #include "framework/runtime/Stream.h"
 #include "platform/sys/File.h"
@@ -89,8 +90,8 @@ private:
 // it cannot be opened; then, unless quiet, "qelFileStream: Cannot open " + name goes to qelError.
 qelValue qelOpenFileStream(const qelValue& name, int32_t mode, int32_t quiet);
 
-// The platform path of a file name value (cp1252 to UTF-8); empty for a name that is no string or
-// is longer than 255 bytes.
+// The platform path of a file name value (platform/sys/SystemPath.h: a kept folder's own bytes,
+// the rest cp1252 to UTF-8), whatever its length; empty for a name that is no string or is empty.
 std::string qelPlatformPath(const qelValue& name);
 
 // A file name value as a message shows it to the reader (cp1252): a folder the system named,

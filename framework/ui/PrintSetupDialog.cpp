@@ -33,8 +33,9 @@ constexpr int32_t WHITE = 0xFFFFFF;
 constexpr int32_t BLACK = 0;
 constexpr int32_t BUTTON_FACE = 0xECECEC;
 constexpr int32_t BUTTON_PRESSED = 0xA0A0A0;
-// Paths longer than this do not fit the file system's names anyway.
-constexpr int32_t MAX_PATH_LENGTH = 255;
+// Why 4095: the longest path the system takes (its PATH_MAX less the terminating byte); a name
+// within it is limited by the folder, which refuses a longer one when the file is made.
+constexpr int32_t MAX_PATH_LENGTH = 4095;
 // The printers' rows: a label above them, then one row per choice.
 constexpr int32_t ROW_HEIGHT = 22;
 constexpr int32_t ROWS_TOP = 58;

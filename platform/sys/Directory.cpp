@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <dirent.h>
 #include <mutex>
@@ -176,13 +177,19 @@ namespace {
         return folder + "/" + name;
     }
 
-    // Resolves a slash-separated path that does not exist as spelled. Called with the lock held.
-    std::string resolveMissing(const std::string& path)
+    // Resolves a slash-separated path that does not exist as spelled; its first `kept` bytes are
+    // the system's own spelling and are not looked for. Called with the lock held.
+    std::string resolveMissing(const std::string& path, size_t kept)
     {
         size_t end = path.size();
         while (end > 1 && path[end - 1] == '/')
             --end;
+        if (end <= kept)
+            return path;
         size_t slash = path.rfind('/', end - 1);
+        // The last name is part of the kept spelling: nothing of it is looked for.
+        if (slash == std::string::npos ? kept > 0 : slash < kept)
+            return path;
         std::string folder;
         std::string leaf;
         if (slash == std::string::npos) {
@@ -197,9 +204,9 @@ namespace {
 
         struct stat info;
         if (!statPath(folder, info)) {
-            if (folder.empty() || folder == "/")
+            if (folder.empty() || folder == "/" || folder.size() <= kept)
                 return path;
-            folder = resolveMissing(folder);
+            folder = resolveMissing(folder, kept);
             if (!statPath(folder, info))
                 return joinPath(folder, leaf) + trailer;
         }
@@ -216,15 +223,18 @@ namespace {
 
 } // namespace
 
-std::string resolvePath(const std::string& path)
+std::string resolvePath(const std::string& path, size_t kept)
 {
-    std::string spelled = withDriveMapped(path);
-    std::replace(spelled.begin(), spelled.end(), '\\', '/');
+    kept = std::min(kept, path.size());
+    std::string spelled = kept > 0 ? path : withDriveMapped(path);
+    std::replace(spelled.begin() + std::ptrdiff_t(kept), spelled.end(), '\\', '/');
     struct stat info;
-    if (spelled.empty() || statPath(spelled, info))
+    // Why PATH_MAX: the system takes no longer path (it answers "name too long"), so one is not
+    // looked for component by component: it goes to the open as it is, which refuses it.
+    if (spelled.empty() || spelled.size() >= PATH_MAX || statPath(spelled, info))
         return spelled;
     std::lock_guard guard(cacheLock);
-    return resolveMissing(spelled);
+    return resolveMissing(spelled, kept);
 }
 
 void setDriveFolder(char letter, const std::string& folder)
@@ -241,12 +251,12 @@ void clearDriveFolders()
     driveFolders().fill(std::string());
 }
 
-bool pathExists(const std::string& path)
+bool pathExists(const std::string& path, size_t kept)
 {
     if (path.empty())
         return false;
     struct stat info;
-    return statPath(resolvePath(path), info);
+    return statPath(resolvePath(path, kept), info);
 }
 
 uint64_t directoryReads()

@@ -19,8 +19,11 @@ namespace platform {
 // The path with every backslash turned into a slash; when no file or folder exists under that
 // spelling, each missing component is replaced by the entry of its folder that equals it
 // ignoring case (ASCII and the accented letters of cp1252). A name with no such entry is left as
-// written, so the caller's open fails as it would have.
-std::string resolvePath(const std::string& path);
+// written, so the caller's open fails as it would have. A path of any length the system takes is
+// resolved whole; a longer one is answered as written (never cut), so its open fails.
+// The first `kept` bytes, when given, are a folder as the system names it (platform/sys/SystemPath.h):
+// they stand as they are, backslashes and letter case included, and no drive letter is mapped.
+std::string resolvePath(const std::string& path, size_t kept = 0);
 
 // Drive letters: a name that starts with a letter and a colon ("D:\Media\Atlas.dat", as settings
 // written for the original system give the source disk) is looked up in the folder mapped to that
@@ -31,7 +34,7 @@ void setDriveFolder(char letter, const std::string& folder);
 void clearDriveFolders();
 
 // True when a file or folder exists under the path as resolvePath finds it.
-bool pathExists(const std::string& path);
+bool pathExists(const std::string& path, size_t kept = 0);
 
 // How many folder listings have been read since the start (or the last reset), and forgetting
 // every kept listing. For benchmarks and tests.

@@ -21,6 +21,8 @@ InputError errorOf(int code)
     case EACCES:
     case EPERM:
         return InputError::AccessDenied;
+    case ENAMETOOLONG:
+        return InputError::NameTooLong;
     default:
         return InputError::IO;
     }
@@ -105,6 +107,8 @@ const char* inputErrorText(InputError error)
         return "permission denied";
     case InputError::TooLarge:
         return "file too large";
+    case InputError::NameTooLong:
+        return "file name too long";
     case InputError::IO:
         break;
     }

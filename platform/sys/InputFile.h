@@ -11,7 +11,8 @@
 
 namespace platform {
 
-enum class InputError { None, NotFound, IsDirectory, AccessDenied, TooLarge, IO };
+// NameTooLong: the path, or one of its names, is longer than the system takes.
+enum class InputError { None, NotFound, IsDirectory, AccessDenied, TooLarge, NameTooLong, IO };
 
 // Fills `bytes` with the input at `path` and answers None, or answers why it cannot (bytes is
 // then empty). A directory is never opened for reading.

@@ -4,14 +4,17 @@
 #include "platform/sys/TemporaryFiles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -205,10 +208,10 @@ constexpr size_t temporaryTail = 1 + 6 + sizeof temporarySuffix - 1;
 // room for the tail within the folder's limit on a name's length (a legal name of 245 bytes or
 // more would otherwise give a temporary the folder refuses). The cut falls before a character's
 // first byte, so a UTF-8 name keeps whole characters.
-std::string temporaryStem(const std::string& name)
+std::string temporaryStem(const std::string& name, int folder)
 {
     std::string file = nameOf(name);
-    long limit = ::pathconf(folderOf(name).c_str(), _PC_NAME_MAX);
+    long limit = ::fpathconf(folder, _PC_NAME_MAX);
     if (limit <= long(temporaryTail) || file.size() + temporaryTail <= size_t(limit))
         return file;
     size_t keep = size_t(limit) - temporaryTail;
@@ -217,15 +220,68 @@ std::string temporaryStem(const std::string& name)
     return file.substr(0, keep);
 }
 
-// Makes the temporary beside `name`: its descriptor, its name in `temporary`.
-int makeTemporary(const std::string& name, std::string& temporary)
+// The folder a replacement's temporary is made, written and renamed in, held open meanwhile:
+// the temporary is named relative to it, so that a file whose path is within the system's limit
+// (PATH_MAX) but too close to it for the temporary's longer path still gets one.
+struct TemporaryFolder {
+    int fd = -1;
+    // The temporary's name in the folder.
+    std::string leaf;
+    TemporaryFolder() = default;
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    ~TemporaryFolder()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Six letters or digits for a temporary's name, as mkstemp picks them: from the system's random
+// source, else from the clock and a count, which only need to differ between tries.
+std::string temporaryLetters()
 {
-    temporary = name.substr(0, name.size() - nameOf(name).size()) + temporaryStem(name) + ".XXXXXX" + temporarySuffix;
-    int fd;
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::atomic<uint64_t> count { 0 };
+    uint64_t random = 0;
+    if (::getrandom(&random, sizeof random, GRND_NONBLOCK) != ssize_t(sizeof random)) {
+        struct timespec now;
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        random = (uint64_t(now.tv_nsec) ^ (uint64_t(now.tv_sec) << 30) ^ uint64_t(::getpid()) << 16)
+            + 0x9E3779B97F4A7C15ull * ++count;
+    }
+    std::string picked;
+    for (int i = 0; i < 6; ++i, random /= 62)
+        picked += letters[random % 62];
+    return picked;
+}
+
+// Makes the temporary beside `name`: its descriptor, its path in `temporary`, its folder held in
+// `folder`. -1 with errno set when it cannot be made.
+int makeTemporary(const std::string& name, std::string& temporary, TemporaryFolder& folder)
+{
     do {
-        fd = ::mkostemps(temporary.data(), int(sizeof temporarySuffix - 1), O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
+        folder.fd = ::open(folderOf(name).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    } while (folder.fd < 0 && errno == EINTR);
+    if (folder.fd < 0)
+        return -1;
+    std::string stem = temporaryStem(name, folder.fd);
+    // Why 100: as mkstemp, a name that is taken is tried again with other letters; a hundred
+    // taken in a row is no chance but a folder that takes no new name.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        folder.leaf = stem + "." + temporaryLetters() + temporarySuffix;
+        int fd;
+        do {
+            fd = ::openat(folder.fd, folder.leaf.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0) {
+            temporary = name.substr(0, name.size() - nameOf(name).size()) + folder.leaf;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
 }
 
 // Whether a replacement must survive a power cut once it has answered (the user's files), or is
@@ -237,7 +293,8 @@ enum class Durability { Synced, Rebuilt };
 OutputError replaceAt(const std::string& name, std::string_view bytes, const struct stat* old, Durability durability)
 {
     std::string temporary;
-    int fd = makeTemporary(name, temporary);
+    TemporaryFolder folder;
+    int fd = makeTemporary(name, temporary, folder);
     if (fd < 0)
         return errorOf(errno);
     TemporaryFile pending(temporary);
@@ -262,10 +319,14 @@ OutputError replaceAt(const std::string& name, std::string_view bytes, const str
         }
     }
     error = closeChecked(fd, error);
-    if (error == OutputError::None && !File::rename(temporary, name))
-        error = errorOf(errno);
+    if (error == OutputError::None) {
+        if (::renameat(folder.fd, folder.leaf.c_str(), folder.fd, nameOf(name).c_str()) != 0)
+            error = errorOf(errno);
+        else if (FileOperationRecorder::active())
+            FileOperationRecorder::record("rename " + temporary + " " + name);
+    }
     if (error != OutputError::None) {
-        ::unlink(temporary.c_str());
+        ::unlinkat(folder.fd, folder.leaf.c_str(), 0);
         return error;
     }
     if (durability == Durability::Rebuilt)
@@ -331,11 +392,12 @@ OutputError checkReplaceable(const std::string& path)
     if (OutputError error = regularTargetOf(destinationOf(path), target); error != OutputError::None)
         return error;
     std::string temporary;
-    int fd = makeTemporary(target.name, temporary);
+    TemporaryFolder folder;
+    int fd = makeTemporary(target.name, temporary, folder);
     if (fd < 0)
         return errorOf(errno);
     ::close(fd);
-    ::unlink(temporary.c_str());
+    ::unlinkat(folder.fd, folder.leaf.c_str(), 0);
     return OutputError::None;
 }
 

@@ -50,10 +50,12 @@ OutputError writeOutputFile(const std::string& path, std::string_view bytes);
 
 // Replaces the regular file at `path` (or makes it) with `bytes`, so that at every moment the name
 // holds either the old bytes whole or the new ones whole, and once the call has answered None a
-// power cut brings back neither the old file nor no file: the bytes go to a temporary made with
-// mkstemp in the file's folder, are synced, take the name by a rename, and the folder is synced.
-// The temporary's name is the file's followed by ".XXXXXX.tmp", the file's part shortened where
-// the folder's limit on a name's length would not take it whole. The file's permissions (the
+// power cut brings back neither the old file nor no file: the bytes go to a new temporary in the
+// file's folder (made as mkstemp makes one), are synced, take the name by a rename, and the folder
+// is synced. The temporary's name is the file's followed by ".XXXXXX.tmp", the file's part
+// shortened where the folder's limit on a name's length would not take it whole; it is made and
+// renamed relative to the folder, so a file whose path the system takes gets one whatever the
+// length of the temporary's own path. The file's permissions (the
 // set-user-ID and set-group-ID bits among them) and owner, where allowed, stay; a new file has
 // those the process's umask leaves. A symbolic link is followed and kept. A folder, a device, a
 // pipe or a descriptor's name is refused (NotAFile, IsDirectory). On a failure the old file stands

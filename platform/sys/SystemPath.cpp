@@ -36,22 +36,24 @@ namespace {
         return longest;
     }
 
-    bool isAscii(std::string_view text)
+    // Whether the text reads the same as the program's text and as the system's name: ASCII
+    // without a backslash, which the program's paths take for a separator.
+    bool readsAlike(std::string_view text)
     {
         for (char c : text) {
-            if (static_cast<unsigned char>(c) >= 0x80)
+            if (static_cast<unsigned char>(c) >= 0x80 || c == '\\')
                 return false;
         }
         return true;
     }
 
     // The path in the system's bytes, not yet looked for: a kept folder at its start as it
-    // stands, the rest converted from cp1252.
-    std::string systemSpelling(std::string_view text)
+    // stands (its length in *kept), the rest converted from cp1252.
+    std::string systemSpelling(std::string_view text, size_t* kept)
     {
-        size_t kept = keptPrefix(text);
-        std::string path(text.substr(0, kept));
-        path += cp1252::toUtf8(text.substr(kept));
+        *kept = keptPrefix(text);
+        std::string path(text.substr(0, *kept));
+        path += cp1252::toUtf8(text.substr(*kept));
         return path;
     }
 
@@ -62,8 +64,8 @@ std::string keepSystemFolder(const std::string& folder)
     std::string kept = folder;
     while (kept.size() > 1 && isSeparator(kept.back()))
         kept.pop_back();
-    // A folder in ASCII reads the same either way: nothing to keep.
-    if (kept.empty() || isAscii(kept))
+    // A folder that reads the same either way has nothing to keep.
+    if (kept.empty() || readsAlike(kept))
         return folder;
     std::lock_guard guard(keptLock);
     for (const std::string& known : keptFolders()) {
@@ -76,13 +78,17 @@ std::string keepSystemFolder(const std::string& folder)
 
 std::string systemPath(std::string_view text)
 {
-    return resolvePath(systemSpelling(text));
+    size_t kept;
+    std::string spelled = systemSpelling(text, &kept);
+    return resolvePath(spelled, kept);
 }
 
 bool systemPathExists(std::string_view text)
 {
     // pathExists finds the file as resolvePath does: resolving first would look for it twice.
-    return pathExists(systemSpelling(text));
+    size_t kept;
+    std::string spelled = systemSpelling(text, &kept);
+    return pathExists(spelled, kept);
 }
 
 std::string shownPath(std::string_view text)

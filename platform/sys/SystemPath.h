@@ -9,6 +9,10 @@
 // path under it, converting to the system's UTF-8 only what the program appended in cp1252 (the
 // content's "Media\Atlas.DAT", a user file's name). Text shown to the reader is converted from
 // the system path (cp1252::fromUtf8), never taken from the bytes as they travel.
+//
+// This is the one rule for every path the system hands over, the program's folders and a tool's
+// command-line arguments alike: kept, it opens whatever its length (up to what the system takes)
+// and whatever bytes it holds (not UTF-8, a backslash, any letter case).
 
 #include <string>
 #include <string_view>
@@ -17,12 +21,14 @@ namespace platform {
 
 // Notes the folder (a path as the system names it) and answers the text that stands for it in
 // the program's paths: the same bytes. A path that starts with them, followed by a separator or
-// by nothing, is under that folder.
+// by nothing, is under that folder. A file's whole path may be kept as well. A path in ASCII
+// without a backslash reads the same either way and needs no keeping.
 std::string keepSystemFolder(const std::string& folder);
 
 // The path as the system names it for a path as the program's text spells it: a kept folder at
 // its start stays as its bytes, the rest is converted from cp1252 to UTF-8; then the file that is
-// there is found as resolvePath finds it (either separator, any letter case).
+// there is found as resolvePath finds it (either separator, any letter case) below the kept
+// folder, which is taken as it is spelled.
 std::string systemPath(std::string_view text);
 
 // Whether a file is at the path the program's text spells, found as systemPath finds it.

@@ -83,6 +83,13 @@ namespace {
         }
     };
 
+    // The libraries' address of a file: the file scheme and the path, so that a path whose first
+    // name holds a colon ("a:b/movie.avi") is not taken for an address of another scheme.
+    std::string fileAddress(const std::string& path)
+    {
+        return "file:" + path;
+    }
+
 } // namespace
 
 struct MovieDecoder::State {
@@ -134,7 +141,7 @@ struct MovieDecoder::State {
             format->pb = io;
         }
         // avformat_open_input frees the context when it fails.
-        if (avformat_open_input(&format, bytes ? nullptr : path.c_str(), nullptr, nullptr) < 0) {
+        if (avformat_open_input(&format, bytes ? nullptr : fileAddress(path).c_str(), nullptr, nullptr) < 0) {
             error = "Not a movie file";
             return false;
         }

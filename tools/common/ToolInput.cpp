@@ -5,6 +5,7 @@
 #include "framework/runtime/TextEncoding.h"
 #include "framework/runtime/TextNotation.h"
 #include "platform/sys/InputFile.h"
+#include "platform/sys/SystemPath.h"
 #include "tools/common/ToolErrors.h"
 
 #include <algorithm>
@@ -41,6 +42,12 @@ std::string qelToolInputProblem(const std::string& path, const std::string& libr
     if (bytes->empty())
         return path + ": empty";
     return qelToolDamageReport(path, libraryReason);
+}
+
+qelValue qelToolPathValue(const std::string& path)
+{
+    std::string kept = platform::keepSystemFolder(path);
+    return qelStringValueN(kept.data(), int32_t(kept.size()));
 }
 
 namespace {

@@ -29,6 +29,12 @@ std::string qelToolReadInput(const std::string& path, size_t limit = qelToolInpu
 // "<path>: empty", or "<path>: damaged: <the library's words>" (qelToolDamageReport).
 std::string qelToolInputProblem(const std::string& path, const std::string& libraryReason);
 
+// A path the tool was given (on its command line: the system's bytes) as the file name value the
+// framework opens (an index, an archive): the bytes kept as the system names them
+// (platform/sys/SystemPath.h), so that the framework opens the very file the tool's own reads and
+// writes reach, whatever the path's length and bytes.
+qelValue qelToolPathValue(const std::string& path);
+
 // The first value of a source written in the text notation (`text`, cp1252, read from `path`).
 // A source that does not read is no damaged file but a mistake in it: nil, with `error` set to
 // "<path>:<line>: <the reader's message>", the line where reading stopped.

@@ -3,6 +3,7 @@
 #include "platform/sys/File.h"
 #include "platform/sys/InputFile.h"
 #include "platform/sys/OutputFile.h"
+#include "platform/sys/SystemPath.h"
 #include "tools/common/ToolErrors.h"
 
 #include <atomic>
@@ -42,6 +43,8 @@ std::string scratchPath(const std::string& name)
     const std::string& folder = platform::scratchFolder();
     if (folder.empty())
         qelToolFail("no folder for scratch files can be made in $TMPDIR or /tmp");
+    // The folder's own bytes travel in the names a library opens through the framework.
+    platform::keepSystemFolder(folder);
     return folder + "/" + std::to_string(made++) + "-" + name;
 }
 

@@ -15,6 +15,7 @@
 #include "framework/runtime/Table.h"
 #include "framework/runtime/TextEncoding.h"
 #include "framework/runtime/ValuePrinter.h"
+#include "platform/sys/SystemPath.h"
 #include "tools/diskbuild/Curio.h"
 #include "tools/diskbuild/Sources.h"
 #include "tools/diskbuild/Retro.h"
@@ -130,7 +131,9 @@ qelValue pictureOf(const std::string& mediaFolder, const std::string& file, cons
 {
     // A picture that cannot be read or does not decode is damage of its file, told by its name.
     qelFileErrorScope aboutFile(mediaFolder + "/" + qelToUtf8(file));
-    qelValue buffer = qelLoadFileBuffer(qelValue((mediaFolder + "/" + file).c_str()), 0);
+    // The folder is the system's name, kept as its bytes; the file's name is the content's (cp1252).
+    std::string path = platform::keepSystemFolder(mediaFolder) + "/" + file;
+    qelValue buffer = qelLoadFileBuffer(qelStringValueN(path.data(), int32_t(path.size())), 0);
     qelValue image = buffer.isNil() ? qelNil : qelMakers().imageCreate("dib", buffer);
     if (image.isNil())
         throw Failure { where + ": no picture " + qelToUtf8(file) + " in the media folder" };

@@ -17,7 +17,8 @@
 // told on stderr as "FILE: reason" ("no such file", "is a directory", "empty", "damaged").
 //
 // Text sources and command-line keys are UTF-8 and are turned into cp1252; a source that is not
-// valid UTF-8 is taken as cp1252 already. File names are passed to the system as they are.
+// valid UTF-8 is taken as cp1252 already. File names are passed to the system as they are, of any
+// length and in any bytes (tools/common/ToolInput.h: qelToolPathValue).
 
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/Error.h"
@@ -131,7 +132,7 @@ int build(const char* source, const char* out)
 
     // Built aside and written as OUT only when sound, so a failed build leaves OUT as it was.
     ToolScratchFile scratch("index.idx");
-    qelValue name = qelStringValue(scratch.path().c_str());
+    qelValue name = qelToolPathValue(scratch.path());
     {
         qelValue index = qelCreateIndex(name);
         for (const Item& item : items)
@@ -189,7 +190,7 @@ void refuseUnsound(const char* file)
 qelValue openIndex(const char* file)
 {
     refuseUnsound(file);
-    return qelOpenIndex(qelStringValue(file), 0, 0);
+    return qelOpenIndex(qelToolPathValue(file), 0, 0);
 }
 
 int get(const char* file, const char* key)

@@ -1,7 +1,7 @@
 // The print set-up dialog answered from a script: a typed file name taken by Enter or by OK (with
 // ".pdf" added when missing), a new folder, Escape and Cancel, an empty, blank or "/" name and an
 // empty folder refused with a message while the dialog stays open, a proposed folder named outside cp1252 kept as it
-// is, and the screen under it put back.
+// is, a folder of any length the system takes, and the screen under it put back.
 
 #include "ScreenProbe.h"
 
@@ -22,6 +22,9 @@ namespace {
 const std::string proposed = "/tmp/qel-impressos/Velarim 98.pdf";
 // In a folder whose name cp1252 cannot spell ("user_ő"): shown as "user_?".
 const std::string outside = "/tmp/qel-impressos/user_\xC5\x91/Velarim 98.pdf";
+// In a folder whose path is longer than 255 bytes (the system takes up to 4,095).
+const std::string longPrintFolder = "/tmp/qel-impressos/" + std::string(300, 'p');
+const std::string longProposal = longPrintFolder + "/Velarim 98.pdf";
 
 } // namespace
 
@@ -58,6 +61,9 @@ TEST(PrintSetupDialog, AnsweredFromTheScript)
         { "key Enter\n", outside, outside, {} },
         { "click 200 239\nkey End\ntext \"/2026\"\nkey Enter\n", outside,
             "/tmp/qel-impressos/user_\xC5\x91/2026/Velarim 98.pdf", {} },
+        // A long folder takes what is typed after it.
+        { "click 200 239\nkey End\ntext \"/2026\"\nkey Enter\n", longProposal, longPrintFolder + "/2026/Velarim 98.pdf",
+            {} },
     };
     for (const Case& c : cases) {
         UiFixture ui(c.script);

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -153,6 +154,27 @@ TEST(OutputFile, ANameAsLongAsTheFolderTakesIsWrittenAndReplaced)
     const std::string tooLong = (folder / std::string(limit + 1, 'n')).string();
     EXPECT_EQ(platform::replaceFile(tooLong, "x"), OutputError::NameTooLong);
     EXPECT_STREQ(platform::outputErrorText(OutputError::NameTooLong), "file name too long");
+}
+
+// A path as long as the system takes (PATH_MAX less its terminating byte) is written and
+// replaced, though its temporary's path is longer than that; a longer path is refused, and so said.
+TEST(OutputFile, APathAsLongAsTheSystemTakesIsWrittenAndReplaced)
+{
+    TempFolder folder("qel_long_paths");
+    std::string path = folder.string();
+    // Why 200: well inside the limit on a name's length of every file system.
+    while (path.size() + 1 + 200 < PATH_MAX - 20)
+        path += "/" + std::string(200, 'd');
+    fs::create_directories(path);
+    path += "/" + std::string(PATH_MAX - 1 - path.size() - 1, 'n');
+    ASSERT_EQ(path.size(), size_t(PATH_MAX - 1));
+    EXPECT_EQ(platform::writeOutputFile(path, "first"), OutputError::None);
+    EXPECT_EQ(platform::replaceFile(path, "second"), OutputError::None);
+    EXPECT_EQ(platform::checkReplaceable(path), OutputError::None);
+    EXPECT_EQ(fileText(path), "second");
+    EXPECT_EQ(namesIn(fs::path(path).parent_path()), std::vector<std::string> { fs::path(path).filename().string() })
+        << "no temporary is left";
+    EXPECT_EQ(platform::replaceFile(path + "x", "x"), OutputError::NameTooLong);
 }
 
 // Every failure says why, in the words a tool prints after the file's name; what has no name of
