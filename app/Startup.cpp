@@ -74,8 +74,9 @@ void printHelp(const qelAppHooks& hooks, velarimContent content)
                 "A second start while the program runs brings its window to the front.\n"
                 "Exit status: 0 when the program ends normally (a quit, or SIGTERM, SIGINT,\n"
                 "SIGHUP or the display gone, which end it without asking and save what a quit\n"
-                "saves); 2 for a wrong command line, no display, or a content folder that\n"
-                "cannot carry a start; 255 when a content file is found damaged.\n"
+                "saves, from its first instant on); 1 when what it printed could not be written\n"
+                "to standard output; 2 for a wrong command line, no display, or a content\n"
+                "folder that cannot carry a start; 255 when a content file is found damaged.\n"
                 "\n"
                 "Environment:\n");
     if (content == velarimContent::Found)
@@ -122,11 +123,10 @@ void reportContentProblem(const std::string& problem, const std::string& setting
         + " and the program's cursors (cursors/102.cur, cursors/104.cur). Give it with --disk DIR or "
         + platform::programVariable("DISK") + "; " + platform::programName() + " --help says where it is looked for.";
     std::fprintf(stderr, "%s: %s\n", platform::programName().c_str(), text.c_str());
-    if (!options.headless) {
-        // A signal to end closes the box, and the start ends as it would once the box is read.
-        platform::EndSignals ending({});
+    // A signal to end closes the box (the start took the signals), and the start ends as it
+    // would once the box is read.
+    if (!options.headless)
         platform::SdlBackend::showErrorBox(hookText(hooks.appTitle), text);
-    }
 }
 
 } // namespace
@@ -267,6 +267,9 @@ int velarimRun(const velarimOptions& options, const qelAppHooks& hooks)
 
 int velarimStart(int argc, char** argv, const qelAppHooks& hooks, velarimContent content)
 {
+    // A signal to end is the program's own quit from the first instruction on: one that comes
+    // before the application runs ends the start with status 0, nothing being there to save yet.
+    platform::EndSignals ending({});
     velarimNameProgram();
     velarimOptions options;
     if (!velarimParseOptions(argc, argv, options)) {
@@ -312,6 +315,8 @@ int velarimStart(int argc, char** argv, const qelAppHooks& hooks, velarimContent
             platform::programName().c_str());
         return velarimNoDisplayExitStatus;
     }
+    if (platform::endRequested())
+        return 0;
     velarimInstallServices();
     return velarimRun(options, hooks);
 }

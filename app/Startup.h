@@ -69,5 +69,7 @@ constexpr int velarimNoDisplayExitStatus = 2;
 constexpr int velarimContentExitStatus = 2;
 
 // The whole start-up, top to bottom: name, options, content folder, services, run. Returns the
-// exit status.
+// exit status. From its first instruction a signal to end (SIGTERM, SIGINT, SIGHUP) is the
+// program's quit: one that comes before the run ends the start with status 0 (a content
+// folder's box closes first, and keeps its status).
 int velarimStart(int argc, char** argv, const qelAppHooks& hooks, velarimContent content = velarimContent::AsGiven);

@@ -2,6 +2,7 @@
 
 #include "framework/display/PaletteObject.h"
 #include "framework/display/WindowObject.h"
+#include "framework/runtime/Environment.h"
 #include "framework/runtime/Error.h"
 #include "framework/runtime/EventQueue.h"
 #include "framework/runtime/ProgramEntry.h"
@@ -144,7 +145,8 @@ void runBlend(platform::Window* window, const Rect& area, int32_t color, int fro
             window->flush();
             last = k;
         }
-        if (elapsed >= time || !window)
+        // The system's request to end ends the blend where it is; the end state follows.
+        if (elapsed >= time || !window || qelQuitFlag() == QEL_QUIT_BY_SYSTEM)
             break;
         uint32_t next = now + frameMs;
         uint32_t end = start + uint32_t(time);
@@ -187,7 +189,8 @@ void qelPaceUntil(uint32_t deadline)
 {
     if (!qelWindowSystem())
         return;
-    while (!platform::timeReached(qelClockNow(), deadline))
+    // The system's request to end cuts the pace short: what is being shown ends at once.
+    while (!platform::timeReached(qelClockNow(), deadline) && qelQuitFlag() != QEL_QUIT_BY_SYSTEM)
         qelWait(int32_t(deadline - qelClockNow()));
 }
 

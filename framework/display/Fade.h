@@ -42,5 +42,6 @@ void qelFadeBlend(platform::gfx::ConstSurfaceView from, platform::gfx::SurfaceVi
     const platform::gfx::Rect& rect, uint32_t colour, int weight);
 
 // Waits, pumping platform messages, until the platform clock reaches the deadline (returns at
-// once without a window layer).
+// once without a window layer, and once the system asked the program to end: a fade then ends
+// where it is).
 void qelPaceUntil(uint32_t deadline);

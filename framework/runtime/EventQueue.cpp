@@ -1,5 +1,6 @@
 #include "framework/runtime/EventQueue.h"
 
+#include "framework/runtime/Environment.h"
 #include "framework/runtime/Error.h"
 #include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/Settings.h"
@@ -196,6 +197,14 @@ void takeEvent(qelEvent& event, int32_t mask, int32_t timeoutMs, bool remove)
             return;
         }
         now = qelClockNow();
+        // Once the system asked the program to end, nothing waits for what may never come: a
+        // loop that waits for anything but the quit (a press followed until its release, a menu,
+        // a dialog's own loop) gets the empty event at once, as when no window layer can deliver
+        // input any more, and ends on its way out to the main loop, which takes the quit.
+        if (qelQuitFlag() == QEL_QUIT_BY_SYSTEM) {
+            event = qelNullEvent(int32_t(now));
+            return;
+        }
         if (deadline && platform::timeReached(now, *deadline)) {
             // Before giving up, pass on once what already waits in the window's queue: a look for
             // input with a time-out of 0 must see a key that is pressed.
@@ -292,7 +301,8 @@ void qelWait(int32_t ms)
     if (!p)
         return;
     uint32_t deadline = p->now() + uint32_t(std::max(ms, 0));
-    while (!platform::timeReached(p->now(), deadline))
+    // The system's request to end cuts the wait short (a fade's or a transition's pace).
+    while (!platform::timeReached(p->now(), deadline) && qelQuitFlag() != QEL_QUIT_BY_SYSTEM)
         pumpOnce(deadline, false);
 }
 

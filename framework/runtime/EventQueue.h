@@ -26,14 +26,17 @@ int32_t qelPostEvent(const qelEvent& event);
 void qelPostQuit();
 // Moves the first queued event whose type has a bit in the mask into `event`, waiting up to
 // `timeoutMs` (negative: for ever) while pumping platform messages; the empty event (type 0, time
-// now) when the time-out passes. The first call makes the pool and returns the empty event.
+// now) when the time-out passes, and at once when none is queued once the system asked the program
+// to end (the quit flag QEL_QUIT_BY_SYSTEM): every loop, whatever it waits for, then ends. The
+// first call makes the pool and returns the empty event.
 void qelGetEvent(qelEvent& event, int32_t mask, int32_t timeoutMs);
 // Like qelGetEvent, but the matching event stays queued as it is; `event` receives a copy. It
 // neither makes the pool nor counts as user input for the inactivity limit.
 void qelPeekEvent(qelEvent& event, int32_t mask, int32_t timeoutMs);
 // Removes every queued event whose type has a bit in the mask (-1: all).
 void qelFlushEvents(int32_t mask);
-// Spends `ms` milliseconds dispatching platform messages without taking framework events.
+// Spends `ms` milliseconds dispatching platform messages without taking framework events; less
+// once the system asked the program to end.
 void qelWait(int32_t ms);
 // Starts (or restarts) the framework timer, id 1 on the main window, with that period; each
 // expiry becomes a timer-tick event. qelStopTimer stops it.

@@ -215,6 +215,10 @@ int qelMain(const qelEntryParams& params, const qelAppHooks& hooks)
         }
     } restore { previousFatal, previousError };
     installedHooks = &hooks;
+    // From the entry on, a signal to end is the program's own quit, which saves what the quit
+    // saves: one that comes before the application runs ends the entry with nothing to save. (A
+    // start-up that took the signals before the entry keeps them, and the request it saw.)
+    platform::EndSignals entrySignals({});
     platform::keepFreedMemoryForReuse();
     applicationTitle = hooks.appTitle ? hooks.appTitle() : qelEmptyString();
 
@@ -240,6 +244,8 @@ int qelMain(const qelEntryParams& params, const qelAppHooks& hooks)
         if (!first)
             return 0;
     }
+    if (platform::endRequested())
+        return 0;
 
     std::unique_ptr<platform::Backend> backend = params.makeBackend ? params.makeBackend() : nullptr;
     if (!backend)
@@ -247,7 +253,7 @@ int qelMain(const qelEntryParams& params, const qelAppHooks& hooks)
     raiseTarget = backend.get();
     auto system = std::make_unique<platform::WindowSystem>(std::move(backend));
     windowSystem = system.get();
-    // From here a signal to end is the program's own quit, which saves what the quit saves.
+    // From here a signal to end also wakes the window layer's waits.
     auto endSignals = std::make_unique<platform::EndSignals>([&system] { system->backend().wake(); });
 
     bool named = !params.programFolder.empty();
@@ -256,7 +262,7 @@ int qelMain(const qelEntryParams& params, const qelAppHooks& hooks)
     // The display is true colour: there is no system palette to clear before the window opens.
 
     qelValue commandLine = commandLineList(params.words);
-    if (hooks.CreateApplication)
+    if (hooks.CreateApplication && !platform::endRequested())
         hooks.CreateApplication(commandLine);
 
     applicationTitle = qelNil;

@@ -4,16 +4,19 @@
 // four hooks, the title as a value, the program folder (ProgramFolder.h), message boxes captioned with the title,
 // debugger output, and the local time.
 //
-// The entry, in order: installs the fatal and the error hooks; takes the title from the
-// application; refuses a second copy (one copy per user folder and title: a later copy asks the
-// running one to raise its window and returns 0 without reading settings or opening a window;
-// a running copy still starting, before its window layer exists, is asked again until it knows;
-// a running copy without a window, or one that does not answer, is taken over: see
-// SingleInstance.h); starts the window layer on the back end it is given, and from then on
-// takes the signals that end a program (SIGTERM, SIGINT, SIGHUP) as the system's request to end,
-// a quit that asks nothing (EndSignals.h); decides the program folder (ProgramFolder.h); joins the
-// command line's words with blanks and splits them again at every blank into a list of strings; lets the application create, make current and run its application object;
-// forgets the title and the program folder; deletes the current environment; returns 0.
+// The entry, in order: installs the fatal and the error hooks; takes the signals that end a
+// program (SIGTERM, SIGINT, SIGHUP) as the system's request to end, a quit that asks nothing
+// (EndSignals.h); takes the title from the application; refuses a second copy (one copy per user
+// folder and title: a later copy asks the running one to raise its window and returns 0 without
+// reading settings or opening a window; a running copy still starting, before its window layer
+// exists, is asked again until it knows; a running copy without a window, or one that does not
+// answer, is taken over: see SingleInstance.h); starts the window layer on the back end it is
+// given, whose waits a signal to end wakes from then on; decides the program folder
+// (ProgramFolder.h); joins the command line's words with blanks and splits them again at every
+// blank into a list of strings; lets the application create, make current and run its application
+// object; forgets the title and the program folder; deletes the current environment; returns 0.
+// A signal to end that comes before the application runs returns 0 at the next of those steps,
+// without running it: nothing is there to save yet.
 //
 // The entry knows no command-line options: the program's start-up reads them, chooses the
 // window back end and hands the entry what it needs in a qelEntryParams.

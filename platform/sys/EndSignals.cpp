@@ -10,6 +10,7 @@
 #include <pthread.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -52,6 +53,30 @@ namespace {
     // Whether an object lives: only then does a handler's byte wake anyone.
     std::atomic<bool> watching = false;
     struct sigaction previous[std::size(endSignals)];
+    // The watcher, made by the first object, and the wake of the last object made, which the
+    // watcher calls under the lock, so that the wake of an object gone is called no more.
+    std::thread watcher;
+    std::mutex wakeMutex;
+    const std::function<void()>* currentWake = nullptr;
+    // The last object made (main thread only).
+    EndSignals* innermost = nullptr;
+
+    // Reads the self-pipe until the stop byte, waking the current object's window layer at each
+    // signal's byte.
+    void watch()
+    {
+        while (true) {
+            char byte = 0;
+            ssize_t n = ::read(pipeRead, &byte, 1);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0 || byte == stopByte)
+                return;
+            std::lock_guard lock(wakeMutex);
+            if (currentWake && *currentWake)
+                (*currentWake)();
+        }
+    }
 
     void onSignal(int signal)
     {
@@ -110,8 +135,16 @@ void requestEnd(int signal)
 
 EndSignals::EndSignals(std::function<void()> wake)
     : m_wake(std::move(wake))
+    , m_outer(innermost)
 {
+    innermost = this;
+    if (m_outer) {
+        std::lock_guard lock(wakeMutex);
+        currentWake = &m_wake;
+        return;
+    }
     shared->requested = 0;
+    currentWake = &m_wake;
     int fds[2];
     if (pipeWrite.load() < 0 && ::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
         // The watcher blocks on its end; only the handler's end must never block.
@@ -121,7 +154,7 @@ EndSignals::EndSignals(std::function<void()> wake)
     }
     if (pipeWrite.load() >= 0) {
         watching = true;
-        m_watcher = std::thread([this] { watch(); });
+        watcher = std::thread(watch);
     }
     struct sigaction action = {};
     action.sa_handler = onSignal;
@@ -134,32 +167,25 @@ EndSignals::EndSignals(std::function<void()> wake)
 
 EndSignals::~EndSignals()
 {
+    innermost = m_outer;
+    if (m_outer) {
+        std::lock_guard lock(wakeMutex);
+        currentWake = &m_outer->m_wake;
+        return;
+    }
     for (size_t i = 0; i < std::size(endSignals); ++i)
         ::sigaction(endSignals[i], &previous[i], nullptr);
-    if (m_watcher.joinable()) {
+    if (watcher.joinable()) {
         watching = false;
         // The watcher empties the pipe, so a full one takes the stop byte in a moment. A
         // handler's byte written after it waits in the pipe for the next object's watcher,
         // which only wakes its window layer once for nothing.
         while (::write(pipeWrite.load(), &stopByte, 1) < 0 && (errno == EAGAIN || errno == EINTR))
             std::this_thread::yield();
-        m_watcher.join();
+        watcher.join();
     }
+    currentWake = nullptr;
     shared->requested = 0;
-}
-
-void EndSignals::watch()
-{
-    while (true) {
-        char byte = 0;
-        ssize_t n = ::read(pipeRead, &byte, 1);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0 || byte == stopByte)
-            return;
-        if (m_wake)
-            m_wake();
-    }
 }
 
 int endRequested()

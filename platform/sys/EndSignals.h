@@ -4,35 +4,37 @@
 // the terminal) and SIGHUP (the terminal or the session gone). While an EndSignals object lives,
 // such a signal no longer ends the process on the spot: it is remembered (endRequested), and
 // the program ends in its own time, saving what its quit saves. The handler only stores the
-// signal and writes a byte to a pipe; a thread of the object's own reads the pipe and calls
+// signal and writes a byte to a pipe; a thread of the first object's reads the pipe and calls
 // `wake`, so that a wait of the window layer ends at once (the handler itself may call nothing
 // that takes a lock).
 //
-// One object at a time: it installs the process's handlers and puts the previous ones back
-// when it goes, forgetting the request.
+// Objects nest: the first one installs the handlers and the watcher, and puts the previous
+// handlers back when it goes, forgetting the request; one made while another lives only changes
+// whom the signal wakes (its own `wake`, until it goes: then the one made before it again) and
+// keeps the request made so far. So the program takes the signals from its first instruction on,
+// and its window layer, made later, is woken once it is there.
 //
 // A child process that shows something for the program (the window library shows the system's
 // message box from a process of its own and waits for it) is part of the program under the same
 // rule when it is made through runForkingCall.
 
 #include <functional>
-#include <thread>
 
 namespace platform {
 
 class EndSignals {
 public:
-    // Installs the handlers. `wake` runs on the object's thread after each signal.
+    // Installs the handlers (the first object). `wake` runs on the watcher's thread after each
+    // signal while this object is the last one made; an empty one wakes nothing.
     explicit EndSignals(std::function<void()> wake);
     ~EndSignals();
     EndSignals(const EndSignals&) = delete;
     EndSignals& operator=(const EndSignals&) = delete;
 
 private:
-    void watch();
-
     std::function<void()> m_wake;
-    std::thread m_watcher;
+    // The object made before this one, whose wake comes back when this one goes; null for the first.
+    EndSignals* m_outer = nullptr;
 };
 
 // The signal that asked for the end since the handlers were installed (the first one), or 0.

@@ -2,14 +2,19 @@
 
 #include "platform/gfx/Png.h"
 #include "platform/sys/Cp1252.h"
+#include "platform/sys/EndSignals.h"
 #include "platform/sys/LocalTime.h"
 #include "platform/window/DrawnMessageBox.h"
 #include "platform/window/Keys.h"
 #include "platform/window/WindowSystem.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
+#include <poll.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -73,11 +78,49 @@ void HeadlessBackend::setScript(const Script& script)
         setCalendarClock(m_actions[m_next++].moment);
 }
 
+HeadlessBackend::~HeadlessBackend()
+{
+    for (int fd : m_wakePipe)
+        if (fd >= 0)
+            ::close(fd);
+}
+
 void HeadlessBackend::setScriptFeed(std::FILE* input, std::FILE* output)
 {
     setScript(Script {});
     m_feedInput = input;
     m_feedOutput = output;
+    // A stream of the system's (a pipe, a terminal) is waited on beside the wake-up's pipe: with
+    // no buffer of its own, nothing it read waits unseen in the stream while the wait goes on.
+    if (input && ::fileno(input) >= 0 && m_wakePipe[0] < 0 && ::pipe2(m_wakePipe, O_NONBLOCK | O_CLOEXEC) == 0)
+        std::setvbuf(input, nullptr, _IONBF, 0);
+}
+
+void HeadlessBackend::wake()
+{
+    char byte = 1;
+    // A full pipe already holds a wake-up.
+    if (m_wakePipe[1] >= 0)
+        (void)!::write(m_wakePipe[1], &byte, 1);
+}
+
+std::optional<int> HeadlessBackend::feedByte()
+{
+    int fd = ::fileno(m_feedInput);
+    // A stream in memory is always ready.
+    if (fd < 0 || m_wakePipe[0] < 0)
+        return std::fgetc(m_feedInput);
+    while (!endRequested()) {
+        pollfd fds[2] = { { fd, POLLIN, 0 }, { m_wakePipe[0], POLLIN, 0 } };
+        if (::poll(fds, 2, -1) < 0 && errno != EINTR)
+            return std::fgetc(m_feedInput);
+        char drained[64];
+        while (::read(m_wakePipe[0], drained, sizeof drained) > 0) { }
+        // The end of the pipe (its writers gone) or a fault reads as the feed's end.
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))
+            return std::fgetc(m_feedInput);
+    }
+    return std::nullopt;
 }
 
 void HeadlessBackend::writeOffer()
@@ -99,7 +142,13 @@ bool HeadlessBackend::readFeed(const std::string& prompt)
         std::string line;
         bool tooLong = false;
         int c;
-        while ((c = std::fgetc(m_feedInput)) != EOF && c != '\n') {
+        while (true) {
+            std::optional<int> next = feedByte();
+            if (!next)
+                return false;
+            c = *next;
+            if (c == EOF || c == '\n')
+                break;
             if (line.size() < maxLine)
                 line += char(c);
             else
@@ -188,12 +237,15 @@ void HeadlessBackend::mouseTo(int x, int y)
 bool HeadlessBackend::releaseNext()
 {
     using Kind = ScriptAction::Kind;
+    // The program is asked to end: what the script holds still is for nobody now.
+    if (m_feedInput && endRequested())
+        return false;
     while (m_pending.empty()) {
         if (inWait())
             return false;
         m_waiting = false;
         if (m_next >= m_actions.size() && !readFeed("@ready " + std::to_string(m_now))) {
-            if (!m_hasScript || m_closeSent || !m_open)
+            if (!m_hasScript || m_closeSent || !m_open || (m_feedInput && endRequested()))
                 return false;
             m_closeSent = true;
             m_closedAt = m_now;
@@ -408,6 +460,11 @@ int HeadlessBackend::messageBox(const std::string& text, const std::string& capt
     }
     if (m_next >= m_actions.size())
         readFeed("@box " + std::to_string(type) + " " + feedField(caption) + "\t" + feedField(text));
+    // The end asked for while the feed was awaited: the box is answered as if closed.
+    if (m_next >= m_actions.size() && m_feedInput && endRequested()) {
+        m_boxes.back().answer = messageBoxCloseAnswer(type).value_or(IDNO);
+        return m_boxes.back().answer;
+    }
     if (m_next >= m_actions.size() || m_actions[m_next].kind != ScriptAction::Kind::Answer)
         stuck("a message box has no scripted answer: \"" + cp1252::toUtf8(text) + "\" (" + buttonsOf(type) + ")");
     const ScriptAction& a = m_actions[m_next];

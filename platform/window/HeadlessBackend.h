@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace platform {
@@ -72,6 +73,9 @@ public:
 
     HeadlessBackend();
     explicit HeadlessBackend(Options options);
+    ~HeadlessBackend() override;
+    HeadlessBackend(const HeadlessBackend&) = delete;
+    HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
     void setScript(const Script& script);
     // The script fed a line at a time from `input` (UTF-8 lines, as a script file holds them):
@@ -83,7 +87,10 @@ public:
     //   @control KIND<tab>NAME<tab>LEFT TOP WIDTH HEIGHT     (one a control)
     //   @end
     // and reads on; a bad line writes "@error MESSAGE" and reads on. The end of `input` is the
-    // script's end. Both streams stay the caller's.
+    // script's end. Both streams stay the caller's; `input` is read unbuffered, a byte at a time
+    // as the lines need, so that a wait for a line also ends at the system's request to end the
+    // program (EndSignals.h), which wakes it: nothing more is read or released then, and a box
+    // waiting for its answer is answered as if closed.
     void setScriptFeed(std::FILE* input, std::FILE* output);
     // What the "controls" line lists; without a lister it lists no form.
     void setOfferLister(std::function<ScreenOffer()> lister) { m_offerLister = std::move(lister); }
@@ -108,6 +115,9 @@ public:
     bool minimized() const { return m_minimized; }
     int raiseCount() const { return m_raises; }
     const WindowParams& windowParams() const { return m_params; }
+
+    // Thread-safe: ends a wait for the feed's next line.
+    void wake() override;
 
     uint32_t now() override { return m_now; }
     gfx::Size screenSize() override { return m_options.screen; }
@@ -144,8 +154,11 @@ private:
     bool inWait() const { return m_waiting && !timeReached(m_now, m_waitUntil); }
     // Releases the next action's input into m_pending; false when none can be released now.
     bool releaseNext();
-    // Reads the feed until it gives an action, appended to the script; false at its end.
+    // Reads the feed until it gives an action, appended to the script; false at its end, or once
+    // the program is asked to end.
     bool readFeed(const std::string& prompt);
+    // The feed's next byte, EOF at its end; nothing once the program is asked to end.
+    std::optional<int> feedByte();
     void writeOffer();
     void mouseTo(int x, int y);
     void stuck(const std::string& why);
@@ -168,6 +181,8 @@ private:
     bool m_answerWaiting = false;
     std::FILE* m_feedInput = nullptr;
     std::FILE* m_feedOutput = nullptr;
+    // Written by wake(), watched beside the feed's descriptor; made with the feed.
+    int m_wakePipe[2] = { -1, -1 };
     std::function<ScreenOffer()> m_offerLister;
 
     WindowParams m_params;

@@ -666,24 +666,25 @@ void SdlBackend::setCapture(bool captured)
 
 int SdlBackend::messageBox(const std::string& text, const std::string& caption, uint32_t type)
 {
-    // Before the window shows, the system's own box. When that cannot show (the display lacks
-    // the fonts it needs, or no dialog program serves it), the window comes up to carry the box,
-    // over an empty picture when nothing was drawn yet.
+    // While the window shows, every box is drawn in it. Before it shows, the system's own box;
+    // when that cannot show (the display lacks the fonts it needs, or no dialog program serves
+    // it), the window comes up to carry the box. A window that shows nothing drawn yet carries it
+    // over an empty picture.
     gfx::Surface empty;
-    if (!d->shown || !d->front) {
+    if (!d->shown || !d->window) {
         if (std::optional<int> answer = systemMessageBox(text, caption, type))
             return *answer;
         if (!d->window) {
             std::fprintf(stderr, "%s: %s\n", cp1252::toUtf8(caption).c_str(), cp1252::toUtf8(text).c_str());
             return -1;
         }
-        if (!d->front) {
-            int width = 0, height = 0;
-            SDL_GetWindowSize(d->window, &width, &height);
-            empty = gfx::Surface(width, height);
-            d->front = &empty;
-        }
         showWindow();
+    }
+    if (!d->front) {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(d->window, &width, &height);
+        empty = gfx::Surface(width, height);
+        d->front = &empty;
     }
     // The box is drawn over a copy of what the window shows, which comes back when it closes.
     const gfx::Surface* shown = d->front;

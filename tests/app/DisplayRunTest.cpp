@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -65,14 +67,15 @@ std::string programCommand(const Scratch& scratch, const std::string& arguments,
 // running.
 class BackgroundRun {
 public:
-    BackgroundRun(const Scratch& scratch, const std::string& arguments)
+    // REDIRECTIONS: where its standard input and output go (the shell's words).
+    BackgroundRun(const Scratch& scratch, const std::string& arguments, const std::string& redirections = ">/dev/null")
         : m_err(scratch.root / "stderr.txt")
         , m_pidFile(scratch.root / "pid.txt")
         , m_statusFile(scratch.root / "status.txt")
     {
         fs::remove(m_statusFile);
         fs::remove(m_pidFile);
-        std::string command = "( " + programCommand(scratch, arguments) + " >/dev/null 2>'" + m_err.string()
+        std::string command = "( " + programCommand(scratch, arguments) + " " + redirections + " 2>'" + m_err.string()
             + "' & echo $! >'" + m_pidFile.string() + "'; wait $!; echo $? >'" + m_statusFile.string() + "' ) &";
         std::system(command.c_str());
         pollUntil([&] { return !fileText(m_pidFile).empty(); }, 10000);
@@ -355,7 +358,8 @@ bool showsAsIn(const WindowPicture& window, const platform::gfx::Surface& shot)
 struct Step {
     const char* shot; // the picture of the step's screen, from a headless run of the same walk
     int x = -1, y = -1; // where the pointer goes (none at the last step)
-    enum Act { Click, Move, Type } act = Click;
+    // Type: text typed and committed with Enter; Keys: text typed alone.
+    enum Act { Click, Move, Type, DoubleClick, Keys } act = Click;
     const char* typed = nullptr;
 };
 
@@ -374,7 +378,7 @@ void takeShots(const Scratch& scratch, const std::string& script, const std::str
 }
 
 // Follows the steps in WINDOW, each click landing on the screen it was meant for.
-void walk(const Scratch& scratch, const std::string& window, std::initializer_list<Step> steps, BackgroundRun& run)
+void walk(const Scratch& scratch, const std::string& window, const std::vector<Step>& steps, BackgroundRun& run)
 {
     // The pointer starts off the window, as in the headless run: over it, it would light what it rests on.
     commandOutput("timeout 10 xdotool mousemove 0 0");
@@ -386,11 +390,16 @@ void walk(const Scratch& scratch, const std::string& window, std::initializer_li
         ASSERT_TRUE(pollUntil([&] { return showsAsIn(windowPicture(window), *expected); }, startLimitMs))
             << run.errors();
         // The server's own input (its test extension), as a user's, to the window under the pointer.
+        // Why 80 ms between the clicks of a double click: well within the double-click time.
         if (step.x >= 0)
             commandOutput("timeout 10 xdotool mousemove --window " + window + " " + std::to_string(step.x) + " "
-                + std::to_string(step.y) + (step.act == Step::Move ? "" : " click 1"));
-        if (step.act == Step::Type)
-            commandOutput(std::string("timeout 10 xdotool type ") + step.typed + " && timeout 10 xdotool key Return");
+                + std::to_string(step.y)
+                + (step.act == Step::Move              ? ""
+                        : step.act == Step::DoubleClick ? " click --repeat 2 --delay 80 1"
+                                                        : " click 1"));
+        if (step.act == Step::Type || step.act == Step::Keys)
+            commandOutput("timeout 10 xdotool type " + qel::test::shellQuoted(step.typed)
+                + (step.act == Step::Type ? " && timeout 10 xdotool key Return" : ""));
     }
 }
 
@@ -461,6 +470,179 @@ TEST(DisplayRun, TheDisplayGoneAfterAPictureWasCopiedEndsTheProgramAsAHangUpDoes
     EXPECT_EQ(run.status(endLimitMs), 0) << run.errors();
     EXPECT_NE(run.errors().find("the connection to the display is gone"), std::string::npos) << run.errors();
     EXPECT_TRUE(fs::exists(scratch.user() / "PREFS.DAT"));
+}
+
+namespace {
+
+// A copy of the disk whose settings and globals differ: VL98.ini written anew (the intro on or
+// off), and the screens' fades lasting FADEMS (up to 32767: the globals' "FadeTime", a 16-bit
+// number in the encoding, changed in place).
+fs::path diskCopy(const Scratch& scratch, const std::string& name, bool intro, int fadeMs)
+{
+    fs::path copy = scratch.root / name;
+    fs::create_directories(copy / "Media");
+    for (const auto& entry : fs::directory_iterator(disk))
+        if (entry.is_directory() && entry.path().filename() != "Media")
+            fs::create_directory_symlink(entry.path(), copy / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(fs::path(disk) / "Media"))
+        if (entry.path().filename() != "global.etn")
+            fs::create_symlink(entry.path(), copy / "Media" / entry.path().filename());
+    std::string globals = fileText(fs::path(disk) / "Media" / "global.etn");
+    // The key, then the tag of a 16-bit number (0x21) and its two bytes, low first.
+    size_t at = globals.find("FadeTime\x21");
+    EXPECT_NE(at, std::string::npos) << "the globals hold the fades' time";
+    if (at != std::string::npos) {
+        globals[at + 9] = char(fadeMs & 0xFF);
+        globals[at + 10] = char((fadeMs >> 8) & 0xFF);
+    }
+    std::ofstream(copy / "Media" / "global.etn", std::ios::binary) << globals;
+    std::ofstream(copy / "VL98.ini") << "[QELENVIRONMENT]\nMediaPath=Media\nFullInstall=1\nShowIntro="
+                                     << (intro ? "yes" : "no") << "\n";
+    return copy;
+}
+
+// Whether two pictures of the window differ in the area.
+bool differIn(const WindowPicture& a, const WindowPicture& b, int left, int top, int right, int bottom)
+{
+    if (a.width != b.width || a.height != b.height || a.pixels.empty())
+        return false;
+    for (int y = top; y < std::min(bottom, a.height); ++y)
+        for (int x = left; x < std::min(right, a.width); ++x)
+            if (a.pixels[size_t(y) * size_t(a.width) + size_t(x)] != b.pixels[size_t(y) * size_t(a.width) + size_t(x)])
+                return true;
+    return false;
+}
+
+} // namespace
+
+// SIGTERM at each kind of modal moment of the program in its window: a message box drawn over a
+// dialog (the database's criterion that finds nothing, raised while the click that raised it still
+// follows the pressed button in the list under it), the quit dialog, the new search dialog, a cell
+// editor open in it, a value list open under a criterion, a menu open, a screen fading out, and the
+// intro's movie playing. Each time the program ends within the bound, with status 0, after the
+// quit's saves (the preferences written). The box is drawn in the window, as every box is while
+// the window shows: its picture is the headless run's. One X server serves the whole table.
+TEST(DisplayRun, ASignalToEndEndsTheProgramAtEveryModalMoment)
+{
+    Scratch scratch;
+    // The walks' pictures, from headless runs of the same steps (each script ends the run).
+    const std::string database = "wait 1500\nshot inicio\nclick 116 224\nwait 1500\nshot bdados\nclick 180 175\n"
+                                 "wait 1500\nshot pesquisas\nclick 386 365\nwait 1500\nshot nova\n"
+                                 "dblclick 130 192\nwait 300\nshot campo1\ndblclick 130 294\nwait 300\nshot campo2\n"
+                                 "dblclick 130 311\nwait 300\nshot campo3\ndblclick 130 226\nwait 300\nshot campo4\n"
+                                 "click 490 200\nwait 300\nshot editor\ntext \"> 100000000\"\nkey Enter\nwait 300\n"
+                                 "shot numero\nclick 490 240\nwait 300\nshot valores\ntext \"u\"\nwait 300\n"
+                                 "shot lista\nclick 490 180\nanswer 1\nwait 300\nclick 522 420\nwait 1500\n"
+                                 "close\nwait 100\nkey Enter\n";
+    ASSERT_NO_FATAL_FAILURE(takeShots(scratch, database, ""));
+    // The box's picture, kept under a name of its own.
+    fs::rename(scratch.root / "shots" / "box-1.png", scratch.root / "shots" / "nula.png");
+    const std::string mainMenu = "wait 1500\nclick 412 452\nwait 300\nshot menu\nclick 100 30\nwait 300\n"
+                                 "click 536 452\nwait 300\nshot sair\nkey Enter\n";
+    ASSERT_NO_FATAL_FAILURE(takeShots(scratch, mainMenu, ""));
+
+    std::optional<qel::test::PrivateDisplay> display;
+    display.emplace("1024x768x24", std::initializer_list<const char*> { "xwininfo", "xdotool", "xwd" });
+    ASSERT_TRUE(display->ready());
+    // Why 20 s: the program keeps its promise within a second; under the sanitizers, with the
+    // tests running side by side, the quit's saves and the leak check at exit alone took up to 6
+    // s (see the bounds above). A moment that does not take the signal runs on far longer: the
+    // fade below lasts 20 s each way, the others wait for the user for ever.
+    constexpr int signalLimitMs = 20000;
+    const Step toNova[] = { { "inicio", 116, 224 }, { "bdados", 180, 175 }, { "pesquisas", 386, 365 } };
+    const Step toCampos[] = { { "nova", 130, 192, Step::DoubleClick }, { "campo1", 130, 294, Step::DoubleClick },
+        { "campo2", 130, 311, Step::DoubleClick }, { "campo3", 130, 226, Step::DoubleClick } };
+    struct Moment {
+        const char* name;
+        std::vector<Step> steps; // the last one's picture is the moment's
+        // Instead of the steps: a disk of its own, and the moment awaited by its picture changing.
+        const char* copy = nullptr;
+    };
+    auto concat = [](std::initializer_list<std::vector<Step>> parts) {
+        std::vector<Step> all;
+        for (const auto& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    std::vector<Step> nova(std::begin(toNova), std::end(toNova));
+    std::vector<Step> campos(std::begin(toCampos), std::end(toCampos));
+    const Moment moments[] = {
+        { "the criterion box", concat({ nova, campos,
+                                   { { "campo4", 490, 200, Step::Type, "> 100000000" }, { "numero", 490, 240 },
+                                       { "valores", -1, -1, Step::Keys, "u" }, { "lista", 490, 180 },
+                                       { "nula" } } }) },
+        { "the quit dialog", { { "inicio", 536, 452 }, { "sair" } } },
+        { "the new search dialog", concat({ nova, { { "nova" } } }) },
+        { "a cell editor", concat({ nova, campos, { { "campo4", 490, 200 }, { "editor" } } }) },
+        { "a value list", concat({ nova, campos,
+                              { { "campo4", 490, 200, Step::Type, "> 100000000" }, { "numero", 490, 240 },
+                                  { "valores", -1, -1, Step::Keys, "u" }, { "lista" } } }) },
+        { "a menu", { { "inicio", 412, 452 }, { "menu" } } },
+        { "a fade", {}, "fade" },
+        { "a movie", {}, "intro" },
+    };
+    for (const Moment& moment : moments) {
+        SCOPED_TRACE(moment.name);
+        fs::remove_all(scratch.user());
+        fs::create_directories(scratch.user());
+        std::string diskArg = disk;
+        if (moment.copy)
+            diskArg = diskCopy(scratch, moment.copy, std::string(moment.copy) == "intro", std::string(moment.copy) == "intro" ? 150 : 20000).string();
+        BackgroundRun run(scratch, "--disk " + qel::test::shellQuoted(diskArg));
+        std::string window = shownWindow("Velarim 98", startLimitMs);
+        ASSERT_FALSE(window.empty()) << "the window opens: " << run.errors();
+        if (!moment.copy) {
+            ASSERT_NO_FATAL_FAILURE(walk(scratch, window, moment.steps, run));
+        } else if (std::string(moment.copy) == "fade") {
+            // The first screen, then "Banco de Dados": the screen fades out for 20 s.
+            ASSERT_NO_FATAL_FAILURE(walk(scratch, window, { { "inicio", 116, 224 } }, run));
+            std::optional<platform::gfx::Surface> first
+                = platform::gfx::readPng((scratch.root / "shots" / "inicio.png").string());
+            ASSERT_TRUE(first);
+            ASSERT_TRUE(pollUntil([&] { return !showsAsIn(windowPicture(window), *first); }, startLimitMs))
+                << "the fade starts: " << run.errors();
+        } else {
+            // The intro's movie plays in the middle of the screen: two pictures apart there.
+            WindowPicture before = windowPicture(window);
+            ASSERT_TRUE(pollUntil(
+                [&] {
+                    WindowPicture now = windowPicture(window);
+                    bool moved = differIn(before, now, 160, 120, 480, 360);
+                    before = std::move(now);
+                    return moved;
+                },
+                startLimitMs))
+                << "the movie plays: " << run.errors();
+        }
+        auto signalled = std::chrono::steady_clock::now();
+        run.signal(SIGTERM);
+        EXPECT_EQ(run.status(signalLimitMs), 0) << run.errors();
+        EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::milliseconds(signalLimitMs));
+        EXPECT_TRUE(fs::exists(scratch.user() / "PREFS.DAT")) << "the quit's saves";
+    }
+}
+
+// A headless run that reads its script from a pipe, a line at a time as it needs one, ends on a
+// signal to end while it waits for its next line, as every run does: with status 0. The pipe stays
+// open (a process of the test's own holds it), so its end never comes.
+TEST(DisplayRun, ARunReadingItsScriptFromAPipeEndsOnASignalWhileItWaitsForALine)
+{
+    Scratch scratch;
+    fs::path feed = scratch.root / "feed";
+    fs::path said = scratch.root / "said.txt";
+    commandOutput("mkfifo " + qel::test::shellQuoted(feed.string()));
+    ASSERT_TRUE(fs::exists(feed));
+    // Why 300 s: the holder goes by itself then even when the test dies; it is stopped below.
+    qel::test::BackgroundProcess holder(
+        "sleep 300 3<>" + qel::test::shellQuoted(feed.string()), 300, (scratch.root / "holder.txt").string());
+    BackgroundRun run(scratch, "--headless --disk " + qel::test::shellQuoted(disk) + " --script - Agenda",
+        "<" + qel::test::shellQuoted(feed.string()) + " >" + qel::test::shellQuoted(said.string()));
+    std::ofstream(feed) << "wait 300\n";
+    ASSERT_TRUE(pollUntil([&] { return fileText(said).find("@ready 300") != std::string::npos; }, startLimitMs))
+        << fileText(said) << run.errors();
+    run.signal(SIGTERM);
+    EXPECT_EQ(run.status(endLimitMs), 0) << run.errors();
+    holder.stop();
 }
 
 } // namespace displayRunTest

@@ -1,9 +1,11 @@
 // The system's request to end a running almanac: SIGTERM (the session ends, `kill`), SIGINT
 // (Ctrl+C in its terminal) or SIGHUP (the terminal gone). The program ends without asking, with
 // status 0, after saving what a quit saves: the preference changed just before, or the
-// appointment just typed in the agenda. An internal error of the program ends it with status 255
-// after its box, and saves the preferences first too.
+// appointment just typed in the agenda; a request that comes while the program is still starting,
+// before its window layer exists, ends it with status 0 too, with nothing to save. An internal
+// error of the program ends it with status 255 after its box, and saves the preferences first too.
 
+#include "app/Startup.h"
 #include "app/VelarimApp.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/KeyCodes.h"
@@ -13,9 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -113,4 +118,56 @@ TEST(EndSignalRun, AnInternalErrorEndsWith255AfterSavingWhatAQuitSaves)
     EXPECT_EXIT(run.play(script, createSignalled), testing::ExitedWithCode(255),
         "Bad type for argument 1 of qelCount\\(collection\\)\\..*\\[Exiting abnormally");
     EXPECT_NE(fileText(run.root / "user" / "PREFS.DAT").find(fullScreenVideo), std::string::npos);
+}
+
+namespace {
+
+// The program's hooks, one of which sends SIGTERM to the program's own process the first time the
+// start-up asks it: the short name (asked while the options and the content folder are read) or
+// the title (asked as the framework's entry starts, before the window layer is made).
+const char* raisingHook = "";
+
+qelValue shortNameThatSignals()
+{
+    static bool sent = false;
+    if (std::string(raisingHook) == "short name" && !std::exchange(sent, true))
+        std::raise(SIGTERM);
+    return velarimHooks().appShortName();
+}
+
+qelValue titleThatSignals()
+{
+    static bool sent = false;
+    if (std::string(raisingHook) == "title" && !std::exchange(sent, true))
+        std::raise(SIGTERM);
+    return velarimHooks().appTitle();
+}
+
+// The whole start-up, as the program's main runs it, headless on the almanac's disk; the process
+// ends with its status.
+[[noreturn]] void startAndExit(const HeadlessRun& run)
+{
+    qelAppHooks hooks = velarimHooks();
+    hooks.appShortName = shortNameThatSignals;
+    hooks.appTitle = titleThatSignals;
+    std::vector<std::string> args { "velarim", "--headless", "--disk", std::string(QEL_DISK_ROOT) + "/disk", "--script",
+        (run.root / "input.script").string(), "Agenda" };
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    std::exit(velarimStart(int(argv.size()), argv.data(), hooks, velarimContent::Found));
+}
+
+} // namespace
+
+TEST(EndSignalRun, ASignalWhileTheProgramStartsEndsItWithStatus0)
+{
+    for (const char* hook : { "short name", "title" }) {
+        SCOPED_TRACE(hook);
+        raisingHook = hook;
+        HeadlessRun run;
+        std::ofstream(run.root / "input.script") << appointmentTyped;
+        EXPECT_EXIT(startAndExit(run), testing::ExitedWithCode(0), "");
+        EXPECT_FALSE(fs::exists(run.root / "user" / "Agenda.DTT")) << "the application did not run";
+    }
 }

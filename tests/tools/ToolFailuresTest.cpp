@@ -447,6 +447,45 @@ TEST(ToolStandardStreams, AFailedWriteToThemIsAFailure)
     EXPECT_EQ(closed.err.rfind("standard output: ", 0), 0u) << closed.err;
 }
 
+// Every tool's --help, and the program's --help and --version, print on standard output with
+// status 0 (the usage, or the name and version); a standard output that takes nothing fails the run
+// with status 1 and says so, as every output of a tool does.
+TEST(ToolStandardStreams, HelpIsPrintedOnStandardOutput)
+{
+    TempFolder folder("qel_tool_help");
+    TempFolder records("qel_tool_help_records");
+    const fs::path scratch = folder / "scratch";
+    fs::create_directory(scratch);
+    auto run = [&](const std::string& script) { return runScriptIn(folder.path(), records.path(), script); };
+    const std::string commands[] = {
+        toolInvocation("qelc", scratch) + " --help",
+        toolInvocation("qelidx", scratch) + " --help",
+        toolInvocation("qelimg", scratch) + " --help",
+        toolInvocation("qelsound", scratch) + " --help",
+        toolInvocation("qelmovie", scratch) + " --help",
+        toolInvocation("qelavi", scratch) + " --help",
+        toolInvocation("rtfdump", scratch) + " --help",
+        toolInvocation("diskbuild", scratch) + " --help",
+        toolInvocation("msgview", scratch) + " --help",
+        toolInvocation("qelevents", scratch) + " --help",
+        toolInvocation("velarim", scratch) + " --help",
+        toolInvocation("velarim", scratch) + " --version",
+    };
+    for (const std::string& command : commands) {
+        Outcome shown = run(command + " >out.txt");
+        EXPECT_EQ(shown.status, 0) << command << ": " << shown.err;
+        EXPECT_EQ(shown.err, "") << command;
+        std::string out = fileText(folder / "out.txt");
+        EXPECT_TRUE(out.find("sage") != std::string::npos || command.find("--version") != std::string::npos)
+            << command << ": " << out;
+        EXPECT_FALSE(out.empty()) << command;
+
+        Outcome full = run(command + " >/dev/full");
+        EXPECT_EQ(full.status, 1) << command;
+        EXPECT_EQ(full.err, "standard output: no space left on device\n") << command;
+    }
+}
+
 // A legal output name as long as the folder takes (255 bytes), new and then replaced: written,
 // whatever the temporary beside it is called.
 TEST(ToolOutputNames, ANameAsLongAsTheFolderTakesIsWritten)

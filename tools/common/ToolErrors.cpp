@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -48,6 +49,17 @@ void qelToolUsage(const char* usage)
 {
     std::fputs(usage, stderr);
     qelToolExit(2);
+}
+
+void qelToolHelp(const char* usage)
+{
+    std::fputs(usage, stdout);
+    qelToolExit(0);
+}
+
+bool qelToolHelpAsked(int argc, char** argv)
+{
+    return argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
 }
 
 std::string qelToolDamageReport(const std::string& path, const std::string& reason)

@@ -427,7 +427,7 @@ int main(int argc, char** argv)
     // A framework error in a description (a bad font, a bad value) ends the build step, once the
     // movies' encoders have stopped.
     qelToolInstallErrorHooks(stopIntroEncoders);
-    if (argc >= 2) {
+    if (argc >= 2 && !qelToolHelpAsked(argc, argv)) {
         std::vector<std::string> given(argv + 2, argv + argc);
         for (const Command& command : commands) {
             if (std::strcmp(argv[1], command.name) != 0)
@@ -445,5 +445,7 @@ int main(int argc, char** argv)
     for (const Command& command : commands)
         usage += std::string(usage.empty() ? "usage: " : "       ") + "diskbuild " + command.name + " " + command.usage
             + "\n";
+    if (qelToolHelpAsked(argc, argv))
+        qelToolHelp(usage.c_str());
     qelToolUsage(usage.c_str());
 }

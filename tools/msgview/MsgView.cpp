@@ -125,13 +125,16 @@ int main(int argc, char** argv)
 {
     uint32_t timer = 0;
     bool fullscreen = false;
+    constexpr const char* usageText = "usage: msgview [--timer MS] [--fullscreen]\n";
+    if (qelToolHelpAsked(argc, argv))
+        qelToolHelp(usageText);
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--timer") == 0 && i + 1 < argc)
             timer = uint32_t(std::strtoul(argv[++i], nullptr, 10));
         else if (std::strcmp(argv[i], "--fullscreen") == 0)
             fullscreen = true;
         else {
-            qelToolUsage("usage: msgview [--timer MS] [--fullscreen]\n");
+            qelToolUsage(usageText);
         }
     }
     std::string error;

@@ -55,6 +55,8 @@ int main(int argc, char** argv)
     int tone = 0;
     int frames = 0;
     std::vector<std::string> inputs;
+    if (qelToolHelpAsked(argc, argv))
+        qelToolHelp(usageText);
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&]() -> std::string {

@@ -166,6 +166,8 @@ int archive(const char* out, char** inputs, int count)
 int main(int argc, char** argv)
 {
     qelToolInstallErrorHooks();
+    if (qelToolHelpAsked(argc, argv))
+        qelToolHelp(usageText);
     // Regions, fonts and images become the display's own objects, as in the program.
     velarimInstallDisplayValues();
     if (argc < 2)

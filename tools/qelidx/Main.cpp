@@ -238,6 +238,8 @@ int prefix(const char* file, const char* p)
 int main(int argc, char** argv)
 {
     qelToolInstallErrorHooks();
+    if (qelToolHelpAsked(argc, argv))
+        qelToolHelp(usageText);
     if (argc < 3)
         qelToolUsage(usageText);
     std::string command = argv[1];

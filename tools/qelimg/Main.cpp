@@ -105,6 +105,8 @@ int convert(const std::string& path, const std::string& out)
 int main(int argc, char** argv)
 {
     qelToolInstallErrorHooks();
+    if (qelToolHelpAsked(argc, argv))
+        qelToolHelp(usageText);
     if (argc == 3 && std::strcmp(argv[1], "--info") == 0)
         qelToolExit(info(argv[2]));
     if (argc == 4 && std::strcmp(argv[2], "-o") == 0)

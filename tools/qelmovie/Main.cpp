@@ -36,6 +36,8 @@ void open(platform::video::MovieDecoder& decoder, const std::string& path)
 int main(int argc, char** argv)
 {
     qelToolInstallErrorHooks();
+    if (qelToolHelpAsked(argc, argv))
+        qelToolHelp(usageText);
     if (argc == 3 && std::string(argv[1]) == "--info") {
         platform::video::MovieDecoder decoder;
         open(decoder, argv[2]);

@@ -41,6 +41,8 @@ std::string extensionOf(const std::string& path)
 
 int main(int argc, char** argv)
 {
+    if (qelToolHelpAsked(argc, argv))
+        qelToolHelp(usageText);
     if (argc != 3 || std::string(argv[1]) != "--info")
         qelToolUsage(usageText);
     qelToolInstallErrorHooks();

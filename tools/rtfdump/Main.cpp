@@ -43,14 +43,9 @@ namespace {
 
 using namespace platform::gfx;
 
-[[noreturn]] void usage()
-{
-    std::fprintf(stderr,
-        "usage: rtfdump FILE\n"
-        "       rtfdump --text FILE\n"
-        "       rtfdump --layout W H --png OUT FILE\n");
-    qelToolExit(1);
-}
+constexpr const char* usageText = "usage: rtfdump FILE\n"
+                                  "       rtfdump --text FILE\n"
+                                  "       rtfdump --layout W H --png OUT FILE\n";
 
 qelValue readFile(const std::string& path)
 {
@@ -146,6 +141,8 @@ void drawLayout(int32_t width, int32_t height, const std::string& out, const std
 int main(int argc, char** argv)
 {
     qelToolInstallErrorHooks();
+    if (qelToolHelpAsked(argc, argv))
+        qelToolHelp(usageText);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0].rfind("--", 0) != 0) {
         qelValue runs = qelGet(parseFile(args[0], qelNil), qelValue("TextRuns"));
@@ -161,5 +158,7 @@ int main(int argc, char** argv)
         drawLayout(sizeArgument(args[1].c_str()), sizeArgument(args[2].c_str()), args[4], args[5]);
         qelToolExit(0);
     }
-    usage();
+    // Wrong arguments end with status 1 here, as they always did.
+    std::fputs(usageText, stderr);
+    qelToolExit(1);
 }

@@ -35,3 +35,29 @@ TEST(EndSignals, TheSignalsThatEndAProgramAreRememberedAndWakeTheWindowLayer)
         std::signal(signal, SIG_DFL);
     }
 }
+
+// An object made while another lives keeps the request made before it and takes the wake-ups
+// while it lives; once it goes the first object's wake is called again, and the signals stay
+// the program's until the first object goes.
+TEST(EndSignals, AnObjectMadeWhileAnotherLivesKeepsTheRequestAndTakesTheWakeUps)
+{
+    std::atomic<int> outerWoken = 0;
+    std::atomic<int> innerWoken = 0;
+    {
+        EndSignals outer([&] { ++outerWoken; });
+        std::raise(SIGTERM);
+        EXPECT_TRUE(qel::test::pollUntil([&] { return outerWoken >= 1; }, 5000));
+        {
+            EndSignals inner([&] { ++innerWoken; });
+            EXPECT_EQ(endRequested(), SIGTERM) << "the request made before it stays";
+            std::raise(SIGINT);
+            EXPECT_TRUE(qel::test::pollUntil([&] { return innerWoken >= 1; }, 5000));
+        }
+        EXPECT_EQ(endRequested(), SIGTERM);
+        int seen = outerWoken;
+        std::raise(SIGHUP);
+        EXPECT_TRUE(qel::test::pollUntil([&] { return outerWoken > seen; }, 5000));
+        EXPECT_EQ(innerWoken, 1);
+    }
+    EXPECT_EQ(endRequested(), 0);
+}
