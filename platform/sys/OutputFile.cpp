@@ -234,7 +234,10 @@ int makeTemporary(const std::string& name, std::string& temporary)
 enum class Durability { Synced, Rebuilt };
 
 // The regular file `name` (its links followed) replaced whole; `old` is the file there, if any.
-OutputError replaceAt(const std::string& name, std::string_view bytes, const struct stat* old, Durability durability)
+// With `existed` given, the name is only taken when no file has it: *existed tells whether one
+// had it (nothing is written then).
+OutputError replaceAt(const std::string& name, std::string_view bytes, const struct stat* old, Durability durability,
+    bool* existed = nullptr)
 {
     std::string temporary;
     int fd = makeTemporary(name, temporary);
@@ -262,7 +265,15 @@ OutputError replaceAt(const std::string& name, std::string_view bytes, const str
         }
     }
     error = closeChecked(fd, error);
-    if (error == OutputError::None && !File::rename(temporary, name))
+    if (error == OutputError::None && existed) {
+        *existed = false;
+        if (!File::renameNew(temporary, name)) {
+            *existed = errno == EEXIST || File::exists(name);
+            error = *existed ? OutputError::None : errorOf(errno);
+            ::unlink(temporary.c_str());
+            return error;
+        }
+    } else if (error == OutputError::None && !File::rename(temporary, name))
         error = errorOf(errno);
     if (error != OutputError::None) {
         ::unlink(temporary.c_str());
@@ -313,6 +324,19 @@ OutputError replaceWhere(const Destination& destination, std::string_view bytes,
 OutputError replaceFile(const std::string& path, std::string_view bytes)
 {
     return replaceWhere(destinationOf(path), bytes, Durability::Synced);
+}
+
+OutputError createFile(const std::string& path, std::string_view bytes, bool& existed)
+{
+    existed = false;
+    RegularTarget target;
+    if (OutputError error = regularTargetOf(destinationOf(path), target); error != OutputError::None)
+        return error;
+    if (target.exists) {
+        existed = true;
+        return OutputError::None;
+    }
+    return replaceAt(target.name, bytes, nullptr, Durability::Synced, &existed);
 }
 
 OutputError outputErrorOf(int systemCode)
