@@ -223,12 +223,30 @@ int trialCount()
 
 } // namespace
 
+namespace {
+
+// The script's lines, one action each.
+std::vector<std::string> linesOf(const std::string& script)
+{
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (size_t end; (end = script.find('\n', from)) != std::string::npos; from = end + 1)
+        lines.push_back(script.substr(from, end - from));
+    return lines;
+}
+
+} // namespace
+
+// Each copy is given its script a line at a time, as it asks for them: the two copies' actions
+// are interleaved in an order drawn from the seed, the second starting after a number of the
+// first's drawn too, so that every trial runs each copy's reading and saving of a file between
+// the other's in another order.
 TEST(SharedUserFolderStress, TwoCopiesAtOnceLoseNothing)
 {
     const char* seedText = std::getenv("VELARIM_STRESS_SEED");
     std::mt19937 random(seedText ? uint32_t(std::strtoul(seedText, nullptr, 10)) : 1998u);
-    // Why 4: a few days each keep a trial short, and give each copy several saves of the agenda
-    // whose timing meets the other's.
+    // Why 3: a few days each keep a trial short, and give each copy several days to save whose
+    // saving meets the other's.
     constexpr int days = 3;
     const int trials = trialCount();
     for (int trial = 0; trial < trials; ++trial) {
@@ -236,27 +254,40 @@ TEST(SharedUserFolderStress, TwoCopiesAtOnceLoseNothing)
         TempFolder root("velarim-stress");
         fs::path user = root / "user";
         fs::create_directories(user);
-        // Why up to 1.5 s: about the time one copy takes to reach its first save, so that the
-        // second starts anywhere from at once to well into the first's saves.
-        int offsetMs = std::uniform_int_distribution<int>(0, 1500)(random);
-        auto first = startCopy(root.path(), user, "A", almanacScript("A", -1, days));
-        std::this_thread::sleep_for(std::chrono::milliseconds(offsetMs));
-        auto second = startCopy(root.path(), user, "B", almanacScript("B", 1, days));
-        ASSERT_TRUE(first && second);
-        first->closeInput();
-        second->closeInput();
-        EXPECT_EQ(first->finish(runLimitMs), 0) << qel::test::fileText(root / "A.err");
-        EXPECT_EQ(second->finish(runLimitMs), 0) << qel::test::fileText(root / "B.err");
+        const char* names[] = { "A", "B" };
+        std::vector<std::string> scripts[] = { linesOf(almanacScript("A", -1, days)),
+            linesOf(almanacScript("B", 1, days)) };
+        std::unique_ptr<platform::ChildProcess> copies[] = { startCopy(root.path(), user, "A", "-"),
+            startCopy(root.path(), user, "B", "-") };
+        ASSERT_TRUE(copies[0] && copies[1]);
+        size_t given[] = { 0, 0 };
+        // The first copy's lines given before the second's start.
+        size_t head = std::uniform_int_distribution<size_t>(0, scripts[0].size())(random);
+        bool flowing = true;
+        while (flowing && (given[0] < scripts[0].size() || given[1] < scripts[1].size())) {
+            int which = given[0] < head ? 0 : int(std::uniform_int_distribution<int>(0, 1)(random));
+            if (given[which] == scripts[which].size())
+                which = 1 - which;
+            std::string asked;
+            flowing = copies[which]->readLine(asked, runLimitMs) == platform::ChildProcess::Read::Line
+                && copies[which]->writeLine(scripts[which][given[which]]);
+            ++given[which];
+        }
+        EXPECT_TRUE(flowing);
+        for (int c = 0; c < 2; ++c) {
+            copies[c]->closeInput();
+            EXPECT_EQ(copies[c]->finish(runLimitMs), 0) << qel::test::fileText(root / (std::string(names[c]) + ".err"));
+        }
         std::string agenda = dump(user / "Agenda.DTT");
         std::string searches = dump(user / "PesqPais.DTT");
         std::string tours = dump(user / "RotPesq.DTT");
-        for (const char* name : { "A", "B" }) {
+        for (const char* name : names) {
             for (int i = 0; i < days; ++i) {
                 std::string typed = "Dia " + std::string(name) + std::to_string(i);
-                EXPECT_TRUE(holds(agenda, typed)) << typed << " (offset " << offsetMs << " ms)\n" << agenda;
+                EXPECT_TRUE(holds(agenda, typed)) << typed << " (head " << head << ")\n" << agenda;
             }
-            EXPECT_TRUE(holds(searches, "Pesquisa " + std::string(name))) << offsetMs << "\n" << searches;
-            EXPECT_TRUE(holds(tours, "Roteiro " + std::string(name))) << offsetMs << "\n" << tours;
+            EXPECT_TRUE(holds(searches, "Pesquisa " + std::string(name))) << head << "\n" << searches;
+            EXPECT_TRUE(holds(tours, "Roteiro " + std::string(name))) << head << "\n" << tours;
         }
         if (::testing::Test::HasFailure())
             break;
