@@ -6,7 +6,9 @@
 // They live in the user folder: the per-user data folder ($XDG_DATA_HOME/velarim), never the
 // program's or the content's folder (VELARIM_USER_DIR names another one, for tests). Writers replace a file
 // whole through a temporary file and a rename, and sync the folder after it, so a failed write
-// keeps the old file and a finished one stays. A file that cannot be read back is moved aside
+// keeps the old file and a finished one stays. Two copies of the program may run on one folder:
+// a save writes what its copy changed into the file as it stands then, holding the file alone
+// meanwhile (mergeUserFile), and a copy that changed nothing writes nothing. A file that cannot be read back is moved aside
 // under another name, never over an earlier damaged copy, the user is told in a box, and the
 // program goes on as if it were missing. A file that cannot be read at all (no permission to
 // read it, a folder in its place, a failing disk) is told in the same box and kept as it is: no
