@@ -202,7 +202,7 @@ qelValue readUserFile(const qelValue& source)
 
 namespace {
 
-// Why each says why a save of a user file did not take place.
+// Why a save of a user file did not take place.
 enum class SaveRefusal { WriteFailed, Held, Unreadable, TooLarge };
 
 // Tells that the save of `what` into the file at path did not take place: in a box that names the

@@ -181,6 +181,32 @@ TEST_F(SharedUserFolder, AFileNotReadIsNeverWrittenOver)
     EXPECT_TRUE(holds(boxes, "grande demais")) << boxes;
 }
 
+// Preferences that another program holds all through a copy's start are not taken for missing:
+// the copy runs on the shipped ones and does not write them over the reader's at its end.
+TEST_F(SharedUserFolder, PreferencesNotReadAtTheStartAreNotWrittenOver)
+{
+    const std::string quit = "wait 1500\nclose\nwait 100\nkey Enter\n";
+    ASSERT_EQ(runCopy(root.path(), user, "first", quit), 0);
+    fs::path prefs = user / "PREFS.DAT";
+    ASSERT_TRUE(fs::exists(prefs));
+    const auto longAgo = fs::last_write_time(prefs) - std::chrono::hours(24 * 365);
+    fs::last_write_time(prefs, longAgo);
+    fs::path taken = root / "taken";
+    // Why 20 s: the run's start and end take a second or two; the holder outlasts them and is
+    // stopped when the run is over.
+    qel::test::BackgroundProcess holder("flock -x " + shellQuoted(prefs.string()) + " sh -c "
+            + shellQuoted("touch " + shellQuoted(taken.string()) + "; sleep 20"),
+        30, (root / "flock.out").string());
+    ASSERT_TRUE(holder.started());
+    // Why 10 s: the holder starts within milliseconds; this long means it never did.
+    for (int i = 0; i < 1000 && !fs::exists(taken); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists(taken));
+    EXPECT_EQ(runCopy(root.path(), user, "second", quit), 0) << qel::test::fileText(root / "second.err");
+    holder.stop();
+    EXPECT_EQ(fs::last_write_time(prefs), longAgo);
+}
+
 namespace {
 
 // A copy of the whole almanac on 5 May 1998: appointments typed on DAYS days of its own (STEP
