@@ -8,7 +8,7 @@ PHASE := $(CURDIR)/scripts/phase $(PHASES)
 # Where `make install` puts the program (DESTDIR, when given, is put in front of every path).
 PREFIX ?= /usr/local
 
-.PHONY: run test bench fuzz deps release test-build install uninstall clean explore
+.PHONY: run test bench fuzz deps release test-build install uninstall clean explore stress
 
 deps:
 	@rm -f $(PHASES)
@@ -60,6 +60,18 @@ test: test-build
 	cd $(CURDIR)/build/test-release && $(PHASE) ctest:test-release ctest --output-on-failure -j $(JOBS) --timeout 600; \
 	second=$$?; [ $$first = 0 ] || $(call failed,test); [ $$second = 0 ] || $(call failed,test-release); \
 	$(PHASE) --report; [ $$first = 0 ] && [ $$second = 0 ]
+
+# Two copies of the program at once on one user folder, TRIALS times, started at offsets drawn
+# from STRESS_SEED: each types appointments on days of its own, saves a database search and makes
+# a tour; after every trial the files hold all that both saved. `make test` runs a few trials of
+# it (tests/app/SharedUserFolderRunTest.cpp); this is the long run, on the optimised tree.
+TRIALS ?= 200
+STRESS_SEED ?= 1998
+stress: deps
+	cmake -S . -B build/test-release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQEL_BUILD_BENCH=ON
+	cmake --build build/test-release -j $(JOBS) --target app_tests velarim qelc almanac_disk
+	cd build/test-release && VELARIM_STRESS_TRIALS=$(TRIALS) VELARIM_STRESS_SEED=$(STRESS_SEED) \
+	    bin/app_tests --gtest_filter='SharedUserFolderStress.*'
 
 # The program explores itself (tools/explore): short random walks of the release build's screens,
 # headless on its disk, for SECONDS of real time from SEED (random unless given, and printed),

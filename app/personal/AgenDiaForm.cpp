@@ -103,6 +103,7 @@ void AgenDiaForm::storeDay()
     qelValue rows = qelPerformAction(property("Compromissos"), "getList");
     qelValue reminders = qelPerformAction(property("Lembretes"), "getList");
     agendaStoreDayRecord(m_agenda, m_date, rows, reminders);
+    agendaNoteChangedDay(agendaRecordKey(m_date), agendaDayRecord(m_seen, m_date), agendaDayRecord(m_agenda, m_date));
     m_modified = 0;
 }
 

@@ -9,7 +9,10 @@
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 qelValue agendaFilePath()
 {
@@ -39,6 +42,164 @@ qelValue readAgendaFile()
 bool writeAgendaFile(const qelValue& agenda)
 {
     return saveUserFile(agendaFilePath(), agenda, "a agenda");
+}
+
+namespace {
+
+struct ChangedDay {
+    qelValue seen;
+    qelValue record;
+};
+
+// Why a table: a day's key is its record's key in the file.
+qelValue& changedDays()
+{
+    static qelValue days;
+    return days;
+}
+
+// The texts of a day: its 34 rows' and its reminders' that are not blank.
+struct DayTexts {
+    std::vector<std::string> rows;
+    std::vector<std::string> reminders;
+    bool operator==(const DayTexts&) const = default;
+};
+
+DayTexts dayTexts(const qelValue& record)
+{
+    DayTexts texts;
+    texts.rows.assign(size_t(agendaRowCount), std::string());
+    if (record.type() != QEL_TABLE_TYPE)
+        return texts;
+    qelValue rows = qelGet(record, qelValue("Compromissos"));
+    for (int32_t i = 0, n = rows.type() == QEL_LIST_TYPE ? qelCount(rows) : 0; i < n && i < agendaRowCount; ++i) {
+        qelValue row = qelGet(rows, i);
+        if (row.type() == QEL_LIST_TYPE && qelCount(row) >= 2 && !agendaBlankText(qelGet(row, 1)))
+            texts.rows[size_t(i)] = qelCString(qelGet(row, 1));
+    }
+    qelValue reminders = qelGet(record, qelValue("Lembretes"));
+    for (int32_t i = 0, n = reminders.type() == QEL_LIST_TYPE ? qelCount(reminders) : 0; i < n; ++i) {
+        qelValue reminder = qelGet(reminders, i);
+        if (!agendaBlankText(reminder))
+            texts.reminders.push_back(qelCString(reminder));
+    }
+    return texts;
+}
+
+bool holds(const std::vector<std::string>& list, const std::string& text)
+{
+    return std::find(list.begin(), list.end(), text) != list.end();
+}
+
+qelValue textValue(const std::string& text)
+{
+    return qelStringValueN(text.data(), int32_t(text.size()));
+}
+
+// A day's record seen by no one: none.
+qelValue dayRecord(const qelValue& agenda, const std::string& key)
+{
+    qelValue name = textValue(key);
+    if (agenda.type() != QEL_TABLE_TYPE || !qelContainsKey(agenda, name))
+        return qelNil;
+    qelValue record = qelGet(agenda, name);
+    return record.type() == QEL_TABLE_TYPE ? record : qelNil;
+}
+
+} // namespace
+
+qelValue agendaMergeDay(const qelValue& seen, const qelValue& mine, const qelValue& theirs)
+{
+    DayTexts base = dayTexts(seen);
+    DayTexts own = dayTexts(mine);
+    DayTexts other = dayTexts(theirs);
+    // Only one side changed the day: that side's record, as it is.
+    if (other == base)
+        return own == DayTexts() ? qelNil : mine;
+    if (own == base)
+        return other == DayTexts() ? qelNil : theirs;
+    qelValue rows = agendaEmptyRows();
+    for (int32_t i = 0; i < agendaRowCount; ++i) {
+        size_t at = size_t(i);
+        const std::string& text = own.rows[at] != base.rows[at] ? own.rows[at] : other.rows[at];
+        qelPut(qelGet(rows, i), 1, textValue(text));
+    }
+    // The file's reminders but those this copy removed, then those this copy added.
+    qelValue reminders = qelMakeList(4, 100, QEL_GENERAL_LIST);
+    for (const std::string& text : other.reminders) {
+        if (!holds(base.reminders, text) || holds(own.reminders, text))
+            qelAddItem(reminders, textValue(text));
+    }
+    for (const std::string& text : own.reminders) {
+        if (!holds(base.reminders, text) && !holds(other.reminders, text))
+            qelAddItem(reminders, textValue(text));
+    }
+    // The entry that waits for the next reminder, as the view keeps one.
+    qelAddItem(reminders, qelStringValue("    "));
+    qelValue record = agendaNewTable();
+    qelPut(record, qelValue("Compromissos"), rows);
+    qelPut(record, qelValue("Lembretes"), reminders);
+    return dayTexts(record) == DayTexts() ? qelNil : record;
+}
+
+void agendaNoteChangedDay(const std::string& key, const qelValue& seen, const qelValue& record)
+{
+    qelValue& days = changedDays();
+    if (days.type() != QEL_TABLE_TYPE)
+        days = agendaNewTable();
+    qelValue name = textValue(key);
+    // The record first seen stays: it is what the file held before this copy's change.
+    qelValue first = qelContainsKey(days, name) ? qelGet(qelGet(days, name), 0) : qelCopy(seen);
+    qelPut(days, name, qelListOf({ first, qelCopy(record) }));
+}
+
+bool agendaHasChanges()
+{
+    return changedDays().type() == QEL_TABLE_TYPE && qelCount(changedDays()) > 0;
+}
+
+void agendaApplyChanges(qelValue& agenda)
+{
+    qelTableObject* days = qelTableOf(changedDays());
+    if (!days)
+        return;
+    for (int32_t slot = days->firstIndex(); slot >= 0; slot = days->nextIndex(slot)) {
+        qelValue record = qelGet(days->valueAt(slot), 1);
+        if (agenda.type() != QEL_TABLE_TYPE)
+            agenda = agendaNewTable();
+        if (record.isNil())
+            qelRemoveKey(agenda, days->keyAt(slot));
+        else
+            qelPut(agenda, days->keyAt(slot), qelCopy(record));
+    }
+}
+
+bool saveAgendaChanges(qelValue* agenda)
+{
+    if (!agendaHasChanges())
+        return true;
+    qelValue days = changedDays();
+    auto reader = [](const qelValue& stored) {
+        return stored.type() == QEL_TABLE_TYPE ? std::optional<qelValue>(stored) : std::nullopt;
+    };
+    auto merge = [&](const std::optional<qelValue>& current) {
+        qelValue merged = current ? *current : agendaNewTable();
+        qelTableObject* changes = qelTableOf(days);
+        for (int32_t slot = changes->firstIndex(); slot >= 0; slot = changes->nextIndex(slot)) {
+            qelValue key = changes->keyAt(slot);
+            qelValue change = changes->valueAt(slot);
+            qelValue record = agendaMergeDay(qelGet(change, 0), qelGet(change, 1), dayRecord(merged, qelCString(key)));
+            if (record.isNil())
+                qelRemoveKey(merged, key);
+            else
+                qelPut(merged, key, record);
+        }
+        return merged;
+    };
+    if (!mergeUserFile(agendaFilePath(), agendaAsideName, reader, merge, "a agenda", agenda))
+        return false;
+    changedDays() = qelNil;
+    return true;
 }
 
 qelValue agendaEmptyRows()

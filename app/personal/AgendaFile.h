@@ -28,6 +28,25 @@ qelValue readAgendaFile();
 // file stays, and a message box tells the user what was not saved and where).
 bool writeAgendaFile(const qelValue& agenda);
 
+// The days this copy of the program changed and has not saved yet (one set for the run): each
+// day's key with the record this copy saw before changing it (nil for none) and the one it holds
+// now (nil: the day was emptied). A day changed again keeps the record first seen.
+void agendaNoteChangedDay(const std::string& key, const qelValue& seen, const qelValue& record);
+bool agendaHasChanges();
+// Puts the unsaved days' records into the table (read from the file), so a view shows them.
+void agendaApplyChanges(qelValue& agenda);
+// Saves the changed days into the file as it stands now (mergeUserFile): every other day stays
+// as the file has it, another copy's among them. A day that the file holds otherwise than this
+// copy saw it (another copy changed it meanwhile, or the file could not be read when the view
+// opened) is merged row by row: the rows and reminders this copy changed, the others as the
+// file has them. Nothing is written when no day changed. On success the changes are forgotten;
+// a refused or failed save keeps them (told in a box) for the next. *agenda, when given, is the
+// table the file holds after it.
+bool saveAgendaChanges(qelValue* agenda = nullptr);
+// Merges one day: `seen` the record this copy saw, `mine` its own now, `theirs` the file's (each
+// nil for none); nil when nothing is left.
+qelValue agendaMergeDay(const qelValue& seen, const qelValue& mine, const qelValue& theirs);
+
 // A new table (capacity 4, growth 100 %, fill 75 %), as the agenda's tables are made.
 qelValue agendaNewTable();
 // The 34 empty rows of a day without a record: [time, ""] with the time "07:00" .. "23:30".

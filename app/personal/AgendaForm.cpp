@@ -150,6 +150,8 @@ void AgendaForm::open(const qelValue& data)
     setDate(data);
     m_content.open(m_year.year, property("Feriados"), property("Signos&Luas"));
     m_agenda = readAgendaFile();
+    agendaApplyChanges(m_agenda);
+    m_seen = qelCopy(m_agenda);
     m_monthButton = qelNil;
     VLTextForm::open(data);
 }
@@ -157,11 +159,11 @@ void AgendaForm::open(const qelValue& data)
 void AgendaForm::close()
 {
     m_content.close();
-    // Written back on every close of a view that holds a table, changed or not.
-    if (!m_agenda.isNil()) {
-        writeAgendaFile(m_agenda);
-        m_agenda = qelNil;
-    }
+    // Only the days this copy changed are written, into the file as it stands now: another
+    // copy's days saved meanwhile stay.
+    saveAgendaChanges();
+    m_agenda = qelNil;
+    m_seen = qelNil;
     VLTextForm::close();
 }
 

@@ -2,7 +2,7 @@
 
 // AgendaForm: the base of the agenda's day, month and week views. It holds the agenda's date
 // (in the clock's year, see AgendaCalendar.h), the user's agenda table read from Agenda.DTT at
-// open and written back at close, the almanac's content of the clock's year (AgendaContent.h:
+// open, the days changed in it saved into the file at close (AgendaFile.h), the almanac's content of the clock's year (AgendaContent.h:
 // the days' records, the holidays and the icons), the stand-alone mode (the
 // agenda started alone from the command line: the menu bar's section buttons are disabled and
 // "StandAloneBar" covers the bar) and the row of month buttons "Jan" .. "Dez", of which the
@@ -58,6 +58,8 @@ public:
     const qelValue& dayIcons() const { return m_content.icons(); }
 
     qelValue m_agenda;
+    // The table as the view opened on it (a copy): what each day held before this copy changed it.
+    qelValue m_seen;
     AgendaYear m_year;
     AgendaDate m_date;
     AgendaContent m_content;

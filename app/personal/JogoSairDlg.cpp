@@ -28,7 +28,7 @@ void JogoSairDlg::handleControl(const qelValue& control)
     if (name == "Sim") {
         // Without a code there is nothing new to keep: the file stays as it is.
         if (!m_code.isNil())
-            writeSavedGames(m_savedGames);
+            saveSavedGame(m_code, qelGet(m_savedGames, m_code));
         endDialog();
     } else if (name == quiz::no || name == "Fechar") {
         endDialog();

@@ -31,13 +31,18 @@ bool isInt(const qelValue& value)
     return value.type() == QEL_INT_TYPE;
 }
 
-// The table stored in the open file, or nothing when it does not read back as saved games.
-std::optional<qelValue> readFile(const qelValue& file)
+// The file's stored value as saved games, or nothing when it is none.
+std::optional<qelValue> gamesOf(const qelValue& table)
 {
-    qelValue table = readUserFile(file);
     if (table.type() != QEL_TABLE_TYPE)
         return std::nullopt;
     return table;
+}
+
+// The table stored in the open file, or nothing when it does not read back as saved games.
+std::optional<qelValue> readFile(const qelValue& file)
+{
+    return gamesOf(readUserFile(file));
 }
 
 } // namespace
@@ -94,6 +99,16 @@ qelValue readSavedGames()
 bool writeSavedGames(const qelValue& games)
 {
     return saveUserFile(savedGamesPath(), games, "a partida");
+}
+
+bool saveSavedGame(const qelValue& code, const qelValue& entry)
+{
+    auto merge = [&](const std::optional<qelValue>& current) {
+        qelValue games = current ? *current : quizTable();
+        qelPut(games, code, entry);
+        return games;
+    };
+    return mergeUserFile(savedGamesPath(), asideName, gamesOf, merge, "a partida");
 }
 
 qelValue makeResumeCode(const qelValue& games)

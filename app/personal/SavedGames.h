@@ -26,6 +26,11 @@ qelValue readSavedGames();
 // message box tells the user what was not saved and where).
 bool writeSavedGames(const qelValue& games);
 
+// Saves one game, under its resume code, into the file as it stands now (mergeUserFile): the
+// games saved before, another copy's among them, stay. False when it could not be saved (the old
+// file stays, and a message box tells the user what was not saved and where).
+bool saveSavedGame(const qelValue& code, const qelValue& entry);
+
 // A new resume code that the table does not hold, drawn from the process's 15-bit generator:
 // four letters, each at (26 x r) / 32767 of the alphabet. Nil when no free code came within the
 // bound of tries.

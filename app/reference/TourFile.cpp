@@ -2,11 +2,13 @@
 
 #include "app/shell/UserFiles.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/FileLocator.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -64,6 +66,46 @@ qelValue readTours()
 bool writeTours(const qelValue& tours)
 {
     return writeUserFile(tourFilePath(), tours);
+}
+
+bool saveTourChanges(const qelValue& tours, const qelValue& changedNames)
+{
+    if (changedNames.type() != QEL_LIST_TYPE || qelCount(changedNames) == 0)
+        return true;
+    qelValue ownNames = qelGet(tours, qelValue(tourNamesKey));
+    auto listed = [](const qelValue& names, const qelValue& name) {
+        for (int32_t i = 0; qelListObjectOf(names) && i < qelCount(names); ++i) {
+            if (qelGet(names, i) == name)
+                return true;
+        }
+        return false;
+    };
+    auto reader = [](const qelValue& stored) {
+        return isTourTable(stored) ? std::optional<qelValue>(stored) : std::nullopt;
+    };
+    auto merge = [&](const std::optional<qelValue>& current) {
+        qelValue merged = current ? *current : qelTable(4, 100, 75);
+        qelValue names = qelGet(merged, qelValue(tourNamesKey));
+        if (!qelListObjectOf(names) || qelListObjectOf(names)->kind() != QEL_GENERAL_LIST) {
+            names = qelMakeList(4, 100, QEL_GENERAL_LIST);
+            qelPut(merged, qelValue(tourNamesKey), names);
+        }
+        for (int32_t i = 0; i < qelCount(changedNames); ++i) {
+            qelValue name = qelGet(changedNames, i);
+            if (listed(ownNames, name)) {
+                qelValue tour = qelGet(tours, name);
+                qelPut(merged, name, qelListObjectOf(tour) ? tour : qelNewIntList(4));
+                if (!listed(names, name))
+                    qelAddItem(names, name);
+            } else {
+                qelListRemove(names, name);
+                if (qelTableObject* table = qelTableOf(merged))
+                    table->remove(name);
+            }
+        }
+        return merged;
+    };
+    return mergeUserFile(tourFilePath(), tourAsideName, reader, merge, nullptr);
 }
 
 bool isLockedTour(const qelValue& name)

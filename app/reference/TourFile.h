@@ -20,5 +20,12 @@ qelValue tourFilePath();
 qelValue readTours();
 // Replaces the file with the tour table; false (the old file kept) when it could not be written.
 bool writeTours(const qelValue& tours);
+// Saves the tours of the names given (a list of strings) into the file as it stands now
+// (mergeUserFile): each name's tour as `tours` holds it, the name put at the end of the file's
+// names when the file lacks it; a name that `tours` no longer lists is taken out of the file.
+// Every other tour stays as the file has it, another copy's among them. Nothing is written
+// for no names. False when the save was refused or failed (told on the debugger output; the old
+// file stays).
+bool saveTourChanges(const qelValue& tours, const qelValue& changedNames);
 // Whether the tour of that name is locked.
 bool isLockedTour(const qelValue& name);

@@ -112,6 +112,7 @@ void VBCRDialog::open(const qelValue& data)
     m_currentTourName = qelNil;
     m_currentTour = qelNil;
     m_entryOffered = 0;
+    m_changedTours = qelMakeList(4, 100, QEL_GENERAL_LIST);
 
     int32_t sel = 0;
     if (holds(data, "VerbID")) {
@@ -127,6 +128,7 @@ void VBCRDialog::open(const qelValue& data)
         m_currentTourName = name;
         m_currentTour = tourOf(qelGet(data, qelValue("NewRoteiro")));
         qelPut(m_tours, name, m_currentTour);
+        noteChanged(name);
     }
 
     qelValue roteiros = control("Roteiros");
@@ -158,6 +160,13 @@ void VBCRDialog::close()
     m_tourNames = qelNil;
     m_currentTour = qelNil;
     m_currentTourName = qelNil;
+    m_changedTours = qelNil;
+}
+
+void VBCRDialog::noteChanged(const qelValue& name)
+{
+    if (!listHolds(m_changedTours, name))
+        qelAddItem(m_changedTours, name);
 }
 
 void VBCRDialog::handleControl(const qelValue& object)
@@ -185,7 +194,9 @@ void VBCRDialog::saveTours()
 {
     // The old file stays until the new one is whole; when it cannot be written the editor stays
     // open with the changes, so the user may try again or drop them.
-    if (!writeTours(m_tours)) {
+    // Only the tours changed here are written, into the file as it stands: the tours another
+    // copy of the program saved meanwhile stay.
+    if (!saveTourChanges(m_tours, m_changedTours)) {
         qelMessageBox(qelValue("N\xE3o foi poss\xEDvel gravar os roteiros no disco."));
         return;
     }
@@ -220,6 +231,7 @@ void VBCRDialog::newTour()
     qelAddItem(m_tourNames, name);
     qelPut(m_tours, qelValue(tourNamesKey), m_tourNames);
     qelPut(m_tours, name, m_currentTour);
+    noteChanged(name);
     showTours(qelCount(m_tourNames) - 1);
     selectTour();
 }
@@ -278,6 +290,7 @@ void VBCRDialog::deleteTour()
     qelListRemove(m_tourNames, name);
     if (qelTableObject* table = qelTableOf(m_tours))
         table->remove(name);
+    noteChanged(name);
     qelPut(m_tours, qelValue(tourNamesKey), m_tourNames);
     int32_t count = qelCount(m_tourNames);
     if (count > 0) {
@@ -307,6 +320,7 @@ void VBCRDialog::includeEntry()
         qelAddItem(m_currentTour, qelMakeInt(m_entryId));
     }
     qelPut(m_tours, m_currentTourName, m_currentTour);
+    noteChanged(m_currentTourName);
     refreshButtons();
 }
 
@@ -324,6 +338,7 @@ void VBCRDialog::excludeEntry()
     qelPerformAction(verbetes, "Draw");
     m_currentTour = qelPerformAction(verbetes, "getList");
     qelPut(m_tours, m_currentTourName, m_currentTour);
+    noteChanged(m_currentTourName);
     refreshButtons();
 }
 

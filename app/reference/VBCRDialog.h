@@ -25,6 +25,8 @@ public:
     qelValue result() override { return qelNil; }
 
     qelValue m_tours;
+    // The names of the tours this editor made, changed or removed: what OK saves.
+    qelValue m_changedTours;
     // The same list object as m_tours["ListaDeRoteiros"].
     qelValue m_tourNames;
     qelValue m_currentTourName;
@@ -49,6 +51,8 @@ private:
     void showTours(int32_t row);
     void showEntries(const qelValue& ids);
     void selectTour();
+    // Counts the tour of that name among those OK saves.
+    void noteChanged(const qelValue& name);
     void saveTours();
     void newTour();
     void deleteTour();

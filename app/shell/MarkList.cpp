@@ -10,6 +10,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -30,11 +32,26 @@ std::optional<qelValue> readMarkFile(const qelValue& file)
     return list;
 }
 
-// Writes the empty list that stands for a missing or damaged file. A failure is told on the
-// debugger output only: no mark of the user's is lost, and the next save tries again.
+// Makes the file with the empty list that stands for a missing or damaged one, where no file is.
+// A failure is told on the debugger output only: no mark of the user's is lost, and the next
+// save tries again.
 void writeMarkFile(const qelValue& path, const qelValue& list)
 {
-    writeUserFile(path, list);
+    createUserFile(path, list);
+}
+
+// The marks this copy added (true) or removed (false) and has not saved yet, in the order made.
+std::vector<std::pair<bool, int32_t>>& pendingMarks()
+{
+    static std::vector<std::pair<bool, int32_t>> marks;
+    return marks;
+}
+
+std::optional<qelValue> markFileValue(const qelValue& stored)
+{
+    if (!isIntList(stored))
+        return std::nullopt;
+    return stored;
 }
 
 qelValue newMarkList()
@@ -93,6 +110,7 @@ qelValue addMark(int32_t id)
     if (markList.isNil())
         markList = newMarkList();
     qelAddItem(markList, qelMakeInt(id));
+    pendingMarks().emplace_back(true, id);
     saveMarkList();
     return markList;
 }
@@ -105,19 +123,38 @@ qelValue removeMark(int32_t id)
     if (markList.isNil())
         return markList;
     qelListRemove(markList, qelMakeInt(id));
+    pendingMarks().emplace_back(false, id);
     saveMarkList();
     return markList;
 }
 
 void saveMarkList()
 {
-    // No marks is written as an empty int list, never as a missing item.
-    saveUserFile(markListPath(), markList.isNil() ? newMarkList() : markList, "as marcas");
     if (!markList.isNil() && qelCount(markList) == 0)
         markList = qelNil;
+    // Nothing of this copy's to add: the file stays as it is.
+    if (pendingMarks().empty())
+        return;
+    // The marks as the file has them now, another copy's among them, with this copy's added and
+    // removed in the order they were; no marks is an empty int list, never a missing item.
+    auto merge = [](const std::optional<qelValue>& current) {
+        qelValue list = newMarkList();
+        for (int32_t i = 0; current && i < qelCount(*current); ++i)
+            qelAddItem(list, qelGet(*current, i));
+        for (const auto& [added, id] : pendingMarks()) {
+            if (added)
+                qelAddItem(list, qelMakeInt(id));
+            else
+                qelListRemove(list, qelMakeInt(id));
+        }
+        return list;
+    };
+    if (mergeUserFile(markListPath(), markListAsideName, markFileValue, merge, "as marcas"))
+        pendingMarks().clear();
 }
 
 void releaseMarkList()
 {
     markList = qelNil;
+    pendingMarks().clear();
 }

@@ -6,8 +6,12 @@
 // It lives in the user folder as MARKLIST.DTT: an archive ("0QEL") holding exactly one item, the
 // list encoded as an int list; no marks is an empty int list. A list with no marks is kept in
 // memory as nil, so the file is read again while there are none. The file is created, holding
-// no marks, the first time the list is asked for. Each save replaces the file whole (temporary
-// file, then rename), so a failed write keeps the marks stored before it.
+// no marks, the first time the list is asked for, where no file is. Each save writes the marks
+// the file holds at that moment (another copy of the program's among them) with this copy's
+// additions and removals since its last save made in them, in the order they were made
+// (UserFiles.h, mergeUserFile); the file is replaced whole (temporary file, then rename), so a
+// failed write keeps the marks stored before it, and the changes not saved are tried again at
+// the next save.
 //
 // A MARKLIST.DTT that does not read back as an archive whose first item is an int list (cut
 // short, another file, an empty archive) is moved aside as MARKLIST.BAD and replaced by one with

@@ -32,13 +32,19 @@ constexpr int32_t defaultVolume = 75;
 // and is not read into memory whole.
 constexpr int64_t largestPreferencesFile = 64 * 1024;
 
+// Whether the start found the file there but could not read it (another program held it): what
+// this run holds in its place is not the user's, and is not written over it.
+bool unreadAtStart = false;
+
 // The stored table, or nil when there is no file (or an empty one, left as it is), when it cannot
 // be read (told, and kept: savePreferences leaves it) or when it does not read back as a table of
 // plain values (then it is moved aside, and written anew at exit).
 qelValue readPreferencesFile(const qelValue& path)
 {
     qelValue file;
-    if (openUserFile(path, file) != UserFileOpening::Opened)
+    UserFileOpening opening = openUserFile(path, file);
+    unreadAtStart = opening == UserFileOpening::NotNow;
+    if (opening != UserFileOpening::Opened)
         return qelNil;
     qelStreamObject* stream = qelStreamOf(file);
     int32_t size = stream->size();
@@ -116,6 +122,10 @@ bool savePreferences()
     // The table is encoded whole before the file is replaced, so a failed write keeps the old
     // preferences.
     qelValue path = preferencesPath();
+    if (unreadAtStart && !userFileUnreadable(path)) {
+        qelDebugOutput(qelValue("PREFS.DAT n\xe3o foi gravado: n\xe3o foi lido no in\xed" "cio\n"));
+        return true;
+    }
     bool written = false;
     // Preferences that cannot be read are the user's still, and are not written over.
     if (!userFileUnreadable(path)) {

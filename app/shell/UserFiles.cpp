@@ -5,11 +5,13 @@
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/FileLocator.h"
 #include "framework/runtime/FileStream.h"
+#include "framework/runtime/MemoryStream.h"
 #include "framework/runtime/Path.h"
 #include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/StringObject.h"
 #include "platform/sys/Cp1252.h"
 #include "platform/sys/File.h"
+#include "platform/sys/FileHold.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/OutputFile.h"
 #include "platform/sys/RunningLock.h"
@@ -18,6 +20,7 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -171,6 +174,18 @@ UserFileOpening openUserFile(const qelValue& path, qelValue& stream)
     }
     if (!qelLocatedFileExists(path))
         return UserFileOpening::Missing;
+    // Why 250 ms: a save of another copy holds the file for a write and two syncs, far less;
+    // a holder that keeps it longer is another program, and the reader goes on without the file
+    // for now (its saves merge into it, mergeUserFile).
+    constexpr int readWaitMilliseconds = 250;
+    // Held shared while it is opened, the file cannot be taken by a writer in between: the
+    // stream's own lock then comes at once.
+    platform::HoldError why = platform::HoldError::None;
+    platform::FileHold hold = platform::FileHold::take(qelPlatformPath(path), false, readWaitMilliseconds, -1, &why);
+    if (why == platform::HoldError::Missing)
+        return UserFileOpening::Missing;
+    if (!hold.held())
+        return UserFileOpening::NotNow;
     stream = qelOpenFileStream(path, 1, 1);
     return stream.isNil() ? UserFileOpening::NotNow : UserFileOpening::Opened;
 }
@@ -185,47 +200,158 @@ qelValue readUserFile(const qelValue& source)
     return errors.failed() ? qelNil : value;
 }
 
-bool writeUserFile(const qelValue& path, const qelValue& value)
-{
-    // The directory's starting room; it does not change the file's bytes.
-    constexpr int32_t archiveCapacity = 100;
-    // What cannot be read is the user's still: it is never written over.
-    if (userFileUnreadable(path)) {
-        std::string note
-            = std::string(qelCString(qelFileNamePart(path))) + " n\xe3o foi gravado: n\xe3o pode ser lido\n";
-        qelDebugOutput(qelStringValueN(note.data(), int32_t(note.size())));
-        return false;
-    }
-    prepareUserFolder();
-    ErrorCapture errors;
-    {
-        qelValue archive = qelCreateArchive(path, archiveCapacity);
-        if (qelArchiveObject* object = qelArchiveOf(archive)) {
-            object->add(value);
-            object->flush();
-        }
-    }
-    if (!errors.failed())
-        return true;
-    std::string note
-        = std::string(qelCString(qelFileNamePart(path))) + " n\xe3o foi gravado: " + errors.firstMessage() + "\n";
-    qelDebugOutput(qelStringValueN(note.data(), int32_t(note.size())));
-    return false;
-}
+namespace {
 
-bool saveUserFile(const qelValue& path, const qelValue& value, const char* what)
+// Why a save of a user file did not take place.
+enum class SaveRefusal { WriteFailed, Held, Unreadable, TooLarge };
+
+// Tells that the save of `what` into the file at path did not take place: in a box that names the
+// file and says why, and that the file saved before is kept, as every failure keeps it.
+void tellFailedSave(const qelValue& path, const char* what, SaveRefusal why)
 {
-    if (writeUserFile(path, value))
-        return true;
     // The file as the system names it, so the user can find it.
     std::string where = platform::cp1252::fromUtf8(qelPlatformPath(path));
     if (where.empty())
         where = qelCString(path);
     std::string message = std::string("Aviso! N\xe3o foi poss\xedvel salvar ") + what + " em " + where + ".";
+    if (why == SaveRefusal::Held)
+        message += "\nO arquivo est\xe1 em uso por outro programa.";
+    else if (why == SaveRefusal::Unreadable)
+        message += "\nO arquivo n\xe3o p\xf4" "de ser lido.";
+    else if (why == SaveRefusal::TooLarge)
+        message += "\nO arquivo \xe9 grande demais para ser lido.";
     if (qelLocatedFileExists(path))
         message += "\nA c\xf3pia gravada antes foi mantida.";
     qelMessageBox(qelStringValueN(message.data(), int32_t(message.size())));
-    return false;
+}
+
+void noteNotWritten(const qelValue& path, const std::string& reason)
+{
+    std::string note = std::string(qelCString(qelFileNamePart(path))) + " n\xe3o foi gravado: " + reason + "\n";
+    qelDebugOutput(qelStringValueN(note.data(), int32_t(note.size())));
+}
+
+// The bytes of an archive holding the one value, as an archive written by name has them; empty
+// when it could not be encoded.
+std::string archiveBytes(const qelValue& value)
+{
+    // The directory's starting room; it does not change the file's bytes.
+    constexpr int32_t archiveCapacity = 100;
+    ErrorCapture errors;
+    qelValue image = qelNewMemoryStream(nullptr, 0);
+    {
+        qelValue archive = qelCreateArchive(image, archiveCapacity);
+        qelArchiveObject* object = qelArchiveOf(archive);
+        if (!object)
+            return {};
+        object->add(value);
+        object->flush();
+    }
+    if (errors.failed())
+        return {};
+    auto* stream = static_cast<qelMemoryStream*>(qelStreamOf(image));
+    return std::string(reinterpret_cast<const char*>(stream->data()), size_t(stream->tell()));
+}
+
+} // namespace
+
+namespace {
+
+std::optional<qelValue> anyValue(const qelValue& stored)
+{
+    return stored;
+}
+
+} // namespace
+
+bool writeUserFile(const qelValue& path, const qelValue& value)
+{
+    return mergeUserFile(path, nullptr, anyValue, [&](const std::optional<qelValue>&) { return value; }, nullptr);
+}
+
+bool saveUserFile(const qelValue& path, const qelValue& value, const char* what)
+{
+    return mergeUserFile(path, nullptr, anyValue, [&](const std::optional<qelValue>&) { return value; }, what);
+}
+
+bool mergeUserFile(const qelValue& path, const char* asideName, const UserFileReader& reader, const UserFileMerge& merge,
+    const char* what, qelValue* written)
+{
+    // Why 5 s: a save of another copy holds the file for a write and two syncs, far less even on
+    // a slow disk; a holder that keeps it longer is another program, and the save is refused
+    // rather than the program left waiting on it.
+    constexpr int saveWaitMilliseconds = 5000;
+    // Why: a file that another copy makes between this save's look and its own making is held
+    // and merged into on the next round; more rounds than this mean the name keeps changing.
+    constexpr int rounds = 8;
+    // Why: an archive's offsets are 32-bit; a larger file is none this program wrote.
+    constexpr int64_t largest = std::numeric_limits<int32_t>::max();
+    auto refuse = [&](SaveRefusal why, const std::string& reason) {
+        noteNotWritten(path, reason);
+        if (what)
+            tellFailedSave(path, what, why);
+        return false;
+    };
+    // What cannot be read is the user's still: it is never written over.
+    if (userFileUnreadable(path))
+        return refuse(SaveRefusal::Unreadable, "n\xe3o pode ser lido");
+    std::string file = qelPlatformPath(path);
+    if (file.empty())
+        return refuse(SaveRefusal::WriteFailed, "sem nome");
+    prepareUserFolder();
+    for (int round = 0; round < rounds; ++round) {
+        platform::HoldError why = platform::HoldError::None;
+        platform::FileHold hold = platform::FileHold::take(file, true, saveWaitMilliseconds, largest, &why);
+        if (why == platform::HoldError::Busy)
+            return refuse(SaveRefusal::Held, "em uso por outro programa");
+        if (why == platform::HoldError::TooLarge)
+            return refuse(SaveRefusal::TooLarge, "grande demais");
+        if (why == platform::HoldError::Failed)
+            return refuse(SaveRefusal::Unreadable, "n\xe3o pode ser lido");
+        std::optional<qelValue> current;
+        if (hold.held()) {
+            qelValue image = qelNewMemoryStream(const_cast<uint8_t*>(hold.data()), int32_t(hold.size()));
+            current = reader(readUserFile(image));
+            if (!current) {
+                // Damaged: moved aside, and what follows is made where no file is, as when
+                // there was none.
+                if (!asideName || !moveUserFileAside(path, asideName))
+                    return refuse(SaveRefusal::Unreadable, "danificado");
+                hold.release();
+            }
+        }
+        qelValue value = merge(current);
+        if (value.isNil()) {
+            if (written)
+                *written = current ? *current : qelNil;
+            return true;
+        }
+        std::string bytes = archiveBytes(value);
+        if (bytes.empty())
+            return refuse(SaveRefusal::WriteFailed, "n\xe3o p\xf4" "de ser codificado");
+        platform::OutputError outcome;
+        if (hold.held()) {
+            outcome = platform::replaceFile(file, bytes);
+        } else {
+            bool existed = false;
+            outcome = platform::createFile(file, bytes, existed);
+            // Another copy made it meanwhile: merged into on the next round.
+            if (existed)
+                continue;
+        }
+        if (!platform::outputWritten(outcome))
+            return refuse(SaveRefusal::WriteFailed, platform::cp1252::fromUtf8(platform::outputErrorText(outcome)));
+        if (written)
+            *written = value;
+        return true;
+    }
+    return refuse(SaveRefusal::Held, "em uso por outro programa");
+}
+
+void createUserFile(const qelValue& path, const qelValue& value)
+{
+    mergeUserFile(path, nullptr, anyValue, [&](const std::optional<qelValue>& current) { return current ? qelNil : value; },
+        nullptr);
 }
 
 namespace {

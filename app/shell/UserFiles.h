@@ -6,13 +6,18 @@
 // They live in the user folder: the per-user data folder ($XDG_DATA_HOME/velarim), never the
 // program's or the content's folder (VELARIM_USER_DIR names another one, for tests). Writers replace a file
 // whole through a temporary file and a rename, and sync the folder after it, so a failed write
-// keeps the old file and a finished one stays. A file that cannot be read back is moved aside
+// keeps the old file and a finished one stays. Two copies of the program may run on one folder:
+// a save writes what its copy changed into the file as it stands then, holding the file alone
+// meanwhile (mergeUserFile), and a copy that changed nothing writes nothing. A file that cannot be read back is moved aside
 // under another name, never over an earlier damaged copy, the user is told in a box, and the
 // program goes on as if it were missing. A file that cannot be read at all (no permission to
 // read it, a folder in its place, a failing disk) is told in the same box and kept as it is: no
 // writer replaces it for the rest of the run, even once it can be read again.
 
 #include "framework/runtime/Value.h"
+
+#include <functional>
+#include <optional>
 
 // The path (a string value) of the named file (cp1252) in the user folder: the folder as the
 // system names it, kept as its bytes (SystemPath.h), then the name.
@@ -60,8 +65,9 @@ qelValue readUserFile(const qelValue& source);
 void prepareUserFolder();
 
 // Replaces the file at path with an archive holding the one value (through a temporary file and
-// a rename). A failure, and a file there that cannot be read, keeps the old file, is told on the
-// debugger output and answers false.
+// a rename), whatever it holds, under its hold as mergeUserFile takes it. A failure, and a file
+// there that cannot be read, keeps the old file, is told on the debugger output and answers
+// false.
 bool writeUserFile(const qelValue& path, const qelValue& value);
 
 // Writes as writeUserFile does, for a save the user asked for or counts on: a failure is also
@@ -69,6 +75,32 @@ bool writeUserFile(const qelValue& path, const qelValue& value);
 // "salvar": "a agenda") and the file, and says that the file saved before is kept, as every
 // failure keeps it: a file that took its name but whose folder could not be synced after is saved.
 bool saveUserFile(const qelValue& path, const qelValue& value, const char* what);
+
+// How a save takes the value a user file holds (the first item of its archive, nil when it reads
+// back as none): the value its changes go into, or nothing when the file is damaged.
+using UserFileReader = std::function<std::optional<qelValue>(const qelValue& stored)>;
+// What a save writes, given the value the file holds as its reader took it (nothing when there is
+// no file, or a damaged one was moved aside): the value to write, or nil to leave the file as it
+// is (nothing of this copy's to add).
+using UserFileMerge = std::function<qelValue(const std::optional<qelValue>& current)>;
+
+// Saves this copy's changes into the user file at path as it stands at this moment: the file is
+// held alone (platform/sys/FileHold.h) from its reading to its replacement, so two copies of the
+// program that save one file at once both keep theirs. Its value, as `reader` takes it, goes to
+// `merge`, whose answer replaces the file (or makes it, where no file was). A damaged file is
+// moved aside as asideName (none: the reader takes every value) and counts as missing. A file that
+// is there but cannot be read now (it was found unreadable earlier in the run, another program
+// holds it longer than a save waits, it is too large, a read fails) is never written over: the
+// save is refused. A refused or failed save keeps the old file, is told on the debugger output
+// and, with `what` given (cp1252, as it reads after "salvar": "a agenda"), in a message box naming
+// the file; it answers false. *written, when given, is the value the file holds after a save.
+bool mergeUserFile(const qelValue& path, const char* asideName, const UserFileReader& reader, const UserFileMerge& merge,
+    const char* what, qelValue* written = nullptr);
+
+// Makes the user file at path holding the one value when no file has that name (a reader's first
+// look, before which the file was missing); a file there, whatever it holds, is left as it is.
+// A failure is told on the debugger output only.
+void createUserFile(const qelValue& path, const qelValue& value);
 
 // Removes what interrupted saves (the program killed, the power cut) left in the user folder:
 // the temporary files of the user files ("Agenda.DTT.k3Xq9Z.tmp", and the names earlier versions

@@ -124,6 +124,21 @@ std::string nameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Renames `from` to `to`, both names in the folder `folder`, only where no file has the name `to`
+// (errno EEXIST otherwise), as File::renameNew does with whole paths.
+bool renameNewAt(int folder, const std::string& from, const std::string& to)
+{
+    if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the flag: a new link cannot replace a file either.
+    if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0)
+        return false;
+    ::unlinkat(folder, from.c_str(), 0);
+    return true;
+}
+
 bool allDigits(const std::string& text)
 {
     return !text.empty() && text.size() < 10
@@ -290,7 +305,10 @@ int makeTemporary(const std::string& name, std::string& temporary, TemporaryFold
 enum class Durability { Synced, Rebuilt };
 
 // The regular file `name` (its links followed) replaced whole; `old` is the file there, if any.
-OutputError replaceAt(const std::string& name, std::string_view bytes, const struct stat* old, Durability durability)
+// With `existed` given, the name is only taken when no file has it: *existed tells whether one
+// had it (nothing is written then).
+OutputError replaceAt(const std::string& name, std::string_view bytes, const struct stat* old, Durability durability,
+    bool* existed = nullptr)
 {
     std::string temporary;
     TemporaryFolder folder;
@@ -319,7 +337,19 @@ OutputError replaceAt(const std::string& name, std::string_view bytes, const str
         }
     }
     error = closeChecked(fd, error);
-    if (error == OutputError::None) {
+    if (error == OutputError::None && existed) {
+        // Only where no file has the name: another copy may have made it meanwhile, and it is
+        // never replaced here.
+        *existed = false;
+        if (!renameNewAt(folder.fd, folder.leaf, nameOf(name))) {
+            *existed = errno == EEXIST || File::exists(name);
+            error = *existed ? OutputError::None : errorOf(errno);
+            ::unlinkat(folder.fd, folder.leaf.c_str(), 0);
+            return error;
+        }
+        if (FileOperationRecorder::active())
+            FileOperationRecorder::record("rename " + temporary + " " + name);
+    } else if (error == OutputError::None) {
         if (::renameat(folder.fd, folder.leaf.c_str(), folder.fd, nameOf(name).c_str()) != 0)
             error = errorOf(errno);
         else if (FileOperationRecorder::active())
@@ -374,6 +404,19 @@ OutputError replaceWhere(const Destination& destination, std::string_view bytes,
 OutputError replaceFile(const std::string& path, std::string_view bytes)
 {
     return replaceWhere(destinationOf(path), bytes, Durability::Synced);
+}
+
+OutputError createFile(const std::string& path, std::string_view bytes, bool& existed)
+{
+    existed = false;
+    RegularTarget target;
+    if (OutputError error = regularTargetOf(destinationOf(path), target); error != OutputError::None)
+        return error;
+    if (target.exists) {
+        existed = true;
+        return OutputError::None;
+    }
+    return replaceAt(target.name, bytes, nullptr, Durability::Synced, &existed);
 }
 
 OutputError outputErrorOf(int systemCode)

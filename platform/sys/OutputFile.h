@@ -64,6 +64,12 @@ OutputError writeOutputFile(const std::string& path, std::string_view bytes);
 // folder's sync after the rename failed.
 OutputError replaceFile(const std::string& path, std::string_view bytes);
 
+// Makes the regular file at `path` with `bytes` as replaceFile does, but only where no file has
+// the name: when one has it, or takes it meanwhile (another process's), nothing is written and
+// `existed` is set. A writer that must not replace what another wrote starts a file so, and
+// merges into the one it finds under its lock (platform/sys/FileHold.h).
+OutputError createFile(const std::string& path, std::string_view bytes, bool& existed);
+
 // Whether the answer of a writer means that the new bytes hold the name: None, or NotSynced.
 bool outputWritten(OutputError error);
 

@@ -4,6 +4,7 @@
 #include "app/shell/UserFiles.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/FileStream.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/Path.h"
 #include "framework/runtime/ProgramEntry.h"
@@ -11,6 +12,7 @@
 #include "framework/runtime/Table.h"
 #include "framework/ui/DialogObject.h"
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -49,15 +51,10 @@ bool isSearch(const qelValue& entry)
     return entry.type() == QEL_TABLE_TYPE && qelGet(entry, "Name").isString();
 }
 
-// The searches stored in the file, or nothing when it does not read back as a list.
-std::optional<qelValue> readSearchFile(const qelValue& file)
+// The searches of the file's stored value, or nothing when it is no list of them.
+std::optional<qelValue> searchesOf(const qelValue& stored)
 {
-    ErrorCapture errors;
-    qelValue archive = qelOpenArchive(file, 0);
-    if (errors.failed() || archive.type() != QEL_ARCHIVE_TYPE || qelCount(archive) < 1)
-        return std::nullopt;
-    qelValue stored = qelGet(archive, 0);
-    if (errors.failed() || stored.type() != QEL_LIST_TYPE || qelListObjectOf(stored)->kind() != QEL_GENERAL_LIST)
+    if (stored.type() != QEL_LIST_TYPE || qelListObjectOf(stored)->kind() != QEL_GENERAL_LIST)
         return std::nullopt;
     qelValue searches = newSearchList();
     for (int32_t i = 0; i < qelCount(stored); ++i) {
@@ -68,11 +65,68 @@ std::optional<qelValue> readSearchFile(const qelValue& file)
     return searches;
 }
 
-// Writes the empty list that stands for a missing or damaged file; a failure is told on the
+// The searches stored in the file, or nothing when it does not read back as a list.
+std::optional<qelValue> readSearchFile(const qelValue& file)
+{
+    ErrorCapture errors;
+    qelValue archive = qelOpenArchive(file, 0);
+    if (errors.failed() || archive.type() != QEL_ARCHIVE_TYPE || qelCount(archive) < 1)
+        return std::nullopt;
+    qelValue stored = qelGet(archive, 0);
+    if (errors.failed())
+        return std::nullopt;
+    return searchesOf(stored);
+}
+
+// Makes the file holding the empty list where there is none yet; a failure is told on the
 // debugger output only, as no search of the user's is lost.
 void writeSearchFile(const qelValue& path, const qelValue& list)
 {
-    writeUserFile(path, list);
+    createUserFile(path, list);
+}
+
+// The searches this copy added or removed and has not saved yet, by file (as the system names
+// it): [name, search] in the order they were made, the search nil for a removal. A name changed
+// again keeps only its last change.
+std::map<std::string, qelValue>& pendingChanges()
+{
+    static std::map<std::string, qelValue> changes;
+    return changes;
+}
+
+void noteChange(const qelValue& databaseName, const qelValue& name, const qelValue& search)
+{
+    qelValue& changes = pendingChanges()[qelPlatformPath(savedSearchPath(databaseName))];
+    if (changes.type() != QEL_LIST_TYPE)
+        changes = newSearchList();
+    for (int32_t i = qelCount(changes) - 1; i >= 0; --i) {
+        qelValue change = qelGet(changes, i);
+        if (qelGet(change, 0) == name)
+            qelListRemove(changes, change);
+    }
+    qelAddItem(changes, qelListOf({ name, search }));
+}
+
+// The list with every search of that name taken out.
+void removeNamed(qelValue& list, const qelValue& name)
+{
+    for (int32_t i = qelCount(list) - 1; i >= 0; --i) {
+        qelValue entry = qelGet(list, i);
+        if (qelGet(entry, "Name") == name)
+            qelListRemove(list, entry);
+    }
+}
+
+// The list with the changes made in it: a removed name's searches out, an added search at the end
+// in place of any of its name.
+void applyChanges(qelValue& list, const qelValue& changes)
+{
+    for (int32_t i = 0; changes.type() == QEL_LIST_TYPE && i < qelCount(changes); ++i) {
+        qelValue change = qelGet(changes, i);
+        removeNamed(list, qelGet(change, 0));
+        if (!qelGet(change, 1).isNil())
+            qelAddItem(list, qelGet(change, 1));
+    }
 }
 
 } // namespace
@@ -117,6 +171,10 @@ qelValue loadSavedSearches(const qelValue& databaseName)
         return cachedList;
     }
     cachedList = *stored;
+    // What this copy could not save yet shows as it would have been saved.
+    auto pending = pendingChanges().find(qelPlatformPath(path));
+    if (pending != pendingChanges().end())
+        applyChanges(cachedList, pending->second);
     return cachedList;
 }
 
@@ -137,6 +195,7 @@ bool addSavedSearch(const qelValue& databaseName, const qelValue& search)
         }
     }
     qelAddItem(cachedList, search);
+    noteChange(databaseName, name, search);
     return saveSavedSearches();
 }
 
@@ -145,7 +204,13 @@ void removeSavedSearch(const qelValue& databaseName, const qelValue& search)
     if (!(databaseName == cachedName) || cachedList.type() != QEL_LIST_TYPE)
         loadSavedSearches(databaseName);
     // That very table, not an equal one: tables compare by identity.
+    bool held = false;
+    for (int32_t i = 0; i < qelCount(cachedList) && !held; ++i)
+        held = qelGet(cachedList, i) == search;
+    if (!held)
+        return;
     qelListRemove(cachedList, search);
+    noteChange(databaseName, qelGet(search, "Name"), qelNil);
     saveSavedSearches();
 }
 
@@ -153,11 +218,26 @@ bool saveSavedSearches()
 {
     if (cachedList.type() != QEL_LIST_TYPE)
         return false;
-    return saveUserFile(savedSearchPath(cachedName), cachedList, "as pesquisas");
+    qelValue path = savedSearchPath(cachedName);
+    auto pending = pendingChanges().find(qelPlatformPath(path));
+    // Nothing of this copy's to add: the file stays as it is.
+    if (pending == pendingChanges().end())
+        return true;
+    qelValue changes = pending->second;
+    auto merge = [&](const std::optional<qelValue>& current) {
+        qelValue list = current ? *current : newSearchList();
+        applyChanges(list, changes);
+        return list;
+    };
+    if (!mergeUserFile(path, qelCString(savedSearchAsideName(cachedName)), searchesOf, merge, "as pesquisas"))
+        return false;
+    pendingChanges().erase(qelPlatformPath(path));
+    return true;
 }
 
 void releaseSavedSearches()
 {
+    pendingChanges().clear();
     cachedName = qelNil;
     cachedList = qelNil;
 }

@@ -8,9 +8,11 @@
 // search's definition, stored as it is given.
 //
 // The list of the database last asked for is kept (one for the whole program) and is the very
-// list callers hold: adding and removing change it in place and rewrite the file whole. The
-// file is replaced through a temporary file, so a failed write keeps the searches stored before
-// it (and is told on the debugger output). A file that does not read back as a list of searches
+// list callers hold: adding and removing change it in place. A save writes the file's searches
+// as they stand at that moment (another copy of the program's among them) with this copy's
+// added and removed ones since its last save, by name (UserFiles.h, mergeUserFile); changes not
+// saved are tried again at the next save. The file is replaced through a temporary file, so a
+// failed write keeps the searches stored before it (and is told in a message box). A file that does not read back as a list of searches
 // is moved aside as "Pesq????.BAD" and the database starts with no searches; the files of the
 // other databases are not touched. Entries that are not tables with a text "Name" are left out.
 

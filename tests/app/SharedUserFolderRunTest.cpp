@@ -1,0 +1,322 @@
+// Two copies of the program on one user folder (a headless run beside the reader's window, one
+// home on two machines), and another program holding a user file: real processes, as the reader
+// meets them. A copy that changed nothing writes nothing; a save writes the file as it stands
+// plus that copy's changes; a file that another program holds, or that is too large to be read,
+// is never replaced by what one copy typed.
+//
+// The stress test runs two copies at random offsets, each typing appointments on days of its
+// own, saving a search of the database and a tour; after every trial the files hold what both
+// saved. VELARIM_STRESS_TRIALS sets how many trials (the Makefile's `make stress` runs many),
+// VELARIM_STRESS_SEED the offsets' seed.
+
+#include "platform/sys/ChildProcess.h"
+#include "tests/support/BackgroundProcess.h"
+#include "tests/support/CommandOutput.h"
+#include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using qel::test::commandOutput;
+using qel::test::shellQuoted;
+
+// Why: a headless run of a few screens takes seconds even under the sanitizers; one that takes
+// this long has hung.
+constexpr int runLimitMs = 120000;
+
+std::string programPath()
+{
+    return std::string(QEL_BUILD_DIR) + "/bin/velarim";
+}
+
+std::string diskPath()
+{
+    return std::string(QEL_DISK_ROOT) + "/disk";
+}
+
+// A copy of the program started on the user folder with the script (a file, or "-": its lines
+// are written to it as it asks for them); `words` follow the options.
+std::unique_ptr<platform::ChildProcess> startCopy(
+    const fs::path& root, const fs::path& user, const std::string& name, const std::string& script,
+    const std::vector<std::string>& words = {})
+{
+    fs::path shots = root / ("shots-" + name);
+    fs::create_directories(shots);
+    std::string scriptPath = "-";
+    if (script != "-") {
+        scriptPath = (root / (name + ".script")).string();
+        std::ofstream(scriptPath) << script;
+    }
+    std::vector<std::string> argv { programPath(), "--headless", "--disk", diskPath(), "--script", scriptPath,
+        "--screens", shots.string() };
+    argv.insert(argv.end(), words.begin(), words.end());
+    std::string error;
+    auto child = platform::ChildProcess::start(argv,
+        { { "VELARIM_USER_DIR", user.string() },
+            { "LSAN_OPTIONS", "suppressions=" + std::string(QEL_TEST_DATA) + "/../lsan.supp" } },
+        root.string(), (root / (name + ".err")).string(), error);
+    EXPECT_TRUE(child) << error;
+    return child;
+}
+
+// Runs a copy to its end; its exit status.
+int runCopy(const fs::path& root, const fs::path& user, const std::string& name, const std::string& script,
+    const std::vector<std::string>& words = {})
+{
+    auto child = startCopy(root, user, name, script, words);
+    if (!child)
+        return -1;
+    child->closeInput();
+    return child->finish(runLimitMs);
+}
+
+// The user file as qelc shows it.
+std::string dump(const fs::path& file)
+{
+    return commandOutput(shellQuoted(std::string(QEL_BUILD_DIR) + "/bin/qelc") + " dump " + shellQuoted(file.string())
+        + " 2>&1");
+}
+
+bool holds(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// The agenda alone on 5 May 1998: the day view; TYPED at 09:00 on the day STEPS days later (Next,
+// or Previous for a negative count); the script's end closes the window, and the view with it.
+std::string agendaScript(const std::string& typed, int steps = 0, const std::string& row = "400 237")
+{
+    std::string script = "date 1998-05-05 10:00\nwait 1500\nclick 336 104\nwait 1500\n";
+    for (int i = 0; i < std::abs(steps); ++i)
+        script += steps > 0 ? "click 72 104\nwait 100\n" : "click 36 104\nwait 100\n";
+    return script + "click " + row + "\ntext \"" + typed + "\"\nkey Enter\nwait 100\n";
+}
+
+struct SharedUserFolder : ::testing::Test {
+    TempFolder root { "velarim-shared-user" };
+    fs::path user = root / "user";
+    fs::path agenda = user / "Agenda.DTT";
+
+    void SetUp() override { fs::create_directories(user); }
+
+    // The agenda holding SEED on the 5th and OUTRA on the 6th, each saved by a copy of its own.
+    void seedTwoDays()
+    {
+        ASSERT_EQ(runCopy(root.path(), user, "seed", agendaScript("SEED"), { "Agenda" }), 0);
+        ASSERT_EQ(runCopy(root.path(), user, "outra", agendaScript("OUTRA", 1), { "Agenda" }), 0);
+        std::string days = dump(agenda);
+        ASSERT_TRUE(holds(days, "SEED") && holds(days, "OUTRA")) << days;
+    }
+};
+
+} // namespace
+
+// A copy that opened the agenda and typed nothing quits after another copy saved a day: the
+// other copy's day stays.
+TEST_F(SharedUserFolder, ACopyThatChangedNothingWritesNothing)
+{
+    ASSERT_EQ(runCopy(root.path(), user, "seed", agendaScript("SEED"), { "Agenda" }), 0);
+    auto idle = startCopy(root.path(), user, "idle", "-", { "Agenda" });
+    ASSERT_TRUE(idle);
+    // The copy asks for a line once it has taken the one before: after the second ask its
+    // agenda is open on what the file held then.
+    std::string asked;
+    ASSERT_EQ(idle->readLine(asked, runLimitMs), platform::ChildProcess::Read::Line);
+    ASSERT_TRUE(idle->writeLine("wait 500"));
+    ASSERT_EQ(idle->readLine(asked, runLimitMs), platform::ChildProcess::Read::Line);
+    ASSERT_EQ(runCopy(root.path(), user, "outra", agendaScript("OUTRA", 1), { "Agenda" }), 0);
+    ASSERT_TRUE(holds(dump(agenda), "OUTRA"));
+    idle->closeInput();
+    EXPECT_EQ(idle->finish(runLimitMs), 0);
+    std::string days = dump(agenda);
+    EXPECT_TRUE(holds(days, "SEED")) << days;
+    EXPECT_TRUE(holds(days, "OUTRA")) << days;
+}
+
+// Another program holds the agenda (flock) while a copy opens the day view, then lets it go; the
+// copy's appointment joins the file's, on the very day that held one already. An agenda too
+// large to be read is kept as it is, and the reader told.
+TEST_F(SharedUserFolder, AFileNotReadIsNeverWrittenOver)
+{
+    seedTwoDays();
+    {
+        fs::path taken = root / "taken";
+        qel::test::BackgroundProcess holder("flock -x " + shellQuoted(agenda.string()) + " sh -c "
+                + shellQuoted("touch " + shellQuoted(taken.string()) + "; sleep 1.5"),
+            30, (root / "flock.out").string());
+        ASSERT_TRUE(holder.started());
+        // Why 10 s: the holder starts within milliseconds; this long means it never did.
+        for (int i = 0; i < 1000 && !fs::exists(taken); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(fs::exists(taken));
+        std::string script = agendaScript("NOVO", 0, "400 297") + "click 412 104\nwait 1500\n";
+        EXPECT_EQ(runCopy(root.path(), user, "novo", script, { "Agenda" }), 0);
+    }
+    std::string days = dump(agenda);
+    for (const char* typed : { "SEED", "OUTRA", "NOVO" })
+        EXPECT_TRUE(holds(days, typed)) << typed << "\n" << days;
+
+    // 2 GiB and one byte, sparse: an archive's offsets cannot reach its end.
+    const uintmax_t huge = (uintmax_t(1) << 31) + 1;
+    fs::resize_file(agenda, huge);
+    EXPECT_EQ(runCopy(root.path(), user, "grande", agendaScript("GRANDE") + "click 412 104\nanswer 1\nwait 1500\nclose\nanswer 1\n", { "Agenda" }), 0)
+        << qel::test::fileText(root / "grande.err");
+    EXPECT_EQ(fs::file_size(agenda), huge);
+    std::string boxes = qel::test::fileText(root / "shots-grande" / "boxes.txt");
+    EXPECT_TRUE(holds(boxes, "salvar a agenda")) << boxes;
+    EXPECT_TRUE(holds(boxes, "grande demais")) << boxes;
+}
+
+// Preferences that another program holds all through a copy's start are not taken for missing:
+// the copy runs on the shipped ones and does not write them over the reader's at its end.
+TEST_F(SharedUserFolder, PreferencesNotReadAtTheStartAreNotWrittenOver)
+{
+    const std::string quit = "wait 1500\nclose\nwait 100\nkey Enter\n";
+    ASSERT_EQ(runCopy(root.path(), user, "first", quit), 0);
+    fs::path prefs = user / "PREFS.DAT";
+    ASSERT_TRUE(fs::exists(prefs));
+    const auto longAgo = fs::last_write_time(prefs) - std::chrono::hours(24 * 365);
+    fs::last_write_time(prefs, longAgo);
+    fs::path taken = root / "taken";
+    // Why 20 s: the run's start and end take a second or two; the holder outlasts them and is
+    // stopped when the run is over.
+    qel::test::BackgroundProcess holder("flock -x " + shellQuoted(prefs.string()) + " sh -c "
+            + shellQuoted("touch " + shellQuoted(taken.string()) + "; sleep 20"),
+        30, (root / "flock.out").string());
+    ASSERT_TRUE(holder.started());
+    // Why 10 s: the holder starts within milliseconds; this long means it never did.
+    for (int i = 0; i < 1000 && !fs::exists(taken); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists(taken));
+    EXPECT_EQ(runCopy(root.path(), user, "second", quit), 0) << qel::test::fileText(root / "second.err");
+    holder.stop();
+    EXPECT_EQ(fs::last_write_time(prefs), longAgo);
+}
+
+namespace {
+
+// A copy of the whole almanac on 5 May 1998: appointments typed on DAYS days of its own (STEP
+// days apart from the 5th on), a search of the countries saved as "Pesquisa NAME" and a tour
+// made in the tour editor as "Roteiro NAME"; then the quit.
+std::string almanacScript(const std::string& name, int step, int days)
+{
+    std::string script = "date 1998-05-05 10:00\nwait 1500\nclick 116 330\nwait 1500\n";
+    for (int i = 0; i < days; ++i) {
+        for (int k = 0; k < std::abs(step); ++k)
+            script += step > 0 ? "click 72 104\nwait 100\n" : "click 36 104\nwait 100\n";
+        script += "click 400 237\ntext \"Dia " + name + std::to_string(i) + "\"\nkey Enter\nwait 100\n";
+    }
+    // Back to the main menu, which closes the agenda.
+    script += "click 356 28\nwait 1500\n";
+    // The database: the countries, a new search of South America, named and saved.
+    script += "click 116 224\nwait 1500\nclick 180 175\nwait 500\nclick 386 365\nwait 500\n"
+              "dblclick 140 192\nwait 600\nclick 490 180\nwait 600\ndblclick 490 249\nwait 600\n"
+              "dblclick 300 110\nkey End\n";
+    for (int i = 0; i < 40; ++i)
+        script += "key Backspace\n";
+    script += "text \"Pesquisa " + name + "\"\nclick 250 420\nanswer 1\nwait 300\nkey Escape\nwait 1000\n";
+    // The main menu's word search, its tour editor, a new tour named and the editor's OK.
+    script += "click 356 28\nwait 1500\nclick 100 452\nwait 300\nclick 200 73\ntext \"tarsila\"\nkey Enter\nwait 100\nclick 500 247\n"
+              "wait 100\nclick 280 420\nwait 100\nclick 500 197\nwait 300\nclick 166 348\nwait 300\n"
+              "text \"Roteiro "
+        + name + "\"\nkey Enter\nwait 300\nclick 490 348\nwait 300\n";
+    return script + "close\nwait 100\nkey Enter\n";
+}
+
+int trialCount()
+{
+    // Why 4: enough interleavings for every test run to meet some overlap, while the run stays
+    // within seconds; `make stress` asks for many more.
+    constexpr int everyRun = 4;
+    const char* asked = std::getenv("VELARIM_STRESS_TRIALS");
+    int trials = asked ? std::atoi(asked) : everyRun;
+    return trials > 0 ? trials : everyRun;
+}
+
+} // namespace
+
+namespace {
+
+// The script's lines, one action each.
+std::vector<std::string> linesOf(const std::string& script)
+{
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (size_t end; (end = script.find('\n', from)) != std::string::npos; from = end + 1)
+        lines.push_back(script.substr(from, end - from));
+    return lines;
+}
+
+} // namespace
+
+// Each copy is given its script a line at a time, as it asks for them: the two copies' actions
+// are interleaved in an order drawn from the seed, the second starting after a number of the
+// first's drawn too, so that every trial runs each copy's reading and saving of a file between
+// the other's in another order.
+TEST(SharedUserFolderStress, TwoCopiesAtOnceLoseNothing)
+{
+    const char* seedText = std::getenv("VELARIM_STRESS_SEED");
+    std::mt19937 random(seedText ? uint32_t(std::strtoul(seedText, nullptr, 10)) : 1998u);
+    // Why 3: a few days each keep a trial short, and give each copy several days to save whose
+    // saving meets the other's.
+    constexpr int days = 3;
+    const int trials = trialCount();
+    for (int trial = 0; trial < trials; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        TempFolder root("velarim-stress");
+        fs::path user = root / "user";
+        fs::create_directories(user);
+        const char* names[] = { "A", "B" };
+        std::vector<std::string> scripts[] = { linesOf(almanacScript("A", -1, days)),
+            linesOf(almanacScript("B", 1, days)) };
+        std::unique_ptr<platform::ChildProcess> copies[] = { startCopy(root.path(), user, "A", "-"),
+            startCopy(root.path(), user, "B", "-") };
+        ASSERT_TRUE(copies[0] && copies[1]);
+        size_t given[] = { 0, 0 };
+        // The first copy's lines given before the second's start.
+        size_t head = std::uniform_int_distribution<size_t>(0, scripts[0].size())(random);
+        bool flowing = true;
+        while (flowing && (given[0] < scripts[0].size() || given[1] < scripts[1].size())) {
+            int which = given[0] < head ? 0 : int(std::uniform_int_distribution<int>(0, 1)(random));
+            if (given[which] == scripts[which].size())
+                which = 1 - which;
+            std::string asked;
+            flowing = copies[which]->readLine(asked, runLimitMs) == platform::ChildProcess::Read::Line
+                && copies[which]->writeLine(scripts[which][given[which]]);
+            ++given[which];
+        }
+        EXPECT_TRUE(flowing);
+        for (int c = 0; c < 2; ++c) {
+            copies[c]->closeInput();
+            EXPECT_EQ(copies[c]->finish(runLimitMs), 0) << qel::test::fileText(root / (std::string(names[c]) + ".err"));
+        }
+        std::string agenda = dump(user / "Agenda.DTT");
+        std::string searches = dump(user / "PesqPais.DTT");
+        std::string tours = dump(user / "RotPesq.DTT");
+        for (const char* name : names) {
+            for (int i = 0; i < days; ++i) {
+                std::string typed = "Dia " + std::string(name) + std::to_string(i);
+                EXPECT_TRUE(holds(agenda, typed)) << typed << " (head " << head << ")\n" << agenda;
+            }
+            EXPECT_TRUE(holds(searches, "Pesquisa " + std::string(name))) << head << "\n" << searches;
+            EXPECT_TRUE(holds(tours, "Roteiro " + std::string(name))) << head << "\n" << tours;
+        }
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    std::printf("%d trials\n", trials);
+}
