@@ -61,8 +61,8 @@ test: test-build
 	second=$$?; [ $$first = 0 ] || $(call failed,test); [ $$second = 0 ] || $(call failed,test-release); \
 	$(PHASE) --report; [ $$first = 0 ] && [ $$second = 0 ]
 
-# Two copies of the program at once on one user folder, TRIALS times, started at offsets drawn
-# from STRESS_SEED: each types appointments on days of its own, saves a database search and makes
+# Two copies of the program at once on one user folder, TRIALS times, their script lines
+# interleaved in an order drawn from STRESS_SEED: each types appointments on days of its own, saves a database search and makes
 # a tour; after every trial the files hold all that both saved. `make test` runs a few trials of
 # it (tests/app/SharedUserFolderRunTest.cpp); this is the long run, on the optimised tree.
 TRIALS ?= 200

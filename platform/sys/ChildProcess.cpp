@@ -1,11 +1,16 @@
 #include "platform/sys/ChildProcess.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
+#include <string>
 #include <string_view>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -197,6 +202,36 @@ bool ChildProcess::terminate()
     if (m_pid <= 0 || m_reaped)
         return false;
     return ::kill(m_pid, SIGTERM) == 0;
+}
+
+bool ChildProcess::waitUntilCatchingTerminate(int timeoutMs)
+{
+    // Why 1 ms: the program's start-up sets its handlers within its first instructions; a poll
+    // this often sends the signal close after them, at a small cost for the few tenths of a
+    // second of a loaded machine's start.
+    constexpr int pollMs = 1;
+    int64_t deadline = millisecondsNow() + timeoutMs;
+    std::string statusPath = "/proc/" + std::to_string(m_pid) + "/status";
+    while (m_pid > 0 && !m_reaped && millisecondsNow() < deadline) {
+        std::ifstream status(statusPath);
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("SigCgt:", 0) != 0)
+                continue;
+            // A mask of 64 signals in hexadecimal, signal n at bit n - 1.
+            uint64_t caught = std::strtoull(line.c_str() + 7, nullptr, 16);
+            if (caught & (uint64_t(1) << (SIGTERM - 1)))
+                return true;
+        }
+        int raw = 0;
+        if (::waitpid(m_pid, &raw, WNOHANG) == m_pid) {
+            m_status = statusOf(raw);
+            m_reaped = true;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(pollMs));
+    }
+    return false;
 }
 
 bool ChildProcess::waitForEnd(int timeoutMs)

@@ -34,6 +34,11 @@ public:
     Read readLine(std::string& line, int timeoutMs);
     // Asks the child to end (SIGTERM), as a session's logout does; false when it has ended.
     bool terminate();
+    // Waits up to timeoutMs until the child catches SIGTERM (its handler is set, as the system's
+    // process status tells), polling; false when it ended or the time ran out first. What runs
+    // before the handler is set (the system loading the program's libraries) cannot answer a
+    // signal, whatever the program does.
+    bool waitUntilCatchingTerminate(int timeoutMs);
     // Waits up to timeoutMs for the end without closing its input or killing it (what it still
     // writes is read and dropped); whether it ended.
     bool waitForEnd(int timeoutMs);

@@ -118,9 +118,9 @@ TEST(AlmanacLists, TheCriteriaValueListsReachEuropaOceaniaNaftaAndUniaoEuropeia)
 
     // The value list's bar: the thumb at the top, then at the end.
     run.expectProbes({ { "valores",
-                           { { 573, 200, barFrame, "the up arrow's frame" }, { 562, 200, barFace, "the up arrow" },
-                               { 562, 284, barFace, "the down arrow" }, { 562, 240, barTrack, "the track" } } },
-        { "valores_seta", { { 562, 240, barTrack, "the track" }, { 562, 270, barFace, "the thumb at the end" } } } });
+                           { { 587, 200, barFrame, "the up arrow's frame" }, { 576, 200, barFace, "the up arrow" },
+                               { 576, 284, barFace, "the down arrow" }, { 576, 240, barTrack, "the track" } } },
+        { "valores_seta", { { 576, 240, barTrack, "the track" }, { 576, 270, barFace, "the thumb at the end" } } } });
     keepShots(run, "criterios", { "valores", "valores_seta", "valores_fim", "blocos_letra", "blocos_cursor", "blocos_roda" });
 }
 

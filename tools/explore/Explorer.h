@@ -44,7 +44,7 @@ struct ExploreOptions {
     bool verbose = false;
 };
 
-// When a run is sent SIGTERM: in its first moments (ProgramPlace's delay after it starts), or
+// When a run is sent SIGTERM: in its first moments (once its handlers are set), or
 // when it asks for its next action (or a box's answer) after its first `afterLines` lines. No
 // line is sent after it.
 struct SignalMoment {

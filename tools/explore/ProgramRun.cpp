@@ -4,11 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace explore {
 
@@ -172,7 +170,10 @@ void ProgramRun::send(const std::string& line)
 
 void ProgramRun::terminateAtStart()
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(m_place.startSignalDelayMs));
+    // A program that never sets its handlers within the reply guard is signalled all the same:
+    // the oracle then sees how it ended.
+    if (m_child)
+        m_child->waitUntilCatchingTerminate(m_place.replyTimeoutMs);
     terminate();
 }
 

@@ -37,11 +37,6 @@ struct ProgramPlace {
     // How long a run sent SIGTERM may take to end, on the real clock: a session's logout sends
     // SIGKILL not long after SIGTERM.
     int signalGraceMs = 1000;
-    // How long after its image starts a run signalled at its start is sent SIGTERM, on the real
-    // clock. Why 50: the dynamic loader takes some tens of milliseconds before the program's
-    // first instruction, which no program can answer a signal in; the program's own start-up
-    // (its window, its files) takes some hundreds more, where it must.
-    int startSignalDelayMs = 50;
 };
 
 // A local date and time of the calendar (month 1-12), as a script's date line sets the clock.
@@ -92,7 +87,9 @@ public:
     const std::vector<std::string>& script() const { return m_script; }
     // Sends SIGTERM and waits up to the grace for the end; no line is sent after it.
     void terminate();
-    // The same in the run's first moments: the place's delay after its start.
+    // The same in the run's first moments: as soon as the program catches the signal (its first
+    // instructions set the handlers; before them the system is still loading its libraries,
+    // where no program can answer a signal).
     void terminateAtStart();
     // Ends the input and waits for the end (killed after the guard).
     RunOutcome finish();
