@@ -9,6 +9,7 @@
 #include "framework/runtime/StringObject.h"
 #include "platform/sys/SystemPath.h"
 #include "tests/support/FileText.h"
+#include "tests/support/NestedFolder.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -109,20 +110,6 @@ int runWithUserFolder(const fs::path& work, const std::string& user, const std::
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// A folder under `base` (made) whose path is `length` bytes long: nested names of at most 200
-// bytes (every file system takes 255).
-std::string userFolderOfLength(const std::string& base, size_t length, char fill)
-{
-    std::string path = base;
-    while (path.size() < length) {
-        size_t left = length - path.size() - 1;
-        size_t name = left <= 200 ? left : (left - 200 < 8 ? left - 8 : 200);
-        path += "/" + std::string(name, fill);
-    }
-    fs::create_directories(path);
-    return path;
-}
-
 struct UserFolderOutcome {
     std::string what;
     std::vector<std::string> faults;
@@ -209,11 +196,11 @@ TEST(UserFolderPathsRun, EveryUserFileIsSavedAndReadBackInAFolderOfAnyPath)
     // Lengths around the 255 and 259 bytes of older systems, and well past them.
     char fill = 'a';
     for (size_t length : { size_t(244), size_t(250), size_t(256), size_t(300), size_t(1000) }) {
-        folders.push_back(userFolderOfLength(root.string() + "/len", length, fill++));
+        folders.push_back(nestedFolderOfLength(root.string() + "/len", length, fill++));
         outcomes.push_back({ std::to_string(length) + " bytes", {} });
     }
     // A name in Latin-1 (not UTF-8) holding a backslash, past 255 bytes.
-    folders.push_back(userFolderOfLength(root.string() + "/usu\xE1rio \\ dados", 280, 'z'));
+    folders.push_back(nestedFolderOfLength(root.string() + "/usu\xE1rio \\ dados", 280, 'z'));
     outcomes.push_back({ "not UTF-8", {} });
 
     // The folders' runs side by side: each folder's runs one after another.

@@ -5,6 +5,7 @@
 // with the path and "file name too long", status 1, and nothing is written elsewhere.
 
 #include "tests/support/FileText.h"
+#include "tests/support/NestedFolder.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -58,19 +59,10 @@ ToolRun runToolIn(const fs::path& records, const std::string& folder, const std:
     return run;
 }
 
-// A folder under `base` (made) whose path, as `base` spells it, is `length` bytes long: nested
-// names of `fill` bytes, none longer than 200 (every file system takes 255).
+// A long folder (NestedFolder.h), checked to be as long as asked.
 std::string nestedFolder(const std::string& base, size_t length, char fill)
 {
-    std::string path = base;
-    while (path.size() < length) {
-        size_t left = length - path.size() - 1;
-        // The last name takes what is left; a remainder too short for a name of its own goes
-        // into the one before.
-        size_t name = left <= 200 ? left : (left - 200 < 8 ? left - 8 : 200);
-        path += "/" + std::string(name, fill);
-    }
-    fs::create_directories(path);
+    std::string path = nestedFolderOfLength(base, length, fill);
     EXPECT_EQ(path.size(), length);
     return path;
 }
