@@ -296,12 +296,17 @@ void BDMCDialog::applyRegionCondition()
     addTextCriterion(field, m_regionCondition);
 }
 
+qelValue BDMCDialog::nameRowField() const
+{
+    bool countries = m_searchKind == "Pa\xEDses" || m_searchKind == "Bloco econ\xF4mico";
+    return countries ? qelValue("Pa\xEDs") : qelValue("Estado");
+}
+
 void BDMCDialog::newCriteria(const qelValue& data, bool openQuery)
 {
     m_criteriaTable = qelTable(70, 100, 75);
     m_criteriaList = qelMakeList(70, 100, QEL_GENERAL_LIST);
-    bool countries = m_searchKind == "Pa\xEDses" || m_searchKind == "Bloco econ\xF4mico";
-    qelValue name = countries ? qelValue("Pa\xEDs") : qelValue("Estado");
+    qelValue name = nameRowField();
     qelPut(m_criteriaTable, name, qelMakeInt(0));
     qelAddItem(m_criteriaList, newRow(name, qelValue("Ascen")));
     if (openQuery)
@@ -827,17 +832,25 @@ BDMCDialog::ShownColumns BDMCDialog::shownColumns() const
 
 void BDMCDialog::dropUnknownRows()
 {
-    // The name row stays whatever it names: it is the search's first row.
     qelValue kept = qelMakeList(70, 100, QEL_GENERAL_LIST);
     int32_t orderedField = m_orderedField;
     for (int32_t i = 0; i < qelCount(m_criteriaList); ++i) {
         qelValue row = qelGet(m_criteriaList, i);
-        if (i == 0 || isFieldDescriptor(descriptorOfRow(row))) {
+        if (isFieldDescriptor(descriptorOfRow(row))) {
             qelAddItem(kept, row);
             continue;
         }
         if (row.type() == QEL_LIST_TYPE && qelContainsKey(m_criteriaTable, qelGet(row, 0)))
             qelRemoveKey(m_criteriaTable, qelGet(row, 0));
+        if (i == 0) {
+            // The search's first row is its name row, the result's key column: one naming
+            // another field takes the name's field back, with the sort it held.
+            qelValue sort = row.type() == QEL_LIST_TYPE && qelCount(row) > 1 ? qelGet(row, 1) : qelValue("");
+            qelValue name = nameRowField();
+            qelPut(m_criteriaTable, name, qelMakeInt(0));
+            qelAddItem(kept, newRow(name, sort.isString() ? sort : qelValue("")));
+            continue;
+        }
         if (i == m_orderedField)
             orderedField = -1;
         else if (i < m_orderedField && orderedField > 0)

@@ -62,6 +62,8 @@ public:
 private:
     void handleAction(const qelValue& control, const qelValue& name);
     void newCriteria(const qelValue& data, bool openQuery);
+    // The field of the search's first row, its key column: the country's or the state's name.
+    qelValue nameRowField() const;
     void refreshCriteriaList();
     int32_t findFieldByName(const qelValue& name) const;
     // The field a region or bloc search filters by; 0 for the other searches.
@@ -92,8 +94,9 @@ private:
         int32_t rowHeight;
     };
     ShownColumns shownColumns() const;
-    // Leaves out the rows (past the name row) whose field the field list lacks, keeping the sort
-    // on its row (or giving it back to the name row when its row goes).
+    // Leaves out the rows past the name row whose field the field list lacks, keeping the sort
+    // on its row (or giving it back to the name row when its row goes); a name row naming such a
+    // field names the name's field again.
     void dropUnknownRows();
     qelValue control(const char* name);
 

@@ -811,6 +811,7 @@ TEST_F(DatabaseDialogs, ASavedCriterionThatCannotBeReadFindsNothing)
         });
         EXPECT_TRUE(answer.isNil()) << saved;
         EXPECT_TRUE(errors.empty()) << saved;
+        EXPECT_TRUE(ui->headless->messageBoxes().empty()) << saved;
     }
 }
 
@@ -835,4 +836,26 @@ TEST_F(DatabaseDialogs, SalvarConfirmsTheSearchItSavedByName)
     setSavedSearchConfirm(nullptr);
     EXPECT_TRUE(ui->headless->messageBoxes().empty());
     EXPECT_EQ(qelCount(loadSavedSearches("Pa\xEDses")), 1);
+}
+
+TEST_F(DatabaseDialogs, ASavedNameRowNamingAFieldTheListLacksNamesTheCountryAgain)
+{
+    // A saved search's first row is the result's key column; one naming a field the dialog's
+    // list lacks (its position past the list's end) gives the country's name back its column,
+    // sorted as the row was, instead of failing the search.
+    qelValue answer = run("BDMCDialog", [] {
+        return savedSearch("Pa\xEDses",
+            { { row("Religi\xE3o", "Desc", "Cat\xF3lica", 1), 99 }, { row("Continente", "", "Europa", 1), 2 } }, 0,
+            "Desc");
+    });
+    ASSERT_EQ(answer.type(), QEL_TABLE_TYPE);
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0]);
+    qelValue fields = qelGet(answer, "FieldsUsed");
+    ASSERT_EQ(qelCount(fields), 2);
+    EXPECT_EQ(qelIntAt(fields, 0), 1);
+    EXPECT_EQ(qelIntAt(fields, 1), 7);
+    EXPECT_EQ(qelGetInt(answer, "Ordered Field"), 0);
+    std::vector<std::string> names = column(qelGet(answer, "DataRecs"), 1);
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_GT(names[0], names[1]) << "sorted by the name, descending";
 }
