@@ -253,10 +253,7 @@ std::string archiveBytes(const qelValue& value)
     return std::string(reinterpret_cast<const char*>(stream->data()), size_t(stream->tell()));
 }
 
-} // namespace
-
-namespace {
-
+// Takes any value a file holds: a file written whole does not look at what it replaces.
 std::optional<qelValue> anyValue(const qelValue& stored)
 {
     return stored;
@@ -266,7 +263,7 @@ std::optional<qelValue> anyValue(const qelValue& stored)
 
 bool writeUserFile(const qelValue& path, const qelValue& value)
 {
-    return mergeUserFile(path, nullptr, anyValue, [&](const std::optional<qelValue>&) { return value; }, nullptr);
+    return saveUserFile(path, value, nullptr);
 }
 
 bool saveUserFile(const qelValue& path, const qelValue& value, const char* what)

@@ -23,8 +23,8 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -106,6 +106,21 @@ std::string agendaScript(const std::string& typed, int steps = 0, const std::str
     return script + "click " + row + "\ntext \"" + typed + "\"\nkey Enter\nwait 100\n";
 }
 
+// Another program's whole-file lock (flock -x) on the file, taken when this returns, kept until
+// the holder is stopped. Why 150 s: it outlasts a run's limit; the test stops it sooner.
+std::unique_ptr<qel::test::BackgroundProcess> holdFile(const fs::path& file, const fs::path& root)
+{
+    fs::path taken = root / "taken";
+    fs::remove(taken);
+    auto holder = std::make_unique<qel::test::BackgroundProcess>("flock -x " + shellQuoted(file.string()) + " sh -c "
+            + shellQuoted("touch " + shellQuoted(taken.string()) + "; sleep 150"),
+        160, (root / "flock.out").string());
+    EXPECT_TRUE(holder->started());
+    // Why 10 s: the holder starts within milliseconds; this long means it never did.
+    EXPECT_TRUE(qel::test::pollUntil([&] { return fs::exists(taken); }, 10000));
+    return holder;
+}
+
 struct SharedUserFolder : ::testing::Test {
     TempFolder root { "velarim-shared-user" };
     fs::path user = root / "user";
@@ -154,17 +169,23 @@ TEST_F(SharedUserFolder, AFileNotReadIsNeverWrittenOver)
 {
     seedTwoDays();
     {
-        fs::path taken = root / "taken";
-        qel::test::BackgroundProcess holder("flock -x " + shellQuoted(agenda.string()) + " sh -c "
-                + shellQuoted("touch " + shellQuoted(taken.string()) + "; sleep 1.5"),
-            30, (root / "flock.out").string());
-        ASSERT_TRUE(holder.started());
-        // Why 10 s: the holder starts within milliseconds; this long means it never did.
-        for (int i = 0; i < 1000 && !fs::exists(taken); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_TRUE(fs::exists(taken));
-        std::string script = agendaScript("NOVO", 0, "400 297") + "click 412 104\nwait 1500\n";
-        EXPECT_EQ(runCopy(root.path(), user, "novo", script, { "Agenda" }), 0);
+        auto holder = holdFile(agenda, root.path());
+        ASSERT_TRUE(fs::exists(root / "taken"));
+        // The copy is fed its script a line at a time: the day view opens (and reads the agenda)
+        // while the file is held, and the lock goes before the appointment is typed.
+        auto novo = startCopy(root.path(), user, "novo", "-", { "Agenda" });
+        ASSERT_TRUE(novo);
+        std::istringstream lines(agendaScript("NOVO", 0, "400 297") + "click 412 104\nwait 1500\n");
+        std::string line, asked;
+        for (int fed = 0; std::getline(lines, line); ++fed) {
+            ASSERT_EQ(novo->readLine(asked, runLimitMs), platform::ChildProcess::Read::Line);
+            // The first four lines open the day view; its next ask comes once it is open.
+            if (fed == 4)
+                holder->stop();
+            ASSERT_TRUE(novo->writeLine(line));
+        }
+        novo->closeInput();
+        EXPECT_EQ(novo->finish(runLimitMs), 0) << qel::test::fileText(root / "novo.err");
     }
     std::string days = dump(agenda);
     for (const char* typed : { "SEED", "OUTRA", "NOVO" })
@@ -191,19 +212,10 @@ TEST_F(SharedUserFolder, PreferencesNotReadAtTheStartAreNotWrittenOver)
     ASSERT_TRUE(fs::exists(prefs));
     const auto longAgo = fs::last_write_time(prefs) - std::chrono::hours(24 * 365);
     fs::last_write_time(prefs, longAgo);
-    fs::path taken = root / "taken";
-    // Why 20 s: the run's start and end take a second or two; the holder outlasts them and is
-    // stopped when the run is over.
-    qel::test::BackgroundProcess holder("flock -x " + shellQuoted(prefs.string()) + " sh -c "
-            + shellQuoted("touch " + shellQuoted(taken.string()) + "; sleep 20"),
-        30, (root / "flock.out").string());
-    ASSERT_TRUE(holder.started());
-    // Why 10 s: the holder starts within milliseconds; this long means it never did.
-    for (int i = 0; i < 1000 && !fs::exists(taken); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(fs::exists(taken));
+    auto holder = holdFile(prefs, root.path());
+    ASSERT_TRUE(fs::exists(root / "taken"));
     EXPECT_EQ(runCopy(root.path(), user, "second", quit), 0) << qel::test::fileText(root / "second.err");
-    holder.stop();
+    holder->stop();
     EXPECT_EQ(fs::last_write_time(prefs), longAgo);
 }
 

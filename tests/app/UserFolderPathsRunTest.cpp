@@ -8,6 +8,7 @@
 #include "framework/runtime/FileStream.h"
 #include "framework/runtime/StringObject.h"
 #include "platform/sys/SystemPath.h"
+#include "tests/support/CommandOutput.h"
 #include "tests/support/FileText.h"
 #include "tests/support/NestedFolder.h"
 #include "tests/support/TempFolder.h"
@@ -25,6 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using qel::test::fileText;
+using qel::test::shellQuoted;
 
 // The agenda alone on 5 May 1998, its day view: TEXT typed in the row at Y.
 std::string userFolderAppointment(int y, const std::string& text)
@@ -83,14 +85,6 @@ wait 100
 key Enter
 )";
 
-std::string userFolderQuoted(const std::string& word)
-{
-    std::string out = "'";
-    for (char c : word)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 // The program run headless on the almanac's disk with the user folder USER, the script and the
 // words; its exit status, what it said on the error output in *said.
 int runWithUserFolder(const fs::path& work, const std::string& user, const std::string& script,
@@ -99,12 +93,14 @@ int runWithUserFolder(const fs::path& work, const std::string& user, const std::
     fs::create_directories(work / "shots");
     std::ofstream(work / "input.script") << script;
     fs::path err = work / "stderr.txt";
-    std::string command = "VELARIM_USER_DIR=" + userFolderQuoted(user)
-        + " LSAN_OPTIONS=suppressions=" + userFolderQuoted(std::string(QEL_TEST_DATA) + "/../lsan.supp") + " "
-        + userFolderQuoted(std::string(QEL_BUILD_DIR) + "/bin/velarim") + " --headless --disk "
-        + userFolderQuoted(std::string(QEL_DISK_ROOT) + "/disk") + " --script "
-        + userFolderQuoted((work / "input.script").string()) + " --screens "
-        + userFolderQuoted((work / "shots").string()) + " " + words + " 2>" + userFolderQuoted(err.string());
+    // Why 120 s: a run of a few screens takes seconds even under the sanitizers; one that takes
+    // this long has hung.
+    std::string command = "VELARIM_USER_DIR=" + shellQuoted(user)
+        + " LSAN_OPTIONS=suppressions=" + shellQuoted(std::string(QEL_TEST_DATA) + "/../lsan.supp")
+        + " timeout 120 " + shellQuoted(std::string(QEL_BUILD_DIR) + "/bin/velarim") + " --headless --disk "
+        + shellQuoted(std::string(QEL_DISK_ROOT) + "/disk") + " --script "
+        + shellQuoted((work / "input.script").string()) + " --screens "
+        + shellQuoted((work / "shots").string()) + " " + words + " 2>" + shellQuoted(err.string());
     int status = std::system(command.c_str());
     *said = fileText(err);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -457,28 +457,33 @@ TEST(ToolStandardStreams, HelpIsPrintedOnStandardOutput)
     const fs::path scratch = folder / "scratch";
     fs::create_directory(scratch);
     auto run = [&](const std::string& script) { return runScriptIn(folder.path(), records.path(), script); };
-    const std::string commands[] = {
-        toolInvocation("qelc", scratch) + " --help",
-        toolInvocation("qelidx", scratch) + " --help",
-        toolInvocation("qelimg", scratch) + " --help",
-        toolInvocation("qelsound", scratch) + " --help",
-        toolInvocation("qelmovie", scratch) + " --help",
-        toolInvocation("qelavi", scratch) + " --help",
-        toolInvocation("rtfdump", scratch) + " --help",
-        toolInvocation("diskbuild", scratch) + " --help",
-        toolInvocation("msgview", scratch) + " --help",
-        toolInvocation("qelevents", scratch) + " --help",
-        toolInvocation("velarim", scratch) + " --help",
-        toolInvocation("velarim", scratch) + " --version",
+    // The program, the word, and how what it prints begins (qelevents is the program with its
+    // events printed, and tells the program's usage).
+    const struct {
+        const char* program;
+        const char* word;
+        std::string begins;
+    } cases[] = {
+        { "qelc", "--help", "usage: qelc" },
+        { "qelidx", "--help", "usage: qelidx" },
+        { "qelimg", "--help", "usage: qelimg" },
+        { "qelsound", "--help", "usage: qelsound" },
+        { "qelmovie", "--help", "usage: qelmovie" },
+        { "qelavi", "--help", "usage: qelavi" },
+        { "rtfdump", "--help", "usage: rtfdump" },
+        { "diskbuild", "--help", "usage: diskbuild" },
+        { "msgview", "--help", "usage: msgview" },
+        { "qelevents", "--help", "Usage: velarim" },
+        { "velarim", "--help", "Usage: velarim" },
+        { "velarim", "--version", "Velarim 98 " },
     };
-    for (const std::string& command : commands) {
+    for (const auto& c : cases) {
+        const std::string command = toolInvocation(c.program, scratch) + " " + c.word;
         Outcome shown = run(command + " >out.txt");
         EXPECT_EQ(shown.status, 0) << command << ": " << shown.err;
         EXPECT_EQ(shown.err, "") << command;
         std::string out = fileText(folder / "out.txt");
-        EXPECT_TRUE(out.find("sage") != std::string::npos || command.find("--version") != std::string::npos)
-            << command << ": " << out;
-        EXPECT_FALSE(out.empty()) << command;
+        EXPECT_EQ(out.rfind(c.begins, 0), 0u) << command << ": " << out;
 
         Outcome full = run(command + " >/dev/full");
         EXPECT_EQ(full.status, 1) << command;

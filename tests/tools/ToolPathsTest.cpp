@@ -4,6 +4,7 @@
 // system does not take (longer than PATH_MAX, or a name longer than the folder's limit) is refused
 // with the path and "file name too long", status 1, and nothing is written elsewhere.
 
+#include "tests/support/CommandOutput.h"
 #include "tests/support/FileText.h"
 #include "tests/support/NestedFolder.h"
 #include "tests/support/TempFolder.h"
@@ -24,13 +25,7 @@ namespace fs = std::filesystem;
 
 using qel::test::fileText;
 
-std::string shellQuotedPath(const std::string& word)
-{
-    std::string out = "'";
-    for (char c : word)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+using qel::test::shellQuoted;
 
 struct ToolRun {
     int status = -1;
@@ -43,15 +38,15 @@ ToolRun runToolIn(const fs::path& records, const std::string& folder, const std:
     const std::string& program, const std::vector<std::string>& words)
 {
     // Why the timeout: a tool that hung on a path would hold the test for ever.
-    std::string command = "cd " + shellQuotedPath(folder) + " && TMPDIR=" + shellQuotedPath(scratch)
-        + " LSAN_OPTIONS=suppressions=" + shellQuotedPath(std::string(QEL_TEST_DATA) + "/../lsan.supp") + " timeout 60 "
-        + shellQuotedPath(std::string(QEL_BUILD_DIR) + "/bin/" + program);
+    std::string command = "cd " + shellQuoted(folder) + " && TMPDIR=" + shellQuoted(scratch)
+        + " LSAN_OPTIONS=suppressions=" + shellQuoted(std::string(QEL_TEST_DATA) + "/../lsan.supp") + " timeout 60 "
+        + shellQuoted(std::string(QEL_BUILD_DIR) + "/bin/" + program);
     for (const std::string& word : words)
-        command += " " + shellQuotedPath(word);
+        command += " " + shellQuoted(word);
     fs::path out = records / "out.txt";
     fs::path err = records / "err.txt";
-    command += " <" + shellQuotedPath("/dev/null") + " >" + shellQuotedPath(out.string()) + " 2>"
-        + shellQuotedPath(err.string());
+    command += " <" + shellQuoted("/dev/null") + " >" + shellQuoted(out.string()) + " 2>"
+        + shellQuoted(err.string());
     int status = std::system(command.c_str());
     ToolRun run { WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileText(out), fileText(err) };
     fs::remove(out);

@@ -148,6 +148,8 @@ protected:
             form->close();
         releaseSavedSearches();
         ui.reset();
+        // A test on a user folder of its own may stop at an assertion before it lets it go.
+        unsetenv(platform::userFolderVariable().c_str());
     }
 
     // Every country, by population (the most populous first) with the continent and the area,

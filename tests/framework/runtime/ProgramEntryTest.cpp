@@ -327,6 +327,10 @@ TEST(ProgramEntry, TheClockGivesEveryDateFrom1900To2199)
         { 2106, 2, 8, 38, 1 },
         { 2199, 12, 31, 364, 2 },
     };
+    // The real clock again when the test ends, at an assertion too: the next tests read it.
+    struct RealClockAfter {
+        ~RealClockAfter() { platform::setCalendarClock(std::nullopt); }
+    } realClockAfter;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day));
         std::optional<int64_t> noon = platform::localMoment(c.year, c.month - 1, c.day, 12, 0);
@@ -346,7 +350,6 @@ TEST(ProgramEntry, TheClockGivesEveryDateFrom1900To2199)
     platform::setCalendarClock(platform::localMoment(1900, 0, 1, 12, 0));
     platform::advanceCalendarClock(500);
     EXPECT_EQ(qelCurrentTime(), *platform::localMoment(1900, 0, 1, 12, 0));
-    platform::setCalendarClock(std::nullopt);
 }
 
 } // namespace

@@ -45,6 +45,7 @@ TEST(FileHold, HoldersExcludeEachOtherForABoundedWait)
     }
     first.release();
     FileHold reader = FileHold::take(path, false, 0, 100, &why);
+    ASSERT_TRUE(reader.held());
     EXPECT_TRUE(FileHold::take(path, false, 0, 100, &why).held()) << "readers hold together";
     EXPECT_FALSE(FileHold::take(path, false, 0, 2, &why).held());
     EXPECT_EQ(why, HoldError::TooLarge);
