@@ -40,6 +40,8 @@ std::optional<CalendarClock> clockDayAfter(const CalendarClock& set, int64_t ela
 bool isAgendaView(const std::string& form);
 // Whether the line, sent with the offer on the screen, opens the agenda on the clock's day: a
 // click or double-click inside the control named "Agenda" of the main menu or the section menu.
+// (The run asks it only of a screen that has settled: a press sent during a transition reaches
+// the screen after it.)
 // (The agenda reached through a search, a mark, the history or the way back opens on the day
 // it keeps.)
 bool opensAgendaToday(const platform::ScreenOffer& offer, const std::string& line);

@@ -160,8 +160,17 @@ void ProgramRun::send(const std::string& line)
         m_clockSet = clock;
         m_clockSetAt = m_now;
     }
-    if (m_offer && line.rfind("wait ", 0) != 0)
-        m_agendaOpening = opensAgendaToday(*m_offer, line);
+    // Why 1000 ms: longer than a screen's way out and in (fades of a few hundred milliseconds).
+    // The program takes lines while a transition runs, as it takes a person's presses, and a
+    // press sent then reaches the screen that comes after the one offered (the way back's
+    // agenda, on the day it keeps): only a press on a screen settled since the last action is
+    // known to reach the menu it was aimed at.
+    constexpr uint32_t settleMs = 1000;
+    if (line.rfind("wait ", 0) != 0) {
+        bool settled = m_now - m_lastActionAt >= settleMs;
+        m_agendaOpening = m_offer && settled && opensAgendaToday(*m_offer, line);
+        m_lastActionAt = m_now;
+    }
     m_offer.reset();
     m_script.push_back(line);
     if (m_child)

@@ -113,6 +113,8 @@ private:
     uint32_t m_clockSetAt = 0;
     // A press that opens the agenda on the clock's day was sent; the view it opens is not seen yet.
     bool m_agendaOpening = false;
+    // The run's clock when the last line other than a wait was sent.
+    uint32_t m_lastActionAt = 0;
     std::string m_agendaDate;
     std::string m_agendaView;
     bool m_terminated = false;
