@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -121,6 +122,19 @@ std::unique_ptr<qel::test::BackgroundProcess> holdFile(const fs::path& file, con
     return holder;
 }
 
+// A user file holding the one value written in text notation, compiled and archived by qelc;
+// the scratch files go in SCRATCH.
+void makeUserFile(const fs::path& scratch, const fs::path& file, const std::string& notation)
+{
+    fs::path text = scratch / (file.filename().string() + ".txt");
+    fs::path value = scratch / (file.filename().string() + ".bin");
+    std::ofstream(text) << notation;
+    std::string qelc = shellQuoted(std::string(QEL_BUILD_DIR) + "/bin/qelc");
+    commandOutput(qelc + " compile " + shellQuoted(text.string()) + " -o " + shellQuoted(value.string()) + " && " + qelc
+        + " archive " + shellQuoted(file.string()) + " " + shellQuoted(value.string()));
+    EXPECT_TRUE(fs::exists(file)) << file;
+}
+
 struct SharedUserFolder : ::testing::Test {
     TempFolder root { "velarim-shared-user" };
     fs::path user = root / "user";
@@ -160,6 +174,110 @@ TEST_F(SharedUserFolder, ACopyThatChangedNothingWritesNothing)
     std::string days = dump(agenda);
     EXPECT_TRUE(holds(days, "SEED")) << days;
     EXPECT_TRUE(holds(days, "OUTRA")) << days;
+}
+
+namespace {
+
+// The whole almanac on 5 May 1998, reading every user file and changing nothing: the marks menu
+// (it counts the marks), the saved searches of the countries, the agenda's day view, the next
+// day and the month, the quiz (a new game, which the saved games are read for, then Sair), the
+// word search's tour editor (Cancelar), the preferences (OK as they are); then the quit.
+const char* const readingEverything = R"(date 1998-05-05 10:00
+wait 1500
+click 164 452
+wait 300
+key Escape
+wait 300
+click 116 224
+wait 1500
+click 180 175
+wait 500
+key Escape
+wait 300
+click 356 28
+wait 1500
+click 116 330
+wait 1500
+click 72 104
+wait 300
+click 412 104
+wait 1500
+click 356 28
+wait 1500
+click 524 330
+wait 1500
+click 560 446
+wait 1500
+click 220 334
+wait 1500
+click 320 382
+wait 300
+click 210 446
+wait 1500
+click 100 452
+wait 300
+click 200 73
+text "tarsila"
+key Enter
+wait 100
+click 500 247
+wait 100
+click 280 420
+wait 100
+click 500 197
+wait 300
+click 490 380
+wait 300
+click 500 440
+wait 300
+click 410 452
+wait 300
+click 440 388
+wait 500
+key Enter
+wait 300
+close
+wait 100
+key Enter
+)";
+
+// The user files in the folder (the running copies' lock aside), each with its modification time.
+std::map<std::string, int64_t> userFilesIn(const fs::path& user)
+{
+    std::map<std::string, int64_t> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(user)) {
+        if (entry.is_regular_file() && entry.path().filename() != "velarim-running.lock")
+            files[entry.path().filename().string()] = int64_t(entry.last_write_time().time_since_epoch().count());
+    }
+    return files;
+}
+
+} // namespace
+
+// A copy that reads every user file and changes nothing writes nothing: on a folder without
+// files it makes only the preferences, which the quit writes where there are none; on a folder
+// holding each file, every one stays as it was, the preferences among them.
+TEST_F(SharedUserFolder, ARunThatChangesNothingWritesNoFile)
+{
+    ASSERT_EQ(runCopy(root.path(), user, "empty", readingEverything), 0) << qel::test::fileText(root / "empty.err");
+    std::map<std::string, int64_t> made = userFilesIn(user);
+    EXPECT_EQ(made.size(), 1u);
+    EXPECT_EQ(made.count("PREFS.DAT"), 1u);
+
+    makeUserFile(root.path(), user / "MARKLIST.DTT", "(intlist 62)");
+    makeUserFile(root.path(), user / "PesqPais.DTT", R"((list (table ("Name" "Pesq X") ("Contents" (list "x")))))");
+    makeUserFile(root.path(), user / "RotPesq.DTT", R"((table ("ListaDeRoteiros" (list "Viagem")) ("Viagem" (intlist 62 67))))");
+    makeUserFile(root.path(), user / "Agenda.DTT",
+        R"((table ("124" (table ("Compromissos" (list (list "09:00" "ANTIGO"))) ("Lembretes" (list "   "))))))");
+    makeUserFile(root.path(), user / "Jogo.DTT", R"((table ("ABCD" (table ("Tela" 3) ("Score" 10)))))");
+    std::ofstream(user / "Registro.dat") << "{\\rtf1\\ansi Nome: Ana}";
+    // Every file as it was a year ago: a file written again would be of today.
+    for (const fs::directory_entry& entry : fs::directory_iterator(user))
+        fs::last_write_time(entry.path(), entry.last_write_time() - std::chrono::hours(24 * 365));
+    const std::map<std::string, int64_t> before = userFilesIn(user);
+    ASSERT_EQ(before.size(), 7u);
+    ASSERT_EQ(runCopy(root.path(), user, "full", readingEverything), 0) << qel::test::fileText(root / "full.err");
+    EXPECT_EQ(userFilesIn(user), before);
 }
 
 // Another program holds the agenda (flock) while a copy opens the day view, then lets it go; the

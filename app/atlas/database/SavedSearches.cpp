@@ -78,13 +78,6 @@ std::optional<qelValue> readSearchFile(const qelValue& file)
     return searchesOf(stored);
 }
 
-// Makes the file holding the empty list where there is none yet; a failure is told on the
-// debugger output only, as no search of the user's is lost.
-void writeSearchFile(const qelValue& path, const qelValue& list)
-{
-    createUserFile(path, list);
-}
-
 // The searches this copy added or removed and has not saved yet, by file (as the system names
 // it): [name, search] in the order they were made, the search nil for a removal. A name changed
 // again keeps only its last change.
@@ -154,20 +147,13 @@ qelValue loadSavedSearches(const qelValue& databaseName)
     cachedList = newSearchList();
     qelValue path = savedSearchPath(databaseName);
     qelValue file;
-    switch (openUserFile(path, file)) {
-    case UserFileOpening::Missing:
-        writeSearchFile(path, cachedList);
+    // No file (the first save makes it) or one that cannot be read now: no searches.
+    if (openUserFile(path, file) != UserFileOpening::Opened)
         return cachedList;
-    case UserFileOpening::NotNow:
-        return cachedList;
-    case UserFileOpening::Opened:
-        break;
-    }
     std::optional<qelValue> stored = readSearchFile(file);
     file = qelNil;
     if (!stored) {
         moveUserFileAside(path, qelCString(savedSearchAsideName(databaseName)));
-        writeSearchFile(path, cachedList);
         return cachedList;
     }
     cachedList = *stored;
