@@ -9,6 +9,7 @@
 // saved. VELARIM_STRESS_TRIALS sets how many trials (the Makefile's `make stress` runs many),
 // VELARIM_STRESS_SEED the offsets' seed.
 
+#include "platform/gfx/Png.h"
 #include "platform/sys/ChildProcess.h"
 #include "tests/support/BackgroundProcess.h"
 #include "tests/support/CommandOutput.h"
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -120,6 +122,16 @@ std::unique_ptr<qel::test::BackgroundProcess> holdFile(const fs::path& file, con
     // Why 10 s: the holder starts within milliseconds; this long means it never did.
     EXPECT_TRUE(qel::test::pollUntil([&] { return fs::exists(taken); }, 10000));
     return holder;
+}
+
+// The script's lines, one action each.
+std::vector<std::string> linesOf(const std::string& script)
+{
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (size_t end; (end = script.find('\n', from)) != std::string::npos; from = end + 1)
+        lines.push_back(script.substr(from, end - from));
+    return lines;
 }
 
 // A user file holding the one value written in text notation, compiled and archived by qelc;
@@ -280,33 +292,84 @@ TEST_F(SharedUserFolder, ARunThatChangesNothingWritesNoFile)
     EXPECT_EQ(userFilesIn(user), before);
 }
 
-// Another program holds the agenda (flock) while a copy opens the day view, then lets it go; the
-// copy's appointment joins the file's, on the very day that held one already. An agenda too
-// large to be read is kept as it is, and the reader told.
+namespace {
+
+// The pixels in the box of the screenshot NAME.png under SHOTS that FITS takes (0x00RRGGBB).
+int pixelsIn(const fs::path& shots, const std::string& name, int left, int top, int width, int height,
+    const std::function<bool(uint32_t)>& fits)
+{
+    auto picture = platform::gfx::readPng((shots / (name + ".png")).string());
+    EXPECT_TRUE(picture) << name;
+    int count = 0;
+    for (int y = top; picture && y < top + height; ++y) {
+        for (int x = left; x < left + width; ++x)
+            count += fits(picture->pixel(x, y) & 0xFFFFFF) ? 1 : 0;
+    }
+    return count;
+}
+
+// The day view's texts as a reader sees them: a row's text (the appointment rows are 20 pixels
+// apart from 07:00 at 148), and the red line below the reminders that says the agenda could not
+// be read.
+int rowInk(const fs::path& shots, const std::string& name, int row)
+{
+    return pixelsIn(shots, name, 296, 148 + 20 * row, 300, 18, [](uint32_t c) { return c < 0x606060; });
+}
+int unreadNotice(const fs::path& shots, const std::string& name)
+{
+    return pixelsIn(shots, name, 240, 436, 254, 32, [](uint32_t c) {
+        uint32_t red = c >> 16, green = (c >> 8) & 0xFF;
+        return red > 0x80 && green < red / 2;
+    });
+}
+
+} // namespace
+
+// Another program holds the agenda (flock) while a copy opens the day view of 5 May: the day
+// says it could not be read, and shows what the copy types there, at 09:00, where the file holds
+// an appointment the copy could not see. Once the lock goes, the next day shows its appointment
+// and the 5th both texts of 09:00, as the file then holds them. An agenda too large to be read
+// is kept as it is, and the reader told.
 TEST_F(SharedUserFolder, AFileNotReadIsNeverWrittenOver)
 {
     seedTwoDays();
+    const fs::path shots = root / "shots-novo";
     {
         auto holder = holdFile(agenda, root.path());
         ASSERT_TRUE(fs::exists(root / "taken"));
         // The copy is fed its script a line at a time: the day view opens (and reads the agenda)
-        // while the file is held, and the lock goes before the appointment is typed.
-        auto novo = startCopy(root.path(), user, "novo", "-", { "Agenda" });
+        // while the file is held, and the lock goes once the day has been left and shown again.
+        auto novo = startCopy(root.path(), user, "novo", "-");
         ASSERT_TRUE(novo);
-        std::istringstream lines(agendaScript("NOVO", 0, "400 297") + "click 412 104\nwait 1500\n");
-        std::string line, asked;
-        for (int fed = 0; std::getline(lines, line); ++fed) {
+        const std::string held = "date 1998-05-05 10:00\nwait 1500\nclick 116 330\nwait 1500\nshot held\n"
+                                 "click 400 237\ntext \"NOVO\"\nkey Enter\nwait 100\n"
+                                 "click 72 104\nwait 300\nclick 36 104\nwait 300\nshot held-again\n";
+        const std::string freed = "click 72 104\nwait 300\nshot next\nclick 36 104\nwait 300\nshot freed\n"
+                                  "click 356 28\nwait 1500\nclose\nwait 100\nkey Enter\n";
+        const size_t heldLines = linesOf(held).size();
+        std::string asked;
+        size_t fed = 0;
+        for (const std::string& line : linesOf(held + freed)) {
+            // The copy asks for a line once it has taken the one before: the shot is written.
             ASSERT_EQ(novo->readLine(asked, runLimitMs), platform::ChildProcess::Read::Line);
-            // The first four lines open the day view; its next ask comes once it is open.
-            if (fed == 4)
+            if (fed++ == heldLines)
                 holder->stop();
             ASSERT_TRUE(novo->writeLine(line));
         }
         novo->closeInput();
         EXPECT_EQ(novo->finish(runLimitMs), 0) << qel::test::fileText(root / "novo.err");
     }
+    EXPECT_GT(unreadNotice(shots, "held"), 0);
+    EXPECT_EQ(rowInk(shots, "held", 4), 0) << "SEED at 09:00 shown while the file was held";
+    EXPECT_GT(unreadNotice(shots, "held-again"), 0);
+    const int typedInk = rowInk(shots, "held-again", 4);
+    EXPECT_GT(typedInk, 0) << "NOVO at 09:00";
+    EXPECT_EQ(unreadNotice(shots, "next"), 0);
+    EXPECT_GT(rowInk(shots, "next", 4), 0) << "OUTRA at 09:00 of the 6th";
+    EXPECT_EQ(unreadNotice(shots, "freed"), 0);
+    EXPECT_GT(rowInk(shots, "freed", 4), typedInk) << "SEED / NOVO at 09:00";
     std::string days = dump(agenda);
-    for (const char* typed : { "SEED", "OUTRA", "NOVO" })
+    for (const char* typed : { "SEED / NOVO", "OUTRA" })
         EXPECT_TRUE(holds(days, typed)) << typed << "\n" << days;
 
     // 2 GiB and one byte, sparse: an archive's offsets cannot reach its end.
@@ -375,20 +438,6 @@ int trialCount()
     const char* asked = std::getenv("VELARIM_STRESS_TRIALS");
     int trials = asked ? std::atoi(asked) : everyRun;
     return trials > 0 ? trials : everyRun;
-}
-
-} // namespace
-
-namespace {
-
-// The script's lines, one action each.
-std::vector<std::string> linesOf(const std::string& script)
-{
-    std::vector<std::string> lines;
-    size_t from = 0;
-    for (size_t end; (end = script.find('\n', from)) != std::string::npos; from = end + 1)
-        lines.push_back(script.substr(from, end - from));
-    return lines;
 }
 
 } // namespace
