@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -68,7 +69,15 @@ bool writeTours(const qelValue& tours)
     return writeUserFile(tourFilePath(), tours);
 }
 
-bool saveTourChanges(const qelValue& tours, const qelValue& changedNames)
+qelValue freeTourName(const qelValue& base, const std::function<bool(const qelValue&)>& taken)
+{
+    qelValue name = base;
+    for (int32_t n = 1; taken(name); ++n)
+        name = qelStringValue((std::string(qelCString(base)) + " " + std::to_string(n)).c_str());
+    return name;
+}
+
+bool saveTourChanges(const qelValue& tours, const qelValue& changedNames, const qelValue& made, qelValue* renamed)
 {
     if (changedNames.type() != QEL_LIST_TYPE || qelCount(changedNames) == 0)
         return true;
@@ -90,9 +99,27 @@ bool saveTourChanges(const qelValue& tours, const qelValue& changedNames)
             names = qelMakeList(4, 100, QEL_GENERAL_LIST);
             qelPut(merged, qelValue(tourNamesKey), names);
         }
+        if (renamed)
+            *renamed = qelMakeList(4, 100, QEL_GENERAL_LIST);
         for (int32_t i = 0; i < qelCount(changedNames); ++i) {
             qelValue name = qelGet(changedNames, i);
-            if (listed(ownNames, name)) {
+            qelValue series = qelTableOf(made) && qelContainsKey(made, name) ? qelGet(made, name) : qelNil;
+            if (!series.isNil()) {
+                // Made here, and dropped again before the save: nothing of this copy's to write,
+                // whatever tour of that name another copy saved.
+                if (!listed(ownNames, name))
+                    continue;
+                qelValue savedAs = name;
+                if (listed(names, name)) {
+                    savedAs = freeTourName(
+                        series, [&](const qelValue& taken) { return listed(names, taken) || listed(ownNames, taken); });
+                    if (renamed)
+                        qelAddItem(*renamed, qelListOf({ name, savedAs }));
+                }
+                qelValue tour = qelGet(tours, name);
+                qelPut(merged, savedAs, qelListObjectOf(tour) ? tour : qelNewIntList(4));
+                qelAddItem(names, savedAs);
+            } else if (listed(ownNames, name)) {
                 qelValue tour = qelGet(tours, name);
                 qelPut(merged, name, qelListObjectOf(tour) ? tour : qelNewIntList(4));
                 if (!listed(names, name))

@@ -113,6 +113,7 @@ void VBCRDialog::open(const qelValue& data)
     m_currentTour = qelNil;
     m_entryOffered = 0;
     m_changedTours = qelMakeList(4, 100, QEL_GENERAL_LIST);
+    m_madeTours = qelTable(4, 100, 75);
 
     int32_t sel = 0;
     if (holds(data, "VerbID")) {
@@ -120,9 +121,9 @@ void VBCRDialog::open(const qelValue& data)
         m_entryTitle = qelGet(data, qelValue("VerbTit"));
         m_entryOffered = 1;
     } else if (holds(data, "NewRoteiro")) {
-        qelValue name = qelValue("Meu Roteiro");
-        for (int32_t n = 1; listHolds(m_tourNames, name); ++n)
-            name = qelStringValue(("Meu Roteiro " + std::to_string(n)).c_str());
+        qelValue name
+            = freeTourName(qelValue(offeredTourName), [&](const qelValue& taken) { return listHolds(m_tourNames, taken); });
+        qelPut(m_madeTours, name, qelValue(offeredTourName));
         sel = qelCount(m_tourNames);
         qelAddItem(m_tourNames, name);
         m_currentTourName = name;
@@ -161,6 +162,7 @@ void VBCRDialog::close()
     m_currentTour = qelNil;
     m_currentTourName = qelNil;
     m_changedTours = qelNil;
+    m_madeTours = qelNil;
 }
 
 void VBCRDialog::noteChanged(const qelValue& name)
@@ -196,9 +198,19 @@ void VBCRDialog::saveTours()
     // open with the changes, so the user may try again or drop them.
     // Only the tours changed here are written, into the file as it stands: the tours another
     // copy of the program saved meanwhile stay.
-    if (!saveTourChanges(m_tours, m_changedTours)) {
+    qelValue renamed;
+    if (!saveTourChanges(m_tours, m_changedTours, m_madeTours, &renamed)) {
         qelMessageBox(qelValue("N\xE3o foi poss\xEDvel gravar os roteiros no disco."));
         return;
+    }
+    // A name the user typed is told when it had to change; the offered one was the program's.
+    for (int32_t i = 0; renamed.type() == QEL_LIST_TYPE && i < qelCount(renamed); ++i) {
+        qelValue pair = qelGet(renamed, i);
+        if (qelGet(m_madeTours, qelGet(pair, 0)) == offeredTourName)
+            continue;
+        std::string text = std::string("J\xE1 existe um roteiro chamado \"") + qelCString(qelGet(pair, 0))
+            + "\", salvo por outra c\xF3pia do programa.\nO seu foi salvo como \"" + qelCString(qelGet(pair, 1)) + "\".";
+        qelMessageBox(qelStringValue(text.c_str()));
     }
     endDialog();
 }
@@ -231,6 +243,7 @@ void VBCRDialog::newTour()
     qelAddItem(m_tourNames, name);
     qelPut(m_tours, qelValue(tourNamesKey), m_tourNames);
     qelPut(m_tours, name, m_currentTour);
+    qelPut(m_madeTours, name, name);
     noteChanged(name);
     showTours(qelCount(m_tourNames) - 1);
     selectTour();

@@ -383,6 +383,69 @@ TEST_F(SharedUserFolder, AFileNotReadIsNeverWrittenOver)
     EXPECT_TRUE(holds(boxes, "grande demais")) << boxes;
 }
 
+namespace {
+
+// The whole almanac's word search for WORD, its results' tour editor (which offers the new tour
+// "Meu Roteiro") and a second new tour named "Viagem" there; the editor stays open.
+std::string twoNewTours(const std::string& word)
+{
+    return "wait 1500\nclick 100 452\nwait 300\nclick 200 73\ntext \"" + word
+        + "\"\nkey Enter\nwait 100\nclick 500 247\nwait 100\nclick 280 420\nwait 100\nclick 500 197\nwait 300\n"
+          "click 166 348\nwait 300\ntext \"Viagem\"\nkey Enter\nwait 300\n";
+}
+
+// The editor's OK (with the box that tells of a renamed tour answered, when TOLD), then the quit.
+std::string toursSaved(bool told)
+{
+    return std::string("click 490 348\n") + (told ? "answer 1\n" : "") + "wait 300\nclose\nwait 100\nkey Enter\n";
+}
+
+// The text of the tour NAME as qelc dumps the tour file: from its name to the end of its ids.
+std::string tourEntry(const std::string& tours, const std::string& name)
+{
+    size_t from = tours.find("(\"" + name + "\" (intlist");
+    return from == std::string::npos ? std::string() : tours.substr(from, tours.find(')', from) - from);
+}
+
+} // namespace
+
+// Two copies make tours under the same names, the one the editor offers and one typed, and the
+// later save meets the earlier's in the file: the earlier copy's tours stay as it saved them,
+// the later's are saved under the next names of their series, and a renamed typed name is told.
+TEST_F(SharedUserFolder, ATourAnotherCopySavedFirstIsNeverReplaced)
+{
+    auto later = startCopy(root.path(), user, "later", "-");
+    ASSERT_TRUE(later);
+    const std::string opened = twoNewTours("tarsila");
+    const size_t openLines = linesOf(opened).size();
+    std::string asked;
+    std::string earlier;
+    size_t fed = 0;
+    for (const std::string& line : linesOf(opened + toursSaved(true))) {
+        ASSERT_EQ(later->readLine(asked, runLimitMs), platform::ChildProcess::Read::Line)
+            << qel::test::fileText(root / "later.err");
+        // Its editor open on the names it offered, the other copy saves the same names first.
+        if (fed++ == openLines) {
+            ASSERT_EQ(runCopy(root.path(), user, "earlier", twoNewTours("exceto") + toursSaved(false)), 0)
+                << qel::test::fileText(root / "earlier.err");
+            earlier = dump(user / "RotPesq.DTT");
+        }
+        ASSERT_TRUE(later->writeLine(line));
+    }
+    later->closeInput();
+    EXPECT_EQ(later->finish(runLimitMs), 0) << qel::test::fileText(root / "later.err");
+    std::string tours = dump(user / "RotPesq.DTT");
+    for (const char* name : { "Meu Roteiro", "Viagem" }) {
+        EXPECT_FALSE(tourEntry(earlier, name).empty()) << name << "\n" << earlier;
+        EXPECT_EQ(tourEntry(tours, name), tourEntry(earlier, name)) << tours;
+    }
+    EXPECT_FALSE(tourEntry(tours, "Meu Roteiro 1").empty()) << tours;
+    EXPECT_FALSE(tourEntry(tours, "Viagem 1").empty()) << tours;
+    std::string boxes = qel::test::fileText(root / "shots-later" / "boxes.txt");
+    EXPECT_TRUE(holds(boxes, "salvo como \"Viagem 1\"")) << boxes;
+    EXPECT_FALSE(holds(boxes, "Meu Roteiro")) << boxes;
+}
+
 // Preferences that another program holds all through a copy's start are not taken for missing:
 // the copy runs on the shipped ones and does not write them over the reader's at its end.
 TEST_F(SharedUserFolder, PreferencesNotReadAtTheStartAreNotWrittenOver)
