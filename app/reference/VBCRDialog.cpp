@@ -210,7 +210,7 @@ void VBCRDialog::saveTours()
             continue;
         std::string text = std::string("J\xE1 existe um roteiro chamado \"") + qelCString(qelGet(pair, 0))
             + "\", salvo por outra c\xF3pia do programa.\nO seu foi salvo como \"" + qelCString(qelGet(pair, 1)) + "\".";
-        qelMessageBox(qelStringValue(text.c_str()));
+        qelNoticeBox(qelStringValue(text.c_str()));
     }
     endDialog();
 }
@@ -287,15 +287,55 @@ void VBCRDialog::selectTour()
     if (i < 0)
         return;
     m_currentTourName = qelGet(m_tourNames, i);
+    if (!chosenTourSaved())
+        return;
+    showCurrentTour();
+}
+
+void VBCRDialog::showCurrentTour()
+{
     loadCurrentTour();
     refreshButtons();
     showEntries(m_currentTour);
 }
 
+void VBCRDialog::showNoTour()
+{
+    showTours(-1);
+    m_currentTourName = qelNil;
+    m_currentTour = qelNil;
+    refreshButtons();
+    showEntries(qelNewIntList(4));
+}
+
+bool VBCRDialog::chosenTourSaved()
+{
+    if (!m_currentTourName.isString() || listHolds(m_changedTours, m_currentTourName))
+        return true;
+    bool notRead = false;
+    qelValue stored = readTours(&notRead);
+    qelValue names = qelTableOf(stored) ? qelGet(stored, qelValue(tourNamesKey)) : qelNil;
+    if (notRead || (qelListObjectOf(names) && listHolds(names, m_currentTourName)))
+        return true;
+    tellTourNoLongerSaved(m_currentTourName);
+    // The file's tours, with what this editor made, changed or removed over them.
+    mergeTourChanges(stored, m_tours, m_changedTours, m_madeTours, nullptr);
+    m_tours = stored;
+    m_tourNames = qelGet(m_tours, qelValue(tourNamesKey));
+    if (qelCount(m_tourNames) == 0) {
+        showNoTour();
+        return false;
+    }
+    showTours(0);
+    m_currentTourName = qelGet(m_tourNames, 0);
+    showCurrentTour();
+    return false;
+}
+
 void VBCRDialog::deleteTour()
 {
     int32_t i = selectedTourRow();
-    if (i < 0)
+    if (i < 0 || !chosenTourSaved())
         return;
     qelValue name = qelGet(m_tourNames, i);
     if (isLockedTour(name))
@@ -312,17 +352,14 @@ void VBCRDialog::deleteTour()
         return;
     }
     // No tour left: nothing is selected, so nothing can be edited.
-    showTours(-1);
-    m_currentTourName = qelNil;
-    m_currentTour = qelNil;
-    refreshButtons();
-    showEntries(qelNewIntList(4));
+    showNoTour();
 }
 
 void VBCRDialog::includeEntry()
 {
     // The entry is added once: a tour that holds it already is left as it is.
-    if (!m_entryOffered || !m_currentTourName.isString() || isLockedTour(m_currentTourName) || holdsOfferedEntry())
+    if (!m_entryOffered || !m_currentTourName.isString() || isLockedTour(m_currentTourName) || holdsOfferedEntry()
+        || !chosenTourSaved())
         return;
     qelValue verbetes = control("Verbetes");
     if (qelControlOf(verbetes)) {
@@ -339,7 +376,7 @@ void VBCRDialog::includeEntry()
 
 void VBCRDialog::excludeEntry()
 {
-    if (!m_currentTourName.isString() || isLockedTour(m_currentTourName))
+    if (!m_currentTourName.isString() || isLockedTour(m_currentTourName) || !chosenTourSaved())
         return;
     qelValue verbetes = control("Verbetes");
     if (!qelControlOf(verbetes))

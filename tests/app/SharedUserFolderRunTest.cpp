@@ -394,11 +394,8 @@ std::string twoNewTours(const std::string& word)
           "click 166 348\nwait 300\ntext \"Viagem\"\nkey Enter\nwait 300\n";
 }
 
-// The editor's OK (with the box that tells of a renamed tour answered, when TOLD), then the quit.
-std::string toursSaved(bool told)
-{
-    return std::string("click 490 348\n") + (told ? "answer 1\n" : "") + "wait 300\nclose\nwait 100\nkey Enter\n";
-}
+// The editor's OK, then the quit.
+const char* const toursSaved = "click 490 348\nwait 300\nclose\nwait 100\nkey Enter\n";
 
 // The text of the tour NAME as qelc dumps the tour file: from its name to the end of its ids.
 std::string tourEntry(const std::string& tours, const std::string& name)
@@ -421,12 +418,12 @@ TEST_F(SharedUserFolder, ATourAnotherCopySavedFirstIsNeverReplaced)
     std::string asked;
     std::string earlier;
     size_t fed = 0;
-    for (const std::string& line : linesOf(opened + toursSaved(true))) {
+    for (const std::string& line : linesOf(opened + toursSaved)) {
         ASSERT_EQ(later->readLine(asked, runLimitMs), platform::ChildProcess::Read::Line)
             << qel::test::fileText(root / "later.err");
         // Its editor open on the names it offered, the other copy saves the same names first.
         if (fed++ == openLines) {
-            ASSERT_EQ(runCopy(root.path(), user, "earlier", twoNewTours("exceto") + toursSaved(false)), 0)
+            ASSERT_EQ(runCopy(root.path(), user, "earlier", twoNewTours("exceto") + toursSaved), 0)
                 << qel::test::fileText(root / "earlier.err");
             earlier = dump(user / "RotPesq.DTT");
         }
@@ -444,6 +441,68 @@ TEST_F(SharedUserFolder, ATourAnotherCopySavedFirstIsNeverReplaced)
     std::string boxes = qel::test::fileText(root / "shots-later" / "boxes.txt");
     EXPECT_TRUE(holds(boxes, "salvo como \"Viagem 1\"")) << boxes;
     EXPECT_FALSE(holds(boxes, "Meu Roteiro")) << boxes;
+}
+
+namespace {
+
+// The whole almanac's saved searches of the countries: the database's home, then "Países".
+const char* const searchList = "click 116 224\nwait 1500\nclick 180 175\nwait 500\n";
+
+// The text of the saved search in row ROW of the list, as a reader sees it (rows 20 pixels apart;
+// the first one shows selected, the others dark on white).
+int searchRowInk(const fs::path& shots, const std::string& name, int row)
+{
+    return pixelsIn(shots, name, 66, 150 + 20 * row, 214, 16, [](uint32_t c) { return c < 0x808080; });
+}
+
+} // namespace
+
+// Another copy deletes saved searches while this one shows them: the list opened again shows
+// what the file holds, and a search chosen there that the other copy then deletes is told, the
+// list read again, rather than deleted a second time without a word.
+TEST_F(SharedUserFolder, ASearchAnotherCopyDeletedIsToldAndTheListReadAgain)
+{
+    makeUserFile(root.path(), user / "PesqPais.DTT",
+        R"((list (table ("Name" "Pesq X") ("Contents" (list "x"))) (table ("Name" "Pesq Y") ("Contents" (list "y")))
+                 (table ("Name" "Pesq Z") ("Contents" (list "z")))))");
+    // The other copy: the list, row ROW chosen and deleted, then the quit.
+    auto deleteRow = [&](const std::string& name, int row) {
+        std::string script = std::string("wait 1500\n") + searchList + "click 100 " + std::to_string(158 + 20 * row)
+            + "\nwait 100\nclick 518 364\nwait 300\nkey Escape\nwait 300\nclose\nwait 100\nkey Enter\n";
+        ASSERT_EQ(runCopy(root.path(), user, name, script), 0) << qel::test::fileText(root / (name + ".err"));
+    };
+    auto shows = startCopy(root.path(), user, "shows", "-");
+    ASSERT_TRUE(shows);
+    // Its list read once and closed; opened again once "Pesq Z" is gone; "Pesq Y" chosen, deleted
+    // by the other copy meanwhile, and "Excluir".
+    const std::string firstLook = std::string("wait 1500\n") + searchList + "key Escape\nwait 500\n";
+    const std::string again = "click 180 175\nwait 500\nshot reopened\n";
+    const std::string chosen = "click 100 178\nwait 100\nclick 518 364\nwait 300\nshot told\n"
+                               "key Escape\nwait 300\nclose\nwait 100\nkey Enter\n";
+    const size_t zGone = linesOf(firstLook).size();
+    const size_t yGone = zGone + linesOf(again).size();
+    std::string asked;
+    size_t fed = 0;
+    for (const std::string& line : linesOf(firstLook + again + chosen)) {
+        ASSERT_EQ(shows->readLine(asked, runLimitMs), platform::ChildProcess::Read::Line)
+            << qel::test::fileText(root / "shows.err");
+        if (fed == zGone)
+            deleteRow("z", 2);
+        if (fed == yGone)
+            deleteRow("y", 1);
+        ++fed;
+        ASSERT_TRUE(shows->writeLine(line));
+    }
+    shows->closeInput();
+    EXPECT_EQ(shows->finish(runLimitMs), 0) << qel::test::fileText(root / "shows.err");
+    const fs::path shots = root / "shots-shows";
+    EXPECT_GT(searchRowInk(shots, "reopened", 1), 0) << "Pesq Y";
+    EXPECT_EQ(searchRowInk(shots, "reopened", 2), 0) << "Pesq Z, deleted, still listed";
+    EXPECT_EQ(searchRowInk(shots, "told", 1), 0) << "Pesq Y, deleted, still listed";
+    std::string boxes = qel::test::fileText(shots / "boxes.txt");
+    EXPECT_TRUE(holds(boxes, "\"Pesq Y\" n\xC3\xA3o est\xC3\xA1 mais salva")) << boxes;
+    std::string searches = dump(user / "PesqPais.DTT");
+    EXPECT_TRUE(holds(searches, "Pesq X") && !holds(searches, "Pesq Y") && !holds(searches, "Pesq Z")) << searches;
 }
 
 // Preferences that another program holds all through a copy's start are not taken for missing:

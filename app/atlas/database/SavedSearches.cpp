@@ -139,28 +139,50 @@ void setSavedSearchConfirm(SavedSearchConfirm confirm)
     confirmHook() = std::move(confirm);
 }
 
+namespace {
+
+// The database's searches as its file holds them now, with this copy's changes not saved yet
+// made in them; nothing when the file is there but cannot be read now. A missing file (the
+// first save makes it) holds none; a damaged one is moved aside and holds none.
+std::optional<qelValue> currentSearches(const qelValue& databaseName)
+{
+    qelValue path = savedSearchPath(databaseName);
+    qelValue list = newSearchList();
+    qelValue file;
+    UserFileOpening opening = openUserFile(path, file);
+    if (opening == UserFileOpening::NotNow)
+        return std::nullopt;
+    if (opening == UserFileOpening::Opened) {
+        std::optional<qelValue> stored = readSearchFile(file);
+        file = qelNil;
+        if (stored)
+            list = *stored;
+        else
+            moveUserFileAside(path, qelCString(savedSearchAsideName(databaseName)));
+    }
+    // What this copy could not save yet shows as it would have been saved.
+    auto pending = pendingChanges().find(qelPlatformPath(path));
+    if (pending != pendingChanges().end())
+        applyChanges(list, pending->second);
+    return list;
+}
+
+} // namespace
+
 qelValue loadSavedSearches(const qelValue& databaseName)
 {
     if (databaseName == cachedName && cachedList.type() == QEL_LIST_TYPE)
         return cachedList;
+    return reloadSavedSearches(databaseName);
+}
+
+qelValue reloadSavedSearches(const qelValue& databaseName)
+{
+    std::optional<qelValue> searches = currentSearches(databaseName);
+    if (!searches && databaseName == cachedName && cachedList.type() == QEL_LIST_TYPE)
+        return cachedList;
     cachedName = databaseName;
-    cachedList = newSearchList();
-    qelValue path = savedSearchPath(databaseName);
-    qelValue file;
-    // No file (the first save makes it) or one that cannot be read now: no searches.
-    if (openUserFile(path, file) != UserFileOpening::Opened)
-        return cachedList;
-    std::optional<qelValue> stored = readSearchFile(file);
-    file = qelNil;
-    if (!stored) {
-        moveUserFileAside(path, qelCString(savedSearchAsideName(databaseName)));
-        return cachedList;
-    }
-    cachedList = *stored;
-    // What this copy could not save yet shows as it would have been saved.
-    auto pending = pendingChanges().find(qelPlatformPath(path));
-    if (pending != pendingChanges().end())
-        applyChanges(cachedList, pending->second);
+    cachedList = searches ? *searches : newSearchList();
     return cachedList;
 }
 
