@@ -120,7 +120,8 @@ void AgenDiaForm::drawUnreadNotice()
     qelValue font = qelSetFont(qelFontValue(qelValue("Arial"), 11, 0));
     int32_t color = qelSetColor(noticeColor);
     int32_t back = qelSetBackColor(transparent);
-    qelDrawTextInRect(qelValue("A agenda n\xe3o p\xf4" "de ser lida agora. Mude de dia para tentar de novo."),
+    qelDrawTextInRect(qelValue("A agenda n\xe3o p\xf4"
+                               "de ser lida agora. Mude de dia para tentar de novo."),
         left, top, width, height, 0, 1);
     qelSetBackColor(back);
     qelSetColor(color);

@@ -125,7 +125,7 @@ qelValue agendaMergeDay(const qelValue& seen, const qelValue& mine, const qelVal
     // Only one side changed the day: that side's record, as it is.
     if (other == base)
         return own == DayTexts() ? qelNil : mine;
-    if (own == base && !unseen)
+    if (own == base)
         return other == DayTexts() ? qelNil : theirs;
     qelValue rows = agendaEmptyRows();
     for (int32_t i = 0; i < agendaRowCount; ++i) {

@@ -121,8 +121,8 @@ void VBCRDialog::open(const qelValue& data)
         m_entryTitle = qelGet(data, qelValue("VerbTit"));
         m_entryOffered = 1;
     } else if (holds(data, "NewRoteiro")) {
-        qelValue name
-            = freeTourName(qelValue(offeredTourName), [&](const qelValue& taken) { return listHolds(m_tourNames, taken); });
+        qelValue name = freeTourName(
+            qelValue(offeredTourName), [&](const qelValue& taken) { return listHolds(m_tourNames, taken); });
         qelPut(m_madeTours, name, qelValue(offeredTourName));
         sel = qelCount(m_tourNames);
         qelAddItem(m_tourNames, name);
@@ -209,7 +209,8 @@ void VBCRDialog::saveTours()
         if (qelGet(m_madeTours, qelGet(pair, 0)) == offeredTourName)
             continue;
         std::string text = std::string("J\xE1 existe um roteiro chamado \"") + qelCString(qelGet(pair, 0))
-            + "\", salvo por outra c\xF3pia do programa.\nO seu foi salvo como \"" + qelCString(qelGet(pair, 1)) + "\".";
+            + "\", salvo por outra c\xF3pia do programa.\nO seu foi salvo como \"" + qelCString(qelGet(pair, 1))
+            + "\".";
         qelNoticeBox(qelStringValue(text.c_str()));
     }
     endDialog();

@@ -278,7 +278,8 @@ TEST_F(SharedUserFolder, ARunThatChangesNothingWritesNoFile)
 
     makeUserFile(root.path(), user / "MARKLIST.DTT", "(intlist 62)");
     makeUserFile(root.path(), user / "PesqPais.DTT", R"((list (table ("Name" "Pesq X") ("Contents" (list "x")))))");
-    makeUserFile(root.path(), user / "RotPesq.DTT", R"((table ("ListaDeRoteiros" (list "Viagem")) ("Viagem" (intlist 62 67))))");
+    makeUserFile(
+        root.path(), user / "RotPesq.DTT", R"((table ("ListaDeRoteiros" (list "Viagem")) ("Viagem" (intlist 62 67))))");
     makeUserFile(root.path(), user / "Agenda.DTT",
         R"((table ("124" (table ("Compromissos" (list (list "09:00" "ANTIGO"))) ("Lembretes" (list "   "))))))");
     makeUserFile(root.path(), user / "Jogo.DTT", R"((table ("ABCD" (table ("Tela" 3) ("Score" 10)))))");

@@ -428,7 +428,8 @@ TEST_F(ToursTest, ATourChosenThatTheFileNoLongerHoldsIsToldAndTheListsReadAgain)
     ASSERT_TRUE(writeTours(tourTable({ { "A", { 1 } }, { "C", { 4 } } })));
     selectRow("Roteiros", 1);
     EXPECT_EQ(boxTexts(), std::vector<std::string>({ told }));
-    EXPECT_EQ(stringsOf(qelPerformAction(control("Roteiros"), "getList")), std::vector<std::string>({ "A", "C", "Novo" }));
+    EXPECT_EQ(
+        stringsOf(qelPerformAction(control("Roteiros"), "getList")), std::vector<std::string>({ "A", "C", "Novo" }));
     EXPECT_STREQ(qelCString(editor->m_currentTourName), "A");
     EXPECT_EQ(intsOf(qelPerformAction(control("Verbetes"), "getList")), std::vector<int32_t>({ 1 }));
     finishEditor("Cancelar");
