@@ -4,6 +4,8 @@
 #include "app/personal/records/AgendaRecords.h"
 #include "app/shell/ShellClass.h"
 #include "framework/display/Cursor.h"
+#include "framework/display/DrawingInterface.h"
+#include "framework/display/Font.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
@@ -70,6 +72,12 @@ void AgenDiaForm::fillDayLists()
 
 void AgenDiaForm::draw()
 {
+    // A file that could not be read when the day last showed is read again; what was typed on
+    // the day goes among this copy's changes first, which stay over what the file holds.
+    if (m_agendaUnread) {
+        storeDay();
+        readAgenda();
+    }
     fillDayLists();
     int32_t doy = m_date.dayOfYear;
     qelValue moon = contentElement(doy, agendarecord::moonPhaseElement);
@@ -94,6 +102,30 @@ void AgenDiaForm::draw()
     setDisabled(property("Voc\xeaSabiaImg"), !(flag.type() == QEL_INT_TYPE && flag.payload() == agendarecord::hasFact), false);
     showText("Texto1", contentElement(doy, agendarecord::factElement));
     AgendaForm::draw();
+    if (m_agendaUnread)
+        drawUnreadNotice();
+}
+
+void AgenDiaForm::drawUnreadNotice()
+{
+    // Why there: below the reminders and left of "Imprimir" the page has room for two lines,
+    // in the view and in the agenda alone alike.
+    constexpr int32_t left = 240;
+    constexpr int32_t top = 436;
+    constexpr int32_t width = 254;
+    constexpr int32_t height = 32;
+    // Why this red: it stands out from the page's pale green.
+    constexpr int32_t noticeColor = 0x1818B0;
+    constexpr int32_t transparent = -1;
+    qelValue font = qelSetFont(qelFontValue(qelValue("Arial"), 11, 0));
+    int32_t color = qelSetColor(noticeColor);
+    int32_t back = qelSetBackColor(transparent);
+    qelDrawTextInRect(qelValue("A agenda n\xe3o p\xf4"
+                               "de ser lida agora. Mude de dia para tentar de novo."),
+        left, top, width, height, 0, 1);
+    qelSetBackColor(back);
+    qelSetColor(color);
+    qelSetFont(font);
 }
 
 void AgenDiaForm::storeDay()
@@ -103,7 +135,8 @@ void AgenDiaForm::storeDay()
     qelValue rows = qelPerformAction(property("Compromissos"), "getList");
     qelValue reminders = qelPerformAction(property("Lembretes"), "getList");
     agendaStoreDayRecord(m_agenda, m_date, rows, reminders);
-    agendaNoteChangedDay(agendaRecordKey(m_date), agendaDayRecord(m_seen, m_date), agendaDayRecord(m_agenda, m_date));
+    qelValue seen = m_agendaUnread ? agendaDayNotSeen() : agendaDayRecord(m_seen, m_date);
+    agendaNoteChangedDay(agendaRecordKey(m_date), seen, agendaDayRecord(m_agenda, m_date));
     m_modified = 0;
 }
 

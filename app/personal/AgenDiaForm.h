@@ -6,10 +6,12 @@
 // (qelInPlaceEditing: Enter, Tab or a press outside it keeps the text, Escape drops it), and a
 // notice of any other control keeps the text too. The day's record goes into the agenda table
 // when the user leaves the day (Previous, Next, a month button, "Mês", "Semana", a link) or the
-// page, and reaches Agenda.DTT when the page closes. The page also shows the day's content (the
-// moon phase picture and text, the day's text, "VocêSabiaImg" and a further text), pictures of
-// the day number and weekday, and prints the day's appointments and reminders under its date
-// ("Imprimir").
+// page, and reaches Agenda.DTT when the page closes. While the file cannot be read (another
+// program holds it) the day shows this copy's own appointments with a line saying so, and the
+// file is read again as the next day (or the same one again) shows. The page also shows the
+// day's content (the moon phase picture and text, the day's text, "VocêSabiaImg" and a further
+// text), pictures of the day number and weekday, and prints the day's appointments and reminders
+// under its date ("Imprimir").
 
 #include "app/personal/AgendaForm.h"
 #include "framework/ui/InPlaceEditing.h"
@@ -30,6 +32,8 @@ public:
     qelValue keysAfterEdit(int32_t key) override;
 
     void fillDayLists();
+    // Says, below the reminders, that the agenda file could not be read when the day showed.
+    void drawUnreadNotice();
     // Puts the day's rows and reminders into the agenda table when they changed; a day whose
     // texts were all erased loses its record.
     void storeDay();

@@ -71,6 +71,9 @@ void AgenMesForm::fillDayCells()
 
 void AgenMesForm::draw()
 {
+    // A file that could not be read when the view last read it is read again.
+    if (m_agendaUnread)
+        readAgenda();
     fillDayCells();
     AgendaForm::draw();
     const qelValue& signs = dayIcons();

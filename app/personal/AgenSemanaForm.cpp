@@ -195,6 +195,9 @@ void AgenSemanaForm::showLines(const qelValue& control, const std::vector<std::s
 
 void AgenSemanaForm::draw()
 {
+    // A file that could not be read when the view last read it is read again.
+    if (m_agendaUnread)
+        readAgenda();
     fillWeekCells();
     AgendaForm::draw();
     const qelValue& signs = dayIcons();

@@ -24,11 +24,14 @@ qelValue agendaNewTable()
     return qelTable(4, 100, 75);
 }
 
-qelValue readAgendaFile()
+qelValue readAgendaFile(bool* notRead)
 {
     qelValue path = agendaFilePath();
     qelValue file;
-    if (openUserFile(path, file) != UserFileOpening::Opened)
+    UserFileOpening opening = openUserFile(path, file);
+    if (notRead)
+        *notRead = opening == UserFileOpening::NotNow;
+    if (opening != UserFileOpening::Opened)
         return qelNil;
     qelValue agenda = readUserFile(file);
     file = qelNil;
@@ -108,8 +111,14 @@ qelValue dayRecord(const qelValue& agenda, const std::string& key)
 
 } // namespace
 
+qelValue agendaDayNotSeen()
+{
+    return qelFalse;
+}
+
 qelValue agendaMergeDay(const qelValue& seen, const qelValue& mine, const qelValue& theirs)
 {
+    bool unseen = seen.type() == QEL_BOOLEAN_TYPE;
     DayTexts base = dayTexts(seen);
     DayTexts own = dayTexts(mine);
     DayTexts other = dayTexts(theirs);
@@ -121,7 +130,10 @@ qelValue agendaMergeDay(const qelValue& seen, const qelValue& mine, const qelVal
     qelValue rows = agendaEmptyRows();
     for (int32_t i = 0; i < agendaRowCount; ++i) {
         size_t at = size_t(i);
-        const std::string& text = own.rows[at] != base.rows[at] ? own.rows[at] : other.rows[at];
+        std::string text = own.rows[at] != base.rows[at] ? own.rows[at] : other.rows[at];
+        // A row this copy wrote over without having seen the file's text keeps both.
+        if (unseen && !own.rows[at].empty() && !other.rows[at].empty() && own.rows[at] != other.rows[at])
+            text = other.rows[at] + " / " + own.rows[at];
         qelPut(qelGet(rows, i), 1, textValue(text));
     }
     // The file's reminders but those this copy removed, then those this copy added.
@@ -163,8 +175,19 @@ void agendaApplyChanges(qelValue& agenda)
     qelTableObject* days = qelTableOf(changedDays());
     if (!days)
         return;
+    bool fromFile = agenda.type() == QEL_TABLE_TYPE;
     for (int32_t slot = days->firstIndex(); slot >= 0; slot = days->nextIndex(slot)) {
-        qelValue record = qelGet(days->valueAt(slot), 1);
+        qelValue change = days->valueAt(slot);
+        qelValue record = qelGet(change, 1);
+        if (fromFile) {
+            // Another copy's rows saved on that day since this copy saw it show beside this
+            // copy's; from now on the change is this merged day over the file's as read now,
+            // which the view shows.
+            qelValue theirs = dayRecord(agenda, qelCString(days->keyAt(slot)));
+            record = agendaMergeDay(qelGet(change, 0), record, theirs);
+            qelPut(change, 0, qelCopy(theirs));
+            qelPut(change, 1, qelCopy(record));
+        }
         if (agenda.type() != QEL_TABLE_TYPE)
             agenda = agendaNewTable();
         if (record.isNil())

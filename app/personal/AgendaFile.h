@@ -22,8 +22,11 @@ constexpr const char* agendaAsideName = "Agenda.BAD";
 constexpr int32_t agendaRowCount = 34;
 
 qelValue agendaFilePath();
-// The stored agenda table; nil when there is no file or it was damaged (and moved aside).
-qelValue readAgendaFile();
+// The stored agenda table; nil when there is no file or it was damaged (and moved aside). With
+// `notRead` given, it tells whether the file is there but could not be read now (another program
+// holds it, or it cannot be read at all, UserFiles.h): the nil answer then says nothing of the
+// appointments it holds.
+qelValue readAgendaFile(bool* notRead = nullptr);
 // Replaces the file with one holding the table; false when it could not be written (the old
 // file stays, and a message box tells the user what was not saved and where).
 bool writeAgendaFile(const qelValue& agenda);
@@ -33,7 +36,10 @@ bool writeAgendaFile(const qelValue& agenda);
 // now (nil: the day was emptied). A day changed again keeps the record first seen.
 void agendaNoteChangedDay(const std::string& key, const qelValue& seen, const qelValue& record);
 bool agendaHasChanges();
-// Puts the unsaved days' records into the table (read from the file), so a view shows them.
+// Puts the unsaved days into the table read from the file, so a view shows them as the next save
+// will write them: each merged with the file's record of that day (agendaMergeDay), which the
+// change then stands on (the file's record as seen, the merged one as this copy's). With no
+// table (no file, or one not read) each is this copy's record as it stands.
 void agendaApplyChanges(qelValue& agenda);
 // Saves the changed days into the file as it stands now (mergeUserFile): every other day stays
 // as the file has it, another copy's among them. A day that the file holds otherwise than this
@@ -44,8 +50,11 @@ void agendaApplyChanges(qelValue& agenda);
 // table the file holds after it.
 bool saveAgendaChanges(qelValue* agenda = nullptr);
 // Merges one day: `seen` the record this copy saw, `mine` its own now, `theirs` the file's (each
-// nil for none); nil when nothing is left.
+// nil for none); nil when nothing is left. `seen` may also be agendaDayNotSeen(): the day was
+// changed while the file could not be read, and a row that both hold with other texts keeps
+// the file's text and this copy's, joined by " / ".
 qelValue agendaMergeDay(const qelValue& seen, const qelValue& mine, const qelValue& theirs);
+qelValue agendaDayNotSeen();
 
 // A new table (capacity 4, growth 100 %, fill 75 %), as the agenda's tables are made.
 qelValue agendaNewTable();

@@ -149,11 +149,16 @@ void AgendaForm::open(const qelValue& data)
     setMenuBarDisabled(m_standAlone != 0);
     setDate(data);
     m_content.open(m_year.year, property("Feriados"), property("Signos&Luas"));
-    m_agenda = readAgendaFile();
-    agendaApplyChanges(m_agenda);
-    m_seen = qelCopy(m_agenda);
+    readAgenda();
     m_monthButton = qelNil;
     VLTextForm::open(data);
+}
+
+void AgendaForm::readAgenda()
+{
+    m_agenda = readAgendaFile(&m_agendaUnread);
+    agendaApplyChanges(m_agenda);
+    m_seen = qelCopy(m_agenda);
 }
 
 void AgendaForm::close()

@@ -2,7 +2,8 @@
 
 // AgendaForm: the base of the agenda's day, month and week views. It holds the agenda's date
 // (in the clock's year, see AgendaCalendar.h), the user's agenda table read from Agenda.DTT at
-// open, the days changed in it saved into the file at close (AgendaFile.h), the almanac's content of the clock's year (AgendaContent.h:
+// open (and at each later draw while the file could not be read), the days changed in it saved
+// into the file at close (AgendaFile.h), the almanac's content of the clock's year (AgendaContent.h:
 // the days' records, the holidays and the icons), the stand-alone mode (the
 // agenda started alone from the command line: the menu bar's section buttons are disabled and
 // "StandAloneBar" covers the bar) and the row of month buttons "Jan" .. "Dez", of which the
@@ -57,9 +58,16 @@ public:
     const qelValue& holidays() const { return m_content.holidays(); }
     const qelValue& dayIcons() const { return m_content.icons(); }
 
+    // Reads the agenda file into m_agenda, this copy's unsaved days put in (agendaApplyChanges),
+    // and keeps what it read in m_seen. A file there that cannot be read now (another program
+    // holds it) leaves m_agendaUnread set: the view says so and reads it again as it next draws.
+    void readAgenda();
+
     qelValue m_agenda;
-    // The table as the view opened on it (a copy): what each day held before this copy changed it.
+    // The table as the view read it (a copy): what each day held before this copy changed it.
     qelValue m_seen;
+    // Whether the last read found the file there but could not read it.
+    bool m_agendaUnread = false;
     AgendaYear m_year;
     AgendaDate m_date;
     AgendaContent m_content;

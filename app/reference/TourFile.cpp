@@ -4,11 +4,13 @@
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/FileLocator.h"
 #include "framework/runtime/List.h"
+#include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 
 #include <cstring>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -48,11 +50,14 @@ qelValue tourFilePath()
     return userFilePath(tourFileName);
 }
 
-qelValue readTours()
+qelValue readTours(bool* notRead)
 {
     qelValue path = tourFilePath();
     qelValue file;
-    if (openUserFile(path, file) != UserFileOpening::Opened)
+    UserFileOpening opening = openUserFile(path, file);
+    if (notRead)
+        *notRead = opening == UserFileOpening::NotNow;
+    if (opening != UserFileOpening::Opened)
         return qelNil;
     qelValue tours = readUserFile(file);
     file = qelNil;
@@ -68,44 +73,91 @@ bool writeTours(const qelValue& tours)
     return writeUserFile(tourFilePath(), tours);
 }
 
-bool saveTourChanges(const qelValue& tours, const qelValue& changedNames)
+qelValue freeTourName(const qelValue& base, const std::function<bool(const qelValue&)>& taken)
+{
+    qelValue name = base;
+    for (int32_t n = 1; taken(name); ++n)
+        name = qelStringValue((std::string(qelCString(base)) + " " + std::to_string(n)).c_str());
+    return name;
+}
+
+namespace {
+
+bool listed(const qelValue& names, const qelValue& name)
+{
+    for (int32_t i = 0; qelListObjectOf(names) && i < qelCount(names); ++i) {
+        if (qelGet(names, i) == name)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void mergeTourChanges(
+    qelValue& merged, const qelValue& tours, const qelValue& changedNames, const qelValue& made, qelValue* renamed)
+{
+    if (!qelTableOf(merged))
+        merged = qelTable(4, 100, 75);
+    qelValue names = qelGet(merged, qelValue(tourNamesKey));
+    if (!qelListObjectOf(names) || qelListObjectOf(names)->kind() != QEL_GENERAL_LIST) {
+        names = qelMakeList(4, 100, QEL_GENERAL_LIST);
+        qelPut(merged, qelValue(tourNamesKey), names);
+    }
+    if (renamed)
+        *renamed = qelMakeList(4, 100, QEL_GENERAL_LIST);
+    qelValue ownNames = qelGet(tours, qelValue(tourNamesKey));
+    for (int32_t i = 0; changedNames.type() == QEL_LIST_TYPE && i < qelCount(changedNames); ++i) {
+        qelValue name = qelGet(changedNames, i);
+        bool madeHere = qelTableOf(made) && qelContainsKey(made, name);
+        if (!listed(ownNames, name)) {
+            // Made here and dropped again: nothing of this copy's, whatever tour of that name
+            // another copy saved.
+            if (madeHere)
+                continue;
+            qelListRemove(names, name);
+            if (qelTableObject* table = qelTableOf(merged))
+                table->remove(name);
+            continue;
+        }
+        qelValue savedAs = name;
+        if (madeHere && renamed && listed(names, name)) {
+            savedAs = freeTourName(qelGet(made, name),
+                [&](const qelValue& taken) { return listed(names, taken) || listed(ownNames, taken); });
+            qelAddItem(*renamed, qelListOf({ name, savedAs }));
+        }
+        qelValue tour = qelGet(tours, name);
+        qelPut(merged, savedAs, qelListObjectOf(tour) ? tour : qelNewIntList(4));
+        if (!listed(names, savedAs))
+            qelAddItem(names, savedAs);
+    }
+}
+
+bool saveTourChanges(const qelValue& tours, const qelValue& changedNames, const qelValue& made, qelValue* renamed)
 {
     if (changedNames.type() != QEL_LIST_TYPE || qelCount(changedNames) == 0)
         return true;
-    qelValue ownNames = qelGet(tours, qelValue(tourNamesKey));
-    auto listed = [](const qelValue& names, const qelValue& name) {
-        for (int32_t i = 0; qelListObjectOf(names) && i < qelCount(names); ++i) {
-            if (qelGet(names, i) == name)
-                return true;
-        }
-        return false;
-    };
     auto reader = [](const qelValue& stored) {
         return isTourTable(stored) ? std::optional<qelValue>(stored) : std::nullopt;
     };
+    qelValue savedNames;
     auto merge = [&](const std::optional<qelValue>& current) {
-        qelValue merged = current ? *current : qelTable(4, 100, 75);
-        qelValue names = qelGet(merged, qelValue(tourNamesKey));
-        if (!qelListObjectOf(names) || qelListObjectOf(names)->kind() != QEL_GENERAL_LIST) {
-            names = qelMakeList(4, 100, QEL_GENERAL_LIST);
-            qelPut(merged, qelValue(tourNamesKey), names);
-        }
-        for (int32_t i = 0; i < qelCount(changedNames); ++i) {
-            qelValue name = qelGet(changedNames, i);
-            if (listed(ownNames, name)) {
-                qelValue tour = qelGet(tours, name);
-                qelPut(merged, name, qelListObjectOf(tour) ? tour : qelNewIntList(4));
-                if (!listed(names, name))
-                    qelAddItem(names, name);
-            } else {
-                qelListRemove(names, name);
-                if (qelTableObject* table = qelTableOf(merged))
-                    table->remove(name);
-            }
-        }
+        qelValue merged = current ? *current : qelNil;
+        mergeTourChanges(merged, tours, changedNames, made, &savedNames);
         return merged;
     };
-    return mergeUserFile(tourFilePath(), tourAsideName, reader, merge, nullptr);
+    if (!mergeUserFile(tourFilePath(), tourAsideName, reader, merge, nullptr))
+        return false;
+    if (renamed)
+        *renamed = savedNames;
+    return true;
+}
+
+void tellTourNoLongerSaved(const qelValue& name)
+{
+    std::string text = std::string("O roteiro \"") + qelCString(qelValueToString(name))
+        + "\" n\xE3o est\xE1 mais salvo.\nA lista foi atualizada.";
+    qelNoticeBox(qelStringValueN(text.data(), int32_t(text.size())));
 }
 
 bool isLockedTour(const qelValue& name)

@@ -11,21 +11,43 @@
 
 #include "framework/runtime/Value.h"
 
+#include <functional>
+
 constexpr const char* tourFileName = "RotPesq.DTT";
 constexpr const char* tourAsideName = "RotPesq.BAD";
 constexpr const char* tourNamesKey = "ListaDeRoteiros";
+// The name the tour editor offers a new tour, the first of its series.
+constexpr const char* offeredTourName = "Meu Roteiro";
 
 qelValue tourFilePath();
-// The stored tour table; nil when there is none (no file, or a damaged one now set aside).
-qelValue readTours();
+// The stored tour table; nil when there is none (no file, or a damaged one now set aside). With
+// `notRead` given, it tells whether the file is there but could not be read now (another program
+// holds it, or it cannot be read at all): the nil answer then says nothing of the tours.
+qelValue readTours(bool* notRead = nullptr);
 // Replaces the file with the tour table; false (the old file kept) when it could not be written.
 bool writeTours(const qelValue& tours);
-// Saves the tours of the names given (a list of strings) into the file as it stands now
-// (mergeUserFile): each name's tour as `tours` holds it, the name put at the end of the file's
-// names when the file lacks it; a name that `tours` no longer lists is taken out of the file.
-// Every other tour stays as the file has it, another copy's among them. Nothing is written
-// for no names. False when the save was refused or failed (told on the debugger output; the old
-// file stays).
-bool saveTourChanges(const qelValue& tours, const qelValue& changedNames);
+// The first name of the series `base`, "base 1", "base 2", ... that `taken` does not hold.
+qelValue freeTourName(const qelValue& base, const std::function<bool(const qelValue&)>& taken);
+// Puts this copy's changes into `merged`, a tour table as the file holds it (nil: none): the tour
+// of each name given (a list of strings) as `tours` holds it, the name put at the end of the
+// names when they lack it; a name that `tours` no longer lists is taken out. Every other tour
+// stays as it is, another copy's among them. `made` (a table, or nil) maps each name of a tour
+// this copy made, which the file lacked when it was read, to the series it was named in (its
+// own name for a typed one, offeredTourName for the offered one): another copy's tour of such a
+// name is never removed; with `renamed` given (a save), it is not replaced either: this copy's
+// goes under the first name of its series free then, and *renamed lists the pairs [name made,
+// name saved]. Without it (what the editor shows until its save) this copy's shows under its
+// own name.
+void mergeTourChanges(
+    qelValue& merged, const qelValue& tours, const qelValue& changedNames, const qelValue& made, qelValue* renamed);
+// Saves the tours of the names given into the file as it stands now (mergeUserFile), merged as
+// mergeTourChanges merges them (renaming a made tour whose name another copy took; *renamed,
+// when given, lists them). Nothing is written for no names. False when the save was refused or
+// failed (told on the debugger output; the old file stays).
+bool saveTourChanges(
+    const qelValue& tours, const qelValue& changedNames, const qelValue& made = qelNil, qelValue* renamed = nullptr);
+// Tells in a notice box that the tour of that name, which the user chose, is no longer in the
+// file (another copy of the program removed it) and that the list shows the file's tours again.
+void tellTourNoLongerSaved(const qelValue& name);
 // Whether the tour of that name is locked.
 bool isLockedTour(const qelValue& name);

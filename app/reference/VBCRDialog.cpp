@@ -113,6 +113,7 @@ void VBCRDialog::open(const qelValue& data)
     m_currentTour = qelNil;
     m_entryOffered = 0;
     m_changedTours = qelMakeList(4, 100, QEL_GENERAL_LIST);
+    m_madeTours = qelTable(4, 100, 75);
 
     int32_t sel = 0;
     if (holds(data, "VerbID")) {
@@ -120,9 +121,9 @@ void VBCRDialog::open(const qelValue& data)
         m_entryTitle = qelGet(data, qelValue("VerbTit"));
         m_entryOffered = 1;
     } else if (holds(data, "NewRoteiro")) {
-        qelValue name = qelValue("Meu Roteiro");
-        for (int32_t n = 1; listHolds(m_tourNames, name); ++n)
-            name = qelStringValue(("Meu Roteiro " + std::to_string(n)).c_str());
+        qelValue name = freeTourName(
+            qelValue(offeredTourName), [&](const qelValue& taken) { return listHolds(m_tourNames, taken); });
+        qelPut(m_madeTours, name, qelValue(offeredTourName));
         sel = qelCount(m_tourNames);
         qelAddItem(m_tourNames, name);
         m_currentTourName = name;
@@ -161,6 +162,7 @@ void VBCRDialog::close()
     m_currentTour = qelNil;
     m_currentTourName = qelNil;
     m_changedTours = qelNil;
+    m_madeTours = qelNil;
 }
 
 void VBCRDialog::noteChanged(const qelValue& name)
@@ -196,9 +198,20 @@ void VBCRDialog::saveTours()
     // open with the changes, so the user may try again or drop them.
     // Only the tours changed here are written, into the file as it stands: the tours another
     // copy of the program saved meanwhile stay.
-    if (!saveTourChanges(m_tours, m_changedTours)) {
+    qelValue renamed;
+    if (!saveTourChanges(m_tours, m_changedTours, m_madeTours, &renamed)) {
         qelMessageBox(qelValue("N\xE3o foi poss\xEDvel gravar os roteiros no disco."));
         return;
+    }
+    // A name the user typed is told when it had to change; the offered one was the program's.
+    for (int32_t i = 0; renamed.type() == QEL_LIST_TYPE && i < qelCount(renamed); ++i) {
+        qelValue pair = qelGet(renamed, i);
+        if (qelGet(m_madeTours, qelGet(pair, 0)) == offeredTourName)
+            continue;
+        std::string text = std::string("J\xE1 existe um roteiro chamado \"") + qelCString(qelGet(pair, 0))
+            + "\", salvo por outra c\xF3pia do programa.\nO seu foi salvo como \"" + qelCString(qelGet(pair, 1))
+            + "\".";
+        qelNoticeBox(qelStringValue(text.c_str()));
     }
     endDialog();
 }
@@ -231,6 +244,7 @@ void VBCRDialog::newTour()
     qelAddItem(m_tourNames, name);
     qelPut(m_tours, qelValue(tourNamesKey), m_tourNames);
     qelPut(m_tours, name, m_currentTour);
+    qelPut(m_madeTours, name, name);
     noteChanged(name);
     showTours(qelCount(m_tourNames) - 1);
     selectTour();
@@ -274,15 +288,55 @@ void VBCRDialog::selectTour()
     if (i < 0)
         return;
     m_currentTourName = qelGet(m_tourNames, i);
+    if (!chosenTourSaved())
+        return;
+    showCurrentTour();
+}
+
+void VBCRDialog::showCurrentTour()
+{
     loadCurrentTour();
     refreshButtons();
     showEntries(m_currentTour);
 }
 
+void VBCRDialog::showNoTour()
+{
+    showTours(-1);
+    m_currentTourName = qelNil;
+    m_currentTour = qelNil;
+    refreshButtons();
+    showEntries(qelNewIntList(4));
+}
+
+bool VBCRDialog::chosenTourSaved()
+{
+    if (!m_currentTourName.isString() || listHolds(m_changedTours, m_currentTourName))
+        return true;
+    bool notRead = false;
+    qelValue stored = readTours(&notRead);
+    qelValue names = qelTableOf(stored) ? qelGet(stored, qelValue(tourNamesKey)) : qelNil;
+    if (notRead || (qelListObjectOf(names) && listHolds(names, m_currentTourName)))
+        return true;
+    tellTourNoLongerSaved(m_currentTourName);
+    // The file's tours, with what this editor made, changed or removed over them.
+    mergeTourChanges(stored, m_tours, m_changedTours, m_madeTours, nullptr);
+    m_tours = stored;
+    m_tourNames = qelGet(m_tours, qelValue(tourNamesKey));
+    if (qelCount(m_tourNames) == 0) {
+        showNoTour();
+        return false;
+    }
+    showTours(0);
+    m_currentTourName = qelGet(m_tourNames, 0);
+    showCurrentTour();
+    return false;
+}
+
 void VBCRDialog::deleteTour()
 {
     int32_t i = selectedTourRow();
-    if (i < 0)
+    if (i < 0 || !chosenTourSaved())
         return;
     qelValue name = qelGet(m_tourNames, i);
     if (isLockedTour(name))
@@ -299,17 +353,14 @@ void VBCRDialog::deleteTour()
         return;
     }
     // No tour left: nothing is selected, so nothing can be edited.
-    showTours(-1);
-    m_currentTourName = qelNil;
-    m_currentTour = qelNil;
-    refreshButtons();
-    showEntries(qelNewIntList(4));
+    showNoTour();
 }
 
 void VBCRDialog::includeEntry()
 {
     // The entry is added once: a tour that holds it already is left as it is.
-    if (!m_entryOffered || !m_currentTourName.isString() || isLockedTour(m_currentTourName) || holdsOfferedEntry())
+    if (!m_entryOffered || !m_currentTourName.isString() || isLockedTour(m_currentTourName) || holdsOfferedEntry()
+        || !chosenTourSaved())
         return;
     qelValue verbetes = control("Verbetes");
     if (qelControlOf(verbetes)) {
@@ -326,7 +377,7 @@ void VBCRDialog::includeEntry()
 
 void VBCRDialog::excludeEntry()
 {
-    if (!m_currentTourName.isString() || isLockedTour(m_currentTourName))
+    if (!m_currentTourName.isString() || isLockedTour(m_currentTourName) || !chosenTourSaved())
         return;
     qelValue verbetes = control("Verbetes");
     if (!qelControlOf(verbetes))

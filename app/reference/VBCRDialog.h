@@ -8,10 +8,14 @@
 //
 // Opened from an entry ({"VerbID", "VerbTit"}) it offers that entry; opened from the word search
 // ({"NewRoteiro": ids}) it starts with those ids as a new tour under the first free name of
-// "Meu Roteiro", "Meu Roteiro 1", "Meu Roteiro 2", ... already selected. One object serves every
-// run; the offered entry is only offered in the run that was given it. Locked tours ("**" names)
-// cannot be changed or deleted. A new tour's name is refused while it is empty, the reserved
-// "ListaDeRoteiros" or the name of another tour; a leading "**" typed by the user is dropped.
+// "Meu Roteiro", "Meu Roteiro 1", "Meu Roteiro 2", ... already selected; should another copy of
+// the program save a tour of that name first, OK saves this one under the next free name of the
+// series. A name typed for a new tour that another copy saved first is saved with a number too
+// ("Viagem 1"), and the user told. One object serves every run; the offered entry is only
+// offered in the run that was given it. Locked tours ("**" names) cannot be changed or deleted.
+// A new tour's name is refused while it is empty, the reserved "ListaDeRoteiros" or the name of
+// another tour; a leading "**" typed by the user is dropped. A tour chosen (selected, deleted,
+// given or stripped of an entry) that the file no longer holds is told and the lists read again.
 
 #include "app/shell/ShellClass.h"
 #include "framework/ui/MediaDialogObject.h"
@@ -27,6 +31,8 @@ public:
     qelValue m_tours;
     // The names of the tours this editor made, changed or removed: what OK saves.
     qelValue m_changedTours;
+    // The tours this editor made, each name to the series it was named in (saveTourChanges).
+    qelValue m_madeTours;
     // The same list object as m_tours["ListaDeRoteiros"].
     qelValue m_tourNames;
     qelValue m_currentTourName;
@@ -51,6 +57,15 @@ private:
     void showTours(int32_t row);
     void showEntries(const qelValue& ids);
     void selectTour();
+    // The current tour's entries and buttons shown.
+    void showCurrentTour();
+    // The state with no tour: nothing selected, nothing to edit.
+    void showNoTour();
+    // Whether the current tour may be acted on: one this editor made or changed, or one the file
+    // still holds (or cannot be read now). A tour the file no longer holds (another copy of the
+    // program removed it) is told, and the lists show the file's tours again, with this editor's
+    // changes over them, the first selected.
+    bool chosenTourSaved();
     // Counts the tour of that name among those OK saves.
     void noteChanged(const qelValue& name);
     void saveTours();

@@ -25,30 +25,56 @@ void VBDialogHF::open(const qelValue& data)
     qelValue background
         = hasProperty("Background Image") ? qelLoadImageResource(getProperty("Background Image")) : qelNil;
     m_tours = readTours();
-    m_currentTour = qelNil;
-    qelValue names = qelTableOf(m_tours) ? qelGet(m_tours, qelValue(tourNamesKey)) : qelNil;
-    if (qelListObjectOf(names) && qelCount(names) > 0) {
-        qelValue roteiros = control("Roteiros");
-        if (qelControlOf(roteiros)) {
-            qelPerform(roteiros, "setList", names);
-            qelPerformAction(roteiros, "Initialize");
-            qelPerform(roteiros, "setSelection", qelMakeInt(0));
-        }
-        m_currentTour = qelGet(m_tours, qelGet(names, 0));
-        if (!qelListObjectOf(m_currentTour))
-            m_currentTour = qelNewIntList(4);
-        qelValue entries = control("VBListBox");
-        if (qelControlOf(entries)) {
-            qelPerform(entries, "setList", m_currentTour);
-            qelPerformAction(entries, "Initialize");
-        }
-    }
+    showTours();
     m_result = qelNil;
     int32_t x = qelIntValue(qelResolve(getProperty("Origin X")));
     int32_t y = qelIntValue(qelResolve(getProperty("Origin Y")));
     bool measured = background.type() == QEL_IMAGE_TYPE;
     m_frameRect = qelRectValue(x, y, measured ? qelWidth(background) : 0, measured ? qelHeight(background) : 0);
     qelMediaDialogObject::open(data);
+}
+
+void VBDialogHF::showTours()
+{
+    m_currentTour = qelNil;
+    qelValue names = qelTableOf(m_tours) ? qelGet(m_tours, qelValue(tourNamesKey)) : qelNil;
+    bool any = qelListObjectOf(names) && qelCount(names) > 0;
+    qelValue roteiros = control("Roteiros");
+    if (qelControlOf(roteiros)) {
+        qelPerform(roteiros, "setList", any ? names : qelMakeList(4, 100, QEL_GENERAL_LIST));
+        qelPerformAction(roteiros, "Initialize");
+        if (any)
+            qelPerform(roteiros, "setSelection", qelMakeInt(0));
+    }
+    if (any) {
+        m_currentTour = qelGet(m_tours, qelGet(names, 0));
+        if (!qelListObjectOf(m_currentTour))
+            m_currentTour = qelNewIntList(4);
+    }
+    qelValue entries = control("VBListBox");
+    if (qelControlOf(entries)) {
+        qelPerform(entries, "setList", any ? m_currentTour : qelNewIntList(4));
+        qelPerformAction(entries, "Initialize");
+    }
+}
+
+bool VBDialogHF::tourStillSaved(const qelValue& name)
+{
+    bool notRead = false;
+    qelValue stored = readTours(&notRead);
+    qelValue names = qelTableOf(stored) ? qelGet(stored, qelValue(tourNamesKey)) : qelNil;
+    for (int32_t i = 0; qelListObjectOf(names) && i < qelCount(names); ++i) {
+        if (qelGet(names, i) == name)
+            return true;
+    }
+    if (notRead)
+        return true;
+    tellTourNoLongerSaved(name);
+    m_tours = stored;
+    showTours();
+    qelPerformAction(control("Roteiros"), "Draw");
+    qelPerformAction(control("VBListBox"), "Draw");
+    return false;
 }
 
 void VBDialogHF::close()
@@ -66,7 +92,10 @@ void VBDialogHF::handleControl(const qelValue& object)
         int32_t i = qelIntValue(qelPerformAction(object, "getSelection"));
         if (!qelTableOf(m_tours) || i < 0)
             return;
-        m_currentTour = qelGet(m_tours, qelPerformAction(object, "getSelectionStr"));
+        qelValue chosen = qelPerformAction(object, "getSelectionStr");
+        if (!tourStillSaved(chosen))
+            return;
+        m_currentTour = qelGet(m_tours, chosen);
         if (!qelListObjectOf(m_currentTour))
             m_currentTour = qelNewIntList(4);
         qelValue entries = control("VBListBox");
@@ -80,7 +109,7 @@ void VBDialogHF::handleControl(const qelValue& object)
         if (!qelIsTrue(qelPerformAction(object, "dblClicked")))
             return;
         int32_t i = qelIntValue(qelPerformAction(object, "getSelection"));
-        if (i < 0)
+        if (i < 0 || !tourStillSaved(qelPerformAction(control("Roteiros"), "getSelectionStr")))
             return;
         m_result = qelTable(4, 100, 75);
         qelPut(m_result, "Text", qelPerformAction(object, "getSelectionStr"));

@@ -5,7 +5,8 @@
 // entry page: {"Text": the entry's name, "Index": its place in the tour, "BrowseList": the tour,
 // "Roteiro": true}, so the page steps through the tour. A press outside the dialog's picture, or
 // any other way out, ends it with nil. Without tours (or with a damaged file, set aside) the
-// lists are empty.
+// lists are empty. A tour chosen that the file no longer holds (another copy of the program
+// removed it) is told, and the lists read again.
 
 #include "app/shell/ShellClass.h"
 #include "framework/ui/MediaDialogObject.h"
@@ -26,4 +27,9 @@ public:
 
 private:
     qelValue control(const char* name);
+    // "Roteiros" lists m_tours' names, the first selected, and "VBListBox" its entries.
+    void showTours();
+    // Whether the file still holds the tour of that name (or cannot be read now); when not, the
+    // user is told and the lists show the file's tours again.
+    bool tourStillSaved(const qelValue& name);
 };

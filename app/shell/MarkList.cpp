@@ -32,14 +32,6 @@ std::optional<qelValue> readMarkFile(const qelValue& file)
     return list;
 }
 
-// Makes the file with the empty list that stands for a missing or damaged one, where no file is.
-// A failure is told on the debugger output only: no mark of the user's is lost, and the next
-// save tries again.
-void writeMarkFile(const qelValue& path, const qelValue& list)
-{
-    createUserFile(path, list);
-}
-
 // The marks this copy added (true) or removed (false) and has not saved yet, in the order made.
 std::vector<std::pair<bool, int32_t>>& pendingMarks()
 {
@@ -72,21 +64,14 @@ qelValue getMarkList()
         return markList;
     qelValue path = markListPath();
     qelValue file;
-    switch (openUserFile(path, file)) {
-    case UserFileOpening::Missing:
-        writeMarkFile(path, newMarkList());
+    // No file, or one that cannot be read for the moment: no marks, and the next ask tries again.
+    // Nothing is written for it: the first mark's save makes the file.
+    if (openUserFile(path, file) != UserFileOpening::Opened)
         return markList;
-    case UserFileOpening::NotNow:
-        // No marks for the moment; the next ask tries again.
-        return markList;
-    case UserFileOpening::Opened:
-        break;
-    }
     std::optional<qelValue> stored = readMarkFile(file);
     file = qelNil;
     if (!stored) {
         moveUserFileAside(path, markListAsideName);
-        writeMarkFile(path, newMarkList());
         return markList;
     }
     if (qelCount(*stored) > 0)

@@ -5,18 +5,18 @@
 //
 // It lives in the user folder as MARKLIST.DTT: an archive ("0QEL") holding exactly one item, the
 // list encoded as an int list; no marks is an empty int list. A list with no marks is kept in
-// memory as nil, so the file is read again while there are none. The file is created, holding
-// no marks, the first time the list is asked for, where no file is. Each save writes the marks
-// the file holds at that moment (another copy of the program's among them) with this copy's
-// additions and removals since its last save made in them, in the order they were made
-// (UserFiles.h, mergeUserFile); the file is replaced whole (temporary file, then rename), so a
-// failed write keeps the marks stored before it, and the changes not saved are tried again at
-// the next save.
+// memory as nil, so the file is read again while there are none. Reading never writes: a run
+// that marks nothing leaves the folder as it found it, and the first save makes the file. Each
+// save writes the marks the file holds at that moment (another copy of the program's among
+// them) with this copy's additions and removals since its last save made in them, in the order
+// they were made (UserFiles.h, mergeUserFile); the file is replaced whole (temporary file, then
+// rename), so a failed write keeps the marks stored before it, and the changes not saved are
+// tried again at the next save.
 //
 // A MARKLIST.DTT that does not read back as an archive whose first item is an int list (cut
-// short, another file, an empty archive) is moved aside as MARKLIST.BAD and replaced by one with
-// no marks; the program goes on without marks. A file that is there but cannot be opened at the
-// moment is left untouched and counts as no marks until it can.
+// short, another file, an empty archive) is moved aside as MARKLIST.BAD; the program goes on
+// without marks. A file that is there but cannot be opened at the moment is left untouched and
+// counts as no marks until it can.
 
 #include "framework/runtime/Value.h"
 

@@ -36,6 +36,21 @@ constexpr int64_t largestPreferencesFile = 64 * 1024;
 // this run holds in its place is not the user's, and is not written over it.
 bool unreadAtStart = false;
 
+// The table as it was encoded when the start took it (from the file, or the shipped one): a quit
+// whose table encodes the same changed nothing, and writes nothing over a file that is there.
+std::string bytesAtStart;
+
+// The table's bytes as PREFS.DAT keeps them; empty when it cannot be encoded.
+std::string encodedPreferences(const qelValue& prefs)
+{
+    ErrorCapture errors;
+    qelValue image = qelNewMemoryStream(nullptr, 0);
+    auto* stream = static_cast<qelMemoryStream*>(qelStreamOf(image));
+    if (!qelEncode(image, prefs) || errors.failed())
+        return {};
+    return std::string(reinterpret_cast<const char*>(stream->data()), size_t(stream->tell()));
+}
+
 // The stored table, or nil when there is no file (or an empty one, left as it is), when it cannot
 // be read (told, and kept: savePreferences leaves it) or when it does not read back as a table of
 // plain values (then it is moved aside, and written anew at exit).
@@ -109,6 +124,7 @@ void loadPreferences()
     }
     if (hasTable)
         qelPut(table, qelValue("Preferences"), prefs);
+    bytesAtStart = encodedPreferences(prefs);
 }
 
 bool savePreferences()
@@ -126,17 +142,16 @@ bool savePreferences()
         qelDebugOutput(qelValue("PREFS.DAT n\xe3o foi gravado: n\xe3o foi lido no in\xed" "cio\n"));
         return true;
     }
+    std::string bytes = encodedPreferences(prefs);
+    // Unchanged since the start: the file there stays as it is (another copy may have saved its
+    // own since); a missing one is made.
+    if (!bytes.empty() && bytes == bytesAtStart && qelLocatedFileExists(path))
+        return true;
     bool written = false;
     // Preferences that cannot be read are the user's still, and are not written over.
-    if (!userFileUnreadable(path)) {
-        ErrorCapture errors;
-        qelValue image = qelNewMemoryStream(nullptr, 0);
-        auto* stream = static_cast<qelMemoryStream*>(qelStreamOf(image));
-        if (qelEncode(image, prefs) && !errors.failed()) {
-            std::string_view bytes(reinterpret_cast<const char*>(stream->data()), size_t(stream->tell()));
-            prepareUserFolder();
-            written = platform::outputWritten(platform::replaceFile(qelPlatformPath(path), bytes));
-        }
+    if (!userFileUnreadable(path) && !bytes.empty()) {
+        prepareUserFolder();
+        written = platform::outputWritten(platform::replaceFile(qelPlatformPath(path), bytes));
     }
     if (!written) {
         qelMessageBox(qelValue("Aviso! N\xE3o foi poss\xEDvel salvar prefer\xEAncias no disco!"));

@@ -345,12 +345,6 @@ bool mergeUserFile(const qelValue& path, const char* asideName, const UserFileRe
     return refuse(SaveRefusal::Held, "em uso por outro programa");
 }
 
-void createUserFile(const qelValue& path, const qelValue& value)
-{
-    mergeUserFile(path, nullptr, anyValue, [&](const std::optional<qelValue>& current) { return current ? qelNil : value; },
-        nullptr);
-}
-
 namespace {
 
 bool endsWithNoCase(const std::string& text, const char* tail)

@@ -97,11 +97,6 @@ using UserFileMerge = std::function<qelValue(const std::optional<qelValue>& curr
 bool mergeUserFile(const qelValue& path, const char* asideName, const UserFileReader& reader, const UserFileMerge& merge,
     const char* what, qelValue* written = nullptr);
 
-// Makes the user file at path holding the one value when no file has that name (a reader's first
-// look, before which the file was missing); a file there, whatever it holds, is left as it is.
-// A failure is told on the debugger output only.
-void createUserFile(const qelValue& path, const qelValue& value);
-
 // Removes what interrupted saves (the program killed, the power cut) left in the user folder:
 // the temporary files of the user files ("Agenda.DTT.k3Xq9Z.tmp", and the names earlier versions
 // gave them, "MARKLIST.DTT.tmp", "PREFS.DAT.new"), each only when no writer of this process holds

@@ -9,6 +9,7 @@
 // saved. VELARIM_STRESS_TRIALS sets how many trials (the Makefile's `make stress` runs many),
 // VELARIM_STRESS_SEED the offsets' seed.
 
+#include "platform/gfx/Png.h"
 #include "platform/sys/ChildProcess.h"
 #include "tests/support/BackgroundProcess.h"
 #include "tests/support/CommandOutput.h"
@@ -21,6 +22,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -121,6 +124,29 @@ std::unique_ptr<qel::test::BackgroundProcess> holdFile(const fs::path& file, con
     return holder;
 }
 
+// The script's lines, one action each.
+std::vector<std::string> linesOf(const std::string& script)
+{
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (size_t end; (end = script.find('\n', from)) != std::string::npos; from = end + 1)
+        lines.push_back(script.substr(from, end - from));
+    return lines;
+}
+
+// A user file holding the one value written in text notation, compiled and archived by qelc;
+// the scratch files go in SCRATCH.
+void makeUserFile(const fs::path& scratch, const fs::path& file, const std::string& notation)
+{
+    fs::path text = scratch / (file.filename().string() + ".txt");
+    fs::path value = scratch / (file.filename().string() + ".bin");
+    std::ofstream(text) << notation;
+    std::string qelc = shellQuoted(std::string(QEL_BUILD_DIR) + "/bin/qelc");
+    commandOutput(qelc + " compile " + shellQuoted(text.string()) + " -o " + shellQuoted(value.string()) + " && " + qelc
+        + " archive " + shellQuoted(file.string()) + " " + shellQuoted(value.string()));
+    EXPECT_TRUE(fs::exists(file)) << file;
+}
+
 struct SharedUserFolder : ::testing::Test {
     TempFolder root { "velarim-shared-user" };
     fs::path user = root / "user";
@@ -162,33 +188,189 @@ TEST_F(SharedUserFolder, ACopyThatChangedNothingWritesNothing)
     EXPECT_TRUE(holds(days, "OUTRA")) << days;
 }
 
-// Another program holds the agenda (flock) while a copy opens the day view, then lets it go; the
-// copy's appointment joins the file's, on the very day that held one already. An agenda too
-// large to be read is kept as it is, and the reader told.
+namespace {
+
+// The whole almanac on 5 May 1998, reading every user file and changing nothing: the marks menu
+// (it counts the marks), the saved searches of the countries, the agenda's day view, the next
+// day and the month, the quiz (a new game, which the saved games are read for, then Sair), the
+// word search's tour editor (Cancelar), the preferences (OK as they are); then the quit.
+const char* const readingEverything = R"(date 1998-05-05 10:00
+wait 1500
+click 164 452
+wait 300
+key Escape
+wait 300
+click 116 224
+wait 1500
+click 180 175
+wait 500
+key Escape
+wait 300
+click 356 28
+wait 1500
+click 116 330
+wait 1500
+click 72 104
+wait 300
+click 412 104
+wait 1500
+click 356 28
+wait 1500
+click 524 330
+wait 1500
+click 560 446
+wait 1500
+click 220 334
+wait 1500
+click 320 382
+wait 300
+click 210 446
+wait 1500
+click 100 452
+wait 300
+click 200 73
+text "tarsila"
+key Enter
+wait 100
+click 500 247
+wait 100
+click 280 420
+wait 100
+click 500 197
+wait 300
+click 490 380
+wait 300
+click 500 440
+wait 300
+click 410 452
+wait 300
+click 440 388
+wait 500
+key Enter
+wait 300
+close
+wait 100
+key Enter
+)";
+
+// The user files in the folder (the running copies' lock aside), each with its modification time.
+std::map<std::string, int64_t> userFilesIn(const fs::path& user)
+{
+    std::map<std::string, int64_t> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(user)) {
+        if (entry.is_regular_file() && entry.path().filename() != "velarim-running.lock")
+            files[entry.path().filename().string()] = int64_t(entry.last_write_time().time_since_epoch().count());
+    }
+    return files;
+}
+
+} // namespace
+
+// A copy that reads every user file and changes nothing writes nothing: on a folder without
+// files it makes only the preferences, which the quit writes where there are none; on a folder
+// holding each file, every one stays as it was, the preferences among them.
+TEST_F(SharedUserFolder, ARunThatChangesNothingWritesNoFile)
+{
+    ASSERT_EQ(runCopy(root.path(), user, "empty", readingEverything), 0) << qel::test::fileText(root / "empty.err");
+    std::map<std::string, int64_t> made = userFilesIn(user);
+    EXPECT_EQ(made.size(), 1u);
+    EXPECT_EQ(made.count("PREFS.DAT"), 1u);
+
+    makeUserFile(root.path(), user / "MARKLIST.DTT", "(intlist 62)");
+    makeUserFile(root.path(), user / "PesqPais.DTT", R"((list (table ("Name" "Pesq X") ("Contents" (list "x")))))");
+    makeUserFile(
+        root.path(), user / "RotPesq.DTT", R"((table ("ListaDeRoteiros" (list "Viagem")) ("Viagem" (intlist 62 67))))");
+    makeUserFile(root.path(), user / "Agenda.DTT",
+        R"((table ("124" (table ("Compromissos" (list (list "09:00" "ANTIGO"))) ("Lembretes" (list "   "))))))");
+    makeUserFile(root.path(), user / "Jogo.DTT", R"((table ("ABCD" (table ("Tela" 3) ("Score" 10)))))");
+    std::ofstream(user / "Registro.dat") << "{\\rtf1\\ansi Nome: Ana}";
+    // Every file as it was a year ago: a file written again would be of today.
+    for (const fs::directory_entry& entry : fs::directory_iterator(user))
+        fs::last_write_time(entry.path(), entry.last_write_time() - std::chrono::hours(24 * 365));
+    const std::map<std::string, int64_t> before = userFilesIn(user);
+    ASSERT_EQ(before.size(), 7u);
+    ASSERT_EQ(runCopy(root.path(), user, "full", readingEverything), 0) << qel::test::fileText(root / "full.err");
+    EXPECT_EQ(userFilesIn(user), before);
+}
+
+namespace {
+
+// The pixels in the box of the screenshot NAME.png under SHOTS that FITS takes (0x00RRGGBB).
+int pixelsIn(const fs::path& shots, const std::string& name, int left, int top, int width, int height,
+    const std::function<bool(uint32_t)>& fits)
+{
+    auto picture = platform::gfx::readPng((shots / (name + ".png")).string());
+    EXPECT_TRUE(picture) << name;
+    int count = 0;
+    for (int y = top; picture && y < top + height; ++y) {
+        for (int x = left; x < left + width; ++x)
+            count += fits(picture->pixel(x, y) & 0xFFFFFF) ? 1 : 0;
+    }
+    return count;
+}
+
+// The day view's texts as a reader sees them: a row's text (the appointment rows are 20 pixels
+// apart from 07:00 at 148), and the red line below the reminders that says the agenda could not
+// be read.
+int rowInk(const fs::path& shots, const std::string& name, int row)
+{
+    return pixelsIn(shots, name, 296, 148 + 20 * row, 300, 18, [](uint32_t c) { return c < 0x606060; });
+}
+int unreadNotice(const fs::path& shots, const std::string& name)
+{
+    return pixelsIn(shots, name, 240, 436, 254, 32, [](uint32_t c) {
+        uint32_t red = c >> 16, green = (c >> 8) & 0xFF;
+        return red > 0x80 && green < red / 2;
+    });
+}
+
+} // namespace
+
+// Another program holds the agenda (flock) while a copy opens the day view of 5 May: the day
+// says it could not be read, and shows what the copy types there, at 09:00, where the file holds
+// an appointment the copy could not see. Once the lock goes, the next day shows its appointment
+// and the 5th both texts of 09:00, as the file then holds them. An agenda too large to be read
+// is kept as it is, and the reader told.
 TEST_F(SharedUserFolder, AFileNotReadIsNeverWrittenOver)
 {
     seedTwoDays();
+    const fs::path shots = root / "shots-novo";
     {
         auto holder = holdFile(agenda, root.path());
         ASSERT_TRUE(fs::exists(root / "taken"));
         // The copy is fed its script a line at a time: the day view opens (and reads the agenda)
-        // while the file is held, and the lock goes before the appointment is typed.
-        auto novo = startCopy(root.path(), user, "novo", "-", { "Agenda" });
+        // while the file is held, and the lock goes once the day has been left and shown again.
+        auto novo = startCopy(root.path(), user, "novo", "-");
         ASSERT_TRUE(novo);
-        std::istringstream lines(agendaScript("NOVO", 0, "400 297") + "click 412 104\nwait 1500\n");
-        std::string line, asked;
-        for (int fed = 0; std::getline(lines, line); ++fed) {
+        const std::string held = "date 1998-05-05 10:00\nwait 1500\nclick 116 330\nwait 1500\nshot held\n"
+                                 "click 400 237\ntext \"NOVO\"\nkey Enter\nwait 100\n"
+                                 "click 72 104\nwait 300\nclick 36 104\nwait 300\nshot held-again\n";
+        const std::string freed = "click 72 104\nwait 300\nshot next\nclick 36 104\nwait 300\nshot freed\n"
+                                  "click 356 28\nwait 1500\nclose\nwait 100\nkey Enter\n";
+        const size_t heldLines = linesOf(held).size();
+        std::string asked;
+        size_t fed = 0;
+        for (const std::string& line : linesOf(held + freed)) {
+            // The copy asks for a line once it has taken the one before: the shot is written.
             ASSERT_EQ(novo->readLine(asked, runLimitMs), platform::ChildProcess::Read::Line);
-            // The first four lines open the day view; its next ask comes once it is open.
-            if (fed == 4)
+            if (fed++ == heldLines)
                 holder->stop();
             ASSERT_TRUE(novo->writeLine(line));
         }
         novo->closeInput();
         EXPECT_EQ(novo->finish(runLimitMs), 0) << qel::test::fileText(root / "novo.err");
     }
+    EXPECT_GT(unreadNotice(shots, "held"), 0);
+    EXPECT_EQ(rowInk(shots, "held", 4), 0) << "SEED at 09:00 shown while the file was held";
+    EXPECT_GT(unreadNotice(shots, "held-again"), 0);
+    const int typedInk = rowInk(shots, "held-again", 4);
+    EXPECT_GT(typedInk, 0) << "NOVO at 09:00";
+    EXPECT_EQ(unreadNotice(shots, "next"), 0);
+    EXPECT_GT(rowInk(shots, "next", 4), 0) << "OUTRA at 09:00 of the 6th";
+    EXPECT_EQ(unreadNotice(shots, "freed"), 0);
+    EXPECT_GT(rowInk(shots, "freed", 4), typedInk) << "SEED / NOVO at 09:00";
     std::string days = dump(agenda);
-    for (const char* typed : { "SEED", "OUTRA", "NOVO" })
+    for (const char* typed : { "SEED / NOVO", "OUTRA" })
         EXPECT_TRUE(holds(days, typed)) << typed << "\n" << days;
 
     // 2 GiB and one byte, sparse: an archive's offsets cannot reach its end.
@@ -200,6 +382,128 @@ TEST_F(SharedUserFolder, AFileNotReadIsNeverWrittenOver)
     std::string boxes = qel::test::fileText(root / "shots-grande" / "boxes.txt");
     EXPECT_TRUE(holds(boxes, "salvar a agenda")) << boxes;
     EXPECT_TRUE(holds(boxes, "grande demais")) << boxes;
+}
+
+namespace {
+
+// The whole almanac's word search for WORD, its results' tour editor (which offers the new tour
+// "Meu Roteiro") and a second new tour named "Viagem" there; the editor stays open.
+std::string twoNewTours(const std::string& word)
+{
+    return "wait 1500\nclick 100 452\nwait 300\nclick 200 73\ntext \"" + word
+        + "\"\nkey Enter\nwait 100\nclick 500 247\nwait 100\nclick 280 420\nwait 100\nclick 500 197\nwait 300\n"
+          "click 166 348\nwait 300\ntext \"Viagem\"\nkey Enter\nwait 300\n";
+}
+
+// The editor's OK, then the quit.
+const char* const toursSaved = "click 490 348\nwait 300\nclose\nwait 100\nkey Enter\n";
+
+// The text of the tour NAME as qelc dumps the tour file: from its name to the end of its ids.
+std::string tourEntry(const std::string& tours, const std::string& name)
+{
+    size_t from = tours.find("(\"" + name + "\" (intlist");
+    return from == std::string::npos ? std::string() : tours.substr(from, tours.find(')', from) - from);
+}
+
+} // namespace
+
+// Two copies make tours under the same names, the one the editor offers and one typed, and the
+// later save meets the earlier's in the file: the earlier copy's tours stay as it saved them,
+// the later's are saved under the next names of their series, and a renamed typed name is told.
+TEST_F(SharedUserFolder, ATourAnotherCopySavedFirstIsNeverReplaced)
+{
+    auto later = startCopy(root.path(), user, "later", "-");
+    ASSERT_TRUE(later);
+    const std::string opened = twoNewTours("tarsila");
+    const size_t openLines = linesOf(opened).size();
+    std::string asked;
+    std::string earlier;
+    size_t fed = 0;
+    for (const std::string& line : linesOf(opened + toursSaved)) {
+        ASSERT_EQ(later->readLine(asked, runLimitMs), platform::ChildProcess::Read::Line)
+            << qel::test::fileText(root / "later.err");
+        // Its editor open on the names it offered, the other copy saves the same names first.
+        if (fed++ == openLines) {
+            ASSERT_EQ(runCopy(root.path(), user, "earlier", twoNewTours("exceto") + toursSaved), 0)
+                << qel::test::fileText(root / "earlier.err");
+            earlier = dump(user / "RotPesq.DTT");
+        }
+        ASSERT_TRUE(later->writeLine(line));
+    }
+    later->closeInput();
+    EXPECT_EQ(later->finish(runLimitMs), 0) << qel::test::fileText(root / "later.err");
+    std::string tours = dump(user / "RotPesq.DTT");
+    for (const char* name : { "Meu Roteiro", "Viagem" }) {
+        EXPECT_FALSE(tourEntry(earlier, name).empty()) << name << "\n" << earlier;
+        EXPECT_EQ(tourEntry(tours, name), tourEntry(earlier, name)) << tours;
+    }
+    EXPECT_FALSE(tourEntry(tours, "Meu Roteiro 1").empty()) << tours;
+    EXPECT_FALSE(tourEntry(tours, "Viagem 1").empty()) << tours;
+    std::string boxes = qel::test::fileText(root / "shots-later" / "boxes.txt");
+    EXPECT_TRUE(holds(boxes, "salvo como \"Viagem 1\"")) << boxes;
+    EXPECT_FALSE(holds(boxes, "Meu Roteiro")) << boxes;
+}
+
+namespace {
+
+// The whole almanac's saved searches of the countries: the database's home, then "Países".
+const char* const searchList = "click 116 224\nwait 1500\nclick 180 175\nwait 500\n";
+
+// The text of the saved search in row ROW of the list, as a reader sees it (rows 20 pixels apart;
+// the first one shows selected, the others dark on white).
+int searchRowInk(const fs::path& shots, const std::string& name, int row)
+{
+    return pixelsIn(shots, name, 66, 150 + 20 * row, 214, 16, [](uint32_t c) { return c < 0x808080; });
+}
+
+} // namespace
+
+// Another copy deletes saved searches while this one shows them: the list opened again shows
+// what the file holds, and a search chosen there that the other copy then deletes is told, the
+// list read again, rather than deleted a second time without a word.
+TEST_F(SharedUserFolder, ASearchAnotherCopyDeletedIsToldAndTheListReadAgain)
+{
+    makeUserFile(root.path(), user / "PesqPais.DTT",
+        R"((list (table ("Name" "Pesq X") ("Contents" (list "x"))) (table ("Name" "Pesq Y") ("Contents" (list "y")))
+                 (table ("Name" "Pesq Z") ("Contents" (list "z")))))");
+    // The other copy: the list, row ROW chosen and deleted, then the quit.
+    auto deleteRow = [&](const std::string& name, int row) {
+        std::string script = std::string("wait 1500\n") + searchList + "click 100 " + std::to_string(158 + 20 * row)
+            + "\nwait 100\nclick 518 364\nwait 300\nkey Escape\nwait 300\nclose\nwait 100\nkey Enter\n";
+        ASSERT_EQ(runCopy(root.path(), user, name, script), 0) << qel::test::fileText(root / (name + ".err"));
+    };
+    auto shows = startCopy(root.path(), user, "shows", "-");
+    ASSERT_TRUE(shows);
+    // Its list read once and closed; opened again once "Pesq Z" is gone; "Pesq Y" chosen, deleted
+    // by the other copy meanwhile, and "Excluir".
+    const std::string firstLook = std::string("wait 1500\n") + searchList + "key Escape\nwait 500\n";
+    const std::string again = "click 180 175\nwait 500\nshot reopened\n";
+    const std::string chosen = "click 100 178\nwait 100\nclick 518 364\nwait 300\nshot told\n"
+                               "key Escape\nwait 300\nclose\nwait 100\nkey Enter\n";
+    const size_t zGone = linesOf(firstLook).size();
+    const size_t yGone = zGone + linesOf(again).size();
+    std::string asked;
+    size_t fed = 0;
+    for (const std::string& line : linesOf(firstLook + again + chosen)) {
+        ASSERT_EQ(shows->readLine(asked, runLimitMs), platform::ChildProcess::Read::Line)
+            << qel::test::fileText(root / "shows.err");
+        if (fed == zGone)
+            deleteRow("z", 2);
+        if (fed == yGone)
+            deleteRow("y", 1);
+        ++fed;
+        ASSERT_TRUE(shows->writeLine(line));
+    }
+    shows->closeInput();
+    EXPECT_EQ(shows->finish(runLimitMs), 0) << qel::test::fileText(root / "shows.err");
+    const fs::path shots = root / "shots-shows";
+    EXPECT_GT(searchRowInk(shots, "reopened", 1), 0) << "Pesq Y";
+    EXPECT_EQ(searchRowInk(shots, "reopened", 2), 0) << "Pesq Z, deleted, still listed";
+    EXPECT_EQ(searchRowInk(shots, "told", 1), 0) << "Pesq Y, deleted, still listed";
+    std::string boxes = qel::test::fileText(shots / "boxes.txt");
+    EXPECT_TRUE(holds(boxes, "\"Pesq Y\" n\xC3\xA3o est\xC3\xA1 mais salva")) << boxes;
+    std::string searches = dump(user / "PesqPais.DTT");
+    EXPECT_TRUE(holds(searches, "Pesq X") && !holds(searches, "Pesq Y") && !holds(searches, "Pesq Z")) << searches;
 }
 
 // Preferences that another program holds all through a copy's start are not taken for missing:
@@ -257,20 +561,6 @@ int trialCount()
     const char* asked = std::getenv("VELARIM_STRESS_TRIALS");
     int trials = asked ? std::atoi(asked) : everyRun;
     return trials > 0 ? trials : everyRun;
-}
-
-} // namespace
-
-namespace {
-
-// The script's lines, one action each.
-std::vector<std::string> linesOf(const std::string& script)
-{
-    std::vector<std::string> lines;
-    size_t from = 0;
-    for (size_t end; (end = script.find('\n', from)) != std::string::npos; from = end + 1)
-        lines.push_back(script.substr(from, end - from));
-    return lines;
 }
 
 } // namespace

@@ -22,9 +22,8 @@ namespace {
 
 using qel::test::fileText;
 
-// The marks menu (it counts the marks, writing the empty list when there is none), the
-// database's saved searches of the countries, then the quit (Enter confirms it), which saves the
-// preferences.
+// The marks menu (it counts the marks), the database's saved searches of the countries, then the
+// quit (Enter confirms it), which saves the preferences.
 const std::string visits = R"(wait 1500
 click 164 452
 wait 300
@@ -120,8 +119,10 @@ TEST(UnreadableUserFilesRun, TheContentAndTheUserFilesLiveInFoldersOfAnyName)
     EXPECT_EQ(WEXITSTATUS(status), 0) << said;
     EXPECT_EQ(said.find("danificado"), std::string::npos) << said;
     EXPECT_EQ(said.find("Cannot"), std::string::npos) << said;
-    for (const char* name : { "PREFS.DAT", "MARKLIST.DTT", "PesqPais.DTT" }) {
+    EXPECT_TRUE(fs::is_regular_file(user / "PREFS.DAT"));
+    // Read, and found missing: a run that marked and saved nothing makes no such file.
+    for (const char* name : { "MARKLIST.DTT", "PesqPais.DTT" }) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(fs::is_regular_file(user / name));
+        EXPECT_FALSE(fs::exists(user / name));
     }
 }

@@ -5,12 +5,14 @@
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/KeyCodes.h"
 #include "framework/runtime/List.h"
+#include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 #include "framework/ui/ControlObject.h"
 #include "framework/ui/Perform.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -64,7 +66,8 @@ void BDHFDialog::open(const qelValue& data)
                 qelPut(found, "Image", qelGet(data, qelValue(name) + " Image"));
         }
         m_databaseName = qelGet(data, "Selection");
-        m_searches = loadSavedSearches(m_databaseName);
+        // What the file holds now: another copy of the program may have changed it.
+        m_searches = reloadSavedSearches(m_databaseName);
     }
     m_selectedSearch = qelNil;
     if (m_searches.type() == QEL_LIST_TYPE && qelCount(m_searches) > 0) {
@@ -113,8 +116,11 @@ void BDHFDialog::handleAction(const qelValue& name)
         m_result = actionTable(name);
         endDialog();
     } else if (name == "Excluir") {
-        deleteSelected();
+        if (chosenSearchSaved())
+            deleteSelected();
     } else if (name == "Abrir" || name == "Modificar") {
+        if (!chosenSearchSaved())
+            return;
         m_result = actionTable(name);
         qelPut(m_result, "Pesquisa", m_selectedSearch);
         endDialog();
@@ -164,6 +170,43 @@ void BDHFDialog::deleteSelected()
     qelPerform(list, "setSelection", qelMakeInt(next));
     qelPerformAction(list, "Draw");
     handleAction("PesqListBox");
+}
+
+bool BDHFDialog::chosenSearchSaved()
+{
+    if (m_selectedSearch.isNil())
+        return true;
+    qelValue name = qelGet(m_selectedSearch, "Name");
+    qelValue list = control("PesqListBox");
+    m_searches = reloadSavedSearches(m_databaseName);
+    for (int32_t i = 0; i < qelCount(m_searches); ++i) {
+        if (qelGet(qelGet(m_searches, i), "Name") == name) {
+            // The file's search of that name, in the list as the file has it now.
+            m_selectedSearch = qelGet(m_searches, i);
+            qelPerform(list, "setList", m_searches);
+            qelPerform(list, "setSelection", qelMakeInt(i));
+            qelPerformAction(list, "Draw");
+            return true;
+        }
+    }
+    std::string text = std::string("A pesquisa \"") + qelCString(qelValueToString(name))
+        + "\" n\xE3o est\xE1 mais salva.\nA lista foi atualizada.";
+    qelNoticeBox(qelStringValueN(text.data(), int32_t(text.size())));
+    // The list anew, its first search selected as a click would select it (a double click that
+    // chose the one gone opens none).
+    m_selectedSearch = qelNil;
+    qelPerformAction(list, "clearDblClick");
+    qelPerform(list, "setList", m_searches);
+    qelPerformAction(list, "Initialize");
+    if (qelCount(m_searches) == 0) {
+        showNoSearch();
+        qelPerformAction(list, "Draw");
+        return false;
+    }
+    qelPerform(list, "setSelection", qelMakeInt(0));
+    qelPerformAction(list, "Draw");
+    selectFromList();
+    return false;
 }
 
 void BDHFDialog::showNoSearch()

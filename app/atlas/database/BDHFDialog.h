@@ -8,6 +8,8 @@
 // Open data: "SelPhoto Image", "SelPesq Image", "SelContents Image" (the pictures of those
 // controls) and "Selection" (the database name under which the searches are kept).
 //
+// The list shows what the file holds when the dialog opens; a search chosen ("Abrir",
+// "Modificar", "Excluir") that the file no longer holds is told and the list read again.
 // "Excluir" is enabled only while a search the user may delete is selected (names beginning
 // "**" are kept); the Delete key deletes only when it is enabled. Deleting the last search
 // leaves the dialog with nothing selected and "Abrir", "Modificar" and "Excluir" disabled.
@@ -28,6 +30,10 @@ private:
     void handleAction(const qelValue& name);
     void selectFromList();
     void deleteSelected();
+    // Whether the file still holds the search chosen (or cannot be read now): the list then shows
+    // the file's searches, the file's search of that name selected. When not (another copy of the
+    // program deleted it), the user is told and the list shows what the file holds.
+    bool chosenSearchSaved();
     // The state with no search to show.
     void showNoSearch();
     qelValue control(const char* name);

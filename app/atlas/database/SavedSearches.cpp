@@ -78,13 +78,6 @@ std::optional<qelValue> readSearchFile(const qelValue& file)
     return searchesOf(stored);
 }
 
-// Makes the file holding the empty list where there is none yet; a failure is told on the
-// debugger output only, as no search of the user's is lost.
-void writeSearchFile(const qelValue& path, const qelValue& list)
-{
-    createUserFile(path, list);
-}
-
 // The searches this copy added or removed and has not saved yet, by file (as the system names
 // it): [name, search] in the order they were made, the search nil for a removal. A name changed
 // again keeps only its last change.
@@ -146,35 +139,50 @@ void setSavedSearchConfirm(SavedSearchConfirm confirm)
     confirmHook() = std::move(confirm);
 }
 
+namespace {
+
+// The database's searches as its file holds them now, with this copy's changes not saved yet
+// made in them; nothing when the file is there but cannot be read now. A missing file (the
+// first save makes it) holds none; a damaged one is moved aside and holds none.
+std::optional<qelValue> currentSearches(const qelValue& databaseName)
+{
+    qelValue path = savedSearchPath(databaseName);
+    qelValue list = newSearchList();
+    qelValue file;
+    UserFileOpening opening = openUserFile(path, file);
+    if (opening == UserFileOpening::NotNow)
+        return std::nullopt;
+    if (opening == UserFileOpening::Opened) {
+        std::optional<qelValue> stored = readSearchFile(file);
+        file = qelNil;
+        if (stored)
+            list = *stored;
+        else
+            moveUserFileAside(path, qelCString(savedSearchAsideName(databaseName)));
+    }
+    // What this copy could not save yet shows as it would have been saved.
+    auto pending = pendingChanges().find(qelPlatformPath(path));
+    if (pending != pendingChanges().end())
+        applyChanges(list, pending->second);
+    return list;
+}
+
+} // namespace
+
 qelValue loadSavedSearches(const qelValue& databaseName)
 {
     if (databaseName == cachedName && cachedList.type() == QEL_LIST_TYPE)
         return cachedList;
+    return reloadSavedSearches(databaseName);
+}
+
+qelValue reloadSavedSearches(const qelValue& databaseName)
+{
+    std::optional<qelValue> searches = currentSearches(databaseName);
+    if (!searches && databaseName == cachedName && cachedList.type() == QEL_LIST_TYPE)
+        return cachedList;
     cachedName = databaseName;
-    cachedList = newSearchList();
-    qelValue path = savedSearchPath(databaseName);
-    qelValue file;
-    switch (openUserFile(path, file)) {
-    case UserFileOpening::Missing:
-        writeSearchFile(path, cachedList);
-        return cachedList;
-    case UserFileOpening::NotNow:
-        return cachedList;
-    case UserFileOpening::Opened:
-        break;
-    }
-    std::optional<qelValue> stored = readSearchFile(file);
-    file = qelNil;
-    if (!stored) {
-        moveUserFileAside(path, qelCString(savedSearchAsideName(databaseName)));
-        writeSearchFile(path, cachedList);
-        return cachedList;
-    }
-    cachedList = *stored;
-    // What this copy could not save yet shows as it would have been saved.
-    auto pending = pendingChanges().find(qelPlatformPath(path));
-    if (pending != pendingChanges().end())
-        applyChanges(cachedList, pending->second);
+    cachedList = searches ? *searches : newSearchList();
     return cachedList;
 }
 

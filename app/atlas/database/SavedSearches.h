@@ -22,6 +22,10 @@
 
 // The saved searches of the database (the cached list when it is that database's).
 qelValue loadSavedSearches(const qelValue& databaseName);
+// The saved searches of the database as its file holds them now, with this copy's changes not
+// saved yet: the cached list from then on, for a list that shows what the file holds. A file
+// there that cannot be read now leaves the list cached for that database as it is.
+qelValue reloadSavedSearches(const qelValue& databaseName);
 // Adds the search (a table with "Name"), replacing one of the same name once the user agrees,
 // at the end of the list, and saves the file. A table without "Name" changes nothing. True when
 // the search is in the file; false when nothing was added, the user kept the old one or the

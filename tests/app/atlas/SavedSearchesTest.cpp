@@ -98,11 +98,11 @@ TEST_F(Searches, NamesThatFoldAlikeShareTheirFile)
     EXPECT_EQ(namesOf(loadSavedSearches("Paises")), (std::vector<std::string> { "Um" }));
 }
 
-TEST_F(Searches, TheFirstLoadCreatesAnEmptyFileAndTheListIsShared)
+TEST_F(Searches, TheFirstLoadMakesNoFileAndTheListIsShared)
 {
     qelValue list = loadSavedSearches("Estados");
     EXPECT_EQ(qelCount(list), 0);
-    EXPECT_TRUE(fs::exists(user / "PesqEsta.DTT"));
+    EXPECT_FALSE(fs::exists(user / "PesqEsta.DTT"));
     addSavedSearch("Estados", search("Norte", {}));
     // The caller's list is the cached one, changed in place.
     EXPECT_EQ(qelCount(list), 1);

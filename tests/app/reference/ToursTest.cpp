@@ -176,6 +176,14 @@ protected:
         editor->close();
     }
     qelValue stored() { return readTours(); }
+    // The texts of the boxes shown so far, oldest first.
+    std::vector<std::string> boxTexts()
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : ui.headless->messageBoxes())
+            texts.push_back(box.text);
+        return texts;
+    }
 
     UiFixture ui;
     fs::path user;
@@ -404,6 +412,39 @@ TEST_F(ToursTest, TheBrowserOpensTheEntryOnItsTourAndAPressOutsideEndsIt)
     browser->mouseDown(510, 200, 0, 1);
     EXPECT_EQ(browser->done, 1);
     EXPECT_TRUE(browser->result().isNil());
+    browser->close();
+}
+
+// Another copy of the program removes a tour while the editor, then the browser, shows it: the
+// tour chosen is told to be gone and the lists show the file's tours, with what the editor
+// made meanwhile kept.
+TEST_F(ToursTest, ATourChosenThatTheFileNoLongerHoldsIsToldAndTheListsReadAgain)
+{
+    const std::string told = "O roteiro \"B\" n\xE3o est\xE1 mais salvo.\nA lista foi atualizada.";
+    ASSERT_TRUE(writeTours(tourTable({ { "A", { 1 } }, { "B", { 2, 3 } } })));
+    openEditor(qelNil);
+    editor->typed = { qelValue("Novo") };
+    click("Incluir Roteiro");
+    ASSERT_TRUE(writeTours(tourTable({ { "A", { 1 } }, { "C", { 4 } } })));
+    selectRow("Roteiros", 1);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>({ told }));
+    EXPECT_EQ(
+        stringsOf(qelPerformAction(control("Roteiros"), "getList")), std::vector<std::string>({ "A", "C", "Novo" }));
+    EXPECT_STREQ(qelCString(editor->m_currentTourName), "A");
+    EXPECT_EQ(intsOf(qelPerformAction(control("Verbetes"), "getList")), std::vector<int32_t>({ 1 }));
+    finishEditor("Cancelar");
+
+    ASSERT_TRUE(writeTours(tourTable({ { "A", { 1 } }, { "B", { 2, 3 } } })));
+    VBDialogHF* browser = new VBDialogHF(UiFixture::read(browserResource));
+    qelValue keep = qelFormValue(browser);
+    qelSetActiveForm(keep);
+    browser->open(qelNil);
+    ASSERT_TRUE(writeTours(tourTable({ { "A", { 1 } } })));
+    qelValue roteiros = browser->findControl("Name", qelValue("Roteiros"));
+    qelPerform(roteiros, "setSelection", qelMakeInt(1));
+    browser->handleControl(roteiros);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>({ told, told }));
+    EXPECT_EQ(stringsOf(qelPerformAction(roteiros, "getList")), std::vector<std::string>({ "A" }));
     browser->close();
 }
 

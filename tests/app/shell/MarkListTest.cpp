@@ -37,12 +37,12 @@ protected:
 
 } // namespace
 
-TEST_F(Marks, TheFirstCountCreatesAFileWithNoMarks)
+TEST_F(Marks, CountingWithNoFileWritesNone)
 {
     ErrorRecorder errors;
     EXPECT_EQ(countMarks(), 0);
     EXPECT_TRUE(getMarkList().isNil());
-    EXPECT_EQ(fileBytes(markFile()), noMarks);
+    EXPECT_FALSE(fs::exists(markFile()));
     EXPECT_EQ(qelCString(markListPath()), (user.string() + "/MARKLIST.DTT"));
     EXPECT_TRUE(errors.messages.empty());
 }
@@ -100,10 +100,10 @@ TEST_F(Marks, AMarkAddedBeforeAnyCountKeepsTheStoredMarks)
     // Removing with none stored writes nothing and answers no marks.
     fs::remove(markFile());
     EXPECT_TRUE(removeMark(3).isNil());
-    EXPECT_EQ(fileBytes(markFile()), noMarks);
+    EXPECT_FALSE(fs::exists(markFile()));
 }
 
-TEST_F(Marks, ADamagedFileIsSetAsideAndReplacedByOneWithNoMarks)
+TEST_F(Marks, ADamagedFileIsSetAsideAndTheNextMarkMakesANewOne)
 {
     addMark(5);
     addMark(300);
@@ -148,7 +148,7 @@ TEST_F(Marks, ADamagedFileIsSetAsideAndReplacedByOneWithNoMarks)
         EXPECT_TRUE(errors.messages.empty());
         EXPECT_TRUE(errors.fatalCodes.empty());
         EXPECT_EQ(fileBytes(asideFile()), c.bytes);
-        EXPECT_EQ(fileBytes(markFile()), noMarks);
+        EXPECT_FALSE(fs::exists(markFile()));
         // The program goes on: a new mark is stored in the new file.
         addMark(4);
         restart();
