@@ -4,6 +4,7 @@
 #include "platform/sys/Cp1252.h"
 #include "platform/sys/EndSignals.h"
 #include "platform/sys/LocalTime.h"
+#include "platform/sys/ProgramExit.h"
 #include "platform/window/DrawnMessageBox.h"
 #include "platform/window/Keys.h"
 #include "platform/window/WindowSystem.h"
@@ -183,8 +184,7 @@ void HeadlessBackend::stuck(const std::string& why)
 {
     if (m_options.exitWhenStuck) {
         std::fprintf(stderr, "headless run stopped: %s\n", why.c_str());
-        std::fflush(nullptr);
-        std::exit(3);
+        exitProgram(3);
     }
     throw HeadlessStuck(why);
 }
