@@ -7,6 +7,7 @@
 #include "platform/window/Messages.h"
 #include "platform/window/WindowSystem.h"
 #include "platform/window/X11Clipboard.h"
+#include "platform/window/X11Colour.h"
 #include "platform/window/X11DisplayLoss.h"
 #include "platform/window/X11Keyboard.h"
 
@@ -171,6 +172,16 @@ std::unique_ptr<SdlBackend> SdlBackend::create(std::string* error)
                 + "\")";
         SDL_Quit();
         return nullptr;
+    }
+    // A display that cannot show true colour is refused as a missing one is, before any window
+    // or box would show wrongly or not at all.
+    if (driver && std::strcmp(driver, "x11") == 0) {
+        if (std::string lacking = x11ColourShortfall(); !lacking.empty()) {
+            if (error)
+                *error = lacking;
+            SDL_Quit();
+            return nullptr;
+        }
     }
     // A click that activates the window also acts on it, as the design of the screens expects.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
