@@ -22,7 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -139,11 +139,9 @@ TEST(ExitStatusRun, EveryWayTheProgramEndsIsTheStatusTheReadmeNames)
         return "mkfifo feed\nexec 3<>feed\n" + headless + "--script - Agenda <feed >fed.txt 2>err.txt & pid=$!\n"
             + "echo 'wait 300' >&3\nholds fed.txt '@ready 300'\nkill -" + signal + " $pid\nwait $pid";
     };
-    const Row rows[] = {
-        { "0: a quit", 0, headless + "--script s 2>err.txt", "", {}, "wait 1500\nclose\nwait 300\nkey Enter\n" },
-        { "0: SIGTERM", 0, signalled("TERM"), "" },
-        { "0: SIGINT", 0, signalled("INT"), "" },
-        { "0: SIGHUP", 0, signalled("HUP"), "" },
+    // The rows that show something on the display, one after another on its one X server, so
+    // that each finds the one window there is.
+    const Row onTheDisplay[] = {
         { "0: the display gone (the window's connection killed)", 0,
             window + "2>err.txt & pid=$!\nxdotool windowkill \"$(shown 'Velarim 98')\"\nwait $pid",
             "the connection to the display is gone" },
@@ -155,15 +153,6 @@ TEST(ExitStatusRun, EveryWayTheProgramEndsIsTheStatusTheReadmeNames)
                 EXPECT_EQ(statusIn(folder / "first.txt"), "status 0")
                     << "the first copy, sent SIGTERM: " << fileText(folder / "first-err.txt");
             } },
-        { "1: --help, standard output full", 1, "\"$program\" --help >/dev/full 2>err.txt",
-            "standard output: no space left on device" },
-        { "1: --version, standard output closed", 1, "\"$program\" --version >&- 2>err.txt", "standard output: " },
-        { "1: a fed script's answers, standard output full", 1,
-            "printf 'wait 10\\n' | " + headless + "--script - Agenda >/dev/full 2>err.txt", "standard output: " },
-        { "2: an unknown option", 2, headless + "--script s --nope 2>err.txt", "unknown option --nope" },
-        { "2: an option without its value", 2, "\"$program\" --disk 2>err.txt", "--disk needs a value" },
-        { "2: --headless without --script", 2, headless + "2>err.txt", "--headless needs --script" },
-        { "2: --script without --headless", 2, window + "--script s 2>err.txt", "--script needs --headless" },
         // The next start on the same user folder, with a display, opens its window: SIGTERM then
         // ends it without asking, with status 0, after the quit's saves.
         { "2: no display", 2,
@@ -177,6 +166,31 @@ TEST(ExitStatusRun, EveryWayTheProgramEndsIsTheStatusTheReadmeNames)
             } },
         { "2: a display without true colour", 2, "DISPLAY=\"$DISPLAY.1\" " + window + "2>err.txt",
             "has 8 bits a pixel in a colour map; the program needs true colour, 15 bits a pixel or more" },
+        // With a display the refusal is also a box, which wraps its long text and fits the screen.
+        { "2: no content folder, told in a box", 2,
+            "VELARIM_DISK=\"$PWD/nowhere\" \"$program\" 2>err.txt & pid=$!\nw=$(shown 'Velarim 98')\n"
+            "xwininfo -id \"$w\" >box.txt\nxdotool key --window \"$w\" Return\nwait $pid",
+            "/nowhere does not exist",
+            [&](const fs::path& folder) {
+                std::string box = fileText(folder / "box.txt");
+                EXPECT_TRUE(insideScreen(box, screenWidth, screenHeight)) << box;
+            } },
+    };
+    // The others side by side.
+    const Row sideBySide[] = {
+        { "0: a quit", 0, headless + "--script s 2>err.txt", "", {}, "wait 1500\nclose\nwait 300\nkey Enter\n" },
+        { "0: SIGTERM", 0, signalled("TERM"), "" },
+        { "0: SIGINT", 0, signalled("INT"), "" },
+        { "0: SIGHUP", 0, signalled("HUP"), "" },
+        { "1: --help, standard output full", 1, "\"$program\" --help >/dev/full 2>err.txt",
+            "standard output: no space left on device" },
+        { "1: --version, standard output closed", 1, "\"$program\" --version >&- 2>err.txt", "standard output: " },
+        { "1: a fed script's answers, standard output full", 1,
+            "printf 'wait 10\\n' | " + headless + "--script - Agenda >/dev/full 2>err.txt", "standard output: " },
+        { "2: an unknown option", 2, headless + "--script s --nope 2>err.txt", "unknown option --nope" },
+        { "2: an option without its value", 2, "\"$program\" --disk 2>err.txt", "--disk needs a value" },
+        { "2: --headless without --script", 2, headless + "2>err.txt", "--headless needs --script" },
+        { "2: --script without --headless", 2, window + "--script s 2>err.txt", "--script needs --headless" },
         { "2: no content folder", 2, "VELARIM_DISK=\"$PWD/nowhere\" \"$program\" --headless --script s 2>err.txt",
             "/nowhere does not exist" },
         { "2: a content folder without its settings", 2,
@@ -187,15 +201,6 @@ TEST(ExitStatusRun, EveryWayTheProgramEndsIsTheStatusTheReadmeNames)
             "\"$program\" --headless --script s --disk " + shellQuoted((scratch.path() / "sem-cursores").string())
                 + " 2>err.txt",
             "sem-cursores lacks the program's cursors" },
-        // With a display the refusal is also a box, which wraps its long text and fits the screen.
-        { "2: no content folder, told in a box", 2,
-            "VELARIM_DISK=\"$PWD/nowhere\" \"$program\" 2>err.txt & pid=$!\nw=$(shown 'Velarim 98')\n"
-            "xwininfo -id \"$w\" >box.txt\nxdotool key --window \"$w\" Return\nwait $pid",
-            "/nowhere does not exist",
-            [&](const fs::path& folder) {
-                std::string box = fileText(folder / "box.txt");
-                EXPECT_TRUE(insideScreen(box, screenWidth, screenHeight)) << box;
-            } },
         { "2: a screens folder that is not there", 2, headless + "--script s --screens nowhere 2>err.txt",
             "the screens folder nowhere is not there" },
         { "2: --script - without a standard input", 2, headless + "--script - <&- 2>err.txt",
@@ -220,26 +225,32 @@ TEST(ExitStatusRun, EveryWayTheProgramEndsIsTheStatusTheReadmeNames)
             "O arquivo Media/Agenda.dat est\xC3\xA1 danificado", {}, "answer 1\n" },
     };
 
-    // Each row under its bound; the rows that wait for a window on the display (`shown`) one after
-    // another, so that each finds its own.
+    // Each row under its bound, the display's in one chain.
+    std::vector<const Row*> rows;
     std::string runs;
-    std::string windows;
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        fs::path folder = scratch.path() / ("row" + std::to_string(i));
-        fs::create_directories(folder / "user");
-        std::ofstream(folder / "s") << rows[i].script;
-        std::ofstream(folder / "run.sh") << "cd " << shellQuoted(folder.string()) << " || exit 1\n"
-                                         << "program=" << shellQuoted(std::string(QEL_BUILD_DIR) + "/bin/velarim")
-                                         << "\ndisk=" << shellQuoted(disk.string()) << "\nexport LSAN_OPTIONS="
-                                         << shellQuoted("suppressions=" + std::string(QEL_TEST_DATA) + "/../lsan.supp")
-                                         << shared << rows[i].run << "\necho $? >status.txt\n";
-        // Why the bound: a row that never ends is a failure of its own, not a hung test; the bound
-        // ends every process of its row.
-        std::string bounded = "timeout -k 5 240 sh " + shellQuoted((folder / "run.sh").string()) + "\n";
-        (rows[i].run.find("shown ") == std::string::npos ? runs : windows) += bounded;
+    std::string chain;
+    for (std::span<const Row> table : { std::span<const Row>(onTheDisplay), std::span<const Row>(sideBySide) }) {
+        for (const Row& row : table) {
+            fs::path folder = scratch.path() / ("row" + std::to_string(rows.size()));
+            rows.push_back(&row);
+            fs::create_directories(folder / "user");
+            std::ofstream(folder / "s") << row.script;
+            std::ofstream(folder / "run.sh")
+                << "cd " << shellQuoted(folder.string()) << " || exit 1\n"
+                << "program=" << shellQuoted(std::string(QEL_BUILD_DIR) + "/bin/velarim") << "\ndisk="
+                << shellQuoted(disk.string()) << "\nexport LSAN_OPTIONS="
+                << shellQuoted("suppressions=" + std::string(QEL_TEST_DATA) + "/../lsan.supp") << shared << row.run
+                << "\necho $? >status.txt\n";
+            // Why the bound: a row that never ends is a failure of its own, not a hung test; the
+            // bound ends every process of its row. A row takes a few seconds, up to 20 under the
+            // sanitizers on a loaded machine; the display's five rows in a row stay well within
+            // the test runner's limit even when each one hangs.
+            std::string bounded = "timeout -k 5 90 sh " + shellQuoted((folder / "run.sh").string()) + "\n";
+            (table.data() == onTheDisplay ? chain : runs) += bounded;
+        }
     }
-    std::ofstream(scratch.path() / "windows.sh") << windows;
-    runs += "sh " + shellQuoted((scratch.path() / "windows.sh").string()) + "\n";
+    std::ofstream(scratch.path() / "display.sh") << chain;
+    runs += "sh " + shellQuoted((scratch.path() / "display.sh").string()) + "\n";
     std::ofstream(scratch.path() / "runs.txt") << runs;
     // Why four at a time: each run is one core's work, and the test runner runs other tests beside.
     unsigned parallel = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
@@ -247,8 +258,8 @@ TEST(ExitStatusRun, EveryWayTheProgramEndsIsTheStatusTheReadmeNames)
         + shellQuoted((scratch.path() / "runs.txt").string()) + " >/dev/null 2>&1";
     std::system(command.c_str());
 
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        const Row& row = rows[i];
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = *rows[i];
         SCOPED_TRACE(row.way);
         fs::path folder = scratch.path() / ("row" + std::to_string(i));
         std::string said = fileText(folder / "err.txt");
