@@ -223,7 +223,8 @@ std::unique_ptr<platform::Backend> velarimMakeBackend(const velarimOptions& opti
         return nullptr;
     }
     if (options.script == "-" && !platform::standardInputGiven()) {
-        std::fprintf(stderr, "%s: --script - reads the script from standard input, which the program was started without\n",
+        std::fprintf(stderr,
+            "%s: --script - reads the script from standard input, which the program was started without\n",
             platform::programName().c_str());
         return nullptr;
     }

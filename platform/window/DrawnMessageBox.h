@@ -2,11 +2,11 @@
 
 // A message box drawn into the window itself, in the program's look: a framed panel centred
 // over what the window shows, the caption on a dark band, the text broken into lines that fit
-// the window, and a row of raised buttons (OK, Cancelar, Sim, Não). The system's own box, which
-// breaks no line itself, is given the text as this box lays it out (shownText), so that every
-// box wraps its text and fits the screen, whatever the message's length. The back ends show it and
+// the window, and a row of raised buttons (OK, Cancelar, Sim, Não). The back ends show it and
 // take its answer: the SDL back end in a modal loop of its own, the headless one from the
-// script. The box only lays itself out and draws; it keeps no window state.
+// script. The box only lays itself out and draws; it keeps no window state. The system's own
+// box, which breaks no line itself, is given the text as this box lays it out (shownText), so
+// that every box wraps its text and fits the screen, whatever the message's length.
 
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Geometry.h"

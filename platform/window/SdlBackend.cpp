@@ -106,8 +106,8 @@ namespace {
         }
     }
 
-    // The desktop's size; the program's own window's before SDL's video runs, or where the
-    // display does not tell.
+    // The desktop's size; before SDL's video runs, or where the display does not tell, the size of
+    // the program's window (640 x 480), the smallest screen it runs on.
     gfx::Size desktopSize()
     {
         SDL_DisplayMode mode;
@@ -116,8 +116,8 @@ namespace {
         return { mode.w, mode.h };
     }
 
-    // The text (cp1252) for the system's box, which breaks no line itself and grows with its
-    // lines: laid out as the box drawn in the window lays it out on the desktop, in UTF-8.
+    // What the system's box, which breaks no line itself and grows with its lines, is given for
+    // the text (cp1252): the text laid out as the drawn box lays it out on the desktop, in UTF-8.
     std::string systemBoxText(const std::string& text, uint32_t type)
     {
         return cp1252::toUtf8(DrawnMessageBox(text, {}, type, desktopSize()).shownText());
