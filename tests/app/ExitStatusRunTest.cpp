@@ -6,8 +6,8 @@
 // was not sent.
 //
 // The rows run side by side, each a few lines of shell in a folder of its own under a bound of
-// its own (which ends the row's every process); the window's rows share one X server, whose second
-// screen has no true colour.
+// its own (which ends the row's every process); those that show something on the display run one
+// after another on one X server, whose second screen has no true colour.
 
 #include "tests/support/FileText.h"
 #include "tests/support/MirroredDisk.h"
@@ -36,9 +36,8 @@ namespace {
 using qel::test::fileText;
 using qel::test::shellQuoted;
 
-// What the rows' shell lines share: the program, the disks, and two waits (bounded by the row's
-// own bound). The copy of the disk lies in a folder whose name is no ASCII, "Almanaque Ação", as
-// the system names it (UTF-8); its first video is missing, and its agenda's content is empty.
+// What the rows' shell lines share besides the program and the disk: the user folder, and two
+// waits (bounded by the row's own bound).
 constexpr const char* shared = R"(
 export VELARIM_USER_DIR="$PWD/user"
 # Until the file holds the text.
@@ -117,6 +116,8 @@ TEST(ExitStatusRun, EveryWayTheProgramEndsIsTheStatusTheReadmeNames)
 {
     TempFolder scratch("velarim-exit-status");
     const fs::path disk = fs::path(QEL_DISK_ROOT) / "disk";
+    // A copy of the disk in a folder whose name is no ASCII, "Almanaque Ação" as the system names it
+    // (UTF-8): its first video is missing, and its agenda's content is empty.
     const fs::path copy = scratch.path() / "Meus Discos" / "Almanaque A\xC3\xA7\xC3\xA3o" / "disk";
     qel::test::mirrorDisk(disk, copy, { { "Media/Movies/vd0001.avi", std::nullopt }, { "Media/Agenda.dat", "" } });
     // A content folder with the cursors and no settings, and one with the settings and no cursors.
