@@ -12,12 +12,14 @@
 #include "platform/sys/Folders.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/Launch.h"
+#include "platform/sys/ProgramExit.h"
 #include "platform/sys/ProgramName.h"
 #include "platform/window/HeadlessBackend.h"
 #include "platform/window/Script.h"
 #include "platform/window/SdlBackend.h"
 
 #include <cstdio>
+#include <filesystem>
 
 // ---- The program's name --------------------------------------------------------------------
 
@@ -75,8 +77,10 @@ void printHelp(const qelAppHooks& hooks, velarimContent content)
                 "Exit status: 0 when the program ends normally (a quit, or SIGTERM, SIGINT,\n"
                 "SIGHUP or the display gone, which end it without asking and save what a quit\n"
                 "saves, from its first instant on); 1 when what it printed could not be written\n"
-                "to standard output; 2 for a wrong command line, no display, or a content\n"
-                "folder that cannot carry a start; 255 when a content file is found damaged.\n"
+                "to standard output; 2 for a wrong command line, no display (or one without\n"
+                "true colour), or a content folder that cannot carry a start; 3 when a\n"
+                "headless run waits for input its script does not give; 255 when a content\n"
+                "file is found damaged.\n"
                 "\n"
                 "Environment:\n");
     if (content == velarimContent::Found)
@@ -208,6 +212,21 @@ std::unique_ptr<platform::Backend> velarimMakeBackend(const velarimOptions& opti
         if (!backend)
             std::fprintf(stderr, "%s: cannot open the display: %s\n", platform::programName().c_str(), error.c_str());
         return backend;
+    }
+    // What the run is given to read and write must be there before it starts: a run that found
+    // out at its first shot, or waited on a standard input that was closed, would end as one
+    // whose script went wrong.
+    std::error_code noFolder;
+    if (!options.screens.empty() && !std::filesystem::is_directory(options.screens, noFolder)) {
+        std::fprintf(stderr, "%s: the screens folder %s is not there\n", platform::programName().c_str(),
+            options.screens.c_str());
+        return nullptr;
+    }
+    if (options.script == "-" && !platform::standardInputGiven()) {
+        std::fprintf(stderr,
+            "%s: --script - reads the script from standard input, which the program was started without\n",
+            platform::programName().c_str());
+        return nullptr;
     }
     // The run writes only into the screens folder it was given; without one it writes nothing.
     auto beside = [&](const char* file) { return options.screens.empty() ? std::string() : options.screens + "/" + file; };

@@ -45,7 +45,9 @@ void velarimNameProgram();
 bool velarimParseOptions(int argc, char** argv, velarimOptions& options);
 
 // The window back end the options ask for: SDL, or headless with its script and its pictures'
-// folder. Null, after a message on standard error, when it cannot start.
+// folder. Null, after a message on standard error, when it cannot start: no display it can use,
+// a script that cannot be read, a screens folder that is not there, `--script -` without a
+// standard input.
 std::unique_ptr<platform::Backend> velarimMakeBackend(const velarimOptions& options);
 
 // Every layer's services and value makers, installed into the hooks of the layers below it: every

@@ -128,13 +128,13 @@ bool qelMovieObject::open()
     uint32_t code
         = player ? player->openElement(deviceType, path, text(m_alias), mainWindowHandle(), device) : noDevice();
     if (code != PlayerOk) {
-        qelReportMciError(code, qelMovieText("open element " + file));
+        qelReportMciError(code, qelMovieText("open element " + qelShownPath(m_file)));
         // A movie file that is there but damaged is told as every damaged content file is, by
         // the error hooks with the file named; one missing or unreadable is the movie's own box.
         if (code == platform::video::ErrorDamagedFile)
             qelFileError(player->errorText(code).c_str(), qelPlatformPath(m_file));
         else
-            qelMessageBox(qelMovieText("Cannot instantiate movie: " + file));
+            qelMessageBox(qelMovieText("Cannot instantiate movie: " + qelShownPath(m_file)));
         return false;
     }
     m_device = device;

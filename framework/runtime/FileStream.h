@@ -94,8 +94,8 @@ qelValue qelOpenFileStream(const qelValue& name, int32_t mode, int32_t quiet);
 // the rest cp1252 to UTF-8), whatever its length; empty for a name that is no string or is empty.
 std::string qelPlatformPath(const qelValue& name);
 
-// A file name value as a message shows it to the reader (cp1252): a folder the system named,
-// which travels as its own bytes, converted; empty for a value that is no string.
+// A file name value as a message shows it to the reader (cp1252): named as the system names it
+// (platform/sys/SystemPath.h: shownPath); empty for a value that is no string.
 std::string qelShownPath(const qelValue& name);
 
 // Raises the framework's error that the file named `name` cannot be opened, naming it as

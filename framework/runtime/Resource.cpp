@@ -89,7 +89,7 @@ qelValue loadFile(const qelValue& name)
         return qelNil;
     qelValue path = qelPathJoin(qelMediaPath(), name);
     if (qelGetBoolSetting("TraceResourceLoads", 0))
-        qelMessageBox("Loading resource: " + path + "\n");
+        qelMessageBox(qelStringValue(("Loading resource: " + qelShownPath(path) + "\n").c_str()));
     if (!qelLocatedFileExists(path)) {
         // A name that carries its own folder (a path the locator gave) is read where it points
         // when the media folder does not hold it: a relative media folder would otherwise be

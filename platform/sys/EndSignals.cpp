@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <iterator>
 #include <mutex>
@@ -76,6 +77,25 @@ namespace {
             if (currentWake && *currentWake)
                 (*currentWake)();
         }
+    }
+
+    // Ends the watcher and waits for it; nothing when none runs. Also at the exit: the process
+    // may end through exit() while an object lives (a headless run that cannot go on ends from
+    // within the run), and the exit must not destroy the running thread's object (that ends the
+    // process with std::terminate) nor leave the thread waking a window layer meanwhile. The
+    // exit calls it before that object's destructor, as it was registered after the object was
+    // made.
+    void stopWatcher()
+    {
+        if (!watcher.joinable())
+            return;
+        watching = false;
+        // The watcher empties the pipe, so a full one takes the stop byte in a moment. A
+        // handler's byte written after it waits in the pipe for the next object's watcher,
+        // which only wakes its window layer once for nothing.
+        while (::write(pipeWrite.load(), &stopByte, 1) < 0 && (errno == EAGAIN || errno == EINTR))
+            std::this_thread::yield();
+        watcher.join();
     }
 
     void onSignal(int signal)
@@ -153,6 +173,8 @@ EndSignals::EndSignals(std::function<void()> wake)
         pipeWrite = fds[1];
     }
     if (pipeWrite.load() >= 0) {
+        static std::once_flag once;
+        std::call_once(once, [] { std::atexit(stopWatcher); });
         watching = true;
         watcher = std::thread(watch);
     }
@@ -175,15 +197,7 @@ EndSignals::~EndSignals()
     }
     for (size_t i = 0; i < std::size(endSignals); ++i)
         ::sigaction(endSignals[i], &previous[i], nullptr);
-    if (watcher.joinable()) {
-        watching = false;
-        // The watcher empties the pipe, so a full one takes the stop byte in a moment. A
-        // handler's byte written after it waits in the pipe for the next object's watcher,
-        // which only wakes its window layer once for nothing.
-        while (::write(pipeWrite.load(), &stopByte, 1) < 0 && (errno == EAGAIN || errno == EINTR))
-            std::this_thread::yield();
-        watcher.join();
-    }
+    stopWatcher();
     currentWake = nullptr;
     shared->requested = 0;
 }

@@ -12,7 +12,9 @@
 // handlers back when it goes, forgetting the request; one made while another lives only changes
 // whom the signal wakes (its own `wake`, until it goes: then the one made before it again) and
 // keeps the request made so far. So the program takes the signals from its first instruction on,
-// and its window layer, made later, is woken once it is there.
+// and its window layer, made later, is woken once it is there. A process that ends through exit()
+// while an object lives (from within a run) has the watcher stopped first, and the signals still
+// taken, so it ends with its own status.
 //
 // A child process that shows something for the program (the window library shows the system's
 // message box from a process of its own and waits for it) is part of the program under the same

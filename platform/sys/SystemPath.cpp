@@ -93,8 +93,7 @@ bool systemPathExists(std::string_view text)
 
 std::string shownPath(std::string_view text)
 {
-    size_t kept = keptPrefix(text);
-    return cp1252::fromUtf8(text.substr(0, kept)) + std::string(text.substr(kept));
+    return cp1252::fromUtf8(systemPath(text));
 }
 
 } // namespace platform

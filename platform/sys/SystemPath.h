@@ -34,8 +34,10 @@ std::string systemPath(std::string_view text);
 // Whether a file is at the path the program's text spells, found as systemPath finds it.
 bool systemPathExists(std::string_view text);
 
-// The path as the reader reads it (cp1252) for a path as the program's text spells it: a kept
-// folder at its start converted from UTF-8 ('?' for what cp1252 lacks), the rest as it stands.
+// The path as the reader reads it (cp1252) for a path as the program's text spells it: the path
+// as the system names it (systemPath: the kept folder's bytes, slashes, the file's own letter
+// case) converted from UTF-8 ('?' for what cp1252 lacks), which the screen's conversion back to
+// UTF-8 shows as the system's own bytes.
 std::string shownPath(std::string_view text);
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/text/TextDraw.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,29 @@ namespace {
         } while (pos < end);
     }
 
+    // The lines of a text of several: paragraphs end at CR, LF or CR LF (a break at the very end
+    // starts no further line), each broken to the width when one is given.
+    std::vector<Line> linesOf(const gfx::Font& font, std::string_view text, std::optional<int> width)
+    {
+        std::vector<Line> lines;
+        size_t start = 0;
+        while (true) {
+            size_t end = start;
+            while (end < text.size() && !isBreak(text[end]))
+                ++end;
+            if (width)
+                wrapParagraph(font, text, start, end, *width, lines);
+            else
+                lines.push_back({ start, end });
+            if (end >= text.size())
+                break;
+            start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+            if (start >= text.size())
+                break;
+        }
+        return lines;
+    }
+
     // Removes prefix marks: "&&" becomes "&", "&x" becomes x and records its position.
     std::string stripPrefixes(std::string_view text, int& marked)
     {
@@ -150,6 +174,16 @@ namespace {
     }
 
 } // namespace
+
+std::vector<std::string> wrapLines(const gfx::Font& font, std::string_view text, int width)
+{
+    std::vector<std::string> lines;
+    if (text.empty())
+        return lines;
+    for (const Line& line : linesOf(font, text, width))
+        lines.emplace_back(text.substr(line.start, line.end - line.start));
+    return lines;
+}
 
 bool textOut(gfx::Dc& dc, int x, int y, std::string_view text)
 {
@@ -178,26 +212,10 @@ int drawText(gfx::Dc& dc, std::string_view original, Rect& rect, unsigned format
     }
 
     std::vector<Line> lines;
-    if (format & drawTextSingleLine) {
+    if (format & drawTextSingleLine)
         lines.push_back({ 0, text.size() });
-    } else {
-        // Paragraphs end at CR, LF or CR LF; a break at the very end starts no further line.
-        size_t start = 0;
-        while (true) {
-            size_t end = start;
-            while (end < text.size() && !isBreak(text[end]))
-                ++end;
-            if (format & drawTextWordBreak)
-                wrapParagraph(font, text, start, end, rect.width(), lines);
-            else
-                lines.push_back({ start, end });
-            if (end >= text.size())
-                break;
-            start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
-            if (start >= text.size())
-                break;
-        }
-    }
+    else
+        lines = linesOf(font, text, (format & drawTextWordBreak) ? std::optional<int>(rect.width()) : std::nullopt);
 
     int64_t total = int64_t(lineHeight) * int64_t(lines.size());
     if (format & drawTextCalcRect) {

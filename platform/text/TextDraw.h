@@ -5,7 +5,9 @@
 
 #include "platform/gfx/Dc.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::text {
 
@@ -41,5 +43,11 @@ bool textOut(gfx::Dc& dc, int x, int y, std::string_view text);
 // shows "&". Without drawTextNoClip, drawing stays inside the rectangle. Returns the height
 // of the text, 0 when no font is selected or the text is empty.
 int drawText(gfx::Dc& dc, std::string_view text, gfx::Rect& rect, unsigned format);
+
+// The lines drawText lays the text out in, in the font, with drawTextWordBreak and
+// drawTextNoPrefix in a rectangle `width` wide: each no wider than that (a word wider than the
+// line broken between characters, at least one a line), without the line breaks and the spaces
+// where the text was broken. None for an empty text.
+std::vector<std::string> wrapLines(const gfx::Font& font, std::string_view text, int width);
 
 } // namespace platform::text

@@ -39,6 +39,8 @@ constexpr int buttonWidth = 96;
 constexpr int buttonHeight = 28;
 constexpr int buttonGap = 12;
 constexpr int minWidth = 240;
+// What ends the last line shown of a text too long for the screen.
+constexpr char cutMark[] = "...";
 
 const char* labelOf(uint32_t type, int answer)
 {
@@ -111,18 +113,24 @@ void DrawnMessageBox::layOut(gfx::Size window)
     int widest = std::max(minWidth - 2 * padding, window.width - 2 * windowMargin - 2 * padding);
     int lineWidth = std::clamp(maxTextWidth, buttonsWidth, std::max(buttonsWidth, widest));
 
-    // The text's lines at that width.
-    gfx::Surface scratch(1, 1);
-    gfx::MemoryDc measure(scratch);
-    measure.selectFont(m_textFont);
-    gfx::Rect textArea { 0, 0, lineWidth, 0 };
-    text::drawText(measure, m_text, textArea,
-        text::drawTextCalcRect | text::drawTextWordBreak | text::drawTextNoPrefix);
-    int textWidth = std::min(textArea.width(), lineWidth);
-    // A text too long for the window shows the lines that fit: the box and its buttons stay on
-    // the screen.
+    // The text's lines at that width, whatever its length: a word wider than the line is broken
+    // between characters. A text too long for the window shows the lines that fit, the last
+    // ending in "..." where the text goes on: the box and its buttons stay on the screen.
+    m_lines = text::wrapLines(*m_textFont, m_text, lineWidth);
+    int lineHeight = std::max(1, m_textFont->metrics().height);
     int roomForText = window.height - 2 * windowMargin - bandHeight - 3 * padding - buttonHeight;
-    int textHeight = std::clamp(textArea.height(), 0, std::max(0, roomForText));
+    size_t fitting = size_t(std::max(1, roomForText / lineHeight));
+    if (m_lines.size() > fitting) {
+        m_lines.resize(fitting);
+        std::string& last = m_lines.back();
+        while (!last.empty() && text::textExtent(*m_textFont, last + cutMark).width > lineWidth)
+            last.pop_back();
+        last += cutMark;
+    }
+    int textWidth = 0;
+    for (const std::string& line : m_lines)
+        textWidth = std::max(textWidth, text::textExtent(*m_textFont, line).width);
+    int textHeight = int(m_lines.size()) * lineHeight;
 
     int width = std::max({ minWidth, textWidth + 2 * padding, buttonsWidth + 2 * padding });
     int height = bandHeight + padding + textHeight + padding + buttonHeight + padding;
@@ -137,6 +145,14 @@ void DrawnMessageBox::layOut(gfx::Size window)
     m_buttons.clear();
     for (size_t i = 0; i < m_answers.size(); ++i, x += buttonWidth + buttonGap)
         m_buttons.push_back(gfx::Rect::fromSize(x, y, buttonWidth, buttonHeight));
+}
+
+std::string DrawnMessageBox::shownText() const
+{
+    std::string text;
+    for (size_t i = 0; i < m_lines.size(); ++i)
+        text += (i ? "\n" : "") + m_lines[i];
+    return text;
 }
 
 std::optional<int> DrawnMessageBox::answerAt(int x, int y) const
@@ -203,7 +219,7 @@ void DrawnMessageBox::drawOn(gfx::Surface& screen, int pressed) const
     dc.selectFont(m_textFont);
     dc.setTextColor(inkColour);
     gfx::Rect body = m_textRect;
-    text::drawText(dc, m_text, body, text::drawTextWordBreak | text::drawTextNoPrefix | text::drawTextCenter);
+    text::drawText(dc, shownText(), body, text::drawTextNoPrefix | text::drawTextCenter);
 
     dc.selectFont(m_boldFont);
     for (size_t i = 0; i < m_buttons.size(); ++i) {

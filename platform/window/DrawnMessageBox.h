@@ -4,7 +4,9 @@
 // over what the window shows, the caption on a dark band, the text broken into lines that fit
 // the window, and a row of raised buttons (OK, Cancelar, Sim, Não). The back ends show it and
 // take its answer: the SDL back end in a modal loop of its own, the headless one from the
-// script. The box only lays itself out and draws; it keeps no window state.
+// script. The box only lays itself out and draws; it keeps no window state. The system's own
+// box, which breaks no line itself, is given the text as this box lays it out (shownText), so
+// that every box wraps its text and fits the screen, whatever the message's length.
 
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Geometry.h"
@@ -33,6 +35,10 @@ public:
     DrawnMessageBox(std::string text, std::string caption, uint32_t type, gfx::Size window);
 
     gfx::Rect bounds() const { return m_bounds; }
+    // The text as the box shows it (cp1252): its lines, none wider than the box's text, joined
+    // by line breaks. A word wider than a line is broken between characters; a text longer
+    // than the window holds is cut after the lines that fit, the last ending in "...".
+    std::string shownText() const;
     // The buttons' answers (IDOK...) from left to right, and their rectangles in the window.
     const std::vector<int>& answers() const { return m_answers; }
     const std::vector<gfx::Rect>& buttons() const { return m_buttons; }
@@ -61,6 +67,7 @@ private:
     std::shared_ptr<const gfx::Font> m_boldFont;
     gfx::Rect m_bounds;
     gfx::Rect m_textRect;
+    std::vector<std::string> m_lines;
     std::vector<int> m_answers;
     std::vector<gfx::Rect> m_buttons;
 };

@@ -4,13 +4,13 @@
 #include "platform/sys/Cp1252.h"
 #include "platform/sys/EndSignals.h"
 #include "platform/sys/LocalTime.h"
+#include "platform/sys/ProgramExit.h"
 #include "platform/window/DrawnMessageBox.h"
 #include "platform/window/Keys.h"
 #include "platform/window/WindowSystem.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
@@ -183,8 +183,7 @@ void HeadlessBackend::stuck(const std::string& why)
 {
     if (m_options.exitWhenStuck) {
         std::fprintf(stderr, "headless run stopped: %s\n", why.c_str());
-        std::fflush(nullptr);
-        std::exit(3);
+        exitProgram(3);
     }
     throw HeadlessStuck(why);
 }

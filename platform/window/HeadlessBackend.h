@@ -18,7 +18,8 @@
 // - a run that can go no further calls the stuck handler (the program waits for input after
 //   the script ended, or runs on for quietLimitMs after the closing, or shows a message box
 //   that the script does not answer); by default it prints why and ends the process with
-//   exit status 3, or, with exitWhenStuck off, throws HeadlessStuck.
+//   exit status 3 through the program's one exit (platform/sys/ProgramExit.h), or, with
+//   exitWhenStuck off, throws HeadlessStuck.
 
 #include "platform/window/Backend.h"
 #include "platform/window/Messages.h"

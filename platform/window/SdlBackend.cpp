@@ -7,6 +7,7 @@
 #include "platform/window/Messages.h"
 #include "platform/window/WindowSystem.h"
 #include "platform/window/X11Clipboard.h"
+#include "platform/window/X11Colour.h"
 #include "platform/window/X11DisplayLoss.h"
 #include "platform/window/X11Keyboard.h"
 
@@ -105,6 +106,23 @@ namespace {
         }
     }
 
+    // The desktop's size; before SDL's video runs, or where the display does not tell, the size of
+    // the program's window (640 x 480), the smallest screen it runs on.
+    gfx::Size desktopSize()
+    {
+        SDL_DisplayMode mode;
+        if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetDesktopDisplayMode(0, &mode) != 0)
+            return { 640, 480 };
+        return { mode.w, mode.h };
+    }
+
+    // What the system's box, which breaks no line itself and grows with its lines, is given for
+    // the text (cp1252): the text laid out as the drawn box lays it out on the desktop, in UTF-8.
+    std::string systemBoxText(const std::string& text, uint32_t type)
+    {
+        return cp1252::toUtf8(DrawnMessageBox(text, {}, type, desktopSize()).shownText());
+    }
+
     bool sameImage(const CursorImage& a, const CursorImage& b)
     {
         return a.width == b.width && a.height == b.height && a.hotX == b.hotX && a.hotY == b.hotY && a.argb == b.argb;
@@ -172,6 +190,16 @@ std::unique_ptr<SdlBackend> SdlBackend::create(std::string* error)
         SDL_Quit();
         return nullptr;
     }
+    // A display that cannot show true colour is refused as a missing one is, before any window
+    // or box would show wrongly or not at all.
+    if (driver && std::strcmp(driver, "x11") == 0) {
+        if (std::string lacking = x11ColourShortfall(); !lacking.empty()) {
+            if (error)
+                *error = lacking;
+            SDL_Quit();
+            return nullptr;
+        }
+    }
     // A click that activates the window also acts on it, as the design of the screens expects.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -204,10 +232,12 @@ bool SdlBackend::showErrorBox(const std::string& caption, const std::string& tex
     // Without a session the attempt would only fail, after trying every video driver.
     if (!sessionAvailable())
         return false;
+    std::string shownText = systemBoxText(cp1252::fromUtf8(text), MB_OK);
     // The library shows the box from a child process: one under the program's end rule.
     bool shown = false;
-    runForkingCall(
-        [&] { shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) == 0; });
+    runForkingCall([&] {
+        shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), shownText.c_str(), nullptr) == 0;
+    });
     return shown;
 }
 
@@ -242,10 +272,7 @@ uint32_t SdlBackend::now()
 
 gfx::Size SdlBackend::screenSize()
 {
-    SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
-        return { 640, 480 };
-    return { mode.w, mode.h };
+    return desktopSize();
 }
 
 bool SdlBackend::openWindow(const WindowParams& params)
@@ -730,7 +757,7 @@ int SdlBackend::messageBox(const std::string& text, const std::string& caption, 
 
 std::optional<int> SdlBackend::systemMessageBox(const std::string& text, const std::string& caption, uint32_t type)
 {
-    std::string utf8Text = cp1252::toUtf8(text);
+    std::string utf8Text = systemBoxText(text, type);
     std::string utf8Caption = cp1252::toUtf8(caption);
     std::vector<MessageBoxButton> buttons = messageBoxButtons(type);
     std::vector<std::string> labels;

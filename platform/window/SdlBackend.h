@@ -26,7 +26,8 @@ public:
     static bool sessionAvailable();
     // An error box shown before any window exists (the start-up's own errors), when a display is
     // there: an X or Wayland session. False when there is none or the box cannot be shown.
-    // Caption and text are UTF-8.
+    // Caption and text are UTF-8; the text is laid out as every box lays it out (in cp1252, what
+    // cp1252 lacks as '?').
     static bool showErrorBox(const std::string& caption, const std::string& text);
     ~SdlBackend() override;
 

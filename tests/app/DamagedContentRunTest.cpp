@@ -5,6 +5,7 @@
 // file (a valid value, a valid header) and goes on with random bytes. The runs go side by side.
 
 #include "tests/support/FileText.h"
+#include "tests/support/MirroredDisk.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
@@ -95,23 +95,6 @@ std::string damaged(const std::string& original, const Kind& kind, Damage damage
     return bytes;
 }
 
-// FROM mirrored at TO: folders on the way to the damaged file RELATIVE are made, the damaged file
-// is written with BYTES, everything else is a link to the disk's own.
-void mirror(const fs::path& from, const fs::path& to, const fs::path& relative, const std::string& bytes)
-{
-    fs::create_directories(to);
-    auto first = relative.begin();
-    for (const auto& entry : fs::directory_iterator(from)) {
-        fs::path name = entry.path().filename();
-        if (name != *first)
-            fs::create_symlink(entry.path(), to / name);
-        else if (std::next(first) == relative.end())
-            std::ofstream(to / name, std::ios::binary) << bytes;
-        else
-            mirror(entry.path(), to / name, relative.lexically_relative(*first), bytes);
-    }
-}
-
 struct Case {
     std::string what;
     std::string file;
@@ -136,10 +119,8 @@ TEST(DamagedContentRun, EveryDamagedContentFileIsToldInTheBoxThatNamesItAndEndsW
             c.file = kind.file;
             c.folder = scratch.path() / ("case" + std::to_string(cases.size()));
             c.disk = c.folder / "disk";
-            mirror(disk, c.disk, kind.file, damaged(original, kind, damage));
             // The copy is its own source disk: no "SourceDisk" leads back to the original.
-            fs::remove(c.disk / "VL98.ini");
-            std::ofstream(c.disk / "VL98.ini") << "[QELENVIRONMENT]\nMediaPath=Media\nFullInstall=1\nShowIntro=no\n";
+            qel::test::mirrorDisk(disk, c.disk, { { kind.file, damaged(original, kind, damage) } });
             fs::create_directories(c.folder / "user");
             fs::create_directories(c.folder / "shots");
             std::ofstream(c.folder / "input.script") << kind.script;

@@ -1,8 +1,5 @@
-// The program with a real window, on an X server of the test's own (Xvfb), and without any:
-// - with no display named it ends at once with status 2 and a message naming the display, and
-//   leaves nothing behind that would keep the next start (with a display) from opening its
-//   window; SIGTERM then ends that window's run without asking, with status 0, after the
-//   preferences are saved;
+// The program with a real window, on an X server of the test's own (Xvfb) (how each way of ending
+// a run ends is ExitStatusRunTest's):
 // - a damaged content file is told in a box on the screen, in Portuguese, that names the file
 //   and the content folder (standard error names them too); the program ends once it is read;
 //   a signal to end ends it, and the process that shows the box, while the box shows;
@@ -140,36 +137,10 @@ std::string shownWindow(const std::string& title, int limitMs)
 // running the tests with fewer cores takes longer still.
 constexpr int startLimitMs = 60000;
 constexpr int endLimitMs = 60000;
-constexpr int endLimitSeconds = endLimitMs / 1000;
 
 const std::string disk = std::string(QEL_DISK_ROOT) + "/disk";
 
 } // namespace
-
-TEST(DisplayRun, WithoutADisplayTheStartEndsAtOnceAndTheNextStartOpensItsWindow)
-{
-    Scratch scratch;
-    // `timeout` stops a run that would stay (the fault: an invisible copy holding the user folder).
-    std::string command = programCommand(scratch,
-        "--disk '" + disk + "' 2>'" + (scratch.root / "nodisplay.txt").string() + "'",
-        "env -u DISPLAY -u WAYLAND_DISPLAY timeout -k 2 " + std::to_string(endLimitSeconds));
-    int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    std::string said = fileText(scratch.root / "nodisplay.txt");
-    EXPECT_NE(said.find("no display"), std::string::npos) << said;
-    EXPECT_NE(said.find("DISPLAY"), std::string::npos) << said;
-
-    qel::test::PrivateDisplay display("1024x768x24", { "xwininfo", "xdotool" });
-    ASSERT_TRUE(display.ready());
-    BackgroundRun run(scratch, "--disk '" + disk + "'");
-    EXPECT_FALSE(shownWindow("Velarim 98", startLimitMs).empty()) << "the window opens: " << run.errors();
-
-    // SIGTERM ends it without the quit question, after the quit's saves.
-    run.signal(SIGTERM);
-    EXPECT_EQ(run.status(endLimitMs), 0) << run.errors();
-    EXPECT_TRUE(fs::exists(scratch.user() / "PREFS.DAT"));
-}
 
 // A copy of the disk with one file damaged: Midias.DAT overwritten with other bytes, or
 // Atlas.DAT cut short. The copy's settings name no other source disk, so the copy's own files
@@ -620,29 +591,6 @@ TEST(DisplayRun, ASignalToEndEndsTheProgramAtEveryModalMoment)
         EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::milliseconds(signalLimitMs));
         EXPECT_TRUE(fs::exists(scratch.user() / "PREFS.DAT")) << "the quit's saves";
     }
-}
-
-// A headless run that reads its script from a pipe, a line at a time as it needs one, ends on a
-// signal to end while it waits for its next line, as every run does: with status 0. The pipe stays
-// open (a process of the test's own holds it), so its end never comes.
-TEST(DisplayRun, ARunReadingItsScriptFromAPipeEndsOnASignalWhileItWaitsForALine)
-{
-    Scratch scratch;
-    fs::path feed = scratch.root / "feed";
-    fs::path said = scratch.root / "said.txt";
-    commandOutput("mkfifo " + qel::test::shellQuoted(feed.string()));
-    ASSERT_TRUE(fs::exists(feed));
-    // Why 300 s: the holder goes by itself then even when the test dies; it is stopped below.
-    qel::test::BackgroundProcess holder(
-        "sleep 300 3<>" + qel::test::shellQuoted(feed.string()), 300, (scratch.root / "holder.txt").string());
-    BackgroundRun run(scratch, "--headless --disk " + qel::test::shellQuoted(disk) + " --script - Agenda",
-        "<" + qel::test::shellQuoted(feed.string()) + " >" + qel::test::shellQuoted(said.string()));
-    std::ofstream(feed) << "wait 300\n";
-    ASSERT_TRUE(pollUntil([&] { return fileText(said).find("@ready 300") != std::string::npos; }, startLimitMs))
-        << fileText(said) << run.errors();
-    run.signal(SIGTERM);
-    EXPECT_EQ(run.status(endLimitMs), 0) << run.errors();
-    holder.stop();
 }
 
 } // namespace displayRunTest

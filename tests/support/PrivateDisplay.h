@@ -22,7 +22,9 @@ namespace qel::test {
 
 class PrivateDisplay {
 public:
-    // SCREEN: Xvfb's screen (width x height x depth); CLIENTS: the programs the test needs.
+    // SCREEN: Xvfb's first screen (width x height x depth), and any more after it ("800x600x24
+    // -screen 1 800x600x8": the display's second screen is DISPLAY.1); CLIENTS: the programs the
+    // test needs.
     PrivateDisplay(const std::string& screen, std::initializer_list<const char*> clients)
         : m_log(std::filesystem::temp_directory_path()
             / ("velarim-xvfb-" + std::to_string(platform::processId()) + ".txt"))

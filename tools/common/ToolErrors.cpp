@@ -3,7 +3,7 @@
 #include "framework/runtime/Error.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/TextEncoding.h"
-#include "tools/common/ToolExit.h"
+#include "platform/sys/ProgramExit.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +27,7 @@ int printFrameworkError(const qelValue& message)
     // The scratch files go with their folder at the exit (platform/sys/TemporaryFiles.h).
     if (cleanUpBeforeExit)
         cleanUpBeforeExit();
-    qelToolExit(1);
+    platform::exitProgram(1);
 }
 
 } // namespace
@@ -48,13 +48,13 @@ void qelToolFail(const std::string& message)
 void qelToolUsage(const char* usage)
 {
     std::fputs(usage, stderr);
-    qelToolExit(2);
+    platform::exitProgram(2);
 }
 
 void qelToolHelp(const char* usage)
 {
     std::fputs(usage, stdout);
-    qelToolExit(0);
+    platform::exitProgram(0);
 }
 
 bool qelToolHelpAsked(int argc, char** argv)

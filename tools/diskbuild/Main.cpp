@@ -70,8 +70,8 @@
 #include "platform/gfx/Bmp.h"
 #include "platform/gfx/Dib.h"
 #include "platform/gfx/Png.h"
+#include "platform/sys/ProgramExit.h"
 #include "tools/common/ToolErrors.h"
-#include "tools/common/ToolExit.h"
 #include "tools/common/ToolInput.h"
 #include "tools/diskbuild/Agenda.h"
 #include "tools/diskbuild/Atlas.h"
@@ -438,7 +438,7 @@ int main(int argc, char** argv)
             if (command.displayValues)
                 velarimInstallDisplayValues();
             std::string error;
-            qelToolExit(command.run(*arguments, error) ? 0 : fail(error));
+            platform::exitProgram(command.run(*arguments, error) ? 0 : fail(error));
         }
     }
     std::string usage;

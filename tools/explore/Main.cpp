@@ -19,6 +19,7 @@
 //
 // A seed of "random" (the default) takes one from the system and prints it.
 
+#include "platform/sys/ProgramExit.h"
 #include "tools/explore/Explorer.h"
 #include "tools/explore/StartingFiles.h"
 
@@ -52,9 +53,8 @@ int replayFolder(const explore::ProgramPlace& place, const std::string& folder)
     return failed == 0 ? 0 : 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The tool's run; its status.
+int run(int argc, char** argv)
 {
     explore::ExploreOptions options;
     std::string qelc, screensList, replayFrom, seed = "random";
@@ -63,7 +63,7 @@ int main(int argc, char** argv)
         auto value = [&]() -> std::string {
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "velarim_explore: %s needs a value\n", word.c_str());
-                std::exit(2);
+                platform::exitProgram(2);
             }
             return argv[++i];
         };
@@ -128,4 +128,11 @@ int main(int argc, char** argv)
         universe = explore::readScreenUniverse(qelc, options.place.disk, screensList);
     explore::Explorer explorer(options, universe);
     return explorer.run() == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    platform::exitProgram(run(argc, argv));
 }

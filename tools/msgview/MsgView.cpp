@@ -6,11 +6,11 @@
 //   msgview [--timer MS] [--fullscreen]
 
 #include "platform/sys/Cp1252.h"
+#include "platform/sys/ProgramExit.h"
 #include "platform/window/Keys.h"
 #include "platform/window/SdlBackend.h"
 #include "platform/window/WindowSystem.h"
 #include "tools/common/ToolErrors.h"
-#include "tools/common/ToolExit.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -198,5 +198,5 @@ int main(int argc, char** argv)
         print(m, pump);
         pump.dispatch(m);
     }
-    qelToolExit(int(m.wParam));
+    platform::exitProgram(int(m.wParam));
 }

@@ -13,9 +13,9 @@
 // with status 1; OUT is written whole or left as it was.
 
 #include "platform/gfx/Png.h"
+#include "platform/sys/ProgramExit.h"
 #include "platform/video/AviWriter.h"
 #include "tools/common/ToolErrors.h"
-#include "tools/common/ToolExit.h"
 #include "tools/common/ToolInput.h"
 #include "tools/common/ToolOutput.h"
 
@@ -126,5 +126,5 @@ int main(int argc, char** argv)
     if (!writer.finish())
         qelToolFail(writer.error());
     scratch.writeTo(out);
-    qelToolExit(0);
+    platform::exitProgram(0);
 }

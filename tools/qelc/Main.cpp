@@ -23,9 +23,9 @@
 #include "framework/runtime/TextNotation.h"
 #include "framework/runtime/ValuePrinter.h"
 #include "platform/sys/Cp1252.h"
+#include "platform/sys/ProgramExit.h"
 #include "tools/common/EncodedBytes.h"
 #include "tools/common/ToolErrors.h"
-#include "tools/common/ToolExit.h"
 #include "tools/common/ToolInput.h"
 #include "tools/common/ToolOutput.h"
 
@@ -174,10 +174,10 @@ int main(int argc, char** argv)
         qelToolUsage(usageText);
     std::string command = argv[1];
     if (command == "compile" && argc == 5 && std::strcmp(argv[3], "-o") == 0)
-        qelToolExit(compile(argv[2], argv[4]));
+        platform::exitProgram(compile(argv[2], argv[4]));
     if (command == "dump" && argc == 3)
-        qelToolExit(dump(argv[2]));
+        platform::exitProgram(dump(argv[2]));
     if (command == "archive" && argc >= 3)
-        qelToolExit(archive(argv[2], argv + 3, argc - 3));
+        platform::exitProgram(archive(argv[2], argv + 3, argc - 3));
     qelToolUsage(usageText);
 }

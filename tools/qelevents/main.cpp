@@ -15,7 +15,7 @@
 #include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/Settings.h"
 #include "framework/runtime/StringObject.h"
-#include "tools/common/ToolExit.h"
+#include "platform/sys/ProgramExit.h"
 
 #include <cstdio>
 
@@ -118,5 +118,5 @@ void createApplication(const qelValue& commandLine)
 int main(int argc, char** argv)
 {
     qelAppHooks hooks { version, title, title, createApplication };
-    qelToolExit(velarimStart(argc, argv, hooks));
+    platform::exitProgram(velarimStart(argc, argv, hooks));
 }

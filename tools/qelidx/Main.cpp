@@ -27,10 +27,10 @@
 #include "framework/runtime/TextNotation.h"
 #include "framework/runtime/ValuePrinter.h"
 #include "platform/sys/Cp1252.h"
+#include "platform/sys/ProgramExit.h"
 #include "recdb/Verify.h"
 #include "recdb/index/IndexObject.h"
 #include "tools/common/ToolErrors.h"
-#include "tools/common/ToolExit.h"
 #include "tools/common/ToolInput.h"
 #include "tools/common/ToolOutput.h"
 #include "tools/qelidx/Dump.h"
@@ -244,19 +244,19 @@ int main(int argc, char** argv)
         qelToolUsage(usageText);
     std::string command = argv[1];
     if (command == "build" && argc == 5 && std::strcmp(argv[3], "-o") == 0)
-        qelToolExit(build(argv[2], argv[4]));
+        platform::exitProgram(build(argv[2], argv[4]));
     if (command == "get" && argc == 4)
-        qelToolExit(get(argv[2], argv[3]));
+        platform::exitProgram(get(argv[2], argv[3]));
     if (command == "count" && argc == 3)
-        qelToolExit(count(argv[2]));
+        platform::exitProgram(count(argv[2]));
     if (command == "verify" && argc == 3)
-        qelToolExit(verify(argv[2]));
+        platform::exitProgram(verify(argv[2]));
     if (command == "prefix" && argc == 4)
-        qelToolExit(prefix(argv[2], argv[3]));
+        platform::exitProgram(prefix(argv[2], argv[3]));
     // A damaged file is refused as the other readers refuse it, not dumped as far as it goes.
     if (command == "dump" && argc == 3) {
         refuseUnsound(argv[2]);
-        qelToolExit(dumpRecordFile(argv[2]));
+        platform::exitProgram(dumpRecordFile(argv[2]));
     }
     qelToolUsage(usageText);
 }

@@ -18,8 +18,8 @@
 #include "framework/runtime/StringObject.h"
 #include "platform/gfx/MemoryDc.h"
 #include "platform/gfx/Png.h"
+#include "platform/sys/ProgramExit.h"
 #include "tools/common/ToolErrors.h"
-#include "tools/common/ToolExit.h"
 #include "tools/common/ToolInput.h"
 #include "tools/common/ToolOutput.h"
 
@@ -108,8 +108,8 @@ int main(int argc, char** argv)
     if (qelToolHelpAsked(argc, argv))
         qelToolHelp(usageText);
     if (argc == 3 && std::strcmp(argv[1], "--info") == 0)
-        qelToolExit(info(argv[2]));
+        platform::exitProgram(info(argv[2]));
     if (argc == 4 && std::strcmp(argv[2], "-o") == 0)
-        qelToolExit(convert(argv[1], argv[3]));
+        platform::exitProgram(convert(argv[1], argv[3]));
     qelToolUsage(usageText);
 }

@@ -9,9 +9,9 @@
 
 #include "framework/runtime/Error.h"
 #include "platform/gfx/Png.h"
+#include "platform/sys/ProgramExit.h"
 #include "platform/video/MovieDecoder.h"
 #include "tools/common/ToolErrors.h"
-#include "tools/common/ToolExit.h"
 #include "tools/common/ToolInput.h"
 #include "tools/common/ToolOutput.h"
 
@@ -43,7 +43,7 @@ int main(int argc, char** argv)
         open(decoder, argv[2]);
         std::printf("width %d height %d length %d codec %s\n", decoder.width(), decoder.height(),
             int(decoder.lengthMs()), decoder.codecName().c_str());
-        qelToolExit(0);
+        platform::exitProgram(0);
     }
     if (argc == 5 && std::string(argv[3]) == "-o") {
         char* end = nullptr;
@@ -61,7 +61,7 @@ int main(int argc, char** argv)
         if (png.empty())
             qelToolFail(std::string(argv[4]) + ": the picture cannot be encoded");
         qelToolWriteOutput(argv[4], png);
-        qelToolExit(0);
+        platform::exitProgram(0);
     }
     qelToolUsage(usageText);
 }

@@ -11,8 +11,8 @@
 #include "framework/runtime/Error.h"
 #include "framework/runtime/MemoryStream.h"
 #include "framework/runtime/StringObject.h"
+#include "platform/sys/ProgramExit.h"
 #include "tools/common/ToolErrors.h"
-#include "tools/common/ToolExit.h"
 #include "tools/common/ToolInput.h"
 
 #include <algorithm>
@@ -56,7 +56,7 @@ int main(int argc, char** argv)
         qelToolFail(path + ": empty");
     if (extension == "mid") {
         std::printf("mid\n");
-        qelToolExit(0);
+        platform::exitProgram(0);
     }
     // Read as the program reads a sound file: a file cut short is damaged.
     qelSoundHeader header;
@@ -68,5 +68,5 @@ int main(int argc, char** argv)
     }
     std::printf("wav format %d channels %d rate %d bits %d duration %d\n", header.formatTag, header.channels,
         header.sampleRate, header.bitsPerSample, qelSoundDurationMs(header.sampleCount, header.sampleRate));
-    qelToolExit(0);
+    platform::exitProgram(0);
 }

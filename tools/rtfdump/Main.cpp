@@ -27,9 +27,9 @@
 #include "framework/runtime/ValuePrinter.h"
 #include "platform/gfx/MemoryDc.h"
 #include "platform/gfx/Png.h"
+#include "platform/sys/ProgramExit.h"
 #include "platform/text/TextDraw.h"
 #include "tools/common/ToolErrors.h"
-#include "tools/common/ToolExit.h"
 #include "tools/common/ToolInput.h"
 #include "tools/common/ToolOutput.h"
 
@@ -147,18 +147,18 @@ int main(int argc, char** argv)
     if (args.size() == 1 && args[0].rfind("--", 0) != 0) {
         qelValue runs = qelGet(parseFile(args[0], qelNil), qelValue("TextRuns"));
         std::printf("%s\n", qelCString(qelPrintValue(runs, 1)));
-        qelToolExit(0);
+        platform::exitProgram(0);
     }
     if (args.size() == 2 && args[0] == "--text") {
         qelValue runs = qelGet(parseFile(args[1], qelNil), qelValue("TextRuns"));
         std::fputs(qelToUtf8(qelCString(qelPlainTextOfRuns(runs))).c_str(), stdout);
-        qelToolExit(0);
+        platform::exitProgram(0);
     }
     if (args.size() == 6 && args[0] == "--layout" && args[3] == "--png") {
         drawLayout(sizeArgument(args[1].c_str()), sizeArgument(args[2].c_str()), args[4], args[5]);
-        qelToolExit(0);
+        platform::exitProgram(0);
     }
     // Wrong arguments end with status 1 here, as they always did.
     std::fputs(usageText, stderr);
-    qelToolExit(1);
+    platform::exitProgram(1);
 }

@@ -38,3 +38,34 @@ TEST(SystemPath, AKeptFolderKeepsItsBytesAndTheAppendedNamesAreConverted)
         EXPECT_EQ(platform::systemPath(text + "2"), sibling);
     }
 }
+
+// A message names a file as the system names it: under a kept folder, its own bytes and slashes
+// for the content's backslashes, the file's own letter case; in the reader's cp1252, which the
+// screen turns back into the system's bytes (what cp1252 lacks shows as '?').
+TEST(SystemPath, AShownPathIsTheSystemsNameForTheReader)
+{
+    TempFolder root("qel-shown-path");
+    struct Case {
+        std::string folder; // UTF-8, as the system names it
+        std::string shown; // the kept folder as the reader reads it (cp1252)
+    };
+    const Case cases[] = {
+        { "Almanaque A\xC3\xA7\xC3\xA3o", "Almanaque A\xE7\xE3o" },
+        { "usu\xC3\xA1rio \xE6\x97\xA5\xE6\x9C\xAC", "usu\xE1rio ??" },
+        { "a \\ b", "a \\ b" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        std::string folder = (root / c.folder / "disk").string();
+        fs::create_directories(folder + "/Media/Movies");
+        std::ofstream(folder + "/Media/Movies/VD0002.avi") << "x";
+        std::string text = platform::keepSystemFolder(folder);
+        std::string shownFolder = (root / c.shown / "disk").string();
+        // A file that is there, named in another letter case, and one that is missing.
+        EXPECT_EQ(platform::shownPath(text + "\\Media\\Movies\\vd0002.avi"), shownFolder + "/Media/Movies/VD0002.avi");
+        EXPECT_EQ(platform::shownPath(text + "\\Media\\Movies\\vd0001.avi"), shownFolder + "/Media/Movies/vd0001.avi");
+    }
+    // Shown, a folder in cp1252's letters reads as the system's own bytes again.
+    std::string folder = (root / cases[0].folder / "disk").string();
+    EXPECT_EQ(platform::cp1252::toUtf8(platform::shownPath(folder + "\\Media")), folder + "/Media");
+}

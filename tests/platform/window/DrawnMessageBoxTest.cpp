@@ -7,10 +7,13 @@
 
 #include "platform/gfx/Color.h"
 #include "platform/window/DrawnMessageBox.h"
+#include "platform/text/FontProvider.h"
+#include "platform/text/TextDraw.h"
 #include "platform/window/Keys.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,6 +88,60 @@ TEST(DrawnMessageBox, ShortAndLongTextsStayInsideTheWindow)
     }
     EXPECT_GT(big.bounds().height(), little.bounds().height() + 60) << "the long text runs over lines";
     EXPECT_GT(big.bounds().width(), little.bounds().width());
+}
+
+// Whatever the text's length, its lines fit the box, and the box the screen: a long sentence
+// wraps at its blanks, a path longer than a line breaks between its characters, and a text of
+// more lines than the screen holds shows the first ones, the last of them ending in "...". The
+// system's box is given the text as this one shows it.
+TEST(DrawnMessageBox, ItsTextWrapsToTheBoxAndTheBoxFitsTheScreenWhateverItsLength)
+{
+    std::string sentence = "N\xE3o foi poss\xEDvel iniciar:";
+    for (int i = 0; i < 12; ++i)
+        sentence += " a pasta do conte\xFA" "do n\xE3o tem o arquivo VL98.ini.";
+    std::string path = "Cannot instantiate movie: ";
+    for (int i = 0; i < 30; ++i)
+        path += "/pasta-" + std::to_string(i);
+    std::string lines;
+    for (int i = 0; i < 300; ++i)
+        lines += "linha " + std::to_string(i) + "\n";
+    // The look's text face, which measures the lines.
+    text::FontSpec face { .face = "Arial", .height = -16 };
+    std::shared_ptr<const gfx::Font> font = text::makeSystemFontProvider()->createFont(face);
+    auto withoutBreaks = [](std::string text) {
+        std::erase(text, '\n');
+        std::erase(text, ' ');
+        return text;
+    };
+    for (gfx::Size screen : { gfx::Size { 640, 480 }, gfx::Size { 800, 600 } }) {
+        for (const std::string* text : { &sentence, &path, &lines }) {
+            SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height) + ": " + text->substr(0, 20));
+            DrawnMessageBox box(*text, "Velarim 98", MB_OK, screen);
+            gfx::Rect r = box.bounds();
+            EXPECT_GT(r.left, 0);
+            EXPECT_GT(r.top, 0);
+            EXPECT_LT(r.right, screen.width);
+            EXPECT_LT(r.bottom, screen.height);
+            std::string shown = box.shownText();
+            std::vector<std::string> shownLines;
+            for (size_t start = 0; start <= shown.size();) {
+                size_t end = std::min(shown.find('\n', start), shown.size());
+                shownLines.push_back(shown.substr(start, end - start));
+                start = end + 1;
+            }
+            EXPECT_GT(shownLines.size(), 3u);
+            for (const std::string& line : shownLines)
+                EXPECT_LE(text::textExtent(*font, line).width, r.width() - 2 * 16) << line;
+            if (text != &lines) {
+                EXPECT_EQ(withoutBreaks(shown), withoutBreaks(*text)) << "the whole text";
+                continue;
+            }
+            ASSERT_GE(shown.size(), 3u);
+            EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+            EXPECT_LT(shownLines.size(), 30u);
+            EXPECT_EQ(text->rfind(shown.substr(0, shown.rfind('\n')), 0), 0u) << "the first lines";
+        }
+    }
 }
 
 TEST(DrawnMessageBox, ItIsDrawnInTheLookOverTheWindowsPicture)
