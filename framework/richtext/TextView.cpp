@@ -274,7 +274,19 @@ void TextView::clearText()
             port->drawImage(viewBackground, qelLeft(hotSpotRegion), qelTop(hotSpotRegion), 0, 0, 0, 0);
         viewBackground = qelNil;
     }
+    // The text goes with what showed it: a later draw (the form's, when it is drawn again) would
+    // otherwise bring back the text cleared, over a form that has moved on (the agenda's next day).
+    text = qelNil;
+    preparedMap = false;
+    pageCount = 0;
+    currentPage = 1;
     hotAreas = qelNil;
+    bitmaps = qelNil;
+    boxes = qelNil;
+    markers = qelNil;
+    lineIndex = qelNil;
+    scrollMax = scrollMin;
+    setScrollValue(scrollMin);
 }
 
 void TextView::setImageList(const qelValue& list)

@@ -54,6 +54,8 @@ public:
     virtual void previousPage();
     virtual void nextPage();
     virtual void setText(const qelValue& text);
+    // Erases the view: the ground under it drawn back, the text, its links and its scroll range
+    // dropped, so that no later draw shows the text again until one is set.
     virtual void clearText();
     virtual void setImageList(const qelValue& list);
     virtual int32_t shownPage() { return currentPage; }

@@ -3,7 +3,8 @@
 // reminder of nothing but blanks is no entry in the week view nor on the printed page, as it is
 // none in the day and month views; a day with more appointments than its cell shows ends the
 // cell's last line with "...". What the week's text views lay out and what the day view hands to
-// the printer are read when the window closes.
+// the printer are read when the window closes. Each view shows its day's own texts and pictures
+// however the day was reached: a view reached by a step is the view opened on that day.
 
 #include "app/VelarimApp.h"
 #include "app/personal/AgenDiaForm.h"
@@ -16,12 +17,16 @@
 #include "framework/runtime/Table.h"
 #include "framework/ui/ControlObject.h"
 #include "framework/ui/FormObject.h"
+#include "platform/gfx/Png.h"
 #include "tests/support/HeadlessRun.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -111,7 +116,103 @@ const std::string typing = "date 1998-12-31 10:00\nwait 1500\nclick 336 104\nwai
                            "text \"Reuni\xc3\xa3o com a diretoria da escola sobre as f\xc3\xa9rias e o novo hor\xc3\xa1rio\"\n"
                            "key Enter\nwait 100\n";
 
+// The agenda's buttons (the same place in the three views), the calendar's "Fechar", and a month
+// view's cell: December 1998 and December 2026 both begin on a Tuesday.
+const std::string previousDay = "click 36 104\nwait 300\n";
+const std::string nextDay = "click 72 104\nwait 300\n";
+const std::string dayView = "click 336 104\nwait 1500\n";
+const std::string monthView = "click 412 104\nwait 1500\n";
+const std::string weekView = "click 488 104\nwait 1500\n";
+const std::string calendar = "click 574 104\nwait 1500\nclick 320 312\nwait 1500\n";
+std::string monthButton(int month) { return "click " + std::to_string(56 + (month - 1) * 44 + 21) + " 75\nwait 300\n"; }
+std::string decemberCell(int day, const char* click = "click")
+{
+    int i = 2 + day - 1;
+    return std::string(click) + " " + std::to_string(41 + i % 7 * 80 + 39) + " " + std::to_string(153 + i / 7 * 52 + 25)
+        + "\nwait 300\n";
+}
+std::string shot(const char* name) { return std::string("shot ") + name + "\n"; }
+
+// Where two screenshots differ: the count of pixels and the box around them; empty when they are
+// the same.
+std::string differences(const fs::path& shots, const std::string& a, const std::string& b)
+{
+    auto first = platform::gfx::readPng((shots / (a + ".png")).string());
+    auto second = platform::gfx::readPng((shots / (b + ".png")).string());
+    if (!first || !second)
+        return "no screenshot " + (first ? b : a);
+    if (first->width() != second->width() || first->height() != second->height())
+        return "sizes differ";
+    int count = 0, left = first->width(), top = first->height(), right = -1, bottom = -1;
+    for (int y = 0; y < first->height(); ++y)
+        for (int x = 0; x < first->width(); ++x)
+            if ((first->pixel(x, y) & 0xFFFFFF) != (second->pixel(x, y) & 0xFFFFFF)) {
+                ++count;
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+    if (count == 0)
+        return {};
+    std::ostringstream out;
+    out << count << " pixels differ between " << left << "," << top << " and " << right << "," << bottom;
+    return out.str();
+}
+
 } // namespace
+
+TEST(AgendaRun, AViewReachedByAStepIsTheViewOpenedOnItsDay)
+{
+    // The agenda opened on 17 December 2026. A view opened afresh on a day ("Dia", "Semana" or
+    // "Mês" after its cell is chosen in the month view) is the one each step must show. 17 and 23
+    // December have the moon's phase (a picture and its text), 18 and 26 have none; 22 December
+    // begins a sign, 25 December is Christmas; 17 January 2026 has nothing. Then the clock in
+    // 1998, whose days are the disk's own content: 18 December has the moon, 19 December none.
+    std::string script = "date 2026-12-17 10:00\nwait 1500\n";
+    // The views opened afresh.
+    script += decemberCell(18) + dayView + shot("day-18") + monthView + shot("month-18") + weekView + shot("week-18")
+        + monthView + decemberCell(25) + weekView + shot("week-25") + monthView + decemberCell(22) + dayView
+        + shot("day-22") + monthView + decemberCell(26) + dayView + shot("day-26") + monthView + monthButton(1)
+        + "click 560 282\nwait 300\n" + dayView + shot("day-jan-17");
+    // The day view's steps: one day on and back, a month button, the calendar, double clicks.
+    script += monthButton(12) + nextDay + shot("next-18") + calendar + shot("calendar-18");
+    for (int i = 0; i < 5; ++i)
+        script += nextDay;
+    script += previousDay + shot("previous-22") + nextDay + nextDay + nextDay + nextDay + shot("next-26");
+    script += monthView + decemberCell(17, "dblclick") + "wait 1500\n" + monthButton(1) + shot("month-button-jan-17");
+    script += monthView + monthButton(12) + decemberCell(18, "dblclick") + "wait 1500\n" + shot("double-click-18");
+    // From a day view stepped off the moon to the week and month views, and their own steps.
+    script += previousDay + nextDay + weekView + shot("switch-week-18") + nextDay + shot("week-next-25") + previousDay
+        + shot("week-previous-18") + monthView + shot("switch-month-18") + nextDay + previousDay
+        + shot("month-previous-18") + monthButton(11) + monthButton(12) + shot("month-button-18");
+    // 1998.
+    script += "date 1998-12-17 10:00\n" + decemberCell(19) + dayView + shot("day-1998-19") + monthView
+        + decemberCell(18) + dayView + nextDay + shot("next-1998-19");
+
+    HeadlessRun run;
+    ASSERT_EQ(run.play(script, nullptr, { "Agenda" }), 0);
+    const struct {
+        const char* reached;
+        const char* opened;
+    } cases[] = {
+        { "next-18", "day-18" },
+        { "calendar-18", "day-18" },
+        { "previous-22", "day-22" },
+        { "next-26", "day-26" },
+        { "month-button-jan-17", "day-jan-17" },
+        { "double-click-18", "day-18" },
+        { "switch-week-18", "week-18" },
+        { "week-next-25", "week-25" },
+        { "week-previous-18", "week-18" },
+        { "switch-month-18", "month-18" },
+        { "month-previous-18", "month-18" },
+        { "month-button-18", "month-18" },
+        { "next-1998-19", "day-1998-19" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(differences(run.root / "shots", c.reached, c.opened), "") << c.reached << " is not " << c.opened;
+}
 
 TEST(AgendaRun, AWeekCellShowsNoBlankEntriesAndMarksWhatItCuts)
 {

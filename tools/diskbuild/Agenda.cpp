@@ -39,8 +39,16 @@ std::string rulesNotation(const AgendaRules& rules)
     std::string text = "; The agenda's rules, from which it computes the content of any year: written by diskbuild "
                        "agenda\n; from content/almanac/data/agenda.tbl.\n(table\n  (\"Year\" "
         + std::to_string(rules.year) + ")\n  (\"UtcOffset\" " + std::to_string(rules.utcOffset) + ")\n  (\"Feriados\" (list";
-    for (const AgendaFixedDay& h : rules.holidays)
-        text += "\n    (list " + std::to_string(h.month) + " " + std::to_string(h.day) + " " + notationQuoted(h.name) + ")";
+    auto year = [](const std::optional<int32_t>& y) { return y ? std::to_string(*y) : std::string("nil"); };
+    for (const AgendaFixedDay& h : rules.holidays) {
+        text += "\n    (list " + std::to_string(h.month) + " " + std::to_string(h.day) + " " + notationQuoted(h.name);
+        // The years it is a holiday, when the law bounds them.
+        if (h.firstYear || h.lastYear)
+            text += " " + year(h.firstYear);
+        if (h.lastYear)
+            text += " " + year(h.lastYear);
+        text += ")";
+    }
     text += "))\n  (\"Moveis\" (list";
     for (const AgendaFeast& f : rules.feasts)
         text += "\n    (list " + std::to_string(f.fromEaster) + " " + notationQuoted(f.name) + " " + flag(f.holiday) + ")";

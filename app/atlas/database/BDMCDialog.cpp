@@ -1,5 +1,6 @@
 #include "app/atlas/database/BDMCDialog.h"
 
+#include "app/atlas/database/DBFormat.h"
 #include "app/atlas/database/SavedSearches.h"
 #include "app/atlas/database/SearchColumns.h"
 #include "app/shell/ShellClass.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -114,31 +116,6 @@ bool isOperatorChar(char c)
     return c == '<' || c == '>' || c == '=';
 }
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// Whether the text is a figure as the reader writes it: a minus sign for a negative one, digits,
-// and a decimal comma followed by more digits ("-3", "1500", "-0,5").
-bool isFigure(const std::string& text)
-{
-    size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
-    size_t digits = at;
-    while (digits < text.size() && isDigit(text[digits]))
-        ++digits;
-    if (digits == at)
-        return false;
-    if (digits == text.size())
-        return true;
-    if (text[digits] != ',' || digits + 1 == text.size())
-        return false;
-    for (size_t i = digits + 1; i < text.size(); ++i)
-        if (!isDigit(text[i]))
-            return false;
-    return true;
-}
-
 } // namespace
 
 BDMCDialog::NumberCriterion BDMCDialog::readNumberCriterion(const qelValue& text)
@@ -156,18 +133,20 @@ BDMCDialog::NumberCriterion BDMCDialog::readNumberCriterion(const qelValue& text
     std::string op = t.substr(0, p);
     std::string figure = qelCString(trimBlanks(qelStringValue(t.substr(p).c_str())));
     bool knownOperator = op.empty() || op == "<" || op == "<=" || op == "=" || op == ">=" || op == ">";
-    criterion.shown = op.empty() ? qelValue("= ") + t.c_str() : qelValue(t.c_str());
+    std::optional<DBTypedFigure> read = readDBFigure(figure);
     criterion.op = qelValue(op.empty() ? "=" : op.c_str());
-    if (!knownOperator || !isFigure(figure)) {
+    if (!knownOperator || !read) {
         // Read as it stands, it would be another search than the one written: it is no criterion.
+        criterion.shown = op.empty() ? qelValue("= ") + t.c_str() : qelValue(t.c_str());
         criterion.readable = false;
         criterion.op = qelValue("");
         return criterion;
     }
-    size_t comma = figure.find(',');
-    if (comma != std::string::npos)
-        figure[comma] = '.';
-    criterion.number = float(qelFloatValue(qelStringValue(figure.c_str())));
+    // The operator as typed, the figure as the table writes it.
+    std::string written = op.empty() ? std::string("= ") : t.substr(0, t.size() - figure.size());
+    written += dbNumberText(read->value, read->decimals);
+    criterion.shown = qelValue(written.c_str());
+    criterion.number = float(read->value);
     return criterion;
 }
 
@@ -256,8 +235,11 @@ void BDMCDialog::open(const qelValue& data)
             } else if (kind == 1 && !isEmptyText(criterion)) {
                 // A criterion that cannot be read (saved by hand, or before figures were read
                 // as they are now) lets no record through: the row shows it as saved, and the
-                // search finds nothing until it is written again.
+                // search finds nothing until it is written again. One that reads shows its
+                // figure as the table writes it.
                 NumberCriterion number = readNumberCriterion(criterion);
+                if (number.readable)
+                    qelPut(row, 2, number.shown);
                 filterNumeric(field, number.op, number.number);
             }
         }
@@ -618,7 +600,8 @@ void BDMCDialog::refuseNumber(const qelValue& editor, const qelValue& text)
     m_valueEditorOpen = 1;
     qelMessageBox(qelValue("O crit\xE9rio \"") + text
         + "\" n\xE3o pode ser lido. Escreva um n\xFAmero, precedido ou n\xE3o de um operador (<, <=, =, >=, >), como "
-          "\"-3\", \"< -3\" ou \">= 0,5\".");
+          "\"-3\", \"< -3\" ou \">= 0,5\". Os decimais v\xEAm depois da v\xEDrgula (27,2), e o ponto s\xF3 separa "
+          "os milhares (1.034).");
     // The text stays in its editor, all of it selected, to be written again; the row and the
     // search are as they were.
     setActiveControl(editor, 1);

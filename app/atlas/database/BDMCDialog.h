@@ -3,8 +3,9 @@
 // The criteria dialog of the country and state database: the user picks the fields the result
 // table shows (double click in "FieldsListBox"), the sorted field (the sort cell of a row cycles
 // "" -> "Ascen" -> "Desc" -> ""), a criterion per field (a number typed in "Valor" over the
-// cell, ">= 1,5" with the decimal comma, "< -3" below zero; a text that is no criterion is
-// refused with a message and stays in the editor, selected; or values chosen in the multi-selection list
+// cell as the result table writes figures, ">= 1,5" with the decimal comma, "> 1.034" with the
+// thousands point, "< -3" below zero; a text that is no criterion is refused with a message and
+// stays in the editor, selected; or values chosen in the multi-selection list
 // "StringCriteria2": a click toggles a value and takes the choice at once, closing the list;
 // the keys move over the values, Space toggles one and Enter takes them) and whether a field is a column or only filters. The dialog is the query
 // itself (DBFileStruct): every edit reaches the query at once, and after each committed
@@ -42,11 +43,13 @@ public:
     // The result table, or nil.
     qelValue getValue();
 
-    // A number criterion as typed: the operator, the number and the text the row shows. The
+    // A number criterion as typed: the operator, the number and the text the row shows (the
+    // operator as typed, "= " when there is none, and the figure as the table writes it). The
     // operator is the run of "<", ">" and "=" the text begins with ("=" when there is none), one
-    // of "<", "<=", "=", ">=" and ">"; the figure after it may be negative and have a decimal
-    // comma ("< -3", ">= -0,5"). Blanks alone remove the criterion (operator " "). Any other
-    // text is not readable: it is refused, never read as another criterion.
+    // of "<", "<=", "=", ">=" and ">"; the figure after it is read as the table writes figures
+    // (readDBFigure, DBFormat.h: "< -3", ">= -0,5", "> 1.034"). Blanks alone remove the
+    // criterion (operator " "). Any other text is not readable ("27.2" among them): it is
+    // refused, never read as another criterion.
     struct NumberCriterion {
         qelValue op;
         float number { 0 };

@@ -4,9 +4,11 @@
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/ValuePrinter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <charconv>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -43,8 +45,8 @@ DBFormatter formatterOf(char letter)
     }
 }
 
-// The digits of a whole number with "," between groups of three.
-std::string grouped(const std::string& digits)
+// The digits of a whole number with "." between groups of three.
+std::string grouped(std::string_view digits)
 {
     std::string out;
     size_t lead = digits.size() % 3;
@@ -52,28 +54,40 @@ std::string grouped(const std::string& digits)
         lead = 3;
     out.append(digits, 0, lead);
     for (size_t i = lead; i < digits.size(); i += 3) {
-        out += ',';
+        out += '.';
         out.append(digits, i, 3);
     }
     return out;
 }
 
-// x with the decimals (rounded), blank-padded on the left to the width; locale-free.
-std::string printed(int width, int precision, double x)
+bool isDigit(char c)
 {
-    // Why: a stored number is an int or a float32, below 3.5e38, so its whole digits and nine
-    // decimals fit well within this.
-    char buffer[96];
-    auto [end, failed] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, precision);
-    std::string text = failed == std::errc() ? std::string(buffer, end) : std::string("n.d.");
-    if (int(text.size()) < width)
-        text.insert(0, size_t(width) - text.size(), ' ');
-    return text;
+    return c >= '0' && c <= '9';
+}
+
+// The length of the run of digits at `at`.
+size_t digitRun(std::string_view text, size_t at)
+{
+    size_t end = at;
+    while (end < text.size() && isDigit(text[end]))
+        ++end;
+    return end - at;
+}
+
+// x with the decimals (rounded), "." before them; locale-free.
+std::string printed(int precision, double x)
+{
+    // Why 48: a figure is an int or a float32, below 3.5e38: its sign and whole digits fit in
+    // that, and the decimals asked for come on top.
+    std::string buffer(size_t(48 + std::max(precision, 0)), '\0');
+    auto [end, failed]
+        = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x, std::chars_format::fixed, precision);
+    return failed == std::errc() ? std::string(buffer.data(), end) : std::string("n.d.");
 }
 
 // The decimal number a stored float was written as: the shortest one that reads back as that
 // float. Why: a 32-bit float holds 567295.3 as 567295.3125, which two decimals would show as
-// 567,295.31, a figure nobody wrote.
+// 567.295,31, a figure nobody wrote.
 double writtenDecimal(float stored)
 {
     // Why: the shortest form of a float has at most 9 significant digits and an exponent of two.
@@ -87,12 +101,67 @@ double writtenDecimal(float stored)
 
 } // namespace
 
+std::string dbNumberText(double x, int32_t decimals)
+{
+    std::string text = printed(decimals, x);
+    if (text == "n.d.")
+        return text;
+    bool negative = text[0] == '-';
+    size_t start = negative ? 1 : 0;
+    size_t point = text.find('.');
+    std::string out = negative ? "-" : "";
+    out += grouped(std::string_view(text).substr(start, point == std::string::npos ? std::string::npos : point - start));
+    if (point != std::string::npos)
+        out += ',' + text.substr(point + 1);
+    return out;
+}
+
+std::optional<DBTypedFigure> readDBFigure(std::string_view text)
+{
+    size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
+    size_t lead = digitRun(text, at);
+    if (lead == 0)
+        return std::nullopt;
+    std::string digits(text.substr(at, lead));
+    size_t i = at + lead;
+    if (i < text.size() && text[i] == '.') {
+        // Points group thousands: a first group of one to three digits, then groups of three.
+        if (lead > 3 || text[at] == '0')
+            return std::nullopt;
+        while (i < text.size() && text[i] == '.') {
+            if (digitRun(text, i + 1) != 3)
+                return std::nullopt;
+            digits += text.substr(i + 1, 3);
+            i += 4;
+        }
+    }
+    DBTypedFigure figure;
+    if (i < text.size() && text[i] == ',') {
+        size_t decimals = digitRun(text, i + 1);
+        if (decimals == 0)
+            return std::nullopt;
+        digits += '.';
+        digits += text.substr(i + 1, decimals);
+        figure.decimals = int32_t(decimals);
+        i += 1 + decimals;
+    }
+    if (i != text.size())
+        return std::nullopt;
+    auto [end, failed] = std::from_chars(digits.data(), digits.data() + digits.size(), figure.value);
+    // Why a float's range: the figures a criterion is compared with are floats.
+    if (failed != std::errc() || end != digits.data() + digits.size() || !std::isfinite(float(figure.value)))
+        return std::nullopt;
+    if (at == 1)
+        figure.value = -figure.value;
+    return figure;
+}
+
 qelValue formatDBNumber(const qelValue& value, int32_t decimals, float divisor)
 {
     if (value.isString())
         return value;
-    // Why double: a stored whole number (a population of 209,469,333) has more digits than a
-    // single-precision float keeps, and would be written as 209,469,328.
+    // Why double: a stored whole number (a population of 209.469.333) has more digits than a
+    // single-precision float keeps, and would be written as 209.469.328.
     double x = value.type() == QEL_FLOAT_TYPE ? writtenDecimal(float(qelFloatValue(value))) : qelFloatValue(value);
     if (x == double(dbMissingSentinel))
         return qelValue("n.d.");
@@ -104,19 +173,14 @@ qelValue formatDBNumber(const qelValue& value, int32_t decimals, float divisor)
         decimals = 0;
     if (!std::isfinite(x))
         return qelValue("n.d.");
-    if (x < 0.0) {
-        std::string text = decimals == 0 ? printed(0, 0, std::trunc(x) + 0.0) : printed(decimals + 4, decimals, x);
-        return qelValue(text.c_str());
-    }
+    // Without decimals the whole part, truncated; with them rounded once, then grouped, so that
+    // the rounding carries into the groups.
     if (decimals == 0)
-        return qelValue(grouped(printed(0, 0, std::trunc(x) + 0.0)).c_str());
-    // Rounded once to the decimals, then the whole part grouped.
-    std::string text = printed(0, decimals, x);
-    size_t point = text.find('.');
-    std::string whole = text.substr(0, point);
-    if (whole.size() <= 3)
-        return qelValue(printed(decimals + 4, decimals, x).c_str());
-    return qelValue((grouped(whole) + text.substr(point)).c_str());
+        return qelValue(dbNumberText(std::trunc(x) + 0.0, 0).c_str());
+    std::string text = dbNumberText(x, decimals);
+    if (text.size() < size_t(decimals + 4))
+        text.insert(0, size_t(decimals + 4) - text.size(), ' ');
+    return qelValue(text.c_str());
 }
 
 DBFormatter dbFieldFormatter(int32_t stateDatabase, int32_t field)

@@ -1,23 +1,45 @@
 #pragma once
 
-// How the database's figures become cell texts: formatDBNumber writes a number with thousands
-// separators and a fixed count of decimals, and the formatter table says for every field of each
-// database how its cell is written and aligned.
+// How the database writes its figures, and reads them back. The cells, the criteria's strip over
+// them and the printed table write every figure as the atlas and a Brazilian reader do: the whole
+// part's digits in groups of three separated by "." (1.034; 122.682.818), the decimals after ","
+// (27,2; -4,0). A criterion is read in the same way, so a figure typed as the table shows it
+// finds the rows that show it.
 //
 // formatDBNumber(value, n, divisor): a string passes through unchanged ("n.d." stays "n.d.");
 // otherwise x = the value as a double, so a stored int keeps every digit and a stored float is
-// the decimal it was written as (records hold ints and 32-bit floats: 567295.3 is shown so, not
-// as the float's 567295.3125); the missing-value sentinel -9999999 gives
+// the decimal it was written as (records hold ints and 32-bit floats: 567295.3 is shown as
+// 567.295,30, not from the float's 567295.3125); the missing-value sentinel -9999999 gives
 // "n.d." (tested before dividing, so a thousands column shows it too); x / divisor equal to 0
 // gives "-". n above 9 counts as 0. Without decimals the whole part is written (truncated, not
 // rounded); with n decimals the number is rounded to n decimals once and then split into groups,
-// so 1999.996 with two decimals gives 2,000.00 (not 1,1000.00). From 1000 up the groups of three
-// digits are separated by ","; below 1000 a number with decimals is blank-padded to n + 4
-// characters; negative numbers are written without separators.
+// so 1999.996 with two decimals gives 2.000,00 (not 1.1000,00). A number with decimals shorter
+// than n + 4 characters (below 1.000) is blank-padded to that width.
 
 #include "framework/runtime/Value.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// x with `decimals` decimals (rounded; 0 for none), written as the database writes figures: a
+// minus sign before a negative one, "." between the whole part's groups of three digits, ","
+// before the decimals. Locale-free.
+std::string dbNumberText(double x, int32_t decimals);
+
+// A figure as a reader types it, and the decimals it was typed with.
+struct DBTypedFigure {
+    double value { 0 };
+    int32_t decimals { 0 };
+};
+// The figure of a text written as the database writes figures: an optional minus sign, the whole
+// part's digits, either all together ("1034") or in groups of three after "." ("1.034",
+// "122.682.818"; the first group of one to three digits, not beginning with 0), then optionally
+// "," and the decimals ("27,2"). Nothing for any other text ("27.2", whose point groups no
+// thousands, is no figure: a point is never a decimal mark here), nor for a figure beyond a
+// float's range, the figures' own.
+std::optional<DBTypedFigure> readDBFigure(std::string_view text);
 
 qelValue formatDBNumber(const qelValue& value, int32_t decimals, float divisor);
 

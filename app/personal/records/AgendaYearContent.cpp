@@ -64,6 +64,18 @@ struct RuleReader {
         return true;
     }
 
+    // A year (of four digits at most, as dates are written), or nil for none.
+    bool optionalYear(const qelValue& value, const std::string& what, std::optional<int32_t>& out)
+    {
+        if (value.isNil())
+            return true;
+        int32_t year = 0;
+        if (!number(value, what, 1, 9999, year))
+            return false;
+        out = year;
+        return true;
+    }
+
     // A month and day that every year has (no 29 February).
     bool date(const qelValue& row, const std::string& what, int32_t& month, int32_t& day)
     {
@@ -151,8 +163,16 @@ std::optional<AgendaRules> agendaRulesOf(const qelValue& table, std::string& err
     read.number(field(table, "UtcOffset"), "\"UtcOffset\"", westmostOffset, eastmostOffset, rules.utcOffset);
     for (const qelValue& row : read.rows(table, "Feriados", 3)) {
         AgendaFixedDay holiday;
-        if (read.date(row, "a holiday", holiday.month, holiday.day) && read.text(qelGet(row, 2), "a holiday's name", holiday.name))
-            rules.holidays.push_back(holiday);
+        // Past the row's end the years read as nil: open.
+        auto element = [&](int32_t i) { return i < qelCount(row) ? qelGet(row, i) : qelNil; };
+        if (read.date(row, "a holiday", holiday.month, holiday.day) && read.text(qelGet(row, 2), "a holiday's name", holiday.name)
+            && read.optionalYear(element(3), "a holiday's first year", holiday.firstYear)
+            && read.optionalYear(element(4), "a holiday's last year", holiday.lastYear)) {
+            if (holiday.firstYear && holiday.lastYear && *holiday.lastYear < *holiday.firstYear)
+                read.fail("a holiday's last year must not come before its first");
+            else
+                rules.holidays.push_back(holiday);
+        }
     }
     for (const qelValue& row : read.rows(table, "Moveis", 3)) {
         AgendaFeast feast;
@@ -224,6 +244,8 @@ std::optional<AgendaYearContent> agendaYearContent(const AgendaRules& rules, int
     };
 
     for (const AgendaFixedDay& holiday : rules.holidays) {
+        if (!holiday.heldIn(year))
+            continue;
         int32_t n = dayOfYear(holiday.month, holiday.day);
         addText(n, holiday.name);
         content.holidays.push_back(n);

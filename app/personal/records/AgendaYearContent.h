@@ -41,6 +41,12 @@ struct AgendaFixedDay {
     int32_t month = 1; // 1-12
     int32_t day = 1;
     std::string name;
+    // The years it is a holiday, as the law has it: from the first to the last, either open
+    // (nothing: as far as the agenda's years go).
+    std::optional<int32_t> firstYear;
+    std::optional<int32_t> lastYear;
+
+    bool heldIn(int32_t year) const { return (!firstYear || year >= *firstYear) && (!lastYear || year <= *lastYear); }
 };
 
 struct AgendaFeast {
@@ -67,10 +73,12 @@ struct AgendaRules {
     std::vector<AgendaSign> signs;
 };
 
-// The rules of a table holding "Year", "UtcOffset", "Feriados" (list month day name), "Moveis"
-// (list days name holiday?) and "Signos" (list month day name abbreviation), as agenda.tbl and
-// agregras.tbl hold them. Nothing, with the reason in `error`, when a key is missing, a value is
-// of the wrong kind or a date could miss a year (29 February, a feast too far from Easter).
+// The rules of a table holding "Year", "UtcOffset", "Feriados" (list month day name [first
+// [last]]: the years it is a holiday, each a year or nil for none), "Moveis" (list days name
+// holiday?) and "Signos" (list month day name abbreviation), as agenda.tbl and agregras.tbl hold
+// them. Nothing, with the reason in `error`, when a key is missing, a value is of the wrong kind,
+// a holiday's last year comes before its first or a date could miss a year (29 February, a feast
+// too far from Easter).
 std::optional<AgendaRules> agendaRulesOf(const qelValue& table, std::string& error);
 
 // The pictures of the icons shown on a day: a sign's first day (its index in the rules), a moon
@@ -87,8 +95,8 @@ struct AgendaDayContent {
     std::string label;
     // The last principal phase by the day's end (MoonPhase).
     int32_t phase = 0;
-    // The holidays, feasts and the sign that begins, in the rules' order, as rich text lines;
-    // empty when none.
+    // The holidays (those the year holds), feasts and the sign that begins, in the rules' order,
+    // as rich text lines; empty when none.
     std::string text;
     // "Lua Cheia às 14h24" on a principal phase's day, else empty.
     std::string moonText;
@@ -101,7 +109,8 @@ struct AgendaYearContent {
     // The phase in force at the end of the next year's first day: the moon of the record that a
     // common year keeps for a leap year's last day.
     int32_t phaseAfter = 0;
-    // The days of the year that are holidays: the fixed ones, then the feasts, in the rules' order.
+    // The days of the year that are holidays: the fixed ones the year holds, then the feasts, in
+    // the rules' order.
     std::vector<int32_t> holidays;
     // The icon of each day that has one, by day of the year: a sign's first day, a principal
     // phase, or both.

@@ -67,7 +67,7 @@
     ("CheckImage" "bdcheck_off.bmp") ("CheckSelImage" "bdcheck_on.bmp") ("BackgroundColor" 16777215)
     ("TextColor" 0) ("SelectionColor" 16443120) ("SelectionTextColor" 0)))
   ("Valor" (control ("Class" "TextField") ("Name" "Valor") ("Hidden" true) ("Hot Spot" (rect 400 90 104 20))
-    ("Border" true) ("Font" (font "Arial" 11 0)) ("Filter" "<>=, -0123456789") ("MaxLength" 24) ("StringValue" "")))
+    ("Border" true) ("Font" (font "Arial" 11 0)) ("Filter" "<>=,. -0123456789") ("MaxLength" 24) ("StringValue" "")))
   ("StringCriteria2" (control ("Class" "PQMultiListBox") ("Name" "StringCriteria2") ("Hidden" true)
     ("ScrollBit" "sbfaixa.bmp") ("UpArrowImage" "sbcima.bmp") ("DownArrowImage" "sbbaixo.bmp")
     ("UpArrowHighlight" "sbcima_on.bmp") ("DownArrowHighlight" "sbbaixo_on.bmp") ("ThumbImage" "sbcursor.bmp") ("ThumbHighlight" "sbcursor_on.bmp")

@@ -5,8 +5,10 @@
 
 #include "app/shell/ShellClass.h"
 #include "app/atlas/database/BDMCDialog.h"
+#include "app/atlas/database/DBFormat.h"
 #include "app/atlas/database/SavedSearches.h"
 #include "app/shell/Registrations.h"
+#include "app/shell/TrimBlanks.h"
 #include "framework/display/DrawingInterface.h"
 #include "framework/display/Font.h"
 #include "framework/runtime/Builtins.h"
@@ -56,6 +58,12 @@ TEST(BDMCDialogNumber, ReadsTheOperatorTheSignTheDecimalCommaAndTheShownText)
         { "-3", "=", -3.0f, "= -3" },
         { ">= -0,5", ">=", -0.5f, ">= -0,5" },
         { "  <=  7  ", "<=", 7.0f, "<=  7" },
+        // Points group thousands; the figure is shown grouped however it was typed.
+        { "> 1.034", ">", 1034.0f, "> 1.034" },
+        { ">1034", ">", 1034.0f, ">1.034" },
+        { "= 122.682.818", "=", 122682818.0f, "= 122.682.818" },
+        { "< -1.234,5", "<", -1234.5f, "< -1.234,5" },
+        { "0,50", "=", 0.5f, "= 0,50" },
         // Nothing typed, or blanks, removes the criterion.
         { "", " ", 0.0f, "" },
         { "   ", " ", 0.0f, "" },
@@ -69,7 +77,9 @@ TEST(BDMCDialogNumber, ReadsTheOperatorTheSignTheDecimalCommaAndTheShownText)
     }
     // No operator of the five, no figure, or more after the figure: not read as any criterion.
     for (const char* typed : { "<>", "=>", "<<3", "--3", "- 3", "< 3-", "3 4", "1,", ",5", "1,000,000", "<", "abc",
-             "< 3abc", "3.5" }) {
+             "< 3abc", "3.5",
+             "> 27.2", "1.5", "1.0345", "1234.567", "0.500", "1.034,", "1,034.5", "1..034", ".034",
+             "> 10000000000000000000000000000000000000000" }) {
         BDMCDialog::NumberCriterion read = BDMCDialog::readNumberCriterion(qelValue(typed));
         EXPECT_FALSE(read.readable) << typed;
     }
@@ -333,7 +343,7 @@ TEST_F(DatabaseDialogs, EnterOrAClickElsewhereCommitsAnEditorAndEscapeClosesItUn
         const char* population;
     };
     const Case cases[] = {
-        { "a number taken with Enter", "click 490 200\ntext \"> 100000000\"\nkey Enter\n", "\xC1sia", "> 100000000" },
+        { "a number taken with Enter", "click 490 200\ntext \"> 100000000\"\nkey Enter\n", "\xC1sia", "> 100.000.000" },
         { "a number dropped with Escape", "click 490 200\ntext \"> 100000000\"\nkey Escape\n", "\xC1sia", "" },
         { "a value taken with Enter", "click 490 180\nclick 490 256\nkey Enter\n", "\xC1sia;Oceania", "" },
         { "a value moved to with the keys, dropped with Escape", "click 490 180\nkey End\nkey Escape\n", "\xC1sia", "" },
@@ -750,6 +760,56 @@ TEST_F(DatabaseDialogs, ANegativeFigureIsTypedAndFiltersAsTyped)
     }
 }
 
+TEST_F(DatabaseDialogs, AFigureTypedAsTheTableWritesItFindsTheRowsThatShowIt)
+{
+    // A figure as the result table writes it in a country's cell, typed back in its field's
+    // criterion cell (row 1, at 490, 180), taken with Enter, then "Abrir" (114, 420): the search
+    // finds the countries named, each cell showing the figure typed, and the row (the strip over
+    // the column) shows the figure as the table writes it, grouped even when typed without
+    // points. Countries' figures of the disk: Antigua 27.2 degrees, South Africa 1034 m,
+    // Bangladesh 122682818 people, Albania 28748 km2 and 108.8 per km2, Canada -4.03 degrees.
+    struct Case {
+        const char* field;
+        int position; // in the dialog's field list
+        int32_t number; // the field's number in the records
+        const char* typed;
+        const char* shown;
+        std::vector<std::string> countries;
+        const char* cell; // the cell of each country found; nullptr: not checked
+    };
+    const char* temperature = "Temperatura m\xE9" "dia";
+    const char* altitude = "Altitude m\xE9" "dia";
+    const Case cases[] = {
+        { temperature, 12, 14, "= 27,2", "= 27,2", { "Ant\xEDgua e Barbuda" }, "27,2" },
+        { temperature, 12, 14, "< -4,0", "< -4,0", { "Canad\xE1" }, "-4,0" },
+        { altitude, 11, 5, "= 1.034", "= 1.034", { "\xC1" "frica do Sul" }, "1.034" },
+        { altitude, 11, 5, "1034", "= 1.034", { "\xC1" "frica do Sul" }, "1.034" },
+        { altitude, 11, 5, ">= 2.988", ">= 2.988", { "But\xE3o", "Nepal", "Quirguist\xE3o", "Tajiquist\xE3o" }, nullptr },
+        { "Popula\xE7\xE3o", 8, 4, "= 122.682.818", "= 122.682.818", { "Bangladesh" }, "122.682.818" },
+        { "\xC1rea", 9, 3, "=28.748", "=28.748", { "Alb\xE2nia" }, "28.748" },
+        { "Densidade demogr\xE1" "fica", 10, 2, "= 108,8", "= 108,8", { "Alb\xE2nia" }, "108,8" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::string script = std::string("click 490 180\ntext \"") + c.typed + "\"\nkey Enter\nclick 114 420\n";
+        qelValue answer = run("BDMCDialog", [&c] {
+            return changedSearch({ { row("Pa\xEDs", "Ascen", "", 1), 0 }, { row(c.field, "", "", 1), c.position } });
+        }, script.c_str());
+        ASSERT_EQ(answer.type(), QEL_TABLE_TYPE);
+        EXPECT_TRUE(errors.empty());
+        EXPECT_TRUE(ui->headless->messageBoxes().empty());
+        EXPECT_STREQ(qelCString(qelGet(qelGet(qelGet(answer, "Criteria List"), 1), 2)), c.shown);
+        qelValue records = qelGet(answer, "DataRecs");
+        std::vector<std::string> expected = c.countries;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(sortedNames(records), expected);
+        for (int32_t i = 0; c.cell && i < qelCount(records); ++i) {
+            qelValue cell = dbCellText(qelGet(records, i), 0, c.number).text;
+            EXPECT_STREQ(qelCString(trimBlanks(cell)), c.cell);
+        }
+    }
+}
+
 TEST_F(DatabaseDialogs, ACriterionThatCannotBeReadIsRefusedAndNothingIsSearched)
 {
     // The temperature's row holds "> 20". Its editor (490, 180) opens with that text selected;
@@ -769,6 +829,8 @@ TEST_F(DatabaseDialogs, ACriterionThatCannotBeReadIsRefusedAndNothingIsSearched)
         { "< 3-", "key Tab", "key Escape", "> 20" },
         { "=> 3", "click 114 420", "key Escape", "> 20" },
         { "<", "key Enter", "key Escape", "> 20" },
+        // A point that groups no thousands is no decimal mark.
+        { "> 27.2", "key Enter", "key Escape", "> 20" },
         // Written again over the selected text.
         { "< 3-", "key Enter", "text \"< -3\"\nkey Enter", "< -3" },
     };
@@ -783,6 +845,7 @@ TEST_F(DatabaseDialogs, ACriterionThatCannotBeReadIsRefusedAndNothingIsSearched)
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text.rfind(refusalStart + std::string(c.typed) + "\" n\xE3o pode ser lido.", 0), 0u)
             << boxes[0].text;
+        EXPECT_NE(boxes[0].text.find("decimais v\xEAm depois da v\xEDrgula (27,2)"), std::string::npos) << boxes[0].text;
         EXPECT_STREQ(qelCString(qelGet(qelGet(qelGet(answer, "Criteria List"), 1), 2)), c.kept);
         qelValue records = qelGet(answer, "DataRecs");
         ASSERT_GT(qelCount(records), 0);

@@ -232,7 +232,7 @@ TEST_F(ResultTable, ASearchShowsItsColumnsSortMarkAndFigures)
     bool brasil = false;
     for (int32_t row = 0; row < 10; ++row) {
         if (cell(form, row, 1) == "Brasil") {
-            EXPECT_EQ(cell(form, row, 4), "161,790,311");
+            EXPECT_EQ(cell(form, row, 4), "161.790.311");
             brasil = true;
         }
     }
@@ -264,7 +264,7 @@ TEST_F(ResultTable, ABlocSearchShowsTheBlocsOwnFieldAsItsRowSays)
         for (int32_t slot = 0; slot < slots; ++slot)
             EXPECT_EQ(form->columnField(slot), c.columns[size_t(slot)]) << slot;
         EXPECT_EQ(form->columnField(slots), 0);
-        EXPECT_STREQ(qelCString(form->columnCriterion(slots)), "> 20000000") << "the population's heading";
+        EXPECT_STREQ(qelCString(form->columnCriterion(slots)), "> 20.000.000") << "the population's heading";
         EXPECT_TRUE(form->columnCriterion(slots + 1).isNil()) << "past the rows: no criterion";
         EXPECT_EQ(form->rowsPerPage(), c.rowsPerPage);
         EXPECT_EQ(cell(form, 0, 1), "Argentina");
@@ -450,7 +450,7 @@ TEST_F(ResultTable, ASavedSearchNamingAFieldTheListLacksKeepsEachColumnsCriterio
         const char* criterion;
         bool sorted;
     };
-    const Column columns[] = { { 7, "", false }, { 4, "> 100000000", true }, { 3, "", false } };
+    const Column columns[] = { { 7, "", false }, { 4, "> 100.000.000", true }, { 3, "", false } };
     for (int32_t slot = 0; slot < 3; ++slot) {
         SCOPED_TRACE(slot);
         const Column& c = columns[slot];
@@ -635,10 +635,10 @@ TEST_F(ResultTable, TheStatesFiguresAreThoseOf1996And1998InTheUnitsTheTableNames
         const char* municipalities;
     };
     const Expected expected[] = {
-        { "S\xE3o Paulo", "34,120", "248,808.80", "137.1", "645" },
-        { "Roraima", "247", "225,116.10", "  1.1", "15" },
-        { "Amazonas", "2,389", "1,577,820.20", "  1.5", "62" },
-        { "Bahia", "12,541", "567,295.30", " 22.1", "415" },
+        { "S\xE3o Paulo", "34.120", "248.808,80", "137,1", "645" },
+        { "Roraima", "247", "225.116,10", "  1,1", "15" },
+        { "Amazonas", "2.389", "1.577.820,20", "  1,5", "62" },
+        { "Bahia", "12.541", "567.295,30", " 22,1", "415" },
     };
     int found = 0;
     int municipalities = 0;
@@ -682,7 +682,7 @@ TEST_F(ResultTable, CallingCodesReadAsCodesNotAsThousands)
     std::map<std::string, std::string> codes;
     for (int32_t row = 0; row < qelCount(records); ++row) {
         std::string code = cell(form, row, ddi);
-        EXPECT_EQ(code.find(','), std::string::npos) << cell(form, row, 1) << ": " << code;
+        EXPECT_EQ(code.find_first_of(",."), std::string::npos) << cell(form, row, 1) << ": " << code;
         codes[cell(form, row, 1)] = code;
     }
     // A code of the North American plan, its country's and area's parts apart; the codes of 1998.

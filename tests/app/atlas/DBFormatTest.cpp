@@ -43,37 +43,39 @@ TEST(FormatDBNumber, GroupsDecimalsAndMissingValues)
         { qelValue("n.d."), 2, 1.0f, "n.d." },
         { qelValue("Mercosul"), 0, 1.0f, "Mercosul" },
         { qelMakeInt(999), 0, 1.0f, "999" },
-        { qelMakeInt(1000), 0, 1.0f, "1,000" },
-        { qelMakeInt(1000000), 0, 1.0f, "1,000,000" },
+        { qelMakeInt(1000), 0, 1.0f, "1.000" },
+        { qelMakeInt(1000000), 0, 1.0f, "1.000.000" },
         // A stored int keeps every digit: no single-precision step rounds it.
-        { qelMakeInt(2147483647), 0, 1.0f, "2,147,483,647" },
-        { qelMakeInt(209469333), 0, 1.0f, "209,469,333" },
-        { qelMakeInt(209469333), 0, 1000.0f, "209,469" },
-        { qelMakeInt(16777217), 1, 1.0f, "16,777,217.0" },
+        { qelMakeInt(2147483647), 0, 1.0f, "2.147.483.647" },
+        { qelMakeInt(209469333), 0, 1.0f, "209.469.333" },
+        { qelMakeInt(209469333), 0, 1000.0f, "209.469" },
+        { qelMakeInt(16777217), 1, 1.0f, "16.777.217,0" },
         { qelMakeFloat(12.5f), 0, 1.0f, "12" },               // truncated, not rounded
         { qelMakeFloat(999.9f), 0, 1.0f, "999" },
-        { qelMakeFloat(5.5f), 2, 1.0f, "  5.50" },
-        { qelMakeFloat(1234567.891f), 2, 1.0f, "1,234,567.90" },
+        { qelMakeFloat(5.5f), 2, 1.0f, "  5,50" },
+        { qelMakeFloat(1234567.891f), 2, 1.0f, "1.234.567,90" },
         // Areas known to a tenth of a km², which as floats lie a few hundredths off.
-        { qelMakeFloat(567295.3f), 2, 1.0f, "567,295.30" },
-        { qelMakeFloat(1577820.2f), 2, 1.0f, "1,577,820.20" },
-        { qelMakeFloat(153149.9f), 2, 1.0f, "153,149.90" },
-        { qelMakeFloat(906806.9f), 1, 1.0f, "906,806.9" },
-        { qelMakeFloat(1234.5f), 2, 1.0f, "1,234.50" },
-        { qelMakeFloat(1000.25f), 1, 1.0f, "1,000.2" },
-        { qelMakeInt(4), 3, 1.0f, "  4.000" },
-        { qelMakeInt(-1500), 0, 1.0f, "-1500" },
+        { qelMakeFloat(567295.3f), 2, 1.0f, "567.295,30" },
+        { qelMakeFloat(1577820.2f), 2, 1.0f, "1.577.820,20" },
+        { qelMakeFloat(153149.9f), 2, 1.0f, "153.149,90" },
+        { qelMakeFloat(906806.9f), 1, 1.0f, "906.806,9" },
+        { qelMakeFloat(1234.5f), 2, 1.0f, "1.234,50" },
+        { qelMakeFloat(1000.25f), 1, 1.0f, "1.000,2" },
+        { qelMakeInt(4), 3, 1.0f, "  4,000" },
+        // Negative figures are grouped as the others are.
+        { qelMakeInt(-1500), 0, 1.0f, "-1.500" },
+        { qelMakeFloat(-1234.5f), 1, 1.0f, "-1.234,5" },
         { qelMakeFloat(-0.5f), 0, 1.0f, "0" },
-        { qelMakeFloat(-2.5f), 1, 1.0f, " -2.5" },
-        { qelMakeInt(2500000), 0, 1000.0f, "2,500" },
-        { qelMakeInt(41262199), 0, 1000.0f, "41,262" },
+        { qelMakeFloat(-2.5f), 1, 1.0f, " -2,5" },
+        { qelMakeInt(2500000), 0, 1000.0f, "2.500" },
+        { qelMakeInt(41262199), 0, 1000.0f, "41.262" },
         { qelMakeFloat(12.75f), 10, 1.0f, "12" }, // ten or more decimals: none
         { qelMakeFloat(12.75f), -1, 1.0f, "12" },
         // Rounding carries into the whole part before the groups are cut.
-        { qelMakeFloat(1999.996f), 2, 1.0f, "2,000.00" },
-        { qelMakeFloat(999.996f), 2, 1.0f, "1,000.00" },
-        { qelMakeFloat(9999.96f), 1, 1.0f, "10,000.0" },
-        { qelMakeFloat(3.0e12f), 0, 1.0f, "3,000,000,000,000" },
+        { qelMakeFloat(1999.996f), 2, 1.0f, "2.000,00" },
+        { qelMakeFloat(999.996f), 2, 1.0f, "1.000,00" },
+        { qelMakeFloat(9999.96f), 1, 1.0f, "10.000,0" },
+        { qelMakeFloat(3.0e12f), 0, 1.0f, "3.000.000.000.000" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(text(formatDBNumber(c.value, c.decimals, c.divisor)), c.expected)
@@ -112,8 +114,8 @@ TEST(DBFieldFormatters, CellTextsAndAlignments)
     };
     const Case cases[] = {
         { 1, "Acre", dbAlignLeft },
-        { 2, "164,123.00", dbAlignRight },
-        { 3, "  4.5", dbAlignRight },
+        { 2, "164.123,00", dbAlignRight },
+        { 3, "  4,5", dbAlignRight },
         { 4, "733", dbAlignRight },
         { 5, "Rio Branco", dbAlignLeft },
     };

@@ -126,6 +126,53 @@ TEST(AgendaYearContent, HolidaysFeastsSignsAndMoonFallOnTheirDatesInEveryYear)
     }
 }
 
+TEST(AgendaYearContent, AFixedHolidayIsOneInTheYearsItIsLaw)
+{
+    // Dia do Trabalho from 1925, Natal from 1922, Nossa Senhora Aparecida from 1980, the Dia
+    // Nacional de Zumbi e da Consciência Negra from 2024; the republic's first holidays in every
+    // year the agenda shows. A holiday held is the day's text and a holiday of the views (the
+    // month's red days); one not held is neither.
+    const char* const zumbi = "Dia Nacional de Zumbi e da Consci\xeancia Negra";
+    const char* const aparecida = "Nossa Senhora Aparecida";
+    struct Case {
+        int32_t year;
+        Date date;
+        const char* name;
+        bool held;
+    };
+    const Case cases[] = {
+        { 2026, { 11, 20 }, zumbi, true },
+        { 2024, { 11, 20 }, zumbi, true },
+        { 2199, { 11, 20 }, zumbi, true },
+        { 2023, { 11, 20 }, zumbi, false },
+        { 1998, { 11, 20 }, zumbi, false },
+        { 1975, { 10, 12 }, aparecida, false },
+        { 1979, { 10, 12 }, aparecida, false },
+        { 1980, { 10, 12 }, aparecida, true },
+        { 2026, { 10, 12 }, aparecida, true },
+        { 1924, { 5, 1 }, "Dia do Trabalho", false },
+        { 1925, { 5, 1 }, "Dia do Trabalho", true },
+        { 1921, { 12, 25 }, "Natal", false },
+        { 1922, { 12, 25 }, "Natal", true },
+        { 1900, { 1, 1 }, "Confraterniza\xe7\xe3o Universal", true },
+        { 1900, { 4, 21 }, "Tiradentes", true },
+        { 1900, { 9, 7 }, "Independ\xeancia do Brasil", true },
+        { 1900, { 11, 2 }, "Finados", true },
+        { 1900, { 11, 15 }, "Proclama\xe7\xe3o da Rep\xfa" "blica", true },
+    };
+    AgendaRules rules = diskRules();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.date.month) + "-" + std::to_string(c.date.day));
+        std::optional<AgendaYearContent> content = agendaYearContent(rules, c.year);
+        ASSERT_TRUE(content);
+        int32_t n = dayOf(*content, c.date.month, c.date.day);
+        const std::string& text = content->days[size_t(n)].text;
+        EXPECT_EQ(text.find(c.name) != std::string::npos, c.held) << text;
+        bool holiday = std::find(content->holidays.begin(), content->holidays.end(), n) != content->holidays.end();
+        EXPECT_EQ(holiday, c.held);
+    }
+}
+
 TEST(AgendaYearContent, TheDisksOwnYearComputedAgainIsTheDisksContent)
 {
     AgendaRules rules = diskRules();
@@ -168,6 +215,12 @@ TEST(AgendaYearContent, RulesThatCouldMissAYearAreRefused)
           " (\"Signos\" (list)))",
             "a row without its name" },
         { "(table (\"UtcOffset\" -3) (\"Feriados\" (list)) (\"Moveis\" (list)) (\"Signos\" (list)))", "no year" },
+        { "(table (\"Year\" 1998) (\"UtcOffset\" -3) (\"Feriados\" (list (list 1 1 \"Ano\" 1950 1940))) (\"Moveis\" (list))"
+          " (\"Signos\" (list)))",
+            "a holiday that ends before it begins" },
+        { "(table (\"Year\" 1998) (\"UtcOffset\" -3) (\"Feriados\" (list (list 1 1 \"Ano\" \"1950\"))) (\"Moveis\" (list))"
+          " (\"Signos\" (list)))",
+            "a first year that is no number" },
     };
     for (const Case& c : cases) {
         std::string error;
