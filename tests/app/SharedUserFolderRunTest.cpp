@@ -363,7 +363,7 @@ TEST_F(SharedUserFolder, AFileNotReadIsNeverWrittenOver)
     // 2 GiB and one byte, sparse: an archive's offsets cannot reach its end.
     const uintmax_t huge = (uintmax_t(1) << 31) + 1;
     fs::resize_file(agenda, huge);
-    EXPECT_EQ(runCopy(root.path(), user, "grande", agendaScript("GRANDE") + "click 412 104\nanswer 1\nwait 1500\nclose\nanswer 1\n", { "Agenda" }), 0)
+    EXPECT_EQ(runCopy(root.path(), user, "grande", agendaScript("GRANDE") + "click 412 104\nanswer 1\nwait 1500\nclose\nanswer 2\n", { "Agenda" }), 0)
         << qel::test::fileText(root / "grande.err");
     EXPECT_EQ(fs::file_size(agenda), huge);
     std::string boxes = qel::test::fileText(root / "shots-grande" / "boxes.txt");
