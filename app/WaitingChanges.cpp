@@ -15,9 +15,9 @@
 
 namespace {
 
-// Why 250 ms: a save of another copy holds a file far less; a file held longer by another program
-// is tried again at the next save point rather than every screen change kept waiting on it.
-constexpr int retryWaitMilliseconds = 250;
+// Why no wait: a screen change is never held up by another program's hold on a file refused
+// before; the next save point tries it again.
+constexpr int retryWaitMilliseconds = 0;
 // Why a second: the end must not keep a user, or a session ending, waiting on another program.
 constexpr int endWaitMilliseconds = 1000;
 

@@ -8,7 +8,8 @@
 // each later save point writes them:
 //
 // - a screen left (the navigation's form-left handler): the changes that wait are saved; a file
-//   whose save was refused before is tried again briefly and without a box (it was told);
+//   whose save was refused before is tried once more, without waiting and without a box (it was
+//   told);
 // - the quit the user asked for (Sair, the window's close, the agenda alone closed): one try of
 //   at most a second in all; what is still refused then is named in a box that offers to try
 //   again or to quit without it;

@@ -204,6 +204,8 @@ public:
     fs::path user() const { return m_root / "user"; }
     fs::path agenda() const { return user() / "Agenda.DTT"; }
     fs::path shots() const { return m_root / "shots"; }
+    // What the last run wrote on its standard error.
+    std::string errors() const { return fileText(m_root / "err.txt"); }
 
     // The program's command line.
     std::vector<std::string> command(bool headless, bool pictures) const
@@ -407,7 +409,7 @@ Told playHeadless(Case& c, std::vector<Event>* log)
     }
     told.status = run.finish();
     told.boxes = run.boxes;
-    told.errors = fileText(c.user().parent_path() / "err.txt");
+    told.errors = c.errors();
     return told;
 }
 
@@ -434,7 +436,7 @@ Told playInWindow(Case& c, const std::vector<Event>& log, std::optional<qel::tes
         EXPECT_TRUE(expected) << shot;
         auto shown = [&] { return qel::test::showsAsIn(qel::test::windowPicture(window), *expected); };
         if (!expected || !qel::test::pollUntil(shown, pictureLimitMs)) {
-            ADD_FAILURE() << "the window never showed " << shot << ": " << fileText(c.user().parent_path() / "err.txt");
+            ADD_FAILURE() << "the window never showed " << shot << ": " << c.errors();
             break;
         }
         if (event.kind == Event::Box) {
@@ -452,7 +454,9 @@ Told playInWindow(Case& c, const std::vector<Event>& log, std::optional<qel::tes
         } else if (verb == "text") {
             xdotool("type " + shellQuoted(line.substr(line.find('"') + 1, line.rfind('"') - line.find('"') - 1)));
         } else if (verb == "key") {
-            xdotool("key Return");
+            std::string key;
+            words >> key;
+            xdotool("key " + (key == "Enter" ? std::string("Return") : key));
         } else if (verb == "close") {
             EXPECT_TRUE(qel::test::askWindowToClose(window));
         } else if (line == "@end") {
@@ -462,7 +466,7 @@ Told playInWindow(Case& c, const std::vector<Event>& log, std::optional<qel::tes
         }
     }
     told.status = child->finish(runLimitMs);
-    told.errors = fileText(c.user().parent_path() / "err.txt");
+    told.errors = c.errors();
     return told;
 }
 
