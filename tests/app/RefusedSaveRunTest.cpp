@@ -19,6 +19,7 @@
 #include "tests/support/FileText.h"
 #include "tests/support/HeldFile.h"
 #include "tests/support/PrivateDisplay.h"
+#include "tests/support/QelcDump.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,7 @@ namespace {
 
 using qel::test::commandOutput;
 using qel::test::fileText;
+using qel::test::qelcDump;
 using qel::test::shellQuoted;
 
 // Why: a headless run of a few screens takes seconds even under the sanitizers, and a window's
@@ -135,12 +137,6 @@ std::string seedNotation()
     return table + ")";
 }
 
-// The user file as qelc shows it.
-std::string dump(const fs::path& file)
-{
-    return commandOutput(shellQuoted(std::string(QEL_BUILD_DIR) + "/bin/qelc") + " dump " + shellQuoted(file.string())
-        + " 2>&1");
-}
 
 bool holds(const std::string& text, const std::string& part)
 {
@@ -265,7 +261,7 @@ public:
     void expectFile() const
     {
         if (trouble == Trouble::HeldThenFreed) {
-            std::string days = dump(agenda());
+            std::string days = qelcDump(agenda());
             EXPECT_TRUE(holds(days, "PENDENTE") && holds(days, "ANTIGO")) << days;
         } else {
             EXPECT_EQ(fileText(agenda()), fileText(m_seed));
@@ -479,7 +475,7 @@ TEST(RefusedSaveRun, TheAppointmentReachesTheFileOrTheReaderIsToldAtEveryEnding)
     std::ofstream(seedFolder / "seed.txt") << seedNotation();
     commandOutput(shellQuoted(std::string(QEL_BUILD_DIR) + "/bin/qelc") + " archive " + shellQuoted(seed.string()) + " "
         + shellQuoted((seedFolder / "seed.txt").string()));
-    ASSERT_TRUE(holds(dump(seed), "ANTIGO"));
+    ASSERT_TRUE(holds(qelcDump(seed), "ANTIGO"));
 
     std::vector<std::unique_ptr<Case>> cases;
     bool mounts = true;
@@ -567,7 +563,7 @@ TEST(RefusedSaveRun, APrintoutPastTheFileSizeLimitIsToldAndTheRunGoesOn)
         << run.boxes[0];
     EXPECT_FALSE(fs::exists(user / "agenda.pdf"));
     EXPECT_TRUE(fs::exists(user / "PREFS.DAT"));
-    EXPECT_TRUE(holds(dump(user / "Agenda.DTT"), "Dentista"));
+    EXPECT_TRUE(holds(qelcDump(user / "Agenda.DTT"), "Dentista"));
 }
 
 } // namespace refusedSaveRun

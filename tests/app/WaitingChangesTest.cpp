@@ -15,8 +15,8 @@
 #include "framework/runtime/Table.h"
 #include "platform/sys/File.h"
 #include "platform/sys/Folders.h"
-#include "tests/support/CommandOutput.h"
 #include "tests/support/MessageBoxes.h"
+#include "tests/support/QelcDump.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -70,12 +70,7 @@ protected:
         saveAgendaChanges();
     }
 
-    // The file as qelc shows it.
-    std::string dump(const char* name) const
-    {
-        return qel::test::commandOutput(qel::test::shellQuoted(std::string(QEL_BUILD_DIR) + "/bin/qelc") + " dump "
-            + qel::test::shellQuoted((user / name).string()) + " 2>&1");
-    }
+    std::string dump(const char* name) const { return qel::test::qelcDump(user / name); }
 
     TempFolder root { "velarim-waiting" };
     fs::path user = root / "user";
@@ -97,7 +92,7 @@ TEST_F(WaitingChanges, TheNextScreenLeftWritesWhatEveryFileCouldNotSave)
 
     velarimSaveAfterView();
     EXPECT_EQ(boxes.texts().size(), 4u) << "written without a word";
-    EXPECT_NE(dump("MARKLIST.DTT").find("5"), std::string::npos);
+    EXPECT_NE(dump("MARKLIST.DTT").find("(intlist 5)"), std::string::npos);
     EXPECT_NE(dump("PesqRegi.DTT").find("Pesquisa A"), std::string::npos);
     EXPECT_NE(dump("Jogo.DTT").find("AOFV"), std::string::npos);
     EXPECT_NE(dump("Agenda.DTT").find("Dentista"), std::string::npos);
