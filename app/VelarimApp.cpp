@@ -1,5 +1,6 @@
 #include "app/VelarimApp.h"
 
+#include "app/WaitingChanges.h"
 #include "app/atlas/database/SavedSearches.h"
 #include "app/personal/InternetLauncher.h"
 #include "app/reference/MidiasForm.h"
@@ -70,6 +71,8 @@ VelarimApp::VelarimApp(const qelValue& commandLine)
     // A screen name that no form answers (a link or a list out of step with the registrations)
     // is reported, and the program stays on the screen it was on.
     qelSetUnknownFormHandler(&velarimReportUnknownScreen);
+    // Every screen left is a save point of the changes that wait (WaitingChanges.h).
+    qelSetFormLeftHandler(&velarimSaveAfterView);
     // "Imprimindo" shows once a print has its target: not over the print set-up, which asks
     // for it first. The pages that print hide it when their print ends.
     qelPrintHooksNow().jobStarting = [] { textpage::showStatus("Imprimindo"); };
@@ -161,6 +164,9 @@ void VelarimApp::shutdown()
 {
     qelAppEnvironment::shutdown();
     if (!abandoned) {
+        // The user's quit, with the screen still there: what cannot be saved is asked about.
+        if (qelQuitFlag() != QEL_QUIT_BY_SYSTEM)
+            velarimSaveAtQuit();
         qelHelpQuit();
         fadeOutAtExit();
         saveForEnd();
@@ -177,6 +183,7 @@ void VelarimApp::shutdown()
 
 void VelarimApp::saveUserFiles()
 {
+    velarimSaveAtEnd();
     // Before the start read them, the preferences are the shipped ones: written then, they would
     // replace the user's.
     if (preferencesLoaded)

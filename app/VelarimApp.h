@@ -6,7 +6,9 @@
 // only the agenda runs, else the intro or the main menu by "ShowIntro"); quitting asks "QuitDlg"
 // and goes only on a boolean true; its exit fades the screen out over "FadeTime" (and, with the
 // intro on, keeps it dark up to half a second unless a click or key comes) and saves the
-// preferences, which an internal error ending the program saves too (saveUserFiles).
+// preferences, which an internal error ending the program saves too (saveUserFiles). Every
+// screen left, the quit and the end save the changes that wait in the other user files
+// (WaitingChanges.h).
 //
 // The command line's first word "Agenda" (exact case) runs the agenda alone: no intro, no
 // question on quitting, no disc asked for, and no content needed to start.
@@ -28,7 +30,7 @@ public:
     int32_t standAloneAgenda = 0;
 
 protected:
-    // The preferences, once the start has read them.
+    // The changes that wait (WaitingChanges.h), and the preferences once the start has read them.
     void saveUserFiles() override;
 
 private:

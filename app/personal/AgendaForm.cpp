@@ -164,9 +164,8 @@ void AgendaForm::readAgenda()
 void AgendaForm::close()
 {
     m_content.close();
-    // Only the days this copy changed are written, into the file as it stands now: another
-    // copy's days saved meanwhile stay.
-    saveAgendaChanges();
+    // The days changed here are written by the save point that closes the view (the screen left,
+    // the quit, the end: VelarimApp), with every other user file's waiting changes.
     m_agenda = qelNil;
     m_seen = qelNil;
     VLTextForm::close();

@@ -2,8 +2,9 @@
 
 // AgendaForm: the base of the agenda's day, month and week views. It holds the agenda's date
 // (in the clock's year, see AgendaCalendar.h), the user's agenda table read from Agenda.DTT at
-// open (and at each later draw while the file could not be read), the days changed in it saved
-// into the file at close (AgendaFile.h), the almanac's content of the clock's year (AgendaContent.h:
+// open (and at each later draw while the file could not be read, with the days changed and not
+// saved yet), the days changed in it kept for the program's next save point (AgendaFile.h: the
+// screen left, the quit, the end), the almanac's content of the clock's year (AgendaContent.h:
 // the days' records, the holidays and the icons), the stand-alone mode (the
 // agenda started alone from the command line: the menu bar's section buttons are disabled and
 // "StandAloneBar" covers the bar) and the row of month buttons "Jan" .. "Dez", of which the

@@ -45,6 +45,13 @@ std::optional<qelValue> readFile(const qelValue& file)
     return gamesOf(readUserFile(file));
 }
 
+// The games this copy saved that no save has written yet: code -> entry.
+qelValue& waitingGames()
+{
+    static qelValue games;
+    return games;
+}
+
 } // namespace
 
 qelValue savedGamesPath()
@@ -54,7 +61,7 @@ qelValue savedGamesPath()
 
 bool savedGamesExist()
 {
-    return qelLocatedFileExists(savedGamesPath());
+    return qelLocatedFileExists(savedGamesPath()) || savedGamesWaiting();
 }
 
 bool isResumableEntry(const qelValue& code, const qelValue& entry)
@@ -73,7 +80,10 @@ bool isResumableEntry(const qelValue& code, const qelValue& entry)
         && score.payload() >= 0;
 }
 
-qelValue readSavedGames()
+namespace {
+
+// The games the file holds that can be resumed.
+qelValue storedGames()
 {
     qelValue games = quizTable();
     qelValue path = savedGamesPath();
@@ -96,6 +106,19 @@ qelValue readSavedGames()
     return games;
 }
 
+} // namespace
+
+qelValue readSavedGames()
+{
+    qelValue games = storedGames();
+    // A game this copy could not save yet resumes all the same, and its code is not drawn again.
+    if (qelTableObject* waiting = qelTableOf(waitingGames())) {
+        for (int32_t slot = waiting->firstIndex(); slot >= 0; slot = waiting->nextIndex(slot))
+            qelPut(games, waiting->keyAt(slot), waiting->valueAt(slot));
+    }
+    return games;
+}
+
 bool writeSavedGames(const qelValue& games)
 {
     return saveUserFile(savedGamesPath(), games, "a partida");
@@ -103,12 +126,33 @@ bool writeSavedGames(const qelValue& games)
 
 bool saveSavedGame(const qelValue& code, const qelValue& entry)
 {
+    if (waitingGames().type() != QEL_TABLE_TYPE)
+        waitingGames() = quizTable();
+    qelPut(waitingGames(), code, entry);
+    return saveWaitingGames();
+}
+
+bool savedGamesWaiting()
+{
+    return waitingGames().type() == QEL_TABLE_TYPE && qelCount(waitingGames()) > 0;
+}
+
+bool saveWaitingGames()
+{
+    if (!savedGamesWaiting())
+        return true;
+    qelValue waiting = waitingGames();
     auto merge = [&](const std::optional<qelValue>& current) {
         qelValue games = current ? *current : quizTable();
-        qelPut(games, code, entry);
+        qelTableObject* table = qelTableOf(waiting);
+        for (int32_t slot = table->firstIndex(); slot >= 0; slot = table->nextIndex(slot))
+            qelPut(games, table->keyAt(slot), table->valueAt(slot));
         return games;
     };
-    return mergeUserFile(savedGamesPath(), asideName, gamesOf, merge, "a partida");
+    if (!mergeUserFile(savedGamesPath(), asideName, gamesOf, merge, "a partida"))
+        return false;
+    waitingGames() = qelNil;
+    return true;
 }
 
 qelValue makeResumeCode(const qelValue& games)

@@ -15,7 +15,8 @@ qelValue savedGamesPath();
 
 bool savedGamesExist();
 
-// The saved games from the file. A missing file gives a new empty table. A file that cannot be
+// The saved games from the file, with those that wait for a save. A missing file gives a new
+// empty table. A file that cannot be
 // read as saved games is moved aside ("JOGO.BAD") and gives an empty table, so the next save
 // starts a good file; entries that cannot be resumed (a code that is not four capital letters,
 // "Tela" outside 1..28, a "Score" that is not an int of 0 or more) are left out and the others
@@ -28,8 +29,13 @@ bool writeSavedGames(const qelValue& games);
 
 // Saves one game, under its resume code, into the file as it stands now (mergeUserFile): the
 // games saved before, another copy's among them, stay. False when it could not be saved (the old
-// file stays, and a message box tells the user what was not saved and where).
+// file stays, and a message box tells the user what was not saved and where): the game then waits
+// for a later save (saveWaitingGames), and reads back meanwhile as if saved (readSavedGames).
 bool saveSavedGame(const qelValue& code, const qelValue& entry);
+// Whether games this copy saved wait for a save that writes them.
+bool savedGamesWaiting();
+// Saves the games that wait (as saveSavedGame does); true when none wait any more.
+bool saveWaitingGames();
 
 // A new resume code that the table does not hold, drawn from the process's 15-bit generator:
 // four letters, each at (26 x r) / 32767 of the alphabet. Nil when no free code came within the

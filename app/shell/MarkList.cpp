@@ -138,6 +138,11 @@ void saveMarkList()
         pendingMarks().clear();
 }
 
+bool markChangesWaiting()
+{
+    return !pendingMarks().empty();
+}
+
 void releaseMarkList()
 {
     markList = qelNil;

@@ -33,6 +33,8 @@ qelValue removeMark(int32_t id);
 // Writes the mark list to MARKLIST.DTT (a failure is told in a message box and keeps the old
 // file); a list left empty becomes nil.
 void saveMarkList();
+// Whether this copy added or removed marks that no save has written yet.
+bool markChangesWaiting();
 // Forgets the list in memory (the program's exit, before the framework goes).
 void releaseMarkList();
 

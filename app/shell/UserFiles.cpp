@@ -17,7 +17,9 @@
 #include "platform/sys/RunningLock.h"
 #include "platform/sys/SystemPath.h"
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -205,21 +207,33 @@ namespace {
 // Why a save of a user file did not take place.
 enum class SaveRefusal { WriteFailed, Held, Unreadable, TooLarge };
 
-// Tells that the save of `what` into the file at path did not take place: in a box that names the
-// file and says why, and that the file saved before is kept, as every failure keeps it.
-void tellFailedSave(const qelValue& path, const char* what, SaveRefusal why)
+// What a refused save of `what` into the file at path tells (cp1252): that it did not take place,
+// the file as the system names it (so the user can find it), and why when that is known.
+std::string refusedSaveText(
+    const qelValue& path, const std::string& what, SaveRefusal why, platform::OutputError outcome)
 {
-    // The file as the system names it, so the user can find it.
     std::string where = platform::cp1252::fromUtf8(qelPlatformPath(path));
     if (where.empty())
         where = qelCString(path);
-    std::string message = std::string("Aviso! N\xe3o foi poss\xedvel salvar ") + what + " em " + where + ".";
+    std::string text = "N\xe3o foi poss\xedvel salvar " + what + " em " + where + ".";
     if (why == SaveRefusal::Held)
-        message += "\nO arquivo est\xe1 em uso por outro programa.";
+        text += "\nO arquivo est\xe1 em uso por outro programa.";
     else if (why == SaveRefusal::Unreadable)
-        message += "\nO arquivo n\xe3o p\xf4" "de ser lido.";
+        text += "\nO arquivo n\xe3o p\xf4" "de ser lido.";
     else if (why == SaveRefusal::TooLarge)
-        message += "\nO arquivo \xe9 grande demais para ser lido.";
+        text += "\nO arquivo \xe9 grande demais para ser lido.";
+    else if (outcome == platform::OutputError::NoSpace)
+        text += "\nO disco est\xe1 cheio.";
+    else if (outcome == platform::OutputError::TooLarge)
+        text += "\nO arquivo passaria do tamanho que o sistema permite.";
+    return text;
+}
+
+// Tells that the save of `what` into the file at path did not take place: in a box that names the
+// file and says why, and that the file saved before is kept, as every failure keeps it.
+void tellFailedSave(const qelValue& path, const char* what, SaveRefusal why, platform::OutputError outcome)
+{
+    std::string message = "Aviso! " + refusedSaveText(path, what, why, outcome);
     if (qelLocatedFileExists(path))
         message += "\nA c\xf3pia gravada antes foi mantida.";
     qelMessageBox(qelStringValueN(message.data(), int32_t(message.size())));
@@ -259,7 +273,34 @@ std::optional<qelValue> anyValue(const qelValue& stored)
     return stored;
 }
 
+// The user files (as the system names them) whose last save in this run was refused or failed:
+// a round of saves covers them.
+std::set<std::string>& refusedFiles()
+{
+    static std::set<std::string> files;
+    return files;
+}
+
+// The round of saves that lives, if any.
+struct ActiveRound {
+    std::chrono::steady_clock::time_point deadline;
+    bool everyFile;
+    std::vector<std::string>* refusals;
+};
+std::optional<ActiveRound> activeRound;
+
 } // namespace
+
+UserFileSaveRound::UserFileSaveRound(int waitMilliseconds, bool everyFile)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
+    activeRound = ActiveRound { deadline, everyFile, &m_refusals };
+}
+
+UserFileSaveRound::~UserFileSaveRound()
+{
+    activeRound.reset();
+}
 
 bool writeUserFile(const qelValue& path, const qelValue& value)
 {
@@ -279,26 +320,43 @@ bool mergeUserFile(const qelValue& path, const char* asideName, const UserFileRe
     // rather than the program left waiting on it.
     constexpr int saveWaitMilliseconds = 5000;
     // Why: a file that another copy makes between this save's look and its own making is held
-    // and merged into on the next round; more rounds than this mean the name keeps changing.
-    constexpr int rounds = 8;
+    // and merged into on the next attempt; more attempts than this mean the name keeps changing.
+    constexpr int attempts = 8;
     // Why: an archive's offsets are 32-bit; a larger file is none this program wrote.
     constexpr int64_t largest = std::numeric_limits<int32_t>::max();
-    auto refuse = [&](SaveRefusal why, const std::string& reason) {
+    std::string file = qelPlatformPath(path);
+    // A save that a round covers waits no longer than the round has left, and is told by the
+    // round's maker.
+    std::optional<ActiveRound> round;
+    if (activeRound && (activeRound->everyFile || refusedFiles().count(file)))
+        round = activeRound;
+    auto refuse = [&](SaveRefusal why, const std::string& reason,
+                      platform::OutputError outcome = platform::OutputError::None) {
         noteNotWritten(path, reason);
-        if (what)
-            tellFailedSave(path, what, why);
+        refusedFiles().insert(file);
+        std::string named = what ? what : qelCString(qelFileNamePart(path));
+        if (round)
+            round->refusals->push_back(refusedSaveText(path, named, why, outcome));
+        else if (what)
+            tellFailedSave(path, what, why, outcome);
         return false;
+    };
+    auto waitMilliseconds = [&] {
+        if (!round)
+            return saveWaitMilliseconds;
+        auto left = round->deadline - std::chrono::steady_clock::now();
+        auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+        return int(std::clamp<int64_t>(milliseconds, 0, saveWaitMilliseconds));
     };
     // What cannot be read is the user's still: it is never written over.
     if (userFileUnreadable(path))
         return refuse(SaveRefusal::Unreadable, "n\xe3o pode ser lido");
-    std::string file = qelPlatformPath(path);
     if (file.empty())
         return refuse(SaveRefusal::WriteFailed, "sem nome");
     prepareUserFolder();
-    for (int round = 0; round < rounds; ++round) {
+    for (int attempt = 0; attempt < attempts; ++attempt) {
         platform::HoldError why = platform::HoldError::None;
-        platform::FileHold hold = platform::FileHold::take(file, true, saveWaitMilliseconds, largest, &why);
+        platform::FileHold hold = platform::FileHold::take(file, true, waitMilliseconds(), largest, &why);
         if (why == platform::HoldError::Busy)
             return refuse(SaveRefusal::Held, "em uso por outro programa");
         if (why == platform::HoldError::TooLarge)
@@ -332,12 +390,14 @@ bool mergeUserFile(const qelValue& path, const char* asideName, const UserFileRe
         } else {
             bool existed = false;
             outcome = platform::createFile(file, bytes, existed);
-            // Another copy made it meanwhile: merged into on the next round.
+            // Another copy made it meanwhile: merged into on the next attempt.
             if (existed)
                 continue;
         }
         if (!platform::outputWritten(outcome))
-            return refuse(SaveRefusal::WriteFailed, platform::cp1252::fromUtf8(platform::outputErrorText(outcome)));
+            return refuse(
+                SaveRefusal::WriteFailed, platform::cp1252::fromUtf8(platform::outputErrorText(outcome)), outcome);
+        refusedFiles().erase(file);
         if (written)
             *written = value;
         return true;

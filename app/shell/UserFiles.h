@@ -18,6 +18,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 // The path (a string value) of the named file (cp1252) in the user folder: the folder as the
 // system names it, kept as its bytes (SystemPath.h), then the name.
@@ -93,9 +95,34 @@ using UserFileMerge = std::function<qelValue(const std::optional<qelValue>& curr
 // holds it longer than a save waits, it is too large, a read fails) is never written over: the
 // save is refused. A refused or failed save keeps the old file, is told on the debugger output
 // and, with `what` given (cp1252, as it reads after "salvar": "a agenda"), in a message box naming
-// the file; it answers false. *written, when given, is the value the file holds after a save.
+// the file and why (held, too large, unreadable, the disk full, the file-size limit), unless a
+// round of saves covers it (UserFileSaveRound); it answers false. *written, when given, is the
+// value the file holds after a save.
 bool mergeUserFile(const qelValue& path, const char* asideName, const UserFileReader& reader, const UserFileMerge& merge,
     const char* what, qelValue* written = nullptr);
+
+// A round of saves that the program makes on its own, not at the user's word: the changes that an
+// earlier save could not write, tried again at a later save point (a screen left, the end). While
+// a round lives, each save it covers waits for a held file only as long as the round has left of
+// its `waitMilliseconds`, counted from its start (none left: one try), and a refusal is told in
+// no box: the round keeps what the box would have said (refusals), for its maker to tell once
+// for all. It covers the saves of the files whose last save in this run was refused or failed,
+// and with `everyFile` every save; the others go as they would without a round. One round at a
+// time.
+class UserFileSaveRound {
+public:
+    UserFileSaveRound(int waitMilliseconds, bool everyFile);
+    ~UserFileSaveRound();
+    UserFileSaveRound(const UserFileSaveRound&) = delete;
+    UserFileSaveRound& operator=(const UserFileSaveRound&) = delete;
+
+    // For each save of the round that was refused or failed (cp1252): "Não foi possível salvar
+    // a agenda em FILE." and, on a line of its own, why, when that is known.
+    const std::vector<std::string>& refusals() const { return m_refusals; }
+
+private:
+    std::vector<std::string> m_refusals;
+};
 
 // Removes what interrupted saves (the program killed, the power cut) left in the user folder:
 // the temporary files of the user files ("Agenda.DTT.k3Xq9Z.tmp", and the names earlier versions

@@ -20,6 +20,7 @@ bool qelFormIsRecorded(const qelValue& form)
 namespace {
 
 qelUnknownFormHandler unknownFormHandler = nullptr;
+qelFormLeftHandler formLeftHandler = nullptr;
 
 // The form the target names: the target itself when it is a form value, else the resource of
 // that name (followed once more when it names another name).
@@ -51,6 +52,13 @@ qelUnknownFormHandler qelSetUnknownFormHandler(qelUnknownFormHandler handler)
 {
     qelUnknownFormHandler previous = unknownFormHandler;
     unknownFormHandler = handler;
+    return previous;
+}
+
+qelFormLeftHandler qelSetFormLeftHandler(qelFormLeftHandler handler)
+{
+    qelFormLeftHandler previous = formLeftHandler;
+    formLeftHandler = handler;
     return previous;
 }
 
@@ -96,6 +104,8 @@ bool qelLeaveFormFor(const qelValue& target, const qelValue& data, int32_t recor
             return false;
         }
         form->close();
+        if (formLeftHandler)
+            formLeftHandler();
     }
     qelSetActiveForm(qelNil);
     qelOpenTargetForm(resolved, data);

@@ -41,3 +41,9 @@ bool qelLeaveFormFor(const qelValue& target, const qelValue& data, int32_t recor
 // and stay where it is. Answers the handler it replaces.
 using qelUnknownFormHandler = void (*)(const qelValue& target);
 qelUnknownFormHandler qelSetUnknownFormHandler(qelUnknownFormHandler handler);
+
+// Called each time a navigation has closed the current form, before the target opens: a program
+// saves there what the screen left behind (the screen that opens then reads it). None by default.
+// Answers the handler it replaces.
+using qelFormLeftHandler = void (*)();
+qelFormLeftHandler qelSetFormLeftHandler(qelFormLeftHandler handler);

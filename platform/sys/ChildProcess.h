@@ -47,6 +47,8 @@ public:
     int finish(int timeoutMs);
     // Whether finish had to kill it.
     bool killed() const { return m_killed; }
+    // The child's process number (for a limit set on it while it runs).
+    int pid() const { return m_pid; }
 
 private:
     ChildProcess() = default;

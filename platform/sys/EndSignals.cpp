@@ -185,6 +185,10 @@ EndSignals::EndSignals(std::function<void()> wake)
     action.sa_flags = SA_RESTART;
     for (size_t i = 0; i < std::size(endSignals); ++i)
         ::sigaction(endSignals[i], &action, &previous[i]);
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 EndSignals::~EndSignals()

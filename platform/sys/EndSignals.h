@@ -16,6 +16,11 @@
 // while an object lives (from within a run) has the watcher stopped first, and the signals still
 // taken, so it ends with its own status.
 //
+// The first object also has SIGXFSZ ignored, for the rest of the process's life: a write past the
+// file-size limit (`ulimit -f`) then fails (EFBIG) as a full disk does, and the program tells it
+// as a failed save, or its exit as a failed write, instead of ending on the spot in the middle of
+// it.
+//
 // A child process that shows something for the program (the window library shows the system's
 // message box from a process of its own and waits for it) is part of the program under the same
 // rule when it is made through runForkingCall.

@@ -173,6 +173,9 @@ std::unique_ptr<SdlBackend> SdlBackend::create(std::string* error)
     // SIGINT and SIGTERM are the program's own business (EndSignals): SDL would turn them into a
     // request to close the window, which asks the user.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The window's close is one request (SDL_WINDOWEVENT_CLOSE): the quit SDL would add after it
+    // would be taken as a second close, which answers the first box the quit shows.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error)
             *error = SDL_GetError();

@@ -12,6 +12,7 @@
 #include "tests/support/CommandOutput.h"
 #include "tests/support/FileText.h"
 #include "tests/support/PrivateDisplay.h"
+#include "tests/support/DisplayWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,10 @@ namespace displayRunTest {
 namespace fs = std::filesystem;
 using qel::test::commandOutput;
 using qel::test::pollUntil;
+using qel::test::shownWindow;
+using qel::test::showsAsIn;
+using qel::test::WindowPicture;
+using qel::test::windowPicture;
 
 namespace {
 
@@ -108,27 +113,6 @@ private:
     fs::path m_statusFile;
     long m_pid = 0;
 };
-
-// The first window on the display shown with the title, within LIMITMS; empty when none. The
-// system's message box has a title but no class, which xdotool's search passes over: the
-// windows are listed with xwininfo, each call bounded so that a server that stops answering
-// cannot hold the test past its limit.
-std::string shownWindow(const std::string& title, int limitMs)
-{
-    std::string command = "timeout 10 xwininfo -root -tree | sed -n 's/^ *\\(0x[0-9a-f]*\\) \"" + title
-        + "\".*/\\1/p' | while read w; do timeout 10 xwininfo -id $w | grep -q IsViewable && echo $w; done"
-        + " | head -n 1";
-    std::string id;
-    pollUntil(
-        [&] {
-            id = commandOutput(command);
-            return !id.empty();
-        },
-        limitMs);
-    if (!id.empty() && id.back() == '\n')
-        id.pop_back();
-    return id;
-}
 
 // Why these bounds: they tell a program that hangs from a slow one, and a passing run never waits
 // for them. Under the sanitizers, with 32 tests at once on 8 cores, a start took up to 9 s and an
@@ -268,61 +252,6 @@ TEST(DisplayRun, ASignalToEndEndsTheProgramAndItsBoxWhileTheDamageBoxShows)
         EXPECT_TRUE(pollUntil([&] { return processGone(box, boxStat); }, endLimitMs)) << "the box's process is gone";
     }
 }
-
-namespace {
-
-// What the window shows, from the X server (xwd's dump of it, 32 bits a pixel, as Xvfb at depth
-// 24 keeps it), as 0x00RRGGBB pixels row by row; empty when it cannot be had.
-struct WindowPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
-};
-
-WindowPicture windowPicture(const std::string& window)
-{
-    std::string dump = commandOutput("timeout 10 xwd -silent -id " + window);
-    auto field = [&](size_t index) {
-        size_t at = index * 4;
-        return at + 4 > dump.size() ? 0u
-                                    : uint32_t(uint8_t(dump[at])) << 24 | uint32_t(uint8_t(dump[at + 1])) << 16
-                | uint32_t(uint8_t(dump[at + 2])) << 8 | uint32_t(uint8_t(dump[at + 3]));
-    };
-    // The header's fields: its size (0), the picture's width and height (4, 5), the byte order
-    // (7), the bits a pixel (11), the bytes a row (12), the colour map's entries of 12 bytes (19).
-    uint32_t header = field(0), width = field(4), height = field(5), order = field(7), bits = field(11),
-             row = field(12), colours = field(19);
-    size_t start = size_t(header) + size_t(colours) * 12;
-    if (bits != 32 || width == 0 || row < width * 4 || start + size_t(row) * height > dump.size())
-        return {};
-    WindowPicture picture { int(width), int(height), {} };
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x) {
-            const auto* p = reinterpret_cast<const uint8_t*>(dump.data() + start + size_t(y) * row + x * 4);
-            uint32_t value = order == 0 ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16
-                                        : uint32_t(p[3]) | uint32_t(p[2]) << 8 | uint32_t(p[1]) << 16;
-            picture.pixels.push_back(value & 0xFFFFFF);
-        }
-    return picture;
-}
-
-// Whether the window shows the picture of the same moment of a headless run: the same but for
-// the caret, which only the window draws (a line of the text's height).
-bool showsAsIn(const WindowPicture& window, const platform::gfx::Surface& shot)
-{
-    // Why: the caret is a bar a few pixels wide and a line of text high.
-    constexpr int caretPixels = 200;
-    if (window.width != shot.width() || window.height != shot.height())
-        return false;
-    int differ = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x)
-            if (window.pixels[size_t(y) * size_t(shot.width()) + size_t(x)] != (shot.pixel(x, y) & 0xFFFFFF))
-                ++differ;
-    return differ < caretPixels;
-}
-
-} // namespace
 
 // A walk through the program's screens in its window, each step first awaited in the picture the
 // window shows, then acted on: a click, a move of the pointer, or text typed and committed.

@@ -14,6 +14,7 @@
 #include "tests/support/BackgroundProcess.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/FileText.h"
+#include "tests/support/HeldFile.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using qel::test::commandOutput;
+using qel::test::holdFile;
 using qel::test::shellQuoted;
 
 // Why: a headless run of a few screens takes seconds even under the sanitizers; one that takes
@@ -107,21 +109,6 @@ std::string agendaScript(const std::string& typed, int steps = 0, const std::str
     for (int i = 0; i < std::abs(steps); ++i)
         script += steps > 0 ? "click 72 104\nwait 100\n" : "click 36 104\nwait 100\n";
     return script + "click " + row + "\ntext \"" + typed + "\"\nkey Enter\nwait 100\n";
-}
-
-// Another program's whole-file lock (flock -x) on the file, taken when this returns, kept until
-// the holder is stopped. Why 150 s: it outlasts a run's limit; the test stops it sooner.
-std::unique_ptr<qel::test::BackgroundProcess> holdFile(const fs::path& file, const fs::path& root)
-{
-    fs::path taken = root / "taken";
-    fs::remove(taken);
-    auto holder = std::make_unique<qel::test::BackgroundProcess>("flock -x " + shellQuoted(file.string()) + " sh -c "
-            + shellQuoted("touch " + shellQuoted(taken.string()) + "; sleep 150"),
-        160, (root / "flock.out").string());
-    EXPECT_TRUE(holder->started());
-    // Why 10 s: the holder starts within milliseconds; this long means it never did.
-    EXPECT_TRUE(qel::test::pollUntil([&] { return fs::exists(taken); }, 10000));
-    return holder;
 }
 
 // The script's lines, one action each.
@@ -376,7 +363,7 @@ TEST_F(SharedUserFolder, AFileNotReadIsNeverWrittenOver)
     // 2 GiB and one byte, sparse: an archive's offsets cannot reach its end.
     const uintmax_t huge = (uintmax_t(1) << 31) + 1;
     fs::resize_file(agenda, huge);
-    EXPECT_EQ(runCopy(root.path(), user, "grande", agendaScript("GRANDE") + "click 412 104\nanswer 1\nwait 1500\nclose\nanswer 1\n", { "Agenda" }), 0)
+    EXPECT_EQ(runCopy(root.path(), user, "grande", agendaScript("GRANDE") + "click 412 104\nanswer 1\nwait 1500\nclose\nanswer 2\n", { "Agenda" }), 0)
         << qel::test::fileText(root / "grande.err");
     EXPECT_EQ(fs::file_size(agenda), huge);
     std::string boxes = qel::test::fileText(root / "shots-grande" / "boxes.txt");

@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,17 +80,23 @@ std::optional<qelValue> readSearchFile(const qelValue& file)
 }
 
 // The searches this copy added or removed and has not saved yet, by file (as the system names
-// it): [name, search] in the order they were made, the search nil for a removal. A name changed
-// again keeps only its last change.
-std::map<std::string, qelValue>& pendingChanges()
+// it): the database's name, and [name, search] in the order they were made, the search nil for a
+// removal. A name changed again keeps only its last change.
+struct PendingSearches {
+    qelValue database;
+    qelValue changes;
+};
+std::map<std::string, PendingSearches>& pendingChanges()
 {
-    static std::map<std::string, qelValue> changes;
+    static std::map<std::string, PendingSearches> changes;
     return changes;
 }
 
 void noteChange(const qelValue& databaseName, const qelValue& name, const qelValue& search)
 {
-    qelValue& changes = pendingChanges()[qelPlatformPath(savedSearchPath(databaseName))];
+    PendingSearches& pending = pendingChanges()[qelPlatformPath(savedSearchPath(databaseName))];
+    pending.database = databaseName;
+    qelValue& changes = pending.changes;
     if (changes.type() != QEL_LIST_TYPE)
         changes = newSearchList();
     for (int32_t i = qelCount(changes) - 1; i >= 0; --i) {
@@ -163,7 +170,7 @@ std::optional<qelValue> currentSearches(const qelValue& databaseName)
     // What this copy could not save yet shows as it would have been saved.
     auto pending = pendingChanges().find(qelPlatformPath(path));
     if (pending != pendingChanges().end())
-        applyChanges(list, pending->second);
+        applyChanges(list, pending->second.changes);
     return list;
 }
 
@@ -222,25 +229,49 @@ void removeSavedSearch(const qelValue& databaseName, const qelValue& search)
     saveSavedSearches();
 }
 
-bool saveSavedSearches()
+namespace {
+
+// Saves the changes waiting for the database's file; true when none wait any more.
+bool saveChangesOf(const qelValue& databaseName)
 {
-    if (cachedList.type() != QEL_LIST_TYPE)
-        return false;
-    qelValue path = savedSearchPath(cachedName);
+    qelValue path = savedSearchPath(databaseName);
     auto pending = pendingChanges().find(qelPlatformPath(path));
     // Nothing of this copy's to add: the file stays as it is.
     if (pending == pendingChanges().end())
         return true;
-    qelValue changes = pending->second;
+    qelValue changes = pending->second.changes;
     auto merge = [&](const std::optional<qelValue>& current) {
         qelValue list = current ? *current : newSearchList();
         applyChanges(list, changes);
         return list;
     };
-    if (!mergeUserFile(path, qelCString(savedSearchAsideName(cachedName)), searchesOf, merge, "as pesquisas"))
+    if (!mergeUserFile(path, qelCString(savedSearchAsideName(databaseName)), searchesOf, merge, "as pesquisas"))
         return false;
     pendingChanges().erase(qelPlatformPath(path));
     return true;
+}
+
+} // namespace
+
+bool saveSavedSearches()
+{
+    if (cachedList.type() != QEL_LIST_TYPE)
+        return false;
+    return saveChangesOf(cachedName);
+}
+
+bool savedSearchChangesWaiting()
+{
+    return !pendingChanges().empty();
+}
+
+void saveWaitingSearchChanges()
+{
+    std::vector<qelValue> databases;
+    for (const auto& [file, pending] : pendingChanges())
+        databases.push_back(pending.database);
+    for (const qelValue& database : databases)
+        saveChangesOf(database);
 }
 
 void releaseSavedSearches()

@@ -36,6 +36,11 @@ void removeSavedSearch(const qelValue& databaseName, const qelValue& search);
 // Writes the cached list to its database's file; a failure keeps the old file, is told in a
 // message box and answers false.
 bool saveSavedSearches();
+// Whether this copy added or removed searches, of any database, that no save has written yet.
+bool savedSearchChangesWaiting();
+// Saves the searches added and removed that wait, in every database's file; a failure is told in
+// a message box and keeps them waiting.
+void saveWaitingSearchChanges();
 // Forgets the cached list (the program's exit; tests).
 void releaseSavedSearches();
 

@@ -144,7 +144,7 @@ TEST_F(Searches, AFullDiskKeepsTheStoredSearchesAndTellsTheUser)
     ASSERT_EQ(boxes.texts().size(), 1u);
     EXPECT_EQ(boxes.texts()[0],
         "Aviso! N\xe3o foi poss\xedvel salvar as pesquisas em " + (user / "PesqRegi.DTT").string()
-            + ".\nA c\xf3pia gravada antes foi mantida.");
+            + ".\nO disco est\xe1 cheio.\nA c\xf3pia gravada antes foi mantida.");
     // The search stays in the list, and the next save with room writes it.
     addSavedSearch("Regiao", search("C", {}));
     restart();

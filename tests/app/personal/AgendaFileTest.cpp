@@ -185,7 +185,7 @@ TEST_F(AgendaFile, AFullDiskKeepsTheStoredAgendaAndTellsTheUser)
     ASSERT_EQ(boxes.texts().size(), 1u);
     EXPECT_EQ(boxes.texts()[0],
         "Aviso! N\xe3o foi poss\xedvel salvar a agenda em " + agendaFile().string()
-            + ".\nA c\xf3pia gravada antes foi mantida.");
+            + ".\nO disco est\xe1 cheio.\nA c\xf3pia gravada antes foi mantida.");
 }
 
 TEST_F(AgendaFile, ADamagedFileIsSetAsideAndTheAgendaStartsEmpty)

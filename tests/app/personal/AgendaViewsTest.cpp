@@ -8,6 +8,7 @@
 #include "app/personal/AgenDiaForm.h"
 #include "app/personal/AgenMesForm.h"
 #include "app/personal/AgenSemanaForm.h"
+#include "app/personal/AgendaFile.h"
 #include "app/personal/records/AgendaRecords.h"
 #include "app/shell/MultiTypeListBox.h"
 #include "app/shell/Registrations.h"
@@ -71,6 +72,7 @@ protected:
                 form->close();
             ui.reset();
         }
+        qelSetFormLeftHandler(nullptr);
         platform::setCalendarClock(std::nullopt);
         unsetenv(platform::userFolderVariable().c_str());
         fs::remove_all(user);
@@ -86,6 +88,9 @@ protected:
                  new AgenDiaForm, new AgenMesForm, new AgenSemanaForm, new AgCalendarioDialog, new MultiTypeListBox(qelNil) })
             ui->environment->registerClass(prototype);
         velarimRegister(0, velarimRegistrations.size());
+        // A screen left saves the agenda's changed days, as the program's save point does
+        // (app/WaitingChanges.h).
+        qelSetFormLeftHandler([] { saveAgendaChanges(); });
     }
 
     // A view opened on a date of 1998 (month 0-11).

@@ -109,7 +109,7 @@ TEST_F(SavedGames, AFullDiskKeepsTheStoredGamesAndTellsTheUser)
     ASSERT_EQ(boxes.texts().size(), 1u);
     EXPECT_EQ(boxes.texts()[0],
         "Aviso! N\xe3o foi poss\xedvel salvar a partida em " + (user / "Jogo.DTT").string()
-            + ".\nA c\xf3pia gravada antes foi mantida.");
+            + ".\nO disco est\xe1 cheio.\nA c\xf3pia gravada antes foi mantida.");
 }
 
 TEST_F(SavedGames, EntriesThatCannotBeResumedAreLeftOutAndTheOthersKept)

@@ -194,7 +194,7 @@ TEST_F(Marks, AFailedWriteKeepsTheStoredMarksAndTheProgramGoesOn)
         ASSERT_EQ(boxes.texts().size(), 1u);
         EXPECT_EQ(boxes.texts()[0],
             "Aviso! N\xe3o foi poss\xedvel salvar as marcas em " + markFile().string()
-                + ".\nA c\xf3pia gravada antes foi mantida.");
+                + ".\nO disco est\xe1 cheio.\nA c\xf3pia gravada antes foi mantida.");
     }
 
     // Once there is room the next change writes the whole list.
