@@ -1,7 +1,8 @@
 # The two everyday commands: `make run` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
-# Every command starts its list of phases with the install; `make test` ends with their wall times.
+# Every command starts its list of phases with the install; `make test` ends with their wall times
+# and their processor times (user and system, of every process a phase waited for).
 PHASES := $(CURDIR)/build/phases.txt
 PHASE := $(CURDIR)/scripts/phase $(PHASES)
 
@@ -52,7 +53,7 @@ test-build: deps
 # stack. Both runs
 # go on when the first fails; the last lines name the tests that failed in each tree with what
 # each failure said (a log's tail may be all that is kept of a run) and give every phase's wall
-# time.
+# and processor time.
 failed = $(CURDIR)/scripts/failed-tests $(CURDIR)/build/$(1) build/$(1)
 test: test-build
 	cd build/test && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ASAN_OPTIONS=handle_sigill=1 \

@@ -1,10 +1,35 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
+# qel_standard_header(TARGET) — in the sanitizer tree, TARGET's sources are compiled against one
+# precompiled header of the standard headers most of the program's sources include: parsing them
+# was two fifths of a compile there. Only the ten most included: a larger header costs its loading
+# in every source, also the many small ones that need little of it. The optimised tree compiles
+# every source alone, so a source that leaves out a standard header it uses still fails its build
+# (and `make release`'s). A target whose options differ from the tree's in a way the header
+# depends on (platform/audio's -D_REENTRANT) would be refused it by the compiler: such a target
+# sets DISABLE_PRECOMPILE_HEADERS.
+function(qel_standard_header target)
+    if(NOT QEL_SANITIZE OR QEL_FUZZ)
+        return()
+    endif()
+    if(NOT TARGET qel_standard_header)
+        set(source ${CMAKE_BINARY_DIR}/qel_standard_header.cpp)
+        if(NOT EXISTS ${source})
+            file(WRITE ${source} "")
+        endif()
+        add_library(qel_standard_header OBJECT ${source})
+        target_precompile_headers(qel_standard_header PRIVATE
+            <algorithm> <cstdint> <cstring> <functional> <map> <memory> <optional> <string> <string_view> <vector>)
+    endif()
+    target_precompile_headers(${target} REUSE_FROM qel_standard_header)
+endfunction()
+
 # qel_add_library(NAME SOURCES...) — one static library per subsystem folder. Sources include
 # each other as "framework/runtime/Value.h" and so on, relative to the repository root.
 function(qel_add_library name)
     add_library(${name} STATIC ${ARGN})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    qel_standard_header(${name})
 endfunction()
 
 # qel_add_class_library(NAME SOURCES...) — the library of a folder whose classes register
@@ -105,8 +130,12 @@ function(qel_add_fuzzer name)
         add_dependencies(fuzzers ${name})
         add_test(NAME fuzz_run.${name} COMMAND ${name} -runs=0 ${F_CORPUS})
     elseif(QEL_BUILD_TESTS)
-        add_executable(${name}_replay ${F_SOURCES} ${F_UNPARSED_ARGUMENTS} ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp)
-        target_link_libraries(${name}_replay PRIVATE ${F_LIBS})
+        # The replay's main, the same for every harness, is compiled once for all of them.
+        if(NOT TARGET qel_fuzz_replay_main)
+            add_library(qel_fuzz_replay_main OBJECT ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+        endif()
+        add_executable(${name}_replay ${F_SOURCES} ${F_UNPARSED_ARGUMENTS})
+        target_link_libraries(${name}_replay PRIVATE ${F_LIBS} qel_fuzz_replay_main)
         set_target_properties(${name}_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
         add_test(NAME fuzz_replay.${name} COMMAND ${name}_replay ${F_CORPUS})
     endif()

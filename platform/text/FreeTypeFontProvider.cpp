@@ -12,6 +12,17 @@
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QEL_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QEL_LEAK_CHECKER 1
+#endif
+#endif
+#ifdef QEL_LEAK_CHECKER
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace platform::text {
 
 // The provider's own fontconfig configuration (not the process-wide one, so that it is freed
@@ -22,6 +33,13 @@ struct FreeTypeFontProvider::Library {
     Library()
     {
         FT_Init_FreeType(&ft);
+#ifdef QEL_LEAK_CHECKER
+        // Reading its configuration files, fontconfig loses a few blocks that no destroy frees.
+        // The leak checker is told here to leave what the reading allocates, rather than
+        // finding those blocks at every program's end and matching them to the suppression of
+        // fontconfig's leaks, which symbolizes their stacks: a tenth of a second at each end.
+        __lsan::ScopedDisabler fontconfigLosesBlocks;
+#endif
         config = FcInitLoadConfigAndFonts();
     }
     ~Library()

@@ -16,8 +16,6 @@ using scenario::Installation;
 
 namespace {
 
-// The movies' place on the screen.
-constexpr scenario::Area movieArea { 160, 120, 320, 240 };
 // The entry page's text, and the credits' window.
 constexpr scenario::Area textArea { 40, 122, 556, 230 };
 constexpr scenario::Area creditsArea { 120, 80, 400, 340 };
@@ -31,12 +29,12 @@ TEST(AlmanacPages, TheIntroPlaysBothMoviesToTheMainMenuOrAClickSkipsIt)
     Installation installation(true);
     scenario::Run played("almanac_intro.script", installation.path());
     ASSERT_TRUE(played.exitedNormally());
-    EXPECT_TRUE(played.differs("filme1", "filme2", movieArea));
-    EXPECT_TRUE(played.differs("filme2", "menu", movieArea));
+    EXPECT_TRUE(played.differs("filme1", "filme2", scenario::movieArea));
+    EXPECT_TRUE(played.differs("filme2", "menu", scenario::movieArea));
 
     scenario::Run skipped("almanac_intro_skip.script", installation.path());
     ASSERT_TRUE(skipped.exitedNormally());
-    EXPECT_TRUE(skipped.differs("filme", "menu", movieArea));
+    EXPECT_TRUE(skipped.differs("filme", "menu", scenario::movieArea));
     // Both end on the same main menu, drawn without a fade.
     auto skippedMenu = skipped.shot("menu");
     auto playedMenu = played.shot("menu");

@@ -26,8 +26,6 @@ int pagesOf(const std::string& info)
     return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
 }
 
-// The intro's movies, over the start picture.
-constexpr scenario::Area movieArea { 160, 120, 320, 240 };
 // Buttons' ink when they can be pressed, and their grey when they cannot.
 constexpr uint32_t ink = 0x000000, greyInk = 0x96928C;
 
@@ -82,7 +80,7 @@ TEST(AlmanacTour, EverySectionShowsAndTheUsersFilesKeepWhatTheTourDid)
         { "25-imprimir", { { 300, 130, 0x103060, "the print set-up's title" } } },
         { "26-sair", { { 218, 140, 0x102858, "the quit question's title" }, { 218, 100, 0x1C4080, "the main menu" } } },
     });
-    EXPECT_TRUE(run.differs("01-abertura", "02-menu", movieArea)) << "the intro was not passed";
+    EXPECT_TRUE(run.differs("01-abertura", "02-menu", scenario::movieArea)) << "the intro was not passed";
 
     const fs::path user = run.shots() / "user";
     // The appointment typed at 09:00 of 5 May: the row's time and text, each a short string

@@ -41,6 +41,8 @@ struct Area {
     int x, y, w, h;
 };
 constexpr Area wholeScreen { 0, 0, 640, 480 };
+// Where the intro's movies play, over the start picture.
+constexpr Area movieArea { 160, 120, 320, 240 };
 
 // An installation over the built almanac disk with settings of its own: the intro on or off and,
 // when ETN names a folder, the compiled screens there found before the disk's.
