@@ -123,6 +123,7 @@ void DrawnMessageBox::layOut(gfx::Size window)
     // the screen.
     int roomForText = window.height - 2 * windowMargin - bandHeight - 3 * padding - buttonHeight;
     int textHeight = std::clamp(textArea.height(), 0, std::max(0, roomForText));
+    m_wholeText = textArea.height() <= textHeight;
 
     int width = std::max({ minWidth, textWidth + 2 * padding, buttonsWidth + 2 * padding });
     int height = bandHeight + padding + textHeight + padding + buttonHeight + padding;

@@ -33,6 +33,9 @@ public:
     DrawnMessageBox(std::string text, std::string caption, uint32_t type, gfx::Size window);
 
     gfx::Rect bounds() const { return m_bounds; }
+    // Whether the box shows its whole text: false when the window is too small for its lines,
+    // which are then cut at the box's foot.
+    bool showsWholeText() const { return m_wholeText; }
     // The buttons' answers (IDOK...) from left to right, and their rectangles in the window.
     const std::vector<int>& answers() const { return m_answers; }
     const std::vector<gfx::Rect>& buttons() const { return m_buttons; }
@@ -61,6 +64,7 @@ private:
     std::shared_ptr<const gfx::Font> m_boldFont;
     gfx::Rect m_bounds;
     gfx::Rect m_textRect;
+    bool m_wholeText = true;
     std::vector<int> m_answers;
     std::vector<gfx::Rect> m_buttons;
 };
