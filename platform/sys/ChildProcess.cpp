@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,7 +38,7 @@ namespace {
 
 std::unique_ptr<ChildProcess> ChildProcess::start(const std::vector<std::string>& argv,
     const std::vector<std::pair<std::string, std::string>>& variables, const std::string& folder,
-    const std::string& errorFile, std::string& error)
+    const std::string& errorFile, std::string& error, int64_t fileSizeLimit)
 {
     if (argv.empty()) {
         error = "no program";
@@ -102,6 +103,11 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::vector<std::string>
         ::dup2(errorFd, 2);
         if (::chdir(folder.c_str()) != 0)
             ::_exit(127);
+        if (fileSizeLimit > 0) {
+            rlimit limit { rlim_t(fileSizeLimit), rlim_t(fileSizeLimit) };
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                ::_exit(127);
+        }
         ::execve(args[0], args.data(), environment.data());
         ::_exit(127);
     }

@@ -5,6 +5,7 @@
 // file. Reads wait on the real clock only up to the time given, a guard against a child that
 // stops answering.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,10 +18,12 @@ public:
     // Starts argv[0] (a path) with the arguments in the working folder `folder`, its environment
     // this process's with `variables` set; its standard error is written to `errorFile`. Returns
     // once the program's image runs (or the child ended without it). Null with the reason in
-    // `error` when it cannot start.
+    // `error` when it cannot start. A `fileSizeLimit` above 0 is the largest file, in bytes, the
+    // child may write (the system's file-size limit, as `ulimit -f` sets it for a shell's
+    // children): a write past it fails, or ends the child by SIGXFSZ unless it ignores that.
     static std::unique_ptr<ChildProcess> start(const std::vector<std::string>& argv,
         const std::vector<std::pair<std::string, std::string>>& variables, const std::string& folder,
-        const std::string& errorFile, std::string& error);
+        const std::string& errorFile, std::string& error, int64_t fileSizeLimit = 0);
     // A child still running is killed.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;

@@ -120,7 +120,8 @@ void DrawnMessageBox::layOut(gfx::Size window)
     int lineHeight = std::max(1, m_textFont->metrics().height);
     int roomForText = window.height - 2 * windowMargin - bandHeight - 3 * padding - buttonHeight;
     size_t fitting = size_t(std::max(1, roomForText / lineHeight));
-    if (m_lines.size() > fitting) {
+    m_wholeText = m_lines.size() <= fitting;
+    if (!m_wholeText) {
         m_lines.resize(fitting);
         std::string& last = m_lines.back();
         while (!last.empty() && text::textExtent(*m_textFont, last + cutMark).width > lineWidth)

@@ -39,6 +39,9 @@ public:
     // by line breaks. A word wider than a line is broken between characters; a text longer
     // than the window holds is cut after the lines that fit, the last ending in "...".
     std::string shownText() const;
+    // Whether the box shows its whole text: false when the window is too small for its lines,
+    // which are then cut at the box's foot.
+    bool showsWholeText() const { return m_wholeText; }
     // The buttons' answers (IDOK...) from left to right, and their rectangles in the window.
     const std::vector<int>& answers() const { return m_answers; }
     const std::vector<gfx::Rect>& buttons() const { return m_buttons; }
@@ -68,6 +71,7 @@ private:
     gfx::Rect m_bounds;
     gfx::Rect m_textRect;
     std::vector<std::string> m_lines;
+    bool m_wholeText = true;
     std::vector<int> m_answers;
     std::vector<gfx::Rect> m_buttons;
 };

@@ -39,6 +39,15 @@ RunOutcome terminated(int status, bool endedInTime, const std::string& unreadabl
     return outcome;
 }
 
+// How a run whose input ended at a box ended.
+RunOutcome inputEnded(int status, const std::string& errors)
+{
+    RunOutcome outcome = ended(status, false, errors);
+    outcome.inputCut = true;
+    outcome.cutMoment = "a box (Deseja sair do Velarim 98?)";
+    return outcome;
+}
+
 // A sound end of a run that saw an agenda open on another month than the clock's.
 RunOutcome agendaSeen(const std::string& mismatch, const std::string& view)
 {
@@ -79,6 +88,13 @@ TEST(ExploreOracle, EachWayARunFailsIsNamed)
         { terminated(143, true), "signal: exit status 143 after SIGTERM" },
         { terminated(0, false), "signal: still running when the grace after SIGTERM ran out" },
         { terminated(0, true, "Agenda.DTT"), "signal: the user file Agenda.DTT does not read back after SIGTERM" },
+        // The input ended at a moment of the explorer's choosing: a quit, or a run left waiting.
+        { inputEnded(0, ""), ": " },
+        { inputEnded(3, "headless run stopped: a message box has no scripted answer: \"Deseja sair?\" (Sim, N\xC3\xA3o)\n"), ": " },
+        { inputEnded(134, "headless run stopped: a message box has no scripted answer\nterminate called without an active exception\n"),
+            "input ended: the run ends by signal 6 (status 134), not with status 0 or 3" },
+        { inputEnded(1, "cannot write\n"), "input ended: the run ends with status 1, not 0 or 3" },
+        { inputEnded(137, ""), "input ended: the run ends by signal 9 (status 137), not with status 0 or 3" },
         // One fault whatever the date: the date is what was seen.
         { agendaSeen("the agenda opened on 2038-01-20 (AgenMesForm) shows Dez", "AgenMesForm"),
             "agenda date: a view opened on the clock's day shows another month (AgenMesForm)" },
@@ -87,6 +103,30 @@ TEST(ExploreOracle, EachWayARunFailsIsNamed)
         EXPECT_EQ(faultOf(c.outcome).signature(), c.signature) << c.outcome.errors;
     EXPECT_EQ(faultOf(agendaSeen("the agenda opened on 2100-02-28 (AgenDiaForm) shows Jan", "AgenDiaForm")).seen,
         "the agenda opened on 2100-02-28 (AgenDiaForm) shows Jan");
+    EXPECT_EQ(faultOf(inputEnded(134, "terminate called without an active exception\n")).seen,
+        "input ended at a box (Deseja sair do Velarim 98?); terminate called without an active exception");
+}
+
+TEST(ExploreOracle, ABoxShowsItsWholeTextAsWritten)
+{
+    std::string manyLines;
+    for (int i = 0; i < 40; ++i)
+        manyLines += "A pesquisa n\xE3o encontrou nenhum registro.\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool whole;
+    } cases[] = {
+        { "Portuguese as the program writes it", "Aviso! N\xE3o foi poss\xEDvel salvar a agenda.\nA c\xF3pia gravada antes foi mantida.", true },
+        { "capitals with a tilde", "N\xC3O H\xC1 MARCAS. A\xC7\xC3O", true },
+        { "a path read as cp1252 from UTF-8", "Cannot instantiate movie: /Almanaque A\xC3\xA7\xC3\xA3o/disk/vd0001.avi", false },
+        { "more lines than the window", manyLines, false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(explore::boxTextTrouble(c.text, 0).empty(), c.whole) << c.what;
+    explore::RunOutcome outcome;
+    outcome.badBox = explore::boxTextTrouble("A\xC3\xA7\xC3\xA3o", 0);
+    EXPECT_EQ(faultOf(outcome).signature(), "message box: a box's text has letters encoded twice: \"A\xC3\x83\xC2\xA7\xC3\x83\xC2\xA3o\"");
 }
 
 namespace {
@@ -185,6 +225,11 @@ TEST(ExploreOracle, TheSignalsMomentIsKeptInTheScript)
     EXPECT_TRUE(atStart.lines.empty());
     EXPECT_EQ(atStart.text(), "# signal: at start\n");
     EXPECT_FALSE(explore::ScriptCase::parse("wait 1\n").signal);
+    // A run whose input ends after its lines, without the quit.
+    auto inputEnds = explore::ScriptCase::parse("# input: ends\ndate 2038-01-20\n");
+    EXPECT_TRUE(inputEnds.inputEnds);
+    EXPECT_EQ(inputEnds.text(), "# input: ends\ndate 2038-01-20\n");
+    EXPECT_FALSE(explore::ScriptCase::parse("wait 1\n").inputEnds);
 }
 
 TEST(ExploreOracle, ARunSentSigtermMustEndAtOnceWithItsFilesWhole)

@@ -1,6 +1,9 @@
 #include "tools/explore/Explorer.h"
 
+#include "tools/explore/SameScreen.h"
+
 #include "platform/sys/Cp1252.h"
+#include "platform/sys/FileHold.h"
 
 #include <algorithm>
 #include <chrono>
@@ -70,6 +73,9 @@ std::string ScriptCase::text() const
         out += "# start: intro\n";
     if (signal)
         out += signal->atStart ? std::string("# signal: at start\n") : "# signal: after " + std::to_string(signal->afterLines) + "\n";
+    if (inputEnds)
+        out += "# input: ends\n";
+    out += trouble.headerLines();
     for (const std::string& line : lines)
         out += line + "\n";
     return out;
@@ -90,6 +96,9 @@ ScriptCase ScriptCase::parse(const std::string& text)
             script.signal = SignalMoment { true, 0 };
         } else if (line.rfind("# signal: after ", 0) == 0) {
             script.signal = SignalMoment { false, size_t(std::stoul(line.substr(16))) };
+        } else if (line == "# input: ends") {
+            script.inputEnds = true;
+        } else if (script.trouble.readHeaderLine(line)) {
         } else if (!line.empty() && line[0] != '#') {
             // Comments stay in the file: a fed run asks for actions only.
             script.lines.push_back(line);
@@ -103,6 +112,18 @@ ScriptCase ScriptCase::parse(const std::string& text)
     else if (script.signal)
         script.signal->afterLines = script.lines.size();
     return script;
+}
+
+ScriptCase ScriptCase::without(size_t at, size_t count) const
+{
+    ScriptCase shorter = *this;
+    size_t end = std::min(lines.size(), at + count);
+    shorter.lines.erase(shorter.lines.begin() + long(at), shorter.lines.begin() + long(end));
+    // The signal stays after the lines that are left.
+    if (shorter.signal && !shorter.signal->atStart)
+        shorter.signal->afterLines = shorter.lines.size();
+    shorter.trouble.linesRemoved(at, end - at);
+    return shorter;
 }
 
 namespace {
@@ -123,17 +144,49 @@ namespace {
         return (boxType & 0xF) == 3 || (boxType & 0xF) == 4 ? 6 : 1;
     }
 
+    // What the run shows at the request: a box, a dialog, a menu or a screen.
+    std::string momentOf(ProgramRun& run, const Request& request)
+    {
+        if (request.kind == Request::Kind::Answer)
+            return "a box (" + platform::cp1252::toUtf8(request.boxText.substr(0, 60)) + ")";
+        platform::ScreenOffer offer = run.offer();
+        if (offer.form.rfind("PopUpMenu", 0) == 0)
+            return "a menu (" + offer.form + ")";
+        return std::string(offer.dialog ? "the dialog " : "the screen ") + platform::cp1252::toUtf8(offer.form);
+    }
+
 } // namespace
 
-RunOutcome replayAndQuit(const ProgramPlace& place, const ScriptCase& script)
+RunOutcome replayAndQuit(const ProgramPlace& place, const ScriptCase& script, bool dumps)
 {
-    ProgramRun run(place, script.words, script.intro);
+    const Trouble& trouble = script.trouble;
+    RunConditions conditions;
+    conditions.fileSizeLimit = trouble.sizeLimit;
+    // A pair of shots is compared in the pictures the run writes; under a file-size limit it
+    // writes none (a box's picture would outgrow the limit).
+    conditions.screens = trouble.sizeLimit == 0
+        && std::any_of(script.lines.begin(), script.lines.end(), [](const std::string& line) { return line.rfind("shot ", 0) == 0; });
+    ProgramRun run(place, script.words, script.intro, conditions);
     if (script.signal && script.signal->atStart) {
         run.terminateAtStart();
         return run.finish();
     }
+    // The held file, taken (while it exists) before its first line is sent and let go before
+    // its last: what another program holding it does, between two of the reader's actions.
+    platform::FileHold hold;
+    auto holdAt = [&](size_t line) {
+        if (trouble.heldFile.empty())
+            return;
+        bool due = line >= trouble.holdFrom && (!trouble.holdUntil || line < *trouble.holdUntil);
+        if (due && !hold.held())
+            hold = platform::FileHold::take(run.userFolder() + "/" + trouble.heldFile, true, 0, -1, nullptr);
+        else if (!due && hold.held())
+            hold.release();
+    };
     size_t next = 0;
     int ending = 0;
+    bool cut = false;
+    std::string cutMoment;
     while (true) {
         Request request = run.next();
         if (request.kind == Request::Kind::Ended || request.kind == Request::Kind::Hung)
@@ -142,10 +195,23 @@ RunOutcome replayAndQuit(const ProgramPlace& place, const ScriptCase& script)
             run.terminate();
             break;
         }
+        holdAt(next);
         if (next < script.lines.size()) {
+            const std::string& line = script.lines[next];
+            bool answers = line.rfind("answer ", 0) == 0;
+            if (trouble.any() && request.kind == Request::Kind::Answer && !answers) {
+                run.send("answer " + std::to_string(endingAnswer(request.boxType)));
+                continue;
+            }
+            ++next;
             // Every line in its order, as the file would give it: a box the script does not
             // answer stops the run as it stops the file's.
-            run.send(script.lines[next++]);
+            if (!(trouble.any() && request.kind == Request::Kind::Action && answers))
+                run.send(line);
+        } else if (script.inputEnds) {
+            cut = true;
+            cutMoment = momentOf(run, request);
+            break;
         } else if (request.kind == Request::Kind::Answer) {
             run.send("answer " + std::to_string(endingAnswer(request.boxType)));
         } else if (ending < endingLines) {
@@ -154,7 +220,25 @@ RunOutcome replayAndQuit(const ProgramPlace& place, const ScriptCase& script)
             break;
         }
     }
-    return run.finish();
+    RunOutcome outcome = run.finish();
+    hold.release();
+    outcome.inputCut = cut;
+    outcome.cutMoment = cutMoment;
+    if (dumps)
+        outcome.userFileDumps = run.userFileDumps();
+    return outcome;
+}
+
+Fault judge(const ProgramPlace& place, const ScriptCase& script)
+{
+    if (!script.trouble.any())
+        return faultOf(replayAndQuit(place, script));
+    ScriptCase untroubled = script;
+    untroubled.trouble = {};
+    RunOutcome without = replayAndQuit(place, untroubled, true);
+    if (Fault own = faultOf(without); own.any())
+        return own;
+    return keptFault(without, replayAndQuit(place, script, true), script.trouble);
 }
 
 Explorer::Explorer(const ExploreOptions& options, const ScreenUniverse& universe)
@@ -195,6 +279,98 @@ std::optional<size_t> Explorer::chooseWay(Chooser& chooser) const
     }
     return m_ways.size() - 1;
 }
+
+namespace {
+
+    // A state a step reached, being reached again by the way back (SameScreen.h): the first
+    // picture, the way's clicks one by one, each checked to lead where it should, then the
+    // second picture, with the pointer resting where it rested for the first.
+    struct Comparison {
+        enum class Stage { FirstShot, Way, SecondShot };
+        int pair = 0;
+        std::string form;
+        WayBack way;
+        std::pair<int, int> rest;
+        Stage stage = Stage::FirstShot;
+        size_t click = 0;
+    };
+
+    std::string moveTo(std::pair<int, int> point)
+    {
+        return "move " + std::to_string(point.first) + " " + std::to_string(point.second);
+    }
+
+    // Why these waits: longer than a screen's way out and in, so that each picture shows a
+    // settled screen, and each click of the way reaches the screen it was aimed at.
+    constexpr const char* settleLine = "wait 1200";
+    constexpr const char* afterClickLine = "wait 1500";
+
+    // The next line of the comparison for the screen now offered, and the lines to queue after
+    // it; nothing when the comparison is given up (the screen is not the one it should be).
+    std::optional<std::string> comparisonLine(Comparison& c, const platform::ScreenOffer& offer, std::vector<std::string>& queued)
+    {
+        switch (c.stage) {
+        case Comparison::Stage::FirstShot:
+            if (offer.form != c.form || offer.dialog)
+                return std::nullopt;
+            c.stage = Comparison::Stage::Way;
+            return "shot " + sameScreenShot(c.pair, false);
+        case Comparison::Stage::Way: {
+            const std::string& expected = c.click == 0 ? c.form : c.way.clicks[c.click - 1].leadsTo;
+            if (offer.form != expected || offer.dialog)
+                return std::nullopt;
+            if (c.click == c.way.clicks.size()) {
+                c.stage = Comparison::Stage::SecondShot;
+                queued.push_back(settleLine);
+                return moveTo(c.rest);
+            }
+            for (const platform::ScreenOffer::Area& area : offer.areas)
+                if (area.name == c.way.clicks[c.click].control) {
+                    ++c.click;
+                    queued.push_back(afterClickLine);
+                    return "click " + std::to_string(area.left + area.width / 2) + " " + std::to_string(area.top + area.height / 2);
+                }
+            return std::nullopt;
+        }
+        case Comparison::Stage::SecondShot:
+            if (offer.form != c.form || offer.dialog)
+                return std::nullopt;
+            return "shot " + sameScreenShot(c.pair, true);
+        }
+        return std::nullopt;
+    }
+
+    // Whether the offer is of a form (a page of its own), not of a dialog or a menu over one.
+    bool isPage(const platform::ScreenOffer& offer)
+    {
+        return !offer.form.empty() && !offer.dialog && offer.form.rfind("PopUpMenu", 0) != 0;
+    }
+
+    // Whether the action's lines are one press (a click or a double click) and waits.
+    bool onePress(const std::vector<std::string>& lines)
+    {
+        int presses = 0;
+        for (const std::string& line : lines) {
+            if (line.rfind("click ", 0) == 0 || line.rfind("dblclick ", 0) == 0)
+                ++presses;
+            else if (line.rfind("wait ", 0) != 0)
+                return false;
+        }
+        return presses == 1;
+    }
+
+    // Whether the controls the action aimed at all step the form.
+    bool onlySteps(const std::vector<std::string>& aimed)
+    {
+        for (const std::string& key : aimed) {
+            size_t tab = key.find('\t');
+            if (tab == std::string::npos || !stepsTheForm(key.substr(0, tab), key.substr(tab + 1)))
+                return false;
+        }
+        return !aimed.empty();
+    }
+
+} // namespace
 
 Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
 {
@@ -243,7 +419,16 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
     for (const KnownText& known : m_options.knownTexts)
         if (!leadsSomewhereNew || !m_reached.count(known.form))
             chooser.remember(textLine(known.text), true);
-    ProgramRun run(m_options.place, script.words, script.intro);
+    int budget = chooser.number(std::min(30, m_options.maxActions), m_options.maxActions);
+    // A run not sent the signal may have its input end after a number of its actions, at the
+    // first box, dialog or menu from then on (or, failing one, soon after on any screen).
+    std::optional<int> inputEndAfter;
+    if (!signalAtStart && !signalAfter && chooser.chance(m_options.inputEndPercent))
+        inputEndAfter = chooser.number(0, budget);
+    bool inTrouble = !signalAtStart && !signalAfter && !inputEndAfter && chooser.chance(m_options.troublePercent);
+    RunConditions conditions;
+    conditions.screens = true;
+    ProgramRun run(m_options.place, script.words, script.intro, conditions);
     if (signalAtStart) {
         run.terminateAtStart();
         script.signal = SignalMoment { true, 0 };
@@ -261,15 +446,46 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
             if (reached.form == offer.form)
                 return;
         std::optional<ScriptCase> wayThere;
-        if (run.script().size() <= maxWayLines)
-            wayThere = ScriptCase { script.words, script.intro, std::nullopt, run.script() };
+        if (run.script().size() <= maxWayLines) {
+            wayThere.emplace();
+            wayThere->words = script.words;
+            wayThere->intro = script.intro;
+            wayThere->lines = run.script();
+        }
         record.reached.push_back({ offer.form, std::move(wayThere), actionAt });
     };
     size_t wayLine = 0;
-    int budget = chooser.number(std::min(30, m_options.maxActions), m_options.maxActions);
     int actions = 0;
     int ending = 0;
     bool startDone = false;
+    // The state of the page on the screen as the explorer saw it: the page last seen, whether
+    // it was opened while the explorer looked (its first page of a run, or of a run on a way,
+    // may have opened before the clock's date was set: an agenda on another year), whether only
+    // steps were taken on it since it opened (a scroll, a typed text or a key make a state its
+    // way back does not keep), and whether the latest action was a step or its opening. An
+    // action counts only when it was sent on a settled screen and is one press (and waits): a
+    // press sent during a transition, or a key after the press, reaches the page that comes
+    // next, which the explorer has not seen yet.
+    std::string page;
+    bool pageOpened = false;
+    bool onlyStepsSince = false;
+    bool stepped = false;
+    // The control the latest step pressed; empty when the latest action opened the page.
+    std::string step;
+    bool lastActionOnePress = false;
+    auto observe = [&](const platform::ScreenOffer& offer) {
+        if (!isPage(offer) || offer.form == page)
+            return;
+        pageOpened = !page.empty();
+        onlyStepsSince = lastActionOnePress;
+        stepped = lastActionOnePress;
+        step.clear();
+        page = offer.form;
+    };
+    std::optional<Comparison> comparing;
+    int pairs = 0;
+    // Actions taken since the input's end was due, waiting for a box, a dialog or a menu.
+    int waitedForEnd = 0;
     while (true) {
         Request request = run.next();
         if (request.kind == Request::Kind::Ended || request.kind == Request::Kind::Hung)
@@ -285,8 +501,25 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
             startDone = true;
             continue;
         }
+        if (inputEndAfter && actions >= *inputEndAfter && queued.empty() && !comparing) {
+            std::string moment = momentOf(run, request);
+            bool open = request.kind == Request::Kind::Answer || moment.rfind("the screen ", 0) != 0;
+            // Why 20: a run that meets none of them soon ends on its screen.
+            constexpr int longestWait = 20;
+            if (open || waitedForEnd++ >= longestWait) {
+                script.inputEnds = true;
+                script.lines = run.script();
+                record.outcome = run.finish();
+                record.outcome.inputCut = true;
+                record.outcome.cutMoment = moment;
+                return record;
+            }
+        }
         if (request.kind == Request::Kind::Answer) {
             queued.clear();
+            // A box the action brought: a state no way back keeps.
+            comparing.reset();
+            onlyStepsSince = stepped = lastActionOnePress = false;
             // While the run ends, the quit is confirmed; before, each button in turn.
             int answer = ending > 0 ? endingAnswer(request.boxType) : chooser.answer(request.boxType);
             run.send("answer " + std::to_string(answer));
@@ -304,18 +537,38 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
             if (script.words.empty() && chooser.chance(75)) {
                 platform::ScreenOffer offer = run.offer();
                 noteOffer(offer);
+                observe(offer);
                 if (!offer.areas.empty()) {
                     const platform::ScreenOffer::Area& section = offer.areas[size_t(chooser.number(0, int(offer.areas.size()) - 1))];
                     record.used.insert(controlKey(offer.form, section));
-                    // After the wait, which is sent first.
+                    // After the wait, which is sent first: a press on the settled menu.
                     actionAt = run.script().size() + 1;
                     queued.push_back(chooser.clickAt(section));
                     queued.push_back("wait 1500");
+                    lastActionOnePress = true;
                 }
             }
             run.send(queued.front());
             queued.erase(queued.begin());
             continue;
+        }
+        if (comparing) {
+            platform::ScreenOffer offer = run.offer();
+            // A page the way leads to is not opened by a press of the explorer's own.
+            lastActionOnePress = false;
+            if (std::optional<std::string> line = comparisonLine(*comparing, offer, queued)) {
+                if (line->rfind("click ", 0) == 0)
+                    record.used.insert(offer.form + "\t" + comparing->way.clicks[comparing->click - 1].control);
+                if (line->rfind("shot ", 0) == 0 && comparing->stage == Comparison::Stage::SecondShot) {
+                    // The page was opened again by the way back, on the state compared.
+                    comparing.reset();
+                    page = offer.form;
+                    onlyStepsSince = true;
+                }
+                run.send(*line);
+                continue;
+            }
+            comparing.reset();
         }
         if (actions >= budget) {
             // The end: the window closed as a user closes it, the quit confirmed.
@@ -326,10 +579,28 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
         }
         platform::ScreenOffer offer = run.offer();
         noteOffer(offer);
+        observe(offer);
+        // A page opened, or stepped, to a state its way back keeps: reached again and compared.
+        bool comparable = offer.form == page && pageOpened && onlyStepsSince && stepped;
+        stepped = false;
+        if (comparable && pairs < m_options.pairsPerRun && chooser.chance(m_options.comparePercent)) {
+            if (std::optional<WayBack> back = wayBackTo(offer, step)) {
+                comparing = Comparison { ++pairs, offer.form, *back, restingPoint(offer) };
+                queued.push_back(settleLine);
+                run.send(moveTo(comparing->rest));
+                continue;
+            }
+        }
         std::vector<std::string> aimed;
         queued = chooser.next(offer, record.used, aimed);
         for (const std::string& key : aimed)
             record.used.insert(key);
+        // An action on a dialog or a menu over the page may change the page too.
+        lastActionOnePress = run.settled() && onePress(queued);
+        stepped = lastActionOnePress && offer.form == page && onlySteps(aimed);
+        onlyStepsSince = onlyStepsSince && stepped;
+        if (stepped)
+            step = aimed.front().substr(aimed.front().find('\t') + 1);
         ++actions;
         actionAt = run.script().size();
         run.send(queued.front());
@@ -337,7 +608,45 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
     }
     script.lines = run.script();
     record.outcome = run.finish();
+    if (inTrouble && !script.signal && !faultOf(record.outcome).any())
+        playInTrouble(record, run, chooser);
     return record;
+}
+
+void Explorer::playInTrouble(RunRecord& record, ProgramRun& run, Chooser& chooser) const
+{
+    record.outcome.userFileDumps = run.userFileDumps();
+    // The files the run wrote after they existed (a hold needs a file to hold), with the lines
+    // that wrote them; and the largest of every file's sizes.
+    std::vector<std::pair<std::string, std::vector<size_t>>> rewritten;
+    int64_t largest = 0;
+    for (const auto& [file, writes] : run.userFileWrites()) {
+        std::error_code error;
+        auto size = std::filesystem::file_size(std::filesystem::path(run.userFolder()) / file, error);
+        if (!error)
+            largest = std::max(largest, int64_t(size));
+        if (file != "PREFS.DAT" && writes.size() > 1)
+            rewritten.push_back({ file, writes });
+    }
+    if (largest == 0)
+        return;
+    ScriptCase troubled = record.script;
+    size_t lines = troubled.lines.size();
+    if (!rewritten.empty() && chooser.chance(60)) {
+        // Held from a line that saved it again (so that the save is refused), and freed at a
+        // later line or kept to the end.
+        const auto& [file, writes] = rewritten[size_t(chooser.number(0, int(rewritten.size()) - 1))];
+        troubled.trouble.heldFile = file;
+        troubled.trouble.holdFrom = writes[size_t(chooser.number(1, int(writes.size()) - 1))];
+        if (chooser.chance(70))
+            troubled.trouble.holdUntil = size_t(chooser.number(int(troubled.trouble.holdFrom) + 1, int(lines)));
+    } else {
+        // A limit below the largest file, so that its last save at least cannot be written
+        // whole.
+        troubled.trouble.sizeLimit = std::max<int64_t>(1, largest * chooser.number(20, 95) / 100);
+    }
+    record.troubledFault = keptFault(record.outcome, replayAndQuit(m_options.place, troubled, true), troubled.trouble);
+    record.troubled = troubled;
 }
 
 void Explorer::merge(const RunRecord& record)
@@ -359,17 +668,12 @@ ScriptCase Explorer::shrink(const ScriptCase& failing, const Fault& fault)
     int replays = 0;
     auto stillFails = [&](const ScriptCase& candidate) {
         ++replays;
-        return faultOf(replayAndQuit(m_options.place, candidate)).signature() == fault.signature();
+        return judge(m_options.place, candidate).signature() == fault.signature();
     };
     // Chunks first, halved down to single lines: each chunk left out while the fault stays.
     for (size_t chunk = best.lines.size() / 2; chunk >= 1 && replays < m_options.shrinkReplays; chunk /= 2) {
         for (size_t at = 0; at < best.lines.size() && replays < m_options.shrinkReplays;) {
-            ScriptCase candidate = best;
-            size_t end = std::min(best.lines.size(), at + chunk);
-            candidate.lines.erase(candidate.lines.begin() + long(at), candidate.lines.begin() + long(end));
-            // The signal stays after the lines that are left.
-            if (candidate.signal && !candidate.signal->atStart)
-                candidate.signal->afterLines = candidate.lines.size();
+            ScriptCase candidate = best.without(at, chunk);
             if (stillFails(candidate))
                 best = candidate;
             else
@@ -392,7 +696,7 @@ ScriptCase Explorer::shrink(const ScriptCase& failing, const Fault& fault)
     return best;
 }
 
-void Explorer::report(const RunRecord& record, const Fault& fault, int runNumber)
+void Explorer::report(const ScriptCase& script, uint64_t runSeed, const Fault& fault, int runNumber)
 {
     for (Found& found : m_found)
         if (found.fault.signature() == fault.signature()) {
@@ -400,9 +704,9 @@ void Explorer::report(const RunRecord& record, const Fault& fault, int runNumber
             return;
         }
     // A fault that its own script does not bring back is reported as it was met.
-    Found found { fault, record.script, record.runSeed };
-    if (faultOf(replayAndQuit(m_options.place, record.script)).signature() == fault.signature())
-        found.script = shrink(record.script, fault);
+    Found found { fault, script, runSeed };
+    if (judge(m_options.place, script).signature() == fault.signature())
+        found.script = shrink(script, fault);
     else
         found.fault.detail += " (the script does not replay it)";
     m_found.push_back(found);
@@ -413,9 +717,13 @@ void Explorer::report(const RunRecord& record, const Fault& fault, int runNumber
     std::printf("%s# end of fault %zu\n", found.script.text().c_str(), m_found.size());
     if (!m_options.outFolder.empty()) {
         std::filesystem::create_directories(m_options.outFolder);
-        std::ofstream(m_options.outFolder + "/fault-" + std::to_string(m_found.size()) + ".script")
-            << "# " << found.fault.signature() << "\n"
-            << (found.fault.seen.empty() ? std::string() : "# seen: " + found.fault.seen + "\n") << found.script.text();
+        std::string name = m_options.outFolder + "/fault-" + std::to_string(m_found.size());
+        std::ofstream(name + ".script") << "# " << found.fault.signature() << "\n"
+                                        << (found.fault.seen.empty() ? std::string() : "# seen: " + found.fault.seen + "\n")
+                                        << found.script.text();
+        // The run as it met the fault, before the shrink: what led to it, where the shrink found
+        // a shorter way to the same fault.
+        std::ofstream(name + ".run") << "# " << fault.signature() << "\n" << script.text();
     }
     std::fflush(stdout);
 }
@@ -426,6 +734,11 @@ int Explorer::run()
     std::printf("explore: seed %llu\n", static_cast<unsigned long long>(m_options.seed));
     std::fflush(stdout);
     int runs = 0;
+    // The new oracles' share of the work: pairs of pictures compared, runs played again in
+    // trouble, runs whose input ended early.
+    int pairs = 0;
+    int troubled = 0;
+    int inputsEnded = 0;
     while ((m_options.runs == 0 || runs < m_options.runs) && secondsSince(start) < m_options.seconds) {
         int batch = std::max(1, m_options.jobs);
         if (m_options.runs > 0)
@@ -441,12 +754,19 @@ int Explorer::run()
         for (const RunRecord& record : records) {
             ++runs;
             merge(record);
+            pairs += record.outcome.pairsCompared;
+            troubled += record.troubled.has_value();
+            inputsEnded += record.script.inputEnds;
             Fault fault = faultOf(record.outcome);
             if (m_options.verbose)
-                std::fprintf(stderr, "run %d (%zu lines): %s\n", runs, record.script.lines.size(),
-                    fault.any() ? fault.signature().c_str() : "ok");
+                std::fprintf(stderr, "run %d (%zu lines%s%s): %s%s\n", runs, record.script.lines.size(),
+                    record.script.inputEnds ? ", input ends" : "", record.troubled ? ", played in trouble" : "",
+                    fault.any() ? fault.signature().c_str() : "ok",
+                    record.troubledFault.any() ? ("; in trouble: " + record.troubledFault.signature()).c_str() : "");
             if (fault.any())
-                report(record, fault, runs);
+                report(record.script, record.runSeed, fault, runs);
+            if (record.troubled && record.troubledFault.any())
+                report(*record.troubled, record.runSeed, record.troubledFault, runs);
         }
     }
     // Coverage against what the disk can open.
@@ -470,6 +790,8 @@ int Explorer::run()
             names += " " + platform::cp1252::toUtf8(form);
         std::printf("not reached:%s\n", names.c_str());
     }
+    std::printf("explore: %d pairs of pictures compared, %d runs played in trouble, %d runs' input ended early\n", pairs,
+        troubled, inputsEnded);
     std::printf("explore: %d runs, %zu of %zu forms reached, %zu of %zu controls used, %zu faults\n", runs, formsReached,
         m_universe.forms.size(), controlsUsed, m_universe.controlCount(), m_found.size());
     std::fflush(stdout);

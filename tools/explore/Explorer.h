@@ -4,12 +4,18 @@
 // of it, or the Agenda mode, taking 30 to 150 actions aimed at what each screen offers. Each run
 // starts on a date of the agenda's years, 1900 to 2199 (a share on dates where calendars and
 // clocks go wrong: leap days, centuries, the ends of 32-bit seconds), and a share of runs is
-// sent SIGTERM at a random moment. A run that ends in a fault (Oracle.h) is shrunk, lines dropped while its replay still fails the same way,
-// and printed as a script that `velarim --headless --script` replays (with the window closed and
-// the quit confirmed after it, as the explorer's --replay does). Coverage counts the forms
-// and dialogs reached and the controls used against what the disk can open (ScreenUniverse.h).
+// sent SIGTERM at a random moment, a share has its input end at a random moment (a box, a
+// dialog or a menu open) instead of the quit, and a share is played again in trouble, a user file
+// held by another program or a file-size limit (KeptFiles.h). After an action that steps a form
+// to a state, a run may reach the state again by another way and compare the two pictures
+// (SameScreen.h). A run that ends in a fault (Oracle.h) is shrunk, lines dropped while its replay
+// still fails the same way, and printed as a script that `velarim --headless --script` replays
+// (with the window closed and the quit confirmed after it, as the explorer's --replay does).
+// Coverage counts the forms and dialogs reached and the controls used against what the disk can
+// open (ScreenUniverse.h).
 
 #include "tools/explore/Chooser.h"
+#include "tools/explore/KeptFiles.h"
 #include "tools/explore/Oracle.h"
 #include "tools/explore/ProgramRun.h"
 #include "tools/explore/ScreenUniverse.h"
@@ -35,6 +41,16 @@ struct ExploreOptions {
     std::string outFolder; // when set, each fault's shrunk script is written there too
     // The share of runs sent SIGTERM, in percent.
     int signalPercent = 20;
+    // The share of runs whose input ends at a random moment instead of the quit, in percent.
+    int inputEndPercent = 10;
+    // The share of runs played again in trouble (KeptFiles.h), in percent: each costs a run more,
+    // and every save the trouble refuses the program's wait for the file (seconds).
+    int troublePercent = 8;
+    // The chance, in percent, that a run compares a state a step reached with the state reached
+    // again by the way back (SameScreen.h); at most `pairsPerRun` such pairs in one run, each a few
+    // actions' worth of time.
+    int comparePercent = 40;
+    int pairsPerRun = 2;
     // Replays a shrink may spend on one fault: a few minutes of a long exploration at most, and
     // less where a test's time is bounded.
     int shrinkReplays = 160;
@@ -53,24 +69,35 @@ struct SignalMoment {
 };
 
 // A script with the words the program is started with ("Agenda"), whether it starts with the
-// intro and when it is sent SIGTERM, as a regression file keeps them: first lines
-// "# words: Agenda", "# start: intro" and "# signal: at start" or "# signal: after N", then the
-// script's lines (the program itself takes "#" lines as comments). A run's start date is its
-// first line, "date YYYY-MM-DD".
+// intro, when it is sent SIGTERM, whether its input ends after its lines without the quit, and
+// the trouble it is played in, as a regression file keeps them: first lines "# words: Agenda",
+// "# start: intro", "# signal: at start" or "# signal: after N", "# input: ends" and the
+// trouble's (KeptFiles.h), then the script's lines (the program itself takes "#" lines as
+// comments). A run's start date is its first line, "date YYYY-MM-DD".
 struct ScriptCase {
     std::vector<std::string> words;
     bool intro = false;
     std::optional<SignalMoment> signal;
+    bool inputEnds = false;
+    Trouble trouble;
     std::vector<std::string> lines;
     std::string text() const;
     static ScriptCase parse(const std::string& text);
+    // The lines at..at+count left out, the signal and the trouble kept after the lines they were.
+    ScriptCase without(size_t at, size_t count) const;
 };
 
 // Plays the script fed a line at a time, then ends the run as the explorer ends its own (the
 // window closed, the quit confirmed), so that a script need not end the program: a fault is
 // confirmed and shrunk so, and regression scripts are replayed so. (Played from a file alone,
-// every script that leaves the program running would fail as a run that does not end.)
-RunOutcome replayAndQuit(const ProgramPlace& place, const ScriptCase& script);
+// every script that leaves the program running would fail as a run that does not end.) A script
+// whose input ends stops after its lines. In trouble, a box the script does not answer (the
+// trouble's) is answered as the quit's, and an answer for a box that does not come is left out.
+// With `dumps`, the outcome holds the user files' dumps.
+RunOutcome replayAndQuit(const ProgramPlace& place, const ScriptCase& script, bool dumps = false);
+// Whether the script fails, and how: its replay read by the oracles, or, in trouble, its replay
+// in trouble judged against its replay without (KeptFiles.h).
+Fault judge(const ProgramPlace& place, const ScriptCase& script);
 
 class Explorer {
 public:
@@ -113,14 +140,19 @@ private:
         // The forms it saw that no run before its batch had, in the order seen.
         std::vector<Reached> reached;
         std::set<std::string> used;
+        // Played again in trouble: the script so, and what the judgement found.
+        std::optional<ScriptCase> troubled;
+        Fault troubledFault;
     };
 
     // One run, on the state the runs before its batch left; reads that state only.
     RunRecord exploreOnce(uint64_t runSeed) const;
     // The run's forms, ways and controls into the exploration's state.
     void merge(const RunRecord& record);
-    // A fault of the run confirmed, shrunk and printed, unless one like it was.
-    void report(const RunRecord& record, const Fault& fault, int runNumber);
+    // The run's script played again in the trouble the chooser picks for it, and judged.
+    void playInTrouble(RunRecord& record, ProgramRun& run, Chooser& chooser) const;
+    // A fault of a run's script confirmed, shrunk and printed, unless one like it was.
+    void report(const ScriptCase& script, uint64_t runSeed, const Fault& fault, int runNumber);
     ScriptCase shrink(const ScriptCase& failing, const Fault& fault);
 
     // The index of the way a run starts on, more likely the more controls its form has still

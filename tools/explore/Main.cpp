@@ -45,7 +45,7 @@ int replayFolder(const explore::ProgramPlace& place, const std::string& folder)
         std::ifstream in(file);
         std::stringstream text;
         text << in.rdbuf();
-        explore::Fault fault = explore::faultOf(explore::replayAndQuit(place, explore::ScriptCase::parse(text.str())));
+        explore::Fault fault = explore::judge(place, explore::ScriptCase::parse(text.str()));
         std::printf("%s: %s\n", file.filename().c_str(), fault.any() ? fault.signature().c_str() : "ok");
         failed += fault.any();
     }

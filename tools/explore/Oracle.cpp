@@ -1,9 +1,13 @@
 #include "tools/explore/Oracle.h"
 
+#include "platform/sys/Cp1252.h"
+#include "platform/window/DrawnMessageBox.h"
+
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -48,6 +52,8 @@ namespace {
 Fault faultOf(const RunOutcome& outcome)
 {
     std::vector<std::string> lines = linesOf(outcome.errors);
+    // What the run showed when its input ended, and its standard error's last line.
+    auto cutSeen = [&] { return "input ended at " + outcome.cutMoment + (lines.empty() ? std::string() : "; " + lines.back().substr(0, 160)); };
     // A run that SIGTERM did not end is killed in the end: that is this fault, not a hang.
     if (outcome.terminated && !outcome.endedAfterSignal)
         return { "signal", "still running when the grace after SIGTERM ran out" };
@@ -58,6 +64,11 @@ Fault faultOf(const RunOutcome& outcome)
         return { "sanitizer", withoutFolders(summary) };
     if (std::string report = lineWith(lines, "runtime error: ", 400); !report.empty())
         return { "sanitizer", withoutFolders(report) };
+    // A run whose input ended may stop waiting (3) or quit (0); a signal is no status the
+    // program gives.
+    if (outcome.inputCut && outcome.status >= 128)
+        return { "input ended", "the run ends by signal " + std::to_string(outcome.status - 128) + " (status "
+                + std::to_string(outcome.status) + "), not with status 0 or 3", cutSeen() };
     if (std::string report = lineWith(lines, "terminate called"); !report.empty())
         return { "uncaught exception", report };
     if (std::string report = lineWith(lines, "est\xC3\xA1 danificado"); !report.empty())
@@ -74,11 +85,41 @@ Fault faultOf(const RunOutcome& outcome)
         if (!outcome.unreadableUserFiles.empty())
             return { "signal", "the user file " + outcome.unreadableUserFiles.front() + " does not read back after SIGTERM" };
     }
-    if (outcome.status != 0)
+    if (outcome.inputCut && outcome.status != 0 && outcome.status != 3)
+        return { "input ended", "the run ends with status " + std::to_string(outcome.status) + ", not 0 or 3", cutSeen() };
+    if (outcome.status != 0 && !(outcome.inputCut && outcome.status == 3))
         return { "exit status " + std::to_string(outcome.status), lines.empty() ? std::string() : lines.back().substr(0, 160) };
     if (!outcome.agendaDate.empty())
         return { "agenda date", "a view opened on the clock's day shows another month (" + outcome.agendaView + ")",
             outcome.agendaDate };
+    if (!outcome.badBox.empty())
+        return { "message box", outcome.badBox };
+    if (!outcome.screenDifference.empty())
+        return { "screen two ways", outcome.screenDifference + " differ between the state reached and it reached again",
+            outcome.screenSeen };
+    return {};
+}
+
+std::string boxTextTrouble(const std::string& text, uint32_t boxType)
+{
+    // A letter of two bytes in UTF-8 (from U+0080 to U+00FF, every accented letter of Portuguese)
+    // read as cp1252 shows as "\xC2" or "\xC3" and a sign of 0x80-0xBF ("Ã§", "Ã£", "Â°"): no word
+    // of the language has them together.
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        auto next = static_cast<unsigned char>(text[i + 1]);
+        if ((lead == 0xC2 || lead == 0xC3) && next >= 0x80 && next <= 0xBF)
+            return "a box's text has letters encoded twice: \"" + platform::cp1252::toUtf8(text.substr(0, 120)) + "\"";
+    }
+    // Why 640 by 480: the window of every run.
+    constexpr int windowWidth = 640;
+    constexpr int windowHeight = 480;
+    // The box lays itself out as the program's does; its fonts are not shared between threads.
+    static std::mutex fonts;
+    std::lock_guard<std::mutex> lock(fonts);
+    platform::DrawnMessageBox box(text, "", boxType, { windowWidth, windowHeight });
+    if (!box.showsWholeText())
+        return "a box's text does not fit the window: \"" + platform::cp1252::toUtf8(text.substr(0, 120)) + "\"";
     return {};
 }
 

@@ -4,8 +4,12 @@
 // nobody caught, a content file called damaged (the disk explored is whole), an internal error
 // (the framework's error box, then "[Exiting abnormally...]"), or any exit status but 0. A run
 // sent SIGTERM must end within the grace after it with status 0, its user files reading back
-// whole. An agenda opened on the clock's day must show that day's month. The same reading serves
-// a fed run and the replay of its script, so a shrunk script is known to fail the same way.
+// whole. An agenda opened on the clock's day must show that day's month. A run whose input ends
+// at a moment of the explorer's choosing, with a box, a dialog or a menu open, ends with status 0
+// or 3 (the README's statuses for a quit and for a headless run left waiting), never by a signal.
+// Every message box's text is whole (no letters encoded twice) and fits the window. Two pictures
+// of one state reached two ways are the same (SameScreen.h). The same reading serves a fed run
+// and the replay of its script, so a shrunk script is known to fail the same way.
 
 #include "tools/explore/ProgramRun.h"
 
@@ -26,6 +30,11 @@ struct Fault {
 };
 
 Fault faultOf(const RunOutcome& outcome);
+
+// What is wrong with a message box's text (cp1252) as the window shows it: letters encoded twice
+// ("Ã§" for "ç": UTF-8 read as cp1252), or a text the box cannot show whole in the run's window;
+// empty when nothing is.
+std::string boxTextTrouble(const std::string& text, uint32_t boxType);
 
 // The clock a line "date YYYY-MM-DD [HH:MM]" sets (noon when it gives no time); nothing for any
 // other line, or a date the calendar does not have.

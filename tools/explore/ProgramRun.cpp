@@ -1,6 +1,10 @@
 #include "tools/explore/ProgramRun.h"
 
 #include "tools/explore/Oracle.h"
+#include "tools/explore/SameScreen.h"
+
+#include "platform/gfx/Png.h"
+#include "platform/window/Messages.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,6 +15,14 @@
 namespace explore {
 
 namespace {
+
+    // Why 1000 ms: longer than a screen's way out and in (fades of a few hundred milliseconds).
+    // The program takes lines while a transition runs, as it takes a person's presses, and a
+    // press sent then reaches the screen that comes after the one offered (the way back's
+    // agenda, on the day it keeps): only a press on a screen settled since the last action is
+    // known to reach the menu it was aimed at, and only such a screen is the state an action
+    // reached.
+    constexpr uint32_t settleMs = 1000;
 
     std::vector<std::string> tabFields(const std::string& text)
     {
@@ -32,35 +44,43 @@ namespace {
     }
 
     // The user files of the folder (its .DTT and .DAT files: the preferences, marks, tours,
-    // agenda, saved games, saved searches and registration) that `qelc dump` does not read.
-    std::vector<std::string> unreadableUserFiles(const std::string& qelc, const std::filesystem::path& folder)
+    // agenda, saved games, saved searches and registration), each with its dump by `qelc dump`,
+    // or nothing when qelc does not read it.
+    std::map<std::string, std::optional<std::string>> dumpedUserFiles(const std::string& qelc, const std::filesystem::path& folder)
     {
-        std::vector<std::string> unreadable;
+        std::map<std::string, std::optional<std::string>> dumps;
         std::error_code error;
-        std::vector<std::filesystem::path> files;
-        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-            if (entry.is_regular_file(error)
-                && (endsWithNoCase(entry.path().filename().string(), ".DTT") || endsWithNoCase(entry.path().filename().string(), ".DAT")))
-                files.push_back(entry.path());
-        std::sort(files.begin(), files.end());
-        // Why: a dump of a user file takes a moment; this only guards against a compiler that
-        // stops answering.
-        constexpr int dumpGuardMs = 30000;
-        for (const auto& file : files) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            std::string name = entry.path().filename().string();
+            if (!entry.is_regular_file(error) || !(endsWithNoCase(name, ".DTT") || endsWithNoCase(name, ".DAT")))
+                continue;
+            // Why: a dump of a user file takes a moment; this only guards against a compiler that
+            // stops answering.
+            constexpr int dumpGuardMs = 30000;
             std::string why;
             auto dump = platform::ChildProcess::start(
-                { qelc, "dump", file.string() }, {}, folder.string(), (folder.parent_path() / "dump-errors.txt").string(), why);
-            if (!dump || dump->finish(dumpGuardMs) != 0)
-                unreadable.push_back(file.filename().string());
+                { qelc, "dump", entry.path().string() }, {}, folder.string(), (folder.parent_path() / "dump-errors.txt").string(), why);
+            std::string text;
+            if (dump) {
+                dump->closeInput();
+                std::string line;
+                while (dump->readLine(line, dumpGuardMs) == platform::ChildProcess::Read::Line)
+                    text += line + "\n";
+            }
+            if (dump && dump->finish(dumpGuardMs) == 0)
+                dumps[name] = text;
+            else
+                dumps[name] = std::nullopt;
         }
-        return unreadable;
+        return dumps;
     }
 
 } // namespace
 
-ProgramRun::ProgramRun(const ProgramPlace& place, const std::vector<std::string>& words, bool intro)
+ProgramRun::ProgramRun(const ProgramPlace& place, const std::vector<std::string>& words, bool intro, const RunConditions& conditions)
     : m_place(place)
     , m_folder("velarim-explore")
+    , m_conditions(conditions)
 {
     std::filesystem::path user = m_folder / "user";
     std::filesystem::create_directories(user);
@@ -70,10 +90,44 @@ ProgramRun::ProgramRun(const ProgramPlace& place, const std::vector<std::string>
     if (intro && !place.introPreferences.empty())
         std::filesystem::copy_file(place.introPreferences, user / "PREFS.DAT", ignored);
     std::vector<std::string> argv { place.program, "--headless", "--disk", place.disk, "--script", "-" };
+    if (conditions.screens) {
+        std::filesystem::create_directories(m_folder / "screens");
+        argv.insert(argv.end(), { "--screens", (m_folder / "screens").string() });
+    }
     argv.insert(argv.end(), words.begin(), words.end());
     // Started in the run's own folder: whatever it writes where it was started stays the run's.
-    m_child = platform::ChildProcess::start(argv, { { "VELARIM_USER_DIR", (m_folder / "user").string() } },
-        m_folder.string(), (m_folder / "stderr.txt").string(), m_startError);
+    m_child = platform::ChildProcess::start(argv, { { "VELARIM_USER_DIR", userFolder() } }, m_folder.string(),
+        (m_folder / "stderr.txt").string(), m_startError, conditions.fileSizeLimit);
+}
+
+bool ProgramRun::settled() const
+{
+    return m_now - m_lastActionAt >= settleMs;
+}
+
+std::string ProgramRun::userFolder() const
+{
+    return (m_folder / "user").string();
+}
+
+std::map<std::string, std::string> ProgramRun::userFileDumps() const
+{
+    std::map<std::string, std::string> dumps;
+    if (m_place.qelc.empty())
+        return dumps;
+    for (const auto& [file, dump] : dumpedUserFiles(m_place.qelc, m_folder / "user"))
+        if (dump)
+            dumps[file] = *dump;
+    return dumps;
+}
+
+std::string ProgramRun::withoutRunFolder(std::string text) const
+{
+    // The folder's name is the run's own: a box that names it is the same box in every run.
+    const std::string folder = m_folder.path().string();
+    for (size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at + 5))
+        text.replace(at, folder.size(), "RUN");
+    return text;
 }
 
 Request ProgramRun::next()
@@ -91,6 +145,11 @@ Request ProgramRun::next()
         }
         if (read == platform::ChildProcess::Read::End)
             return request;
+        if (line.rfind("@ready ", 0) == 0 || line.rfind("@box ", 0) == 0) {
+            if (m_pairDue)
+                comparePair();
+            noteWrites();
+        }
         if (line.rfind("@ready ", 0) == 0) {
             request.kind = Request::Kind::Action;
             request.now = uint32_t(std::stoul(line.substr(7)));
@@ -106,6 +165,9 @@ Request ProgramRun::next()
             std::vector<std::string> fields = tabFields(line.substr(space + 1));
             request.boxCaption = platform::fromFeedField(fields[0]);
             request.boxText = fields.size() > 1 ? platform::fromFeedField(fields[1]) : std::string();
+            m_boxTexts.push_back(request.boxText);
+            if (m_badBox.empty())
+                m_badBox = boxTextTrouble(withoutRunFolder(request.boxText), request.boxType);
             return request;
         }
         // Anything else the program writes on its standard output is not ours.
@@ -154,21 +216,64 @@ void ProgramRun::watchAgenda(const platform::ScreenOffer& offer, uint32_t now)
     }
 }
 
+void ProgramRun::noteWrites()
+{
+    // The files there before the first line (the saved games a run starts with) are no writes.
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder / "user", error)) {
+        std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file(error) || !(endsWithNoCase(name, ".DTT") || endsWithNoCase(name, ".DAT")))
+            continue;
+        std::pair<uintmax_t, int64_t> stamp { entry.file_size(error), entry.last_write_time(error).time_since_epoch().count() };
+        auto& seen = m_fileStamps[name];
+        if (seen != stamp) {
+            seen = stamp;
+            if (!m_script.empty())
+                m_writes[name].push_back(m_script.size() - 1);
+        }
+    }
+}
+
+void ProgramRun::comparePair()
+{
+    int pair = *m_pairDue;
+    m_pairDue.reset();
+    if (!m_screenDifference.empty() || !m_firstShots.count(pair) || !m_secondShots.count(pair))
+        return;
+    std::filesystem::path screens = m_folder / "screens";
+    auto first = platform::gfx::readPng((screens / (sameScreenShot(pair, false) + ".png")).string());
+    auto second = platform::gfx::readPng((screens / (sameScreenShot(pair, true) + ".png")).string());
+    if (!first || !second)
+        return;
+    ++m_pairsCompared;
+    ScreenDifference difference = screenDifference(*first, m_firstShots[pair], *second, m_secondShots[pair]);
+    m_screenDifference = difference.what;
+    m_screenSeen = difference.seen;
+}
+
 void ProgramRun::send(const std::string& line)
 {
     if (auto clock = clockOfDateLine(line)) {
         m_clockSet = clock;
         m_clockSetAt = m_now;
     }
-    // Why 1000 ms: longer than a screen's way out and in (fades of a few hundred milliseconds).
-    // The program takes lines while a transition runs, as it takes a person's presses, and a
-    // press sent then reaches the screen that comes after the one offered (the way back's
-    // agenda, on the day it keeps): only a press on a screen settled since the last action is
-    // known to reach the menu it was aimed at.
-    constexpr uint32_t settleMs = 1000;
-    if (line.rfind("wait ", 0) != 0) {
-        bool settled = m_now - m_lastActionAt >= settleMs;
-        m_agendaOpening = m_offer && settled && opensAgendaToday(*m_offer, line);
+    // A shot of a pair keeps the screen's offer: what the second is compared on. A pair is
+    // compared only when both show a settled screen: a picture taken during a transition shows
+    // part of the screen before.
+    if (line.rfind("shot ", 0) == 0 && m_conditions.screens) {
+        if (auto shot = shotOfPair(line.substr(5))) {
+            std::map<int, platform::ScreenOffer>& shots = shot->second ? m_secondShots : m_firstShots;
+            if (settled())
+                shots[shot->pair] = offer();
+            else
+                shots.erase(shot->pair);
+            if (shot->second)
+                m_pairDue = shot->pair;
+        }
+    }
+    // A shot shows the screen and changes nothing on it.
+    if (line.rfind("wait ", 0) != 0 && line.rfind("shot ", 0) != 0) {
+        m_agendaOpening = m_offer && settled() && opensAgendaToday(*m_offer, line);
         m_lastActionAt = m_now;
     }
     m_offer.reset();
@@ -212,8 +317,28 @@ RunOutcome ProgramRun::finish()
     outcome.errors = text.str();
     outcome.terminated = m_terminated;
     outcome.endedAfterSignal = m_endedAfterSignal;
+    if (m_pairDue)
+        comparePair();
     if (m_terminated && !m_place.qelc.empty())
-        outcome.unreadableUserFiles = unreadableUserFiles(m_place.qelc, m_folder / "user");
+        for (const auto& [file, dump] : dumpedUserFiles(m_place.qelc, m_folder / "user"))
+            if (!dump)
+                outcome.unreadableUserFiles.push_back(file);
+    // The boxes that take no answer (notices) are listed only in the screens' folder, with every
+    // other box.
+    outcome.boxTexts = m_boxTexts;
+    if (m_conditions.screens) {
+        outcome.boxTexts.clear();
+        std::ifstream boxes(m_folder / "screens" / "boxes.txt");
+        for (std::string line; std::getline(boxes, line);) {
+            outcome.boxTexts.push_back(platform::fromFeedField(line));
+            if (m_badBox.empty())
+                m_badBox = boxTextTrouble(withoutRunFolder(outcome.boxTexts.back()), platform::MB_OK);
+        }
+    }
+    outcome.badBox = m_badBox;
+    outcome.screenDifference = m_screenDifference;
+    outcome.screenSeen = m_screenSeen;
+    outcome.pairsCompared = m_pairsCompared;
     outcome.agendaDate = m_agendaDate;
     outcome.agendaView = m_agendaDate.empty() ? std::string() : m_agendaView;
     return outcome;

@@ -8,13 +8,16 @@
 // A run whose clock was set by a date line reads the screen's offer at every action it asks
 // for, so that it sees each agenda view the main menu or the section menu opens, and keeps the
 // first one that shows another month than the clock's (Oracle.h). A run may be sent SIGTERM:
-// it must end within the grace, and its user files are read back with qelc afterwards.
+// it must end within the grace, and its user files are read back with qelc afterwards. It
+// checks the text of every message box it is asked to answer (Oracle.h), and compares the two
+// pictures of each pair of shots that show one state reached two ways (SameScreen.h).
 
 #include "platform/sys/ChildProcess.h"
 #include "platform/window/Script.h"
 #include "tests/support/TempFolder.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,13 +74,38 @@ struct RunOutcome {
     // agendaDateMismatch tells it, and its form; empty when none did.
     std::string agendaDate;
     std::string agendaView;
+    // The run's input ended at a moment the explorer chose, without the quit it ends runs with:
+    // what was on the screen then (set by the caller, which stopped feeding it).
+    bool inputCut = false;
+    std::string cutMoment;
+    // The first message box whose text was not whole (double-encoded) or did not fit the window,
+    // as boxTextTrouble tells it; empty when none.
+    std::string badBox;
+    // The first pair of pictures of one state that differed (SameScreen.h), and what was seen.
+    std::string screenDifference;
+    std::string screenSeen;
+    int pairsCompared = 0;
+    // The text of every message box the run showed (cp1252), and, when asked, the dumps of its
+    // user files that qelc reads (ProgramRun::userFileDumps).
+    std::vector<std::string> boxTexts;
+    std::map<std::string, std::string> userFileDumps;
+};
+
+// How a run is started besides its words.
+struct RunConditions {
+    // Its shots and boxes' pictures written to a folder of the run's own (needed for a pair of
+    // shots to be compared; a box's picture costs a moment).
+    bool screens = false;
+    // The largest file it may write, in bytes (0: no limit).
+    int64_t fileSizeLimit = 0;
 };
 
 class ProgramRun {
 public:
     // Starts the program with the words after its options ("Agenda"), with the intro when
     // `intro` and the place has its preferences; it reads its script from the explorer.
-    ProgramRun(const ProgramPlace& place, const std::vector<std::string>& words, bool intro = false);
+    ProgramRun(const ProgramPlace& place, const std::vector<std::string>& words, bool intro = false,
+        const RunConditions& conditions = {});
 
     bool started() const { return m_child != nullptr; }
     Request next();
@@ -85,6 +113,12 @@ public:
     // Sends the line and keeps it in the script.
     void send(const std::string& line);
     const std::vector<std::string>& script() const { return m_script; }
+    // Whether the screen has settled since the last line that was not a wait or a shot (longer
+    // than a screen's way out and in): a press sent now reaches the screen offered, not the one
+    // a transition brings.
+    bool settled() const;
+    // The run's user folder (VELARIM_USER_DIR).
+    std::string userFolder() const;
     // Sends SIGTERM and waits up to the grace for the end; no line is sent after it.
     void terminate();
     // The same in the run's first moments: as soon as the program catches the signal (its first
@@ -93,13 +127,26 @@ public:
     void terminateAtStart();
     // Ends the input and waits for the end (killed after the guard).
     RunOutcome finish();
+    // The run's user files that qelc reads, each with its dump (file name -> dump); asked after
+    // the end.
+    std::map<std::string, std::string> userFileDumps() const;
+    // Each user file the run wrote, with the lines (indices in the script) after which it was
+    // written: seen at the run's next request, so the line is the one that saved it.
+    const std::map<std::string, std::vector<size_t>>& userFileWrites() const { return m_writes; }
 
 private:
     // The agenda views the offer shows, checked against the clock's day (Oracle.h).
     void watchAgenda(const platform::ScreenOffer& offer, uint32_t now);
+    // The user files written since the last request, noted in m_writes.
+    void noteWrites();
+    // A pair's second shot, once the program took it: the two pictures compared.
+    void comparePair();
+    // The text with the run's folder named "RUN".
+    std::string withoutRunFolder(std::string text) const;
 
     ProgramPlace m_place;
     TempFolder m_folder;
+    RunConditions m_conditions;
     std::unique_ptr<platform::ChildProcess> m_child;
     std::vector<std::string> m_script;
     bool m_hung = false;
@@ -119,6 +166,19 @@ private:
     std::string m_agendaView;
     bool m_terminated = false;
     bool m_endedAfterSignal = false;
+    std::string m_badBox;
+    std::vector<std::string> m_boxTexts;
+    // The offers of the screen at each shot of a pair (SameScreen.h), by pair; the pair whose
+    // second shot was sent and is not compared yet.
+    std::map<int, platform::ScreenOffer> m_firstShots;
+    std::map<int, platform::ScreenOffer> m_secondShots;
+    std::optional<int> m_pairDue;
+    std::string m_screenDifference;
+    std::string m_screenSeen;
+    int m_pairsCompared = 0;
+    // Each user file's size and time of its last write as last seen, and the lines that wrote it.
+    std::map<std::string, std::pair<uintmax_t, int64_t>> m_fileStamps;
+    std::map<std::string, std::vector<size_t>> m_writes;
 };
 
 } // namespace explore

@@ -144,6 +144,26 @@ TEST(DrawnMessageBox, ItsTextWrapsToTheBoxAndTheBoxFitsTheScreenWhateverItsLengt
     }
 }
 
+TEST(DrawnMessageBox, ItTellsWhetherItShowsItsWholeText)
+{
+    std::string manyLines;
+    for (int i = 0; i < 40; ++i)
+        manyLines += "A pesquisa n\xE3o encontrou nenhum registro.\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool whole;
+    } cases[] = {
+        { "a line", "Documento gravado", true },
+        { "lines that wrap", std::string(12, ' ') + "A pesquisa n\xE3o encontrou nenhum registro. Tente outros crit\xE9rios de busca.", true },
+        // A word wider than a line is broken where the line ends.
+        { "a word wider than a line", "/home/leitor/" + std::string(90, 'x') + "/Agenda.DTT", true },
+        { "more lines than the window holds", manyLines, false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DrawnMessageBox(c.text, "Velarim 98", MB_OK, window).showsWholeText(), c.whole) << c.what;
+}
+
 TEST(DrawnMessageBox, ItIsDrawnInTheLookOverTheWindowsPicture)
 {
     gfx::Surface screen(window.width, window.height, ground);

@@ -1,0 +1,128 @@
+// The explorer's judgement of what was typed and kept: a run played in trouble (a user file held
+// by another program, a file-size limit) against the same script played without it, on dumps of
+// user files written here; the trouble as a script keeps it.
+
+#include "tools/explore/Explorer.h"
+#include "tools/explore/KeptFiles.h"
+
+#include <gtest/gtest.h>
+
+using explore::RunOutcome;
+using explore::Trouble;
+
+namespace {
+
+// The agenda's file as `qelc dump` prints it, with the appointment of 09:30 on day 350.
+std::string agendaDump(const std::string& appointment)
+{
+    return "item 0\n(table (\"350\" (table (\"Compromissos\" (list (list \"09:00\"\n"
+           "                                                 \"ANTIGO\")\n"
+           "                                           (list \"09:30\"\n"
+           "                                                 \""
+        + appointment + "\"))))))\n";
+}
+
+RunOutcome endedWith(std::map<std::string, std::string> dumps, std::vector<std::string> boxes = {}, int status = 0)
+{
+    RunOutcome outcome;
+    outcome.status = status;
+    outcome.userFileDumps = std::move(dumps);
+    outcome.boxTexts = std::move(boxes);
+    return outcome;
+}
+
+Trouble heldUntil(std::optional<size_t> until)
+{
+    Trouble trouble;
+    trouble.heldFile = "Agenda.DTT";
+    trouble.holdFrom = 4;
+    trouble.holdUntil = until;
+    return trouble;
+}
+
+Trouble sizeLimit()
+{
+    Trouble trouble;
+    trouble.sizeLimit = 400;
+    return trouble;
+}
+
+} // namespace
+
+TEST(ExploreKeptFiles, WhatTheRunWroteWithoutTroubleIsInItsFileWithIt)
+{
+    const char* refused = "Aviso! N\xe3o foi poss\xedvel salvar a agenda em RUN/user/Agenda.DTT.\nO arquivo est\xe1 em uso por outro programa.";
+    RunOutcome without = endedWith({ { "Agenda.DTT", agendaDump("PENDENTE") }, { "PREFS.DAT", "item 0\n(table (\"Sound\" true))\n" } });
+    struct Case {
+        const char* what;
+        RunOutcome with;
+        Trouble trouble;
+        const char* signature;
+    } cases[] = {
+        { "kept whole", endedWith({ { "Agenda.DTT", agendaDump("PENDENTE") } }), heldUntil(9), ": " },
+        { "freed before the quit, yet lost",
+            endedWith({ { "Agenda.DTT", agendaDump("") } }, { refused }), heldUntil(9),
+            "typed text lost: Agenda.DTT lacks what the run wrote into it without trouble, Agenda.DTT held a while by "
+            "another program, then freed" },
+        { "held to the end, and the box said so", endedWith({ { "Agenda.DTT", agendaDump("") } }, { refused }),
+            heldUntil(std::nullopt), ": " },
+        { "held to the end, and no box said so", endedWith({ { "Agenda.DTT", agendaDump("") } }), heldUntil(std::nullopt),
+            "typed text lost: Agenda.DTT lacks what the run wrote into it without trouble, Agenda.DTT held by another "
+            "program to the end, and no box said it was not saved" },
+        { "no file at all under the limit, a box said so", endedWith({}, { refused }), sizeLimit(), ": " },
+        { "no file at all under the limit, no box",  endedWith({}, { "Deseja sair do Velarim 98?" }), sizeLimit(),
+            "typed text lost: Agenda.DTT lacks what the run wrote into it without trouble, under a file-size limit, and "
+            "no box said it was not saved" },
+        { "ended by the limit's signal", endedWith({}, {}, 153), sizeLimit(),
+            "typed text lost: the run under a file-size limit ends by signal 25 (status 153)" },
+        { "the preferences are the copy's that saved last", endedWith({ { "Agenda.DTT", agendaDump("PENDENTE") } }),
+            heldUntil(9), ": " },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(explore::keptFault(without, c.with, c.trouble).signature(), c.signature) << c.what;
+    EXPECT_EQ(explore::keptFault(without, cases[1].with, heldUntil(9)).seen, "missing: \"PENDENTE\"");
+}
+
+TEST(ExploreKeptFiles, AFileHoldsItsValuesEachAsOftenAsWritten)
+{
+    auto values = explore::dumpValues("item 0\n(table (\"a \\\"b\\\"\" (intlist 12 -3 12))\n   (\"x\" 1.5 true))\n");
+    std::map<std::string, int> expected { { "\"a \\\"b\\\"\"", 1 }, { "intlist", 1 }, { "12", 2 }, { "-3", 1 },
+        { "table", 1 }, { "\"x\"", 1 }, { "1.5", 1 }, { "true", 1 } };
+    EXPECT_EQ(values, expected);
+    // A mark written twice is two marks: one of them lost is told.
+    RunOutcome without = endedWith({ { "MARKLIST.DTT", "item 0\n(intlist 12 12 40)\n" } });
+    RunOutcome with = endedWith({ { "MARKLIST.DTT", "item 0\n(intlist 12 40)\n" } });
+    EXPECT_TRUE(explore::keptFault(without, with, heldUntil(9)).any());
+    EXPECT_FALSE(explore::keptFault(with, without, heldUntil(9)).any()) << "more than without is no loss";
+
+    // Only a box that says something was not saved excuses a loss.
+    for (const char* box : { "Aviso! N\xe3o foi poss\xedvel salvar as marcas em /u/MARKLIST.DTT.",
+             "A agenda n\xe3o ser\xe1 salva.", "MARKLIST.DTT n\xe3o foi gravado: em uso" })
+        EXPECT_TRUE(explore::saysNotSaved(box)) << box;
+    for (const char* box : { "Deseja salvar a pesquisa?", "Documento gravado em /u/a.pdf", "N\xe3o h\xe1 marcas." })
+        EXPECT_FALSE(explore::saysNotSaved(box)) << box;
+}
+
+TEST(ExploreKeptFiles, TheTroubleIsKeptInTheScriptAndFollowsItsLines)
+{
+    auto script = explore::ScriptCase::parse("# hold: Agenda.DTT from 2 until 5\ndate 2026-12-17\na\nb\nc\nd\ne\nf\n");
+    EXPECT_EQ(script.trouble.heldFile, "Agenda.DTT");
+    EXPECT_EQ(script.trouble.holdFrom, 2u);
+    EXPECT_EQ(script.trouble.holdUntil, 5u);
+    EXPECT_EQ(script.text(), "# hold: Agenda.DTT from 2 until 5\ndate 2026-12-17\na\nb\nc\nd\ne\nf\n");
+    // Lines left out before the hold, inside it, and after it.
+    struct Case {
+        size_t at, count, from, until;
+    } cases[] = { { 0, 1, 1, 4 }, { 3, 1, 2, 4 }, { 1, 3, 1, 2 }, { 5, 2, 2, 5 } };
+    for (const Case& c : cases) {
+        auto shorter = script.without(c.at, c.count);
+        EXPECT_EQ(shorter.trouble.holdFrom, c.from) << c.at << "+" << c.count;
+        EXPECT_EQ(shorter.trouble.holdUntil, c.until) << c.at << "+" << c.count;
+    }
+    auto toTheEnd = explore::ScriptCase::parse("# hold: MARKLIST.DTT from 0\n# file size limit: 2048\nwait 1\n");
+    EXPECT_FALSE(toTheEnd.trouble.holdUntil);
+    EXPECT_EQ(toTheEnd.trouble.sizeLimit, 2048);
+    EXPECT_TRUE(toTheEnd.trouble.lastsToTheEnd());
+    EXPECT_EQ(toTheEnd.text(), "# hold: MARKLIST.DTT from 0\n# file size limit: 2048\nwait 1\n");
+    EXPECT_FALSE(explore::ScriptCase::parse("wait 1\n").trouble.any());
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+// What was typed is kept. A run's script is played again in trouble: one of the user files the
+// run wrote held by another program (the system's whole-file lock, as `flock -x` takes it) for a
+// while, or the whole run under a file-size limit (as `ulimit -f` sets it). At its end every file
+// must hold all that the same script wrote into it without the trouble (every appointment,
+// reminder, mark, saved search, tour and saved game), unless a box said that something was not
+// saved while the trouble lasted to the end. A file held only for a while is free before the quit,
+// which saves what the reader typed: nothing may be missing then, whatever was said before.
+
+#include "tools/explore/ProgramRun.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace explore {
+
+struct Fault;
+
+// The trouble a run is played in, as a script keeps it: "# hold: FILE from N until M" (the file
+// held before its N-th line is sent, while it exists, and freed before its M-th), "# hold: FILE
+// from N" (held to the end), "# file size limit: BYTES".
+struct Trouble {
+    std::string heldFile;
+    size_t holdFrom = 0;
+    std::optional<size_t> holdUntil;
+    int64_t sizeLimit = 0;
+
+    bool any() const { return !heldFile.empty() || sizeLimit > 0; }
+    // Whether the trouble lasts to the run's end.
+    bool lastsToTheEnd() const { return sizeLimit > 0 || (!heldFile.empty() && !holdUntil); }
+    // How the trouble is said in a fault (without line numbers, which a shrink changes).
+    std::string said() const;
+    std::string headerLines() const;
+    // Takes a "# hold:" or "# file size limit:" line; false for any other.
+    bool readHeaderLine(const std::string& line);
+    // The lines at..at+count of the script were left out: the hold keeps to the lines it was on.
+    void linesRemoved(size_t at, size_t count);
+};
+
+// The values a dump of a user file (`qelc dump`) holds, each counted: its strings (as the dump
+// writes them, escapes and all) and its numbers; the words of the notation and the archive's
+// item lines are no values.
+std::map<std::string, int> dumpValues(const std::string& dump);
+
+// Whether a box's text (cp1252) tells the reader that something was not saved.
+bool saysNotSaved(const std::string& boxText);
+
+// The judgement of a run played in trouble against the same script played without it: a fault
+// when the trouble ended the run otherwise than the quit, or a user file lacks a value that the
+// run without the trouble wrote into it and no box excused it.
+Fault keptFault(const RunOutcome& without, const RunOutcome& with, const Trouble& trouble);
+
+} // namespace explore
