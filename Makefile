@@ -83,7 +83,15 @@ stress: deps
 # options, "# start: intro" a start with the intro, "# signal: at start" or "# signal: after N" a
 # SIGTERM as the run starts or once it took its N lines). Each run starts on a date of 1900 to 2199
 # (its first line); a share of runs is sent SIGTERM, which must end it within a second with status
-# 0 and its user files whole. Status 0 only without a fault.
+# 0 and its user files whole. A share has its input end at a random moment instead of the quit (a
+# box, a dialog or a menu open: "# input: ends"), which must end it with status 0 or 3; a share is
+# played again with one of the user files it wrote held by another program for a while or to the
+# end, or under a file-size limit ("# hold:", "# file size limit:"), and its files must then hold
+# all it wrote unless a box said it was not saved. After a step to a state (the agenda's arrows
+# and months, an entry's, a medium's or a map's previous and next, the timeline's lines, a page
+# opened), a run may reach the state again another way and compare the two pictures (its shots
+# two-ways-N-a and -b). Every box's text must be whole and fit the window. Status 0 only without
+# a fault.
 SECONDS ?= 600
 SEED ?= random
 explore: release

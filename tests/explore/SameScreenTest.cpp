@@ -114,6 +114,10 @@ TEST(ExploreSameScreen, AStateIsReachedAgainByAWayThatKeepsIt)
     };
     for (const Case& c : cases)
         EXPECT_EQ(clicks(explore::wayBackTo(c.offer, c.step)), c.way) << c.what;
+    // The house reopens the day from its history entry: a scroll made on it since is not kept.
+    // Back and forth keeps whatever the medium's page showed.
+    EXPECT_TRUE(explore::wayBackTo(dayView(), "Next")->reopens);
+    EXPECT_FALSE(explore::wayBackTo(media, "Next")->reopens);
 
     EXPECT_TRUE(explore::stepsTheForm("AgenSemanaForm", "Dez"));
     EXPECT_TRUE(explore::stepsTheForm("VerbeteForm", "jump:VerbeteForm;brasil"));

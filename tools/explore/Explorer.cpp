@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -346,12 +347,13 @@ namespace {
         return !offer.form.empty() && !offer.dialog && offer.form.rfind("PopUpMenu", 0) != 0;
     }
 
-    // Whether the action's lines are one press (a click or a double click) and waits.
-    bool onePress(const std::vector<std::string>& lines)
+    // Whether the action's lines are one press and waits: a click, or (`twice`) a double click.
+    // The second click of a double click that opened a page on its first reaches the page.
+    bool onePress(const std::vector<std::string>& lines, bool twice)
     {
         int presses = 0;
         for (const std::string& line : lines) {
-            if (line.rfind("click ", 0) == 0 || line.rfind("dblclick ", 0) == 0)
+            if (line.rfind("click ", 0) == 0 || (twice && line.rfind("dblclick ", 0) == 0))
                 ++presses;
             else if (line.rfind("wait ", 0) != 0)
                 return false;
@@ -472,15 +474,25 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
     bool stepped = false;
     // The control the latest step pressed; empty when the latest action opened the page.
     std::string step;
+    // The latest action was one click on a settled screen: a page that comes after it was opened
+    // by it alone.
     bool lastActionOnePress = false;
+    // An action was sent on a screen not settled since the page was last seen: the page may have
+    // changed under a dialog or a menu the explorer saw instead.
+    bool blind = false;
     auto observe = [&](const platform::ScreenOffer& offer) {
-        if (!isPage(offer) || offer.form == page)
+        if (!isPage(offer))
             return;
-        pageOpened = !page.empty();
-        onlyStepsSince = lastActionOnePress;
-        stepped = lastActionOnePress;
-        step.clear();
-        page = offer.form;
+        if (offer.form != page) {
+            pageOpened = !page.empty();
+            onlyStepsSince = lastActionOnePress && !blind;
+            stepped = onlyStepsSince;
+            step.clear();
+            page = offer.form;
+        }
+        // Seen settled, the page is the one the presses reach.
+        if (run.settled())
+            blind = false;
     };
     std::optional<Comparison> comparing;
     int pairs = 0;
@@ -581,23 +593,27 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
         noteOffer(offer);
         observe(offer);
         // A page opened, or stepped, to a state its way back keeps: reached again and compared.
-        bool comparable = offer.form == page && pageOpened && onlyStepsSince && stepped;
+        std::optional<WayBack> back = stepped && offer.form == page ? wayBackTo(offer, step) : std::nullopt;
+        // A way that opens the page afresh reaches only a state its opening and steps made.
+        bool comparable = back && (!back->reopens || (pageOpened && onlyStepsSince));
         stepped = false;
         if (comparable && pairs < m_options.pairsPerRun && chooser.chance(m_options.comparePercent)) {
-            if (std::optional<WayBack> back = wayBackTo(offer, step)) {
-                comparing = Comparison { ++pairs, offer.form, *back, restingPoint(offer) };
-                queued.push_back(settleLine);
-                run.send(moveTo(comparing->rest));
-                continue;
-            }
+            comparing = Comparison { ++pairs, offer.form, *back, restingPoint(offer) };
+            queued.push_back(settleLine);
+            run.send(moveTo(comparing->rest));
+            continue;
         }
         std::vector<std::string> aimed;
         queued = chooser.next(offer, record.used, aimed);
         for (const std::string& key : aimed)
             record.used.insert(key);
         // An action on a dialog or a menu over the page may change the page too.
-        lastActionOnePress = run.settled() && onePress(queued);
-        stepped = lastActionOnePress && offer.form == page && onlySteps(aimed);
+        blind = blind || !run.settled();
+        lastActionOnePress = run.settled() && onePress(queued, false);
+        // An arrow pressed twice is two steps on the page; a link pressed twice, a press on the
+        // page it opened.
+        bool link = !aimed.empty() && aimed.front().find("\tjump:") != std::string::npos;
+        stepped = run.settled() && onePress(queued, !link) && offer.form == page && onlySteps(aimed);
         onlyStepsSince = onlyStepsSince && stepped;
         if (stepped)
             step = aimed.front().substr(aimed.front().find('\t') + 1);
@@ -666,13 +682,15 @@ ScriptCase Explorer::shrink(const ScriptCase& failing, const Fault& fault)
 {
     ScriptCase best = failing;
     int replays = 0;
+    auto start = std::chrono::steady_clock::now();
+    auto canReplay = [&] { return replays < m_options.shrinkReplays && secondsSince(start) < m_options.shrinkSeconds; };
     auto stillFails = [&](const ScriptCase& candidate) {
         ++replays;
         return judge(m_options.place, candidate).signature() == fault.signature();
     };
     // Chunks first, halved down to single lines: each chunk left out while the fault stays.
-    for (size_t chunk = best.lines.size() / 2; chunk >= 1 && replays < m_options.shrinkReplays; chunk /= 2) {
-        for (size_t at = 0; at < best.lines.size() && replays < m_options.shrinkReplays;) {
+    for (size_t chunk = best.lines.size() / 2; chunk >= 1 && canReplay(); chunk /= 2) {
+        for (size_t at = 0; at < best.lines.size() && canReplay();) {
             ScriptCase candidate = best.without(at, chunk);
             if (stillFails(candidate))
                 best = candidate;
@@ -681,13 +699,13 @@ ScriptCase Explorer::shrink(const ScriptCase& failing, const Fault& fault)
         }
     }
     // The run's words and its intro matter only when the fault needs them.
-    if (!best.words.empty() && replays < m_options.shrinkReplays) {
+    if (!best.words.empty() && canReplay()) {
         ScriptCase candidate = best;
         candidate.words.clear();
         if (stillFails(candidate))
             best = candidate;
     }
-    if (best.intro && replays < m_options.shrinkReplays) {
+    if (best.intro && canReplay()) {
         ScriptCase candidate = best;
         candidate.intro = false;
         if (stillFails(candidate))
@@ -736,7 +754,7 @@ int Explorer::run()
     int runs = 0;
     // The new oracles' share of the work: pairs of pictures compared, runs played again in
     // trouble, runs whose input ended early.
-    int pairs = 0;
+    std::map<std::string, int> pairs;
     int troubled = 0;
     int inputsEnded = 0;
     while ((m_options.runs == 0 || runs < m_options.runs) && secondsSince(start) < m_options.seconds) {
@@ -754,7 +772,8 @@ int Explorer::run()
         for (const RunRecord& record : records) {
             ++runs;
             merge(record);
-            pairs += record.outcome.pairsCompared;
+            for (const std::string& form : record.outcome.formsCompared)
+                ++pairs[form];
             troubled += record.troubled.has_value();
             inputsEnded += record.script.inputEnds;
             Fault fault = faultOf(record.outcome);
@@ -790,8 +809,14 @@ int Explorer::run()
             names += " " + platform::cp1252::toUtf8(form);
         std::printf("not reached:%s\n", names.c_str());
     }
-    std::printf("explore: %d pairs of pictures compared, %d runs played in trouble, %d runs' input ended early\n", pairs,
-        troubled, inputsEnded);
+    std::string compared;
+    int pairCount = 0;
+    for (const auto& [form, count] : pairs) {
+        compared += (compared.empty() ? " (" : ", ") + form + " " + std::to_string(count);
+        pairCount += count;
+    }
+    std::printf("explore: %d pairs of pictures compared%s, %d runs played in trouble, %d runs' input ended early\n",
+        pairCount, compared.empty() ? "" : (compared + ")").c_str(), troubled, inputsEnded);
     std::printf("explore: %d runs, %zu of %zu forms reached, %zu of %zu controls used, %zu faults\n", runs, formsReached,
         m_universe.forms.size(), controlsUsed, m_universe.controlCount(), m_found.size());
     std::fflush(stdout);

@@ -52,8 +52,10 @@ struct ExploreOptions {
     int comparePercent = 40;
     int pairsPerRun = 2;
     // Replays a shrink may spend on one fault: a few minutes of a long exploration at most, and
-    // less where a test's time is bounded.
+    // less where a test's time is bounded; and the real time it may spend (a run played in
+    // trouble waits seconds on each save the held file refuses, and is played twice a replay).
     int shrinkReplays = 160;
+    int shrinkSeconds = 120;
     // Texts the user has reason to type again (the saved games' codes): a run knows those that
     // lead to forms not reached yet (all of them once every one is) as texts it typed before.
     std::vector<KnownText> knownTexts;

@@ -2,8 +2,9 @@
 //
 //   velarim_explore --program BIN --disk DIR --qelc BIN --screens-list FILE
 //                   [--seed N] [--runs N] [--seconds N] [--jobs N] [--max-actions N]
-//                   [--reply-timeout-ms N] [--shrink-replays N] [--signal-percent N]
-//                   [--signal-grace-ms N] [--out DIR] [--verbose]
+//                   [--reply-timeout-ms N] [--shrink-replays N] [--shrink-seconds N]
+//                   [--signal-percent N] [--signal-grace-ms N] [--input-end-percent N]
+//                   [--trouble-percent N] [--compare-percent N] [--out DIR] [--verbose]
 //       runs the explorer (Explorer.h): status 0 only when no run failed; without --qelc and
 //       --screens-list it counts no coverage
 //   velarim_explore --program BIN --disk DIR --replay FOLDER [--qelc BIN] [--reply-timeout-ms N]
@@ -15,7 +16,9 @@
 // With --qelc, runs start with saved quiz games in their user folders, and some with the intro
 // on (StartingFiles.h); the user files of a run sent SIGTERM are read back with it. A share of
 // runs (--signal-percent, 20 by default) is sent SIGTERM, which must end it within
-// --signal-grace-ms (1000 by default).
+// --signal-grace-ms (1000 by default); a share (--input-end-percent, 10) has its input end at a
+// random moment; a share (--trouble-percent, 8) is played again in trouble; after a step, a run
+// compares the state with it reached another way at that chance (--compare-percent, 40).
 //
 // A seed of "random" (the default) takes one from the system and prints it.
 
@@ -89,10 +92,18 @@ int run(int argc, char** argv)
             options.maxActions = std::max(1, std::stoi(value()));
         else if (word == "--signal-percent")
             options.signalPercent = std::clamp(std::stoi(value()), 0, 100);
+        else if (word == "--input-end-percent")
+            options.inputEndPercent = std::clamp(std::stoi(value()), 0, 100);
+        else if (word == "--trouble-percent")
+            options.troublePercent = std::clamp(std::stoi(value()), 0, 100);
+        else if (word == "--compare-percent")
+            options.comparePercent = std::clamp(std::stoi(value()), 0, 100);
         else if (word == "--signal-grace-ms")
             options.place.signalGraceMs = std::max(1, std::stoi(value()));
         else if (word == "--shrink-replays")
             options.shrinkReplays = std::stoi(value());
+        else if (word == "--shrink-seconds")
+            options.shrinkSeconds = std::stoi(value());
         else if (word == "--out")
             options.outFolder = value();
         else if (word == "--replay")

@@ -125,8 +125,9 @@ std::string ProgramRun::withoutRunFolder(std::string text) const
 {
     // The folder's name is the run's own: a box that names it is the same box in every run.
     const std::string folder = m_folder.path().string();
-    for (size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at + 5))
-        text.replace(at, folder.size(), "RUN");
+    const std::string shown = "RUN";
+    for (size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at + shown.size()))
+        text.replace(at, folder.size(), shown);
     return text;
 }
 
@@ -245,7 +246,7 @@ void ProgramRun::comparePair()
     auto second = platform::gfx::readPng((screens / (sameScreenShot(pair, true) + ".png")).string());
     if (!first || !second)
         return;
-    ++m_pairsCompared;
+    m_formsCompared.push_back(m_secondShots[pair].form);
     ScreenDifference difference = screenDifference(*first, m_firstShots[pair], *second, m_secondShots[pair]);
     m_screenDifference = difference.what;
     m_screenSeen = difference.seen;
@@ -338,7 +339,7 @@ RunOutcome ProgramRun::finish()
     outcome.badBox = m_badBox;
     outcome.screenDifference = m_screenDifference;
     outcome.screenSeen = m_screenSeen;
-    outcome.pairsCompared = m_pairsCompared;
+    outcome.formsCompared = m_formsCompared;
     outcome.agendaDate = m_agendaDate;
     outcome.agendaView = m_agendaDate.empty() ? std::string() : m_agendaView;
     return outcome;

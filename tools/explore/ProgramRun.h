@@ -84,7 +84,8 @@ struct RunOutcome {
     // The first pair of pictures of one state that differed (SameScreen.h), and what was seen.
     std::string screenDifference;
     std::string screenSeen;
-    int pairsCompared = 0;
+    // The form of each pair compared.
+    std::vector<std::string> formsCompared;
     // The text of every message box the run showed (cp1252), and, when asked, the dumps of its
     // user files that qelc reads (ProgramRun::userFileDumps).
     std::vector<std::string> boxTexts;
@@ -175,7 +176,7 @@ private:
     std::optional<int> m_pairDue;
     std::string m_screenDifference;
     std::string m_screenSeen;
-    int m_pairsCompared = 0;
+    std::vector<std::string> m_formsCompared;
     // Each user file's size and time of its last write as last seen, and the lines that wrote it.
     std::map<std::string, std::pair<uintmax_t, int64_t>> m_fileStamps;
     std::map<std::string, std::vector<size_t>> m_writes;

@@ -113,7 +113,7 @@ std::optional<WayBack> wayBackTo(const platform::ScreenOffer& offer, const std::
     // always there to take after it.
     const char* opposite = oppositeOf(step);
     if (opposite && stepsTheForm(offer.form, step) && areaNamed(offer, opposite))
-        return WayBack { { { opposite, offer.form }, { step, offer.form } } };
+        return WayBack { { { opposite, offer.form }, { step, offer.form } }, false };
     return std::nullopt;
 }
 

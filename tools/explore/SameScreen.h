@@ -37,6 +37,10 @@ struct WayBack {
         std::string leadsTo;
     };
     std::vector<Click> clicks;
+    // Whether the way opens the page afresh (from its history entry, or as another view leaves
+    // it): it then reaches only what the page's opening and its steps make of it, not a scroll
+    // or a choice made on it since. An opposite step and the step again reach any state.
+    bool reopens = true;
 };
 std::optional<WayBack> wayBackTo(const platform::ScreenOffer& offer, const std::string& step);
 
