@@ -114,7 +114,8 @@ TEST_P(MovieDecodeTest, SizeLengthFrameAndEndNotice)
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, MovieDecodeTest,
-    ::testing::Values(DecodeCase { "cinepak" }, DecodeCase { "msvideo1" }, DecodeCase { "raw8" }, DecodeCase { "mjpeg" }),
+    ::testing::Values(
+        DecodeCase { "cinepak" }, DecodeCase { "msvideo1" }, DecodeCase { "raw8" }, DecodeCase { "mjpeg" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
