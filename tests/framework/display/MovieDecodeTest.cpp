@@ -1,6 +1,7 @@
 // Movies on the real movie device and a headless window: AVI files made by the movie writer
-// (Cinepak, MS Video 1, raw 8-bit with a palette) report their size and length, draw a frame
-// into the port, and post their end notice when the virtual clock reaches their length.
+// (Cinepak, MS Video 1, raw 8-bit with a palette, Motion JPEG; written by qelavi once a build,
+// tests/support/CMakeLists.txt) report their size and length, draw a frame into the port, and
+// post their end notice when the virtual clock reaches their length.
 
 #include "WindowFixture.h"
 
@@ -12,7 +13,6 @@
 #include "framework/runtime/Error.h"
 #include "framework/runtime/StringObject.h"
 #include "platform/text/TestFontProvider.h"
-#include "platform/video/AviWriter.h"
 #include "platform/video/LibavPlayer.h"
 #include "platform/video/VideoLibrary.h"
 #include "tests/support/TempFolder.h"
@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 using namespace platform::video;
@@ -29,8 +30,7 @@ using namespace platform::video;
 namespace {
 
 struct DecodeCase {
-    AviCodec codec;
-    const char* name;
+    const char* name; // the codec's, and its movie's in QEL_TEST_MOVIES
 };
 
 struct MovieDecodeTest : ::testing::TestWithParam<DecodeCase> {
@@ -66,14 +66,10 @@ struct MovieDecodeTest : ::testing::TestWithParam<DecodeCase> {
 
     // Eight frames at 10 a second (800 ms) of 32 x 24; frame k's top half is red, green,
     // yellow, magenta by k % 4, the bottom half blue.
-    void writeMovie(AviCodec codec)
+    void copyMovie(const char* codec)
     {
         path = (folder / "Clip.AVI").string();
-        AviWriter writer;
-        ASSERT_TRUE(writer.open(path, codec, 32, 24, 10));
-        for (int i = 0; i < 8; ++i)
-            ASSERT_TRUE(writer.addFrame(patternFrame(32, 24, i)));
-        ASSERT_TRUE(writer.finish());
+        std::filesystem::copy_file(std::filesystem::path(QEL_TEST_MOVIES) / (std::string(codec) + ".avi"), path);
     }
 };
 
@@ -86,7 +82,7 @@ bool reddish(uint32_t c)
 
 TEST_P(MovieDecodeTest, SizeLengthFrameAndEndNotice)
 {
-    writeMovie(GetParam().codec);
+    copyMovie(GetParam().name);
     // The content names files in any case; the movie finds this one by a lower-case name.
     std::string named = path.substr(0, path.size() - 8) + "clip.avi";
     qelValue movie = qelMovieFromFile(qelStringValue(named.c_str()), "avi", 0);
@@ -118,8 +114,8 @@ TEST_P(MovieDecodeTest, SizeLengthFrameAndEndNotice)
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, MovieDecodeTest,
-    ::testing::Values(DecodeCase { AviCodec::Cinepak, "cinepak" }, DecodeCase { AviCodec::MsVideo1, "msvideo1" },
-        DecodeCase { AviCodec::Raw8, "raw8" }, DecodeCase { AviCodec::Mjpeg, "mjpeg" }),
+    ::testing::Values(
+        DecodeCase { "cinepak" }, DecodeCase { "msvideo1" }, DecodeCase { "raw8" }, DecodeCase { "mjpeg" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
@@ -147,14 +143,7 @@ TEST(MovieDecode, MissingAndDamagedFilesAreRefusedWithoutHarm)
     platform::WindowSystem system(std::make_unique<platform::HeadlessBackend>(options));
     qelSetMoviePlayer(std::make_unique<LibavPlayer>(system, platform::video::loadedMovieSource));
     TempFolder folder("qel-movie-damaged");
-    std::string whole = (folder / "whole.avi").string();
-    {
-        AviWriter writer;
-        ASSERT_TRUE(writer.open(whole, AviCodec::Raw8, 32, 24, 10));
-        for (int i = 0; i < 8; ++i)
-            ASSERT_TRUE(writer.addFrame(patternFrame(32, 24, i)));
-        ASSERT_TRUE(writer.finish());
-    }
+    const std::string whole = QEL_TEST_MOVIES "/raw8.avi";
     std::string bytes;
     {
         std::ifstream in(whole, std::ios::binary);

@@ -8,7 +8,6 @@
 #include "framework/runtime/Environment.h"
 #include "framework/runtime/Settings.h"
 #include "framework/ui/MediaFormObject.h"
-#include "platform/video/AviWriter.h"
 #include "platform/video/MoviePlayer.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +16,6 @@
 #include <random>
 
 namespace fs = std::filesystem;
-using platform::video::AviCodec;
-using platform::video::AviWriter;
 
 namespace {
 
@@ -28,11 +25,7 @@ struct VideoScreen {
     {
         root = fs::temp_directory_path() / ("qel-form-video-" + std::to_string(std::random_device {}()));
         fs::create_directories(root / "Media");
-        AviWriter writer;
-        EXPECT_TRUE(writer.open((root / "Media" / "Clip.avi").string(), AviCodec::Raw8, 32, 24, 10));
-        for (int i = 0; i < 8; ++i)
-            EXPECT_TRUE(writer.addFrame(platform::video::patternFrame(32, 24, i)));
-        EXPECT_TRUE(writer.finish());
+        fs::copy_file(fs::path(QEL_TEST_MOVIES) / "raw8.avi", root / "Media" / "Clip.avi");
         ui.environment->setSetting("SourceDisk", root.string().c_str());
         ui.environment->setSetting("MediaPath", "Media");
         qelResetMovieState();

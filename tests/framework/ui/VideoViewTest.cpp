@@ -13,7 +13,6 @@
 #include "framework/ui/Factories.h"
 #include "framework/ui/Perform.h"
 #include "framework/ui/VideoView.h"
-#include "platform/video/AviWriter.h"
 #include "platform/video/MoviePlayer.h"
 #include "tests/support/FakeMoviePlayer.h"
 
@@ -27,8 +26,6 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using platform::video::AviCodec;
-using platform::video::AviWriter;
 
 namespace {
 
@@ -40,11 +37,7 @@ struct VideoDisk {
     {
         root = fs::temp_directory_path() / ("qel-videoview-" + std::to_string(std::random_device {}()));
         fs::create_directories(root / "Media");
-        AviWriter writer;
-        EXPECT_TRUE(writer.open((root / "Media" / "Clip.avi").string(), AviCodec::Raw8, 32, 24, 10));
-        for (int i = 0; i < 8; ++i)
-            EXPECT_TRUE(writer.addFrame(platform::video::patternFrame(32, 24, i)));
-        EXPECT_TRUE(writer.finish());
+        fs::copy_file(fs::path(QEL_TEST_MOVIES) / "raw8.avi", root / "Media" / "Clip.avi");
         // "Reinitialize" looks in the "VideoPath" folder ("Movies" by default), the properties'
         // "VideoName" in the media folder.
         fs::create_directories(root / "Media" / "Movies");
