@@ -188,6 +188,12 @@ RunOutcome replayAndQuit(const ProgramPlace& place, const ScriptCase& script, bo
     int ending = 0;
     bool cut = false;
     std::string cutMoment;
+    // Once the file is free again: whether the program went on to ask for an action (a box it
+    // asks an answer for at the moment the file is freed belongs to the action before), and the
+    // boxes it showed after that moment.
+    bool freed = false;
+    bool wentOnFree = false;
+    std::vector<std::string> boxesOnceFree;
     while (true) {
         Request request = run.next();
         if (request.kind == Request::Kind::Ended || request.kind == Request::Kind::Hung)
@@ -196,7 +202,14 @@ RunOutcome replayAndQuit(const ProgramPlace& place, const ScriptCase& script, bo
             run.terminate();
             break;
         }
+        bool wasFreed = freed;
+        bool wasHeld = hold.held();
         holdAt(next);
+        freed = freed || (wasHeld && !hold.held());
+        if (freed && request.kind == Request::Kind::Action)
+            wentOnFree = true;
+        if (wasFreed && request.kind == Request::Kind::Answer)
+            boxesOnceFree.push_back(request.boxText);
         if (next < script.lines.size()) {
             const std::string& line = script.lines[next];
             bool answers = line.rfind("answer ", 0) == 0;
@@ -222,6 +235,9 @@ RunOutcome replayAndQuit(const ProgramPlace& place, const ScriptCase& script, bo
         }
     }
     RunOutcome outcome = run.finish();
+    // Ended before it asked for anything with the file free: its last save met the file held.
+    outcome.endedWhileHeld = hold.held() || (freed && !wentOnFree);
+    outcome.boxTextsOnceFree = boxesOnceFree;
     hold.release();
     outcome.inputCut = cut;
     outcome.cutMoment = cutMoment;

@@ -49,8 +49,8 @@ struct ExploreOptions {
     // The chance, in percent, that a run compares a state a step reached with the state reached
     // again by the way back (SameScreen.h); at most `pairsPerRun` such pairs in one run, each a few
     // actions' worth of time.
-    int comparePercent = 40;
-    int pairsPerRun = 2;
+    int comparePercent = 60;
+    int pairsPerRun = 3;
     // Replays a shrink may spend on one fault: a few minutes of a long exploration at most, and
     // less where a test's time is bounded; and the real time it may spend (a run played in
     // trouble waits seconds on each save the held file refuses, and is played twice a replay).
