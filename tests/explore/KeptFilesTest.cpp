@@ -31,6 +31,22 @@ RunOutcome endedWith(std::map<std::string, std::string> dumps, std::vector<std::
     return outcome;
 }
 
+// The same, the boxes shown once the held file was free again.
+RunOutcome toldOnceFree(std::map<std::string, std::string> dumps, std::vector<std::string> boxes)
+{
+    RunOutcome outcome = endedWith(std::move(dumps), boxes);
+    outcome.boxTextsOnceFree = boxes;
+    return outcome;
+}
+
+// The same, ended while the file was still held (its hold to be freed at a later line).
+RunOutcome endedWhileHeld(std::map<std::string, std::string> dumps, std::vector<std::string> boxes = {})
+{
+    RunOutcome outcome = endedWith(std::move(dumps), std::move(boxes));
+    outcome.endedWhileHeld = true;
+    return outcome;
+}
+
 Trouble heldUntil(std::optional<size_t> until)
 {
     Trouble trouble;
@@ -60,10 +76,18 @@ TEST(ExploreKeptFiles, WhatTheRunWroteWithoutTroubleIsInItsFileWithIt)
         const char* signature;
     } cases[] = {
         { "kept whole", endedWith({ { "Agenda.DTT", agendaDump("PENDENTE") } }), heldUntil(9), ": " },
-        { "freed before the quit, yet lost",
+        { "refused while held, then lost though the file was free at the quit",
             endedWith({ { "Agenda.DTT", agendaDump("") } }, { refused }), heldUntil(9),
             "typed text lost: Agenda.DTT lacks what the run wrote into it without trouble, Agenda.DTT held a while by "
-            "another program, then freed" },
+            "another program, then freed, and no box since said it would not be" },
+        { "freed, then the quit's box said it would not be saved",
+            toldOnceFree({ { "Agenda.DTT", agendaDump("") } }, { "A agenda n\xe3o ser\xe1 salva." }), heldUntil(9), ": " },
+        { "the run ended while the file was held, and said so", endedWhileHeld({ { "Agenda.DTT", agendaDump("") } }, { refused }),
+            heldUntil(9), ": " },
+        { "the run ended while the file was held, without a word", endedWhileHeld({ { "Agenda.DTT", agendaDump("") } }),
+            heldUntil(9),
+            "typed text lost: Agenda.DTT lacks what the run wrote into it without trouble, Agenda.DTT held by another "
+            "program to the end, and no box said it was not saved" },
         { "held to the end, and the box said so", endedWith({ { "Agenda.DTT", agendaDump("") } }, { refused }),
             heldUntil(std::nullopt), ": " },
         { "held to the end, and no box said so", endedWith({ { "Agenda.DTT", agendaDump("") } }), heldUntil(std::nullopt),

@@ -188,6 +188,12 @@ RunOutcome replayAndQuit(const ProgramPlace& place, const ScriptCase& script, bo
     int ending = 0;
     bool cut = false;
     std::string cutMoment;
+    // Once the file is free again: whether the program went on to ask for an action (a box it
+    // asks an answer for at the moment the file is freed belongs to the action before), and the
+    // boxes it showed after that moment.
+    bool freed = false;
+    bool wentOnFree = false;
+    std::vector<std::string> boxesOnceFree;
     while (true) {
         Request request = run.next();
         if (request.kind == Request::Kind::Ended || request.kind == Request::Kind::Hung)
@@ -196,7 +202,14 @@ RunOutcome replayAndQuit(const ProgramPlace& place, const ScriptCase& script, bo
             run.terminate();
             break;
         }
+        bool wasFreed = freed;
+        bool wasHeld = hold.held();
         holdAt(next);
+        freed = freed || (wasHeld && !hold.held());
+        if (freed && request.kind == Request::Kind::Action)
+            wentOnFree = true;
+        if (wasFreed && request.kind == Request::Kind::Answer)
+            boxesOnceFree.push_back(request.boxText);
         if (next < script.lines.size()) {
             const std::string& line = script.lines[next];
             bool answers = line.rfind("answer ", 0) == 0;
@@ -222,6 +235,9 @@ RunOutcome replayAndQuit(const ProgramPlace& place, const ScriptCase& script, bo
         }
     }
     RunOutcome outcome = run.finish();
+    // Ended before it asked for anything with the file free: its last save met the file held.
+    outcome.endedWhileHeld = hold.held() || (freed && !wentOnFree);
+    outcome.boxTextsOnceFree = boxesOnceFree;
     hold.release();
     outcome.inputCut = cut;
     outcome.cutMoment = cutMoment;
@@ -496,6 +512,11 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
     };
     std::optional<Comparison> comparing;
     int pairs = 0;
+    std::set<std::string> comparedForms;
+    // An action held back until the screen settles, and the form it was chosen on.
+    std::vector<std::string> delayed;
+    std::vector<std::string> delayedAimed;
+    std::string delayedOn;
     // Actions taken since the input's end was due, waiting for a box, a dialog or a menu.
     int waitedForEnd = 0;
     while (true) {
@@ -531,6 +552,7 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
             queued.clear();
             // A box the action brought: a state no way back keeps.
             comparing.reset();
+            delayed.clear();
             onlyStepsSince = stepped = lastActionOnePress = false;
             // While the run ends, the quit is confirmed; before, each button in turn.
             int answer = ending > 0 ? endingAnswer(request.boxType) : chooser.answer(request.boxType);
@@ -597,23 +619,45 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
         // A way that opens the page afresh reaches only a state its opening and steps made.
         bool comparable = back && (!back->reopens || (pageOpened && onlyStepsSince));
         stepped = false;
-        if (comparable && pairs < m_options.pairsPerRun && chooser.chance(m_options.comparePercent)) {
+        // One pair a form in a run: the runs' time goes to more forms and more exploring.
+        if (comparable && pairs < m_options.pairsPerRun && !comparedForms.count(offer.form)
+            && chooser.chance(m_options.comparePercent)) {
+            comparedForms.insert(offer.form);
             comparing = Comparison { ++pairs, offer.form, *back, restingPoint(offer) };
             queued.push_back(settleLine);
             run.send(moveTo(comparing->rest));
             continue;
         }
         std::vector<std::string> aimed;
-        queued = chooser.next(offer, record.used, aimed);
+        if (!delayed.empty() && offer.form == delayedOn && run.settled()) {
+            queued = delayed;
+            aimed = delayedAimed;
+        } else {
+            queued = chooser.next(offer, record.used, aimed);
+        }
+        delayed.clear();
+        // An arrow pressed twice is two steps on the page; a link pressed twice, a press on the
+        // page it opened.
+        bool link = !aimed.empty() && aimed.front().find("\tjump:") != std::string::npos;
+        bool stepAction = offer.form == page && onePress(queued, !link) && onlySteps(aimed);
+        // A step, and a share of the other clicks, wait for the screen to settle first, so that
+        // the press reaches the screen seen and the state it reaches is known (a press during a
+        // transition reaches what comes next; other presses are still sent then, as a hurried
+        // reader's are).
+        if (!run.settled() && (stepAction || (onePress(queued, false) && chooser.chance(30)))) {
+            delayed = queued;
+            delayedAimed = aimed;
+            delayedOn = offer.form;
+            queued.clear();
+            run.send(settleLine);
+            continue;
+        }
         for (const std::string& key : aimed)
             record.used.insert(key);
         // An action on a dialog or a menu over the page may change the page too.
         blind = blind || !run.settled();
         lastActionOnePress = run.settled() && onePress(queued, false);
-        // An arrow pressed twice is two steps on the page; a link pressed twice, a press on the
-        // page it opened.
-        bool link = !aimed.empty() && aimed.front().find("\tjump:") != std::string::npos;
-        stepped = run.settled() && onePress(queued, !link) && offer.form == page && onlySteps(aimed);
+        stepped = run.settled() && stepAction;
         onlyStepsSince = onlyStepsSince && stepped;
         if (stepped)
             step = aimed.front().substr(aimed.front().find('\t') + 1);

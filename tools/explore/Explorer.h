@@ -47,9 +47,9 @@ struct ExploreOptions {
     // and every save the trouble refuses the program's wait for the file (seconds).
     int troublePercent = 8;
     // The chance, in percent, that a run compares a state a step reached with the state reached
-    // again by the way back (SameScreen.h); at most `pairsPerRun` such pairs in one run, each a few
-    // actions' worth of time.
-    int comparePercent = 40;
+    // again by the way back (SameScreen.h); at most `pairsPerRun` such pairs in one run, on forms
+    // of their own, each a few actions' worth of time.
+    int comparePercent = 60;
     int pairsPerRun = 2;
     // Replays a shrink may spend on one fault: a few minutes of a long exploration at most, and
     // less where a test's time is bounded; and the real time it may spend (a run played in

@@ -145,11 +145,18 @@ Fault keptFault(const RunOutcome& without, const RunOutcome& with, const Trouble
     }
     if (lostFile.empty())
         return {};
-    if (trouble.lastsToTheEnd() && std::any_of(with.boxTexts.begin(), with.boxTexts.end(), saysNotSaved))
+    // A file held to the end (or the run's end while it was held) may lose what a box said was
+    // not saved. A file free again must take it at the next save, unless a box shown since then
+    // said it would not (the reader chose to quit without it).
+    Trouble met = trouble;
+    if (with.endedWhileHeld)
+        met.holdUntil.reset();
+    const std::vector<std::string>& told = met.lastsToTheEnd() ? with.boxTexts : with.boxTextsOnceFree;
+    if (std::any_of(told.begin(), told.end(), saysNotSaved))
         return {};
     return { "typed text lost",
-        lostFile + " lacks what the run wrote into it without trouble, " + trouble.said()
-            + (trouble.lastsToTheEnd() ? ", and no box said it was not saved" : ""),
+        lostFile + " lacks what the run wrote into it without trouble, " + met.said()
+            + (met.lastsToTheEnd() ? ", and no box said it was not saved" : ", and no box since said it would not be"),
         "missing: " + lost };
 }
 

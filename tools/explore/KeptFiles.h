@@ -5,8 +5,9 @@
 // while, or the whole run under a file-size limit (as `ulimit -f` sets it). At its end every file
 // must hold all that the same script wrote into it without the trouble (every appointment,
 // reminder, mark, saved search, tour and saved game), unless a box said that something was not
-// saved while the trouble lasted to the end. A file held only for a while is free before the quit,
-// which saves what the reader typed: nothing may be missing then, whatever was said before.
+// saved while the trouble lasted to the end. A file held only for a while is free again before
+// the program's next save (the quit's at the latest), which must write what the reader typed: a
+// box shown while the file was held does not excuse its loss then, only one shown since.
 
 #include "tools/explore/ProgramRun.h"
 

@@ -18,7 +18,7 @@
 // runs (--signal-percent, 20 by default) is sent SIGTERM, which must end it within
 // --signal-grace-ms (1000 by default); a share (--input-end-percent, 10) has its input end at a
 // random moment; a share (--trouble-percent, 8) is played again in trouble; after a step, a run
-// compares the state with it reached another way at that chance (--compare-percent, 40).
+// compares the state with it reached another way at that chance (--compare-percent, 60).
 //
 // A seed of "random" (the default) takes one from the system and prints it.
 

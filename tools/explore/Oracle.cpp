@@ -206,6 +206,11 @@ bool isAgendaView(const std::string& form)
     return form == "AgenMesForm" || form == "AgenDiaForm" || form == "AgenSemanaForm";
 }
 
+bool isMonthButton(const std::string& control)
+{
+    return std::find(monthButtons.begin(), monthButtons.end(), control) != monthButtons.end();
+}
+
 bool opensAgendaToday(const platform::ScreenOffer& offer, const std::string& line)
 {
     if (offer.form != "MainForm" && offer.form.rfind("PopUpMenu", 0) != 0)

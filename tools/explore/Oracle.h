@@ -47,6 +47,8 @@ std::optional<CalendarClock> clockDayAfter(const CalendarClock& set, int64_t ela
 
 // Whether the form is one of the agenda's views (day, week, month).
 bool isAgendaView(const std::string& form);
+// Whether the control is one of the agenda's month buttons ("Jan" .. "Dez").
+bool isMonthButton(const std::string& control);
 // Whether the line, sent with the offer on the screen, opens the agenda on the clock's day: a
 // click or double-click inside the control named "Agenda" of the main menu or the section menu.
 // (The run asks it only of a screen that has settled: a press sent during a transition reaches

@@ -90,6 +90,10 @@ struct RunOutcome {
     // user files that qelc reads (ProgramRun::userFileDumps).
     std::vector<std::string> boxTexts;
     std::map<std::string, std::string> userFileDumps;
+    // Played with a user file held (KeptFiles.h): whether it ended while the file was held, and
+    // the texts of the boxes it showed once the file was free again.
+    bool endedWhileHeld = false;
+    std::vector<std::string> boxTextsOnceFree;
 };
 
 // How a run is started besides its words.

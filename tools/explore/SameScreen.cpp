@@ -1,5 +1,7 @@
 #include "tools/explore/SameScreen.h"
 
+#include "tools/explore/Oracle.h"
+
 #include <algorithm>
 #include <array>
 #include <set>
@@ -7,14 +9,6 @@
 namespace explore {
 
 namespace {
-
-    constexpr std::array<const char*, 12> monthButtons
-        = { "Jan", "Fev", "Mar", "Abr", "Mai", "Jun", "Jul", "Ago", "Set", "Out", "Nov", "Dez" };
-
-    bool isAgendaForm(const std::string& form)
-    {
-        return form == "AgenDiaForm" || form == "AgenSemanaForm" || form == "AgenMesForm";
-    }
 
     const platform::ScreenOffer::Area* areaNamed(const platform::ScreenOffer& offer, const std::string& name)
     {
@@ -47,10 +41,6 @@ namespace {
         return false;
     }
 
-} // namespace
-
-namespace {
-
     // The steps that have an opposite, both ways.
     constexpr std::array<std::pair<const char*, const char*>, 8> opposites { {
         { "Previous", "Next" },
@@ -67,7 +57,7 @@ namespace {
     // were (the agenda's views on their date, an entry, an atlas map, an article).
     bool reopenedWhole(const std::string& form)
     {
-        return isAgendaForm(form) || form == "VerbeteForm" || form == "AtlasForm" || form == "RetroForm";
+        return isAgendaView(form) || form == "VerbeteForm" || form == "AtlasForm" || form == "RetroForm";
     }
 
     const char* oppositeOf(const std::string& step)
@@ -82,9 +72,8 @@ namespace {
 
 bool stepsTheForm(const std::string& form, const std::string& control)
 {
-    if (isAgendaForm(form))
-        return control == "Previous" || control == "Next"
-            || std::find(monthButtons.begin(), monthButtons.end(), control) != monthButtons.end();
+    if (isAgendaView(form))
+        return control == "Previous" || control == "Next" || isMonthButton(control);
     if (form == "VerbeteForm")
         return control == "Previous" || control == "Next" || control.rfind("jump:VerbeteForm;", 0) == 0;
     if (form == "MidiasForm")
