@@ -2,6 +2,7 @@
 // differs and where, what is left out as meant to differ, the ways back to a state, and the
 // names of the pairs of shots.
 
+#include "tools/explore/Explorer.h"
 #include "tools/explore/Oracle.h"
 #include "tools/explore/SameScreen.h"
 
@@ -62,6 +63,20 @@ TEST(ExploreSameScreen, WhatDiffersIsNamedByTheControlsWhereItIs)
     ScreenOffer month = dayView();
     month.form = "AgenMesForm";
     EXPECT_EQ(explore::screenDifference(picture(), dayView(), picture({ { 100, 260 } }), month).what, "");
+}
+
+TEST(ExploreSameScreen, APairWhoseEraDiffersIsNotJudged)
+{
+    // The timeline's ◀ from an era's first line reaches the last full page of the era before,
+    // and ▶ then one line further: a state of the era before, not the one the step reached.
+    ScreenOffer timeline;
+    timeline.form = "LinhaTempoForm";
+    timeline.areas = { { "Button", "NextLine", 112, 378, 38, 30 } };
+    EXPECT_EQ(explore::screenDifference(picture(), timeline, picture({ { 40, 70 }, { 100, 200 } }), timeline).what, "")
+        << "another era";
+    EXPECT_EQ(explore::screenDifference(picture(), timeline, picture({ { 100, 200 } }), timeline).what,
+        "LinhaTempoForm: (outside its controls)")
+        << "the same era, another line";
 }
 
 TEST(ExploreSameScreen, TheCellsOfAMonthThatDifferAreOneFault)
@@ -154,4 +169,26 @@ TEST(ExploreSameScreen, ADifferenceIsAFaultOfTheRun)
     explore::Fault fault = explore::faultOf(outcome);
     EXPECT_EQ(fault.signature(), "screen two ways: AgenDiaForm: LuaText differ between the state reached and it reached again");
     EXPECT_EQ(fault.seen, "710 pixels in 79,254 97x31");
+}
+
+TEST(ExploreSameScreen, AShrinkLeavesOutAPairWholeOrNotAtAll)
+{
+    // 0 date, 1 step, 2 rest, 3 settle, 4 first shot, 5 way back, 6 settle, 7 second shot, 8 after.
+    auto script = explore::ScriptCase::parse("date 1998-03-01\nclick 72 104\nmove 639 479\nwait 1200\n"
+                                             "shot two-ways-1-a\nclick 56 104\nwait 1500\nshot two-ways-1-b\nkey Enter\n");
+    struct Case {
+        size_t at, count;
+        bool cuts;
+    } cases[] = {
+        { 0, 2, false }, // the date and the step: the pair judges the state before it
+        { 8, 1, false },
+        { 2, 6, false }, // the whole pair
+        { 0, 9, false },
+        { 2, 1, true }, // the pointer's rest
+        { 5, 1, true }, // the way back
+        { 7, 2, true }, // the second shot
+        { 1, 4, true },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(script.cutsAPair(c.at, c.count), c.cuts) << c.at << "+" << c.count;
 }

@@ -127,6 +127,33 @@ ScriptCase ScriptCase::without(size_t at, size_t count) const
     return shorter;
 }
 
+bool ScriptCase::cutsAPair(size_t at, size_t count) const
+{
+    size_t end = at + count;
+    std::map<int, size_t> firsts;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::optional<ShotOfPair> shot = lines[i].rfind("shot ", 0) == 0 ? shotOfPair(lines[i].substr(5)) : std::nullopt;
+        if (!shot)
+            continue;
+        if (!shot->second) {
+            // The pointer's rest and the settle: at most the two lines before the first shot.
+            size_t from = i;
+            while (from > 0 && from + 2 > i && (lines[from - 1].rfind("move ", 0) == 0 || lines[from - 1].rfind("wait ", 0) == 0))
+                --from;
+            firsts[shot->pair] = from;
+            continue;
+        }
+        auto first = firsts.find(shot->pair);
+        if (first == firsts.end())
+            continue;
+        bool touches = at <= i && end > first->second;
+        bool whole = at <= first->second && end > i;
+        if (touches && !whole)
+            return true;
+    }
+    return false;
+}
+
 namespace {
 
     // The ending's next line: the window closed as a user closes it, then the quit confirmed,
@@ -139,11 +166,24 @@ namespace {
         return lines[ending % 4];
     }
 
-    // The answer that lets the program end: Yes where the box asks, else OK.
-    int endingAnswer(uint32_t boxType)
-    {
-        return (boxType & 0xF) == 3 || (boxType & 0xF) == 4 ? 6 : 1;
-    }
+    // The answers that let the program end: Yes where the box asks, else OK. A box asked again
+    // with the same text is one that answer does not get past (the quit's save, refused under a
+    // file-size limit, tried again on OK): from its third time, its way out, Cancel, where it
+    // has one.
+    class EndingAnswers {
+    public:
+        int answer(const Request& request)
+        {
+            uint32_t type = request.boxType & 0xF;
+            bool cancels = type == 1 || type == 3 || type == 5;
+            if (cancels && ++m_asked[request.boxText] > 2)
+                return 2;
+            return type == 3 || type == 4 ? 6 : 1;
+        }
+
+    private:
+        std::map<std::string, int> m_asked;
+    };
 
     // What the run shows at the request: a box, a dialog, a menu or a screen.
     std::string momentOf(ProgramRun& run, const Request& request)
@@ -186,6 +226,7 @@ RunOutcome replayAndQuit(const ProgramPlace& place, const ScriptCase& script, bo
     };
     size_t next = 0;
     int ending = 0;
+    EndingAnswers endingAnswers;
     bool cut = false;
     std::string cutMoment;
     // Once the file is free again: whether the program went on to ask for an action (a box it
@@ -214,7 +255,7 @@ RunOutcome replayAndQuit(const ProgramPlace& place, const ScriptCase& script, bo
             const std::string& line = script.lines[next];
             bool answers = line.rfind("answer ", 0) == 0;
             if (trouble.any() && request.kind == Request::Kind::Answer && !answers) {
-                run.send("answer " + std::to_string(endingAnswer(request.boxType)));
+                run.send("answer " + std::to_string(endingAnswers.answer(request)));
                 continue;
             }
             ++next;
@@ -227,7 +268,7 @@ RunOutcome replayAndQuit(const ProgramPlace& place, const ScriptCase& script, bo
             cutMoment = momentOf(run, request);
             break;
         } else if (request.kind == Request::Kind::Answer) {
-            run.send("answer " + std::to_string(endingAnswer(request.boxType)));
+            run.send("answer " + std::to_string(endingAnswers.answer(request)));
         } else if (ending < endingLines) {
             run.send(endingLine(ending++));
         } else {
@@ -475,6 +516,7 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
     size_t wayLine = 0;
     int actions = 0;
     int ending = 0;
+    EndingAnswers endingAnswers;
     bool startDone = false;
     // The state of the page on the screen as the explorer saw it: the page last seen, whether
     // it was opened while the explorer looked (its first page of a run, or of a run on a way,
@@ -555,7 +597,7 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
             delayed.clear();
             onlyStepsSince = stepped = lastActionOnePress = false;
             // While the run ends, the quit is confirmed; before, each button in turn.
-            int answer = ending > 0 ? endingAnswer(request.boxType) : chooser.answer(request.boxType);
+            int answer = ending > 0 ? endingAnswers.answer(request) : chooser.answer(request.boxType);
             run.send("answer " + std::to_string(answer));
             continue;
         }
@@ -735,6 +777,10 @@ ScriptCase Explorer::shrink(const ScriptCase& failing, const Fault& fault)
     // Chunks first, halved down to single lines: each chunk left out while the fault stays.
     for (size_t chunk = best.lines.size() / 2; chunk >= 1 && canReplay(); chunk /= 2) {
         for (size_t at = 0; at < best.lines.size() && canReplay();) {
+            if (best.cutsAPair(at, chunk)) {
+                at += chunk;
+                continue;
+            }
             ScriptCase candidate = best.without(at, chunk);
             if (stillFails(candidate))
                 best = candidate;

@@ -87,6 +87,11 @@ struct ScriptCase {
     static ScriptCase parse(const std::string& text);
     // The lines at..at+count left out, the signal and the trouble kept after the lines they were.
     ScriptCase without(size_t at, size_t count) const;
+    // Whether leaving out those lines would cut a pair of pictures (SameScreen.h) apart: a pair's
+    // lines, from the pointer's rest and the settle before its first shot to its second shot, go
+    // all together or not at all (without its way back, or its rest, the second picture shows
+    // another state, or a control pointed at).
+    bool cutsAPair(size_t at, size_t count) const;
 };
 
 // Plays the script fed a line at a time, then ends the run as the explorer ends its own (the

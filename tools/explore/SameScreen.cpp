@@ -114,6 +114,17 @@ const std::vector<LeftOut>& leftOut()
     return rows;
 }
 
+const std::vector<StateMark>& stateMarks()
+{
+    static const std::vector<StateMark> rows = {
+        { "LinhaTempoForm", platform::gfx::Rect::fromSize(16, 64, 608, 30),
+            "the era's band: the lines cross into the neighbouring era at either end, going back onto its last full "
+            "page and going on onto its first line, so a step back over an era's end and the step again reach another "
+            "line of the era before" },
+    };
+    return rows;
+}
+
 std::string sameScreenShot(int n, bool second)
 {
     return "two-ways-" + std::to_string(n) + (second ? "-b" : "-a");
@@ -141,6 +152,14 @@ ScreenDifference screenDifference(const platform::gfx::Surface& first, const pla
     if (first.width() != second.width() || first.height() != second.height())
         return { form + ": the picture's size", std::to_string(first.width()) + "x" + std::to_string(first.height()) + " and "
                 + std::to_string(second.width()) + "x" + std::to_string(second.height()) };
+    for (const StateMark& mark : stateMarks()) {
+        if (form != mark.form)
+            continue;
+        for (int y = std::max(0, mark.where.top); y < std::min(mark.where.bottom, first.height()); ++y)
+            for (int x = std::max(0, mark.where.left); x < std::min(mark.where.right, first.width()); ++x)
+                if (first.pixel(x, y) != second.pixel(x, y))
+                    return {};
+    }
     // The areas of both offers: a control one way offers and the other does not (disabled there)
     // still has its place on the screen.
     std::vector<platform::ScreenOffer::Area> areas = firstOffer.areas;

@@ -52,6 +52,16 @@ struct LeftOut {
 };
 const std::vector<LeftOut>& leftOut();
 
+// A part of a form's picture that tells which of the form's states it shows, on a form where a
+// step and its opposite are not inverse everywhere by design: where it differs, the way back
+// reached another state, both right, and the pair is not judged.
+struct StateMark {
+    const char* form;
+    platform::gfx::Rect where;
+    const char* why;
+};
+const std::vector<StateMark>& stateMarks();
+
 // The name of the shot of pair `n`: its first picture (`second` false) or the second.
 std::string sameScreenShot(int n, bool second);
 // The pair and picture a shot's name is, as sameScreenShot names them.
@@ -67,7 +77,8 @@ struct ScreenDifference {
     std::string seen; // how many pixels, and where
 };
 // What differs between the pictures, leaving out the areas leftOut() names on either offer; empty
-// when nothing does, or when the offers are of different forms (the way back went elsewhere).
+// when nothing does, or when the offers are of different forms or the pictures' state marks
+// differ (the way back went elsewhere).
 ScreenDifference screenDifference(const platform::gfx::Surface& first, const platform::ScreenOffer& firstOffer,
     const platform::gfx::Surface& second, const platform::ScreenOffer& secondOffer);
 
