@@ -661,9 +661,12 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
         // A way that opens the page afresh reaches only a state its opening and steps made.
         bool comparable = back && (!back->reopens || (pageOpened && onlyStepsSince));
         stepped = false;
-        // One pair a form in a run: the runs' time goes to more forms and more exploring.
+        // One pair a form in a run: the runs' time goes to more forms and more exploring. An
+        // opening is compared at a third of a step's share, so that the pair is not spent on the
+        // page as it opens before the states its steps reach (a day stepped to, the next medium).
+        int comparePercent = step.empty() ? m_options.comparePercent / 3 : m_options.comparePercent;
         if (comparable && pairs < m_options.pairsPerRun && !comparedForms.count(offer.form)
-            && chooser.chance(m_options.comparePercent)) {
+            && chooser.chance(comparePercent)) {
             comparedForms.insert(offer.form);
             comparing = Comparison { ++pairs, offer.form, *back, restingPoint(offer) };
             queued.push_back(settleLine);
