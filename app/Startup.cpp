@@ -77,10 +77,10 @@ void printHelp(const qelAppHooks& hooks, velarimContent content)
                 "Exit status: 0 when the program ends normally (a quit, or SIGTERM, SIGINT,\n"
                 "SIGHUP or the display gone, which end it without asking and save what a quit\n"
                 "saves, from its first instant on); 1 when what it printed could not be written\n"
-                "to standard output; 2 for a wrong command line, no display (or one without\n"
-                "true colour), or a content folder that cannot carry a start; 3 when a\n"
-                "headless run waits for input its script does not give; 255 when a content\n"
-                "file is found damaged.\n"
+                "to standard output, or a message to standard error; 2 for a wrong command\n"
+                "line, no display (or one without true colour), or a content folder that\n"
+                "cannot carry a start; 3 when a headless run waits for input its script does\n"
+                "not give; 255 when a content file is found damaged.\n"
                 "\n"
                 "Environment:\n");
     if (content == velarimContent::Found)

@@ -85,9 +85,12 @@ Fault faultOf(const RunOutcome& outcome)
         if (!outcome.unreadableUserFiles.empty())
             return { "signal", "the user file " + outcome.unreadableUserFiles.front() + " does not read back after SIGTERM" };
     }
-    if (outcome.inputCut && outcome.status != 0 && outcome.status != 3)
+    // Status 1 where standard error could not be written (README): under a file-size limit, the
+    // file it goes to in a run reaches the limit too.
+    bool ended = outcome.status == 0 || (outcome.status == 1 && outcome.errorsCut);
+    if (outcome.inputCut && !ended && outcome.status != 3)
         return { "input ended", "the run ends with status " + std::to_string(outcome.status) + ", not 0 or 3", cutSeen() };
-    if (outcome.status != 0 && !(outcome.inputCut && outcome.status == 3))
+    if (!ended && !(outcome.inputCut && outcome.status == 3))
         return { "exit status " + std::to_string(outcome.status), lines.empty() ? std::string() : lines.back().substr(0, 160) };
     if (!outcome.agendaDate.empty())
         return { "agenda date", "a view opened on the clock's day shows another month (" + outcome.agendaView + ")",

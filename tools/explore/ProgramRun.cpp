@@ -316,6 +316,7 @@ RunOutcome ProgramRun::finish()
     std::ostringstream text;
     text << errors.rdbuf();
     outcome.errors = text.str();
+    outcome.errorsCut = m_conditions.fileSizeLimit > 0 && int64_t(outcome.errors.size()) >= m_conditions.fileSizeLimit;
     outcome.terminated = m_terminated;
     outcome.endedAfterSignal = m_endedAfterSignal;
     if (m_pairDue)

@@ -65,6 +65,9 @@ struct RunOutcome {
     int status = 0;
     bool hung = false;
     std::string errors; // its standard error
+    // Its standard error, a file under the run's file-size limit too, reached the limit: a line
+    // could not be written, which the program's status 1 says.
+    bool errorsCut = false;
     // Sent SIGTERM: whether it ended within the grace, and its user files (.DTT, .DAT) that
     // qelc could not read back afterwards.
     bool terminated = false;
