@@ -243,6 +243,12 @@ RunOutcome replayAndQuit(const ProgramPlace& place, const ScriptCase& script, bo
             run.terminate();
             break;
         }
+        // In trouble, an answer for a box that does not come is left out: the program asks for
+        // the line after it (waiting for another request instead would wait on a program that
+        // waits for its line).
+        if (trouble.any() && request.kind == Request::Kind::Action)
+            while (next < script.lines.size() && script.lines[next].rfind("answer ", 0) == 0)
+                ++next;
         bool wasFreed = freed;
         bool wasHeld = hold.held();
         holdAt(next);
@@ -261,8 +267,7 @@ RunOutcome replayAndQuit(const ProgramPlace& place, const ScriptCase& script, bo
             ++next;
             // Every line in its order, as the file would give it: a box the script does not
             // answer stops the run as it stops the file's.
-            if (!(trouble.any() && request.kind == Request::Kind::Action && answers))
-                run.send(line);
+            run.send(line);
         } else if (script.inputEnds) {
             cut = true;
             cutMoment = momentOf(run, request);
