@@ -246,6 +246,11 @@ void TextField::extendSelection(int32_t index)
 
 void TextField::replaceSel(const qelValue& replacement)
 {
+    replaceSelection(replacement, true);
+}
+
+void TextField::replaceSelection(const qelValue& replacement, bool limited)
+{
     qelValue inserted = replacement.isString() ? replacement : qelEmptyString();
     qelValue current = text();
     if (!current.isString())
@@ -262,13 +267,17 @@ void TextField::replaceSel(const qelValue& replacement)
     qelValue result = qelLeft(current, start) + inserted + qelMid(current, end, textLength - end);
     int32_t resultLength = qelCount(result);
     bool refused = false;
-    // Each limit counts only as an int (another value is 0, refusing everything).
-    if (hasProperty("MaxLength") && resultLength > getInt("MaxLength", 0))
-        refused = true;
-    else if (hasProperty("MaxValue") && qelIntValue(result) > getInt("MaxValue", 0))
-        refused = true;
-    else if (hasProperty("MinValue") && qelIntValue(result) < getInt("MinValue", 0))
-        refused = true;
+    // Each limit counts only as an int (another value is 0, refusing everything). A text given
+    // longer than "MaxLength" stays whole: only an edit that makes it longer still is refused, so
+    // that it can be shortened, or a part of it typed over.
+    if (limited) {
+        if (hasProperty("MaxLength") && resultLength > getInt("MaxLength", 0) && resultLength > textLength)
+            refused = true;
+        else if (hasProperty("MaxValue") && qelIntValue(result) > getInt("MaxValue", 0))
+            refused = true;
+        else if (hasProperty("MinValue") && qelIntValue(result) < getInt("MinValue", 0))
+            refused = true;
+    }
     if (refused) {
         refuse();
         result = current;
@@ -348,7 +357,7 @@ void TextField::restoreActivationText()
         return;
     qelValue restored = activationText;
     setSelection(textLength, 0);
-    replaceSel(restored);
+    replaceSelection(restored, false);
 }
 
 int32_t TextField::wordBoundary(int32_t index, bool forward)
@@ -426,7 +435,9 @@ qelValue TextField::perform(const qelValue& action, const qelValue& data)
     if (action == "setText" || action == "SetText") {
         setSelection(textLength, 0);
         qelValue newText = hasProperty("Format") ? formatted(data) : data;
-        replaceSel(newText);
+        // The text given is held whole, whatever the limits: they stop what is typed, and a
+        // field that refused its text would show, and give back, another.
+        replaceSelection(newText, false);
         setSelection(textLength, 0);
         return qelNil;
     }

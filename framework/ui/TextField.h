@@ -11,7 +11,8 @@
 //   "Scrollable"        (true) scroll sideways in steps of 50 pixels to keep the caret visible
 //   "Border"            frame the hot spot in the foreground colour
 //   "Font"              the text's font (left selected on the port)
-//   "MaxLength", "MaxValue", "MinValue"   limits checked at every edit
+//   "MaxLength", "MaxValue", "MinValue"   limits checked at every edit typed or pasted (a text
+//                       the application sets is held whole)
 //   "Filter"            the characters that typing and pasting may insert
 //   "NotifyOnEachKey"   the form handles the field after every edit from the keyboard
 //   "NotifyKillFocus"   the boolean true: the form handles the field when it loses the focus
@@ -62,7 +63,8 @@ public:
     // The caret and the moving end to index; the anchor stays.
     void extendSelection(int32_t index);
     // Replaces the selection with the string (nil or another value: the empty string) unless a
-    // limit refuses the result, which beeps and leaves the text as it was.
+    // limit refuses the result, which beeps and leaves the text as it was. A text already longer
+    // than "MaxLength" (given by "setText") may be shortened or typed over, not lengthened.
     virtual void replaceSel(const qelValue& replacement);
     qelValue selectedText();
     void copy();
@@ -108,6 +110,9 @@ private:
     // The length of the text now, and both selection ends kept inside it: the application may
     // have stored a shorter "StringValue" since the last draw.
     void syncWithText();
+    // replaceSel; with `limited` false no limit is checked ("setText", the activation's text put
+    // back): what the application gives the field is held whole.
+    void replaceSelection(const qelValue& replacement, bool limited);
     void redrawWithCaret();
     void showCaretNow();
     // The x of each caret position of the text in the port's current font.

@@ -373,6 +373,71 @@ TEST_F(SharedUserFolder, AFileNotReadIsNeverWrittenOver)
 
 namespace {
 
+// The agenda alone on 5 May 1998, its day view, and its rows 08:30 and 09:00 (20 pixels apart
+// from 07:00 at 148).
+const char* const agendaDay = "date 1998-05-05 10:00\nwait 1500\nclick 336 104\nwait 1500\n";
+const char* const at0830 = "400 217";
+const char* const at0900 = "400 237";
+
+} // namespace
+
+// A row longer than the row editor's field (80 characters), joined from two copies' texts by a
+// save: opened and left in another copy, it stays in the file as it was, and the file is not
+// written. The row's two texts are each typed by a copy of their own: one saves its text, the
+// other types its own on the same row while another program holds the file, and leaves once the
+// file is free.
+TEST_F(SharedUserFolder, ARowLongerThanItsEditorIsKeptWholeWhenOpenedAndLeft)
+{
+    const std::string meeting = "REUNIAO COM O CONSELHO FISCAL E A DIRETORIA NA SALA 12";
+    const std::string dentist = "DENTISTA NO CONSULTORIO DO CENTRO SALA 5";
+    const std::string joined = meeting + " / " + dentist;
+    ASSERT_GT(joined.size(), 80u);
+    ASSERT_EQ(runCopy(root.path(), user, "um",
+                  std::string(agendaDay) + "click " + at0830 + "\ntext \"" + meeting + "\"\nkey Enter\nwait 100\n",
+                  { "Agenda" }),
+        0);
+    ASSERT_TRUE(holds(dump(agenda), meeting)) << dump(agenda);
+    {
+        auto holder = holdFile(agenda, root.path());
+        ASSERT_TRUE(fs::exists(root / "taken"));
+        // The whole almanac, fed a line at a time (its date set before the agenda opens): the
+        // file is freed once the row is typed, before the quit.
+        auto dois = startCopy(root.path(), user, "dois", "-");
+        ASSERT_TRUE(dois);
+        std::string asked;
+        for (const std::string& line : linesOf("date 1998-05-05 10:00\nwait 1500\nclick 116 330\nwait 1500\nclick "
+                 + std::string(at0830) + "\ntext \"" + dentist + "\"\nkey Enter\nwait 100\n")) {
+            ASSERT_EQ(dois->readLine(asked, runLimitMs), platform::ChildProcess::Read::Line);
+            ASSERT_TRUE(dois->writeLine(line));
+        }
+        ASSERT_EQ(dois->readLine(asked, runLimitMs), platform::ChildProcess::Read::Line);
+        holder->stop();
+        ASSERT_TRUE(dois->writeLine("close"));
+        ASSERT_EQ(dois->readLine(asked, runLimitMs), platform::ChildProcess::Read::Line);
+        ASSERT_TRUE(dois->writeLine("wait 100"));
+        ASSERT_EQ(dois->readLine(asked, runLimitMs), platform::ChildProcess::Read::Line);
+        ASSERT_TRUE(dois->writeLine("key Enter"));
+        dois->closeInput();
+        EXPECT_EQ(dois->finish(runLimitMs), 0) << qel::test::fileText(root / "dois.err");
+    }
+    ASSERT_TRUE(holds(dump(agenda), joined)) << dump(agenda);
+    const auto longAgo = fs::last_write_time(agenda) - std::chrono::hours(24 * 365);
+    fs::last_write_time(agenda, longAgo);
+
+    // The first copy again: a click on the 08:30 row opens it, a click on 09:00 leaves it.
+    const std::string openedAndLeft
+        = std::string(agendaDay) + "click " + at0830 + "\nwait 100\nshot aberta\nclick " + at0900 + "\nwait 100\n";
+    ASSERT_EQ(runCopy(root.path(), user, "um-de-novo", openedAndLeft, { "Agenda" }), 0)
+        << qel::test::fileText(root / "um-de-novo.err");
+    // Inside the editor's frame, which lies over the row.
+    auto dark = [](uint32_t c) { return c < 0x606060; };
+    EXPECT_GT(pixelsIn(root / "shots-um-de-novo", "aberta", 300, 210, 290, 12, dark), 0) << "the row's text in its editor";
+    EXPECT_TRUE(holds(dump(agenda), joined)) << dump(agenda);
+    EXPECT_EQ(fs::last_write_time(agenda), longAgo);
+}
+
+namespace {
+
 // The whole almanac's word search for WORD, its results' tour editor (which offers the new tour
 // "Meu Roteiro") and a second new tour named "Viagem" there; the editor stays open.
 std::string twoNewTours(const std::string& word)

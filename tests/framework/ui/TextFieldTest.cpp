@@ -213,6 +213,50 @@ TEST(TextFieldLimits, RefusedEditsBeepAndKeepTheText)
     }
 }
 
+// A text set longer than "MaxLength" (a row joined from two saves, a grouped figure) is held
+// whole, and given back as set; the limit stops only what would make it longer still: a
+// character typed, a paste. It may be shortened, and a part of it typed over. Escape's text put
+// back is the one set, whole.
+TEST(TextFieldLimits, ATextSetLongerThanTheLimitIsHeldWhole)
+{
+    const std::string given = "abcdefghij";
+    struct Case {
+        const char* name;
+        int32_t end, anchor; // the selection before the keys
+        const char* typed; // one key at a time; '\x16' pastes "xy", '\b' is Backspace
+        const char* expected;
+        size_t beeps;
+    } cases[] = {
+        { "set and left", 10, 0, "", "abcdefghij", 0 },
+        { "a character typed at its end", 10, 10, "x", "abcdefghij", 1 },
+        { "pasted over one character", 3, 2, "\x16", "abcdefghij", 1 },
+        { "one character typed over", 3, 2, "x", "abxdefghij", 0 },
+        { "Backspace", 10, 10, "\b", "abcdefghi", 0 },
+        { "typed over all of it", 10, 0, "xyz", "xyz", 0 },
+    };
+    for (const Case& c : cases) {
+        UiFixture ui;
+        Bench b(ui, "(\"MaxLength\" 5)", "");
+        ui.headless->setClipboard(std::string("xy"));
+        qelPerform(b.value, "SetText", qelStringValue(given.c_str()));
+        EXPECT_TRUE(qelPerform(b.value, "getText", qelNil) == given.c_str()) << c.name;
+        b.field->setSelection(c.anchor, c.anchor);
+        b.field->extendSelection(c.end);
+        for (const char* p = c.typed; *p; ++p)
+            b.field->key(*p == '\b' ? 8 : uint8_t(*p), *p == '\x16' ? CTRL : 0);
+        EXPECT_EQ(b.text(), c.expected) << c.name;
+        EXPECT_EQ(b.beeps(), c.beeps) << c.name;
+    }
+    // The text the field had when it was activated, put back whole.
+    UiFixture ui;
+    Bench b(ui, "(\"MaxLength\" 5)", given.c_str());
+    b.field->setSelection(10, 0);
+    b.field->key(QEL_KEY_DELETE, 0);
+    EXPECT_EQ(b.text(), "");
+    b.field->restoreActivationText();
+    EXPECT_EQ(b.text(), given);
+}
+
 TEST(TextFieldClipboard, CopyCutAndPasteRoundTripThroughTheClipboard)
 {
     UiFixture ui;
