@@ -118,7 +118,6 @@ qelValue agendaDayNotSeen()
 
 qelValue agendaMergeDay(const qelValue& seen, const qelValue& mine, const qelValue& theirs)
 {
-    bool unseen = seen.type() == QEL_BOOLEAN_TYPE;
     DayTexts base = dayTexts(seen);
     DayTexts own = dayTexts(mine);
     DayTexts other = dayTexts(theirs);
@@ -130,10 +129,15 @@ qelValue agendaMergeDay(const qelValue& seen, const qelValue& mine, const qelVal
     qelValue rows = agendaEmptyRows();
     for (int32_t i = 0; i < agendaRowCount; ++i) {
         size_t at = size_t(i);
-        std::string text = own.rows[at] != base.rows[at] ? own.rows[at] : other.rows[at];
-        // A row this copy wrote over without having seen the file's text keeps both.
-        if (unseen && !own.rows[at].empty() && !other.rows[at].empty() && own.rows[at] != other.rows[at])
-            text = other.rows[at] + " / " + own.rows[at];
+        const std::string& mineNow = own.rows[at];
+        const std::string& theirsNow = other.rows[at];
+        bool mineChanged = mineNow != base.rows[at];
+        std::string text = mineChanged ? mineNow : theirsNow;
+        // A row both copies changed since this one read it keeps both texts, as a row this copy
+        // wrote over without having seen the file's text does (a day not seen counts as seen
+        // empty): neither copy saw the other's. A row emptied here keeps the other's new text.
+        if (mineChanged && theirsNow != base.rows[at] && mineNow != theirsNow)
+            text = mineNow.empty() ? theirsNow : theirsNow.empty() ? mineNow : theirsNow + " / " + mineNow;
         qelPut(qelGet(rows, i), 1, textValue(text));
     }
     // The file's reminders but those this copy removed, then those this copy added.

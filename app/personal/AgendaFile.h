@@ -45,14 +45,16 @@ void agendaApplyChanges(qelValue& agenda);
 // as the file has it, another copy's among them. A day that the file holds otherwise than this
 // copy saw it (another copy changed it meanwhile, or the file could not be read when the view
 // opened) is merged row by row: the rows and reminders this copy changed, the others as the
-// file has them. Nothing is written when no day changed. On success the changes are forgotten;
-// a refused or failed save keeps them (told in a box) for the next. *agenda, when given, is the
-// table the file holds after it.
+// file has them; a row both changed keeps both texts (agendaMergeDay). Nothing is written when no
+// day changed. On success the changes are forgotten; a refused or failed save keeps them (told in
+// a box) for the next. *agenda, when given, is the table the file holds after it.
 bool saveAgendaChanges(qelValue* agenda = nullptr);
 // Merges one day: `seen` the record this copy saw, `mine` its own now, `theirs` the file's (each
-// nil for none); nil when nothing is left. `seen` may also be agendaDayNotSeen(): the day was
-// changed while the file could not be read, and a row that both hold with other texts keeps
-// the file's text and this copy's, joined by " / ".
+// nil for none); nil when nothing is left. A row that both changed since `seen`, to other texts,
+// keeps the file's text and this copy's, joined by " / " (one emptied keeps the other's text);
+// the reminders keep the file's and those this copy added. `seen` may also be
+// agendaDayNotSeen(): the day was changed while the file could not be read, and counts as seen
+// empty, so that a row this copy typed over a text it could not see keeps both.
 qelValue agendaMergeDay(const qelValue& seen, const qelValue& mine, const qelValue& theirs);
 qelValue agendaDayNotSeen();
 

@@ -373,11 +373,34 @@ TEST_F(SharedUserFolder, AFileNotReadIsNeverWrittenOver)
 
 namespace {
 
-// The agenda alone on 5 May 1998, its day view, and its rows 08:30 and 09:00 (20 pixels apart
-// from 07:00 at 148).
+// The agenda alone on 5 May 1998, its day view, and its rows 08:30, 09:00, 11:00 and 11:30 (20
+// pixels apart from 07:00 at 148); the reminders' first entry.
 const char* const agendaDay = "date 1998-05-05 10:00\nwait 1500\nclick 336 104\nwait 1500\n";
 const char* const at0830 = "400 217";
 const char* const at0900 = "400 237";
+const char* const at1100 = "400 317";
+const char* const at1130 = "400 337";
+const char* const firstReminder = "410 399";
+
+// The day view of 5 May 1998 in the whole almanac, fed a line at a time: its date is set before
+// the agenda opens.
+const char* const almanacDay = "date 1998-05-05 10:00\nwait 1500\nclick 116 330\nwait 1500\n";
+
+// TEXT typed at the place (a row or a reminder) and kept by Enter.
+std::string typedAt(const char* place, const std::string& text)
+{
+    return std::string("click ") + place + "\ntext \"" + text + "\"\nkey Enter\nwait 100\n";
+}
+
+// Gives the copy the script's lines, each once it asks for one.
+void feed(platform::ChildProcess& copy, const std::string& script)
+{
+    std::string asked;
+    for (const std::string& line : linesOf(script)) {
+        ASSERT_EQ(copy.readLine(asked, runLimitMs), platform::ChildProcess::Read::Line);
+        ASSERT_TRUE(copy.writeLine(line));
+    }
+}
 
 } // namespace
 
@@ -434,6 +457,41 @@ TEST_F(SharedUserFolder, ARowLongerThanItsEditorIsKeptWholeWhenOpenedAndLeft)
     EXPECT_GT(pixelsIn(root / "shots-um-de-novo", "aberta", 300, 210, 290, 12, dark), 0) << "the row's text in its editor";
     EXPECT_TRUE(holds(dump(agenda), joined)) << dump(agenda);
     EXPECT_EQ(fs::last_write_time(agenda), longAgo);
+}
+
+// Two copies on the day view of 5 May, the day read before either types: the first types a row
+// and a reminder, Enter, and stays; the second types its own on the same row, another over a row
+// both read (11:00), and a reminder, and quits (saved); then the first quits. Each row both
+// changed keeps both texts, the other copy's first, as a row typed over one the copy could not
+// see; both reminders stay. The file is read back after each step.
+TEST_F(SharedUserFolder, ARowBothCopiesChangedKeepsBothTexts)
+{
+    ASSERT_EQ(runCopy(root.path(), user, "seed", std::string(agendaDay) + typedAt(at1100, "ALMOCO"), { "Agenda" }), 0);
+    ASSERT_TRUE(holds(dump(agenda), "ALMOCO")) << dump(agenda);
+    auto um = startCopy(root.path(), user, "um", "-");
+    auto dois = startCopy(root.path(), user, "dois", "-");
+    ASSERT_TRUE(um && dois);
+    feed(*um, almanacDay);
+    feed(*dois, almanacDay);
+    feed(*um,
+        typedAt(at1130, "JANELA DA SALA") + typedAt(at1100, "ALMOCO ADIADO") + typedAt(firstReminder, "LEMBRETE UM"));
+    std::string days = dump(agenda);
+    EXPECT_TRUE(holds(days, "ALMOCO") && !holds(days, "JANELA") && !holds(days, "ADIADO")) << days;
+    feed(*dois, typedAt(at1130, "LINHA DO OUTRO") + typedAt(at1100, "ALMOCO CANCELADO")
+            + typedAt(firstReminder, "LEMBRETE DOIS") + "close\nwait 100\nkey Enter\n");
+    dois->closeInput();
+    EXPECT_EQ(dois->finish(runLimitMs), 0) << qel::test::fileText(root / "dois.err");
+    days = dump(agenda);
+    for (const char* typed : { "LINHA DO OUTRO", "ALMOCO CANCELADO", "LEMBRETE DOIS" })
+        EXPECT_TRUE(holds(days, typed)) << typed << "\n" << days;
+    EXPECT_FALSE(holds(days, "JANELA")) << days;
+    feed(*um, "close\nwait 100\nkey Enter\n");
+    um->closeInput();
+    EXPECT_EQ(um->finish(runLimitMs), 0) << qel::test::fileText(root / "um.err");
+    days = dump(agenda);
+    for (const char* typed : { "\"LINHA DO OUTRO / JANELA DA SALA\"", "\"ALMOCO CANCELADO / ALMOCO ADIADO\"",
+             "LEMBRETE DOIS", "LEMBRETE UM" })
+        EXPECT_TRUE(holds(days, typed)) << typed << "\n" << days;
 }
 
 namespace {
