@@ -4,8 +4,6 @@
 #include "app/personal/records/AgendaRecords.h"
 #include "app/shell/ShellClass.h"
 #include "framework/display/Cursor.h"
-#include "framework/display/DrawingInterface.h"
-#include "framework/display/Font.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
@@ -110,22 +108,7 @@ void AgenDiaForm::drawUnreadNotice()
 {
     // Why there: below the reminders and left of "Imprimir" the page has room for two lines,
     // in the view and in the agenda alone alike.
-    constexpr int32_t left = 240;
-    constexpr int32_t top = 436;
-    constexpr int32_t width = 254;
-    constexpr int32_t height = 32;
-    // Why this red: it stands out from the page's pale green.
-    constexpr int32_t noticeColor = 0x1818B0;
-    constexpr int32_t transparent = -1;
-    qelValue font = qelSetFont(qelFontValue(qelValue("Arial"), 11, 0));
-    int32_t color = qelSetColor(noticeColor);
-    int32_t back = qelSetBackColor(transparent);
-    qelDrawTextInRect(qelValue("A agenda n\xe3o p\xf4"
-                               "de ser lida agora. Mude de dia para tentar de novo."),
-        left, top, width, height, 0, 1);
-    qelSetBackColor(back);
-    qelSetColor(color);
-    qelSetFont(font);
+    AgendaForm::drawUnreadNotice(240, 436, 254, 32);
 }
 
 void AgenDiaForm::storeDay()

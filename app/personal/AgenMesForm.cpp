@@ -119,6 +119,10 @@ void AgenMesForm::draw()
         }
         ++doy;
     }
+    // Why there: no month reaches the third cell of the grid's sixth row, so its right part is
+    // always free, under the weeks of the month.
+    if (m_agendaUnread)
+        drawUnreadNotice(214, 424, 254, 32);
 }
 
 void AgenMesForm::handleControl(const qelValue& control)

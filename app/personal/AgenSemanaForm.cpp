@@ -228,6 +228,9 @@ void AgenSemanaForm::draw()
             showText(second, secondText(doy));
         }
     }
+    // Why there: the days' texts fill the page; under the last day, one line fits.
+    if (m_agendaUnread)
+        drawUnreadNotice(110, 461, 504, 18);
 }
 
 void AgenSemanaForm::handleControl(const qelValue& control)

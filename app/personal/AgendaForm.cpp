@@ -3,6 +3,8 @@
 #include "app/personal/AgendaFile.h"
 #include "app/shell/ShellHooks.h"
 #include "framework/display/Cursor.h"
+#include "framework/display/DrawingInterface.h"
+#include "framework/display/Font.h"
 #include "framework/display/WindowServices.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/FileLocator.h"
@@ -159,6 +161,22 @@ void AgendaForm::readAgenda()
     m_agenda = readAgendaFile(&m_agendaUnread);
     agendaApplyChanges(m_agenda);
     m_seen = qelCopy(m_agenda);
+}
+
+void AgendaForm::drawUnreadNotice(int32_t left, int32_t top, int32_t width, int32_t height)
+{
+    // Why this red: it stands out from the pages' pale green.
+    constexpr int32_t noticeColor = 0x1818B0;
+    constexpr int32_t transparent = -1;
+    qelValue font = qelSetFont(qelFontValue(qelValue("Arial"), 11, 0));
+    int32_t color = qelSetColor(noticeColor);
+    int32_t back = qelSetBackColor(transparent);
+    qelDrawTextInRect(qelValue("A agenda n\xe3o p\xf4"
+                               "de ser lida agora. Mude de dia para tentar de novo."),
+        left, top, width, height, 0, 1);
+    qelSetBackColor(back);
+    qelSetColor(color);
+    qelSetFont(font);
 }
 
 void AgendaForm::close()

@@ -63,6 +63,9 @@ public:
     // and keeps what it read in m_seen. A file there that cannot be read now (another program
     // holds it) leaves m_agendaUnread set: the view says so and reads it again as it next draws.
     void readAgenda();
+    // Says, in red Arial 11 wrapped in the rectangle, that the agenda file could not be read when
+    // the view last read it: its appointments are not shown, and the next draw reads it again.
+    void drawUnreadNotice(int32_t left, int32_t top, int32_t width, int32_t height);
 
     qelValue m_agenda;
     // The table as the view read it (a copy): what each day held before this copy changed it.

@@ -404,6 +404,86 @@ void feed(platform::ChildProcess& copy, const std::string& script)
 
 } // namespace
 
+namespace {
+
+// The red line that says the agenda could not be read, in the month view (in the grid's sixth
+// row, right of its cells) and in the week view (under its last day).
+int monthNotice(const fs::path& shots, const std::string& name)
+{
+    return pixelsIn(shots, name, 210, 420, 262, 40, [](uint32_t c) {
+        uint32_t red = c >> 16, green = (c >> 8) & 0xFF;
+        return red > 0x80 && green < red / 2;
+    });
+}
+int weekNotice(const fs::path& shots, const std::string& name)
+{
+    return pixelsIn(shots, name, 106, 460, 514, 20, [](uint32_t c) {
+        uint32_t red = c >> 16, green = (c >> 8) & 0xFF;
+        return red > 0x80 && green < red / 2;
+    });
+}
+// The mark of a day with appointments in the month view: the green dot at the top left of the
+// 5th's cell in May 1998 (a Tuesday in its second week).
+int monthMarkOfThe5th(const fs::path& shots, const std::string& name)
+{
+    return pixelsIn(shots, name, 203, 207, 12, 12, [](uint32_t c) {
+        uint32_t red = c >> 16, green = (c >> 8) & 0xFF, blue = c & 0xFF;
+        return green > 0x80 && red < green / 2 && blue < green / 2;
+    });
+}
+// The 5th's appointments in the week view's user tab: its first text, right of its cell.
+int weekTextOfThe5th(const fs::path& shots, const std::string& name)
+{
+    return pixelsIn(shots, name, 110, 222, 236, 46, [](uint32_t c) { return c < 0x606060; });
+}
+
+} // namespace
+
+// Another program holds the agenda while a copy shows its month view, then its week view: each
+// says, as the day view does, that the agenda could not be read, and shows no appointment; the
+// lock gone, the view's next draw (a day chosen) reads the file again and shows the marks and
+// texts of the days with appointments, the line gone.
+TEST_F(SharedUserFolder, TheMonthAndWeekViewsSayTheAgendaWasNotRead)
+{
+    seedTwoDays();
+    auto novo = startCopy(root.path(), user, "novo", "-");
+    ASSERT_TRUE(novo);
+    // The whole almanac fed a line at a time: the agenda's day view, then its month view.
+    feed(*novo, "date 1998-05-05 10:00\nwait 1500\nclick 116 330\nwait 1500\n");
+    {
+        auto holder = holdFile(agenda, root.path());
+        ASSERT_TRUE(fs::exists(root / "taken"));
+        feed(*novo, "click 412 104\nwait 1500\nshot mes-held\n");
+        std::string asked;
+        ASSERT_EQ(novo->readLine(asked, runLimitMs), platform::ChildProcess::Read::Line);
+        holder->stop();
+        ASSERT_TRUE(novo->writeLine("wait 100"));
+    }
+    // The 5th chosen; then the week view (its user tab), held again, and the 5th chosen there.
+    feed(*novo, "click 240 230\nwait 300\nshot mes-freed\n");
+    {
+        auto holder = holdFile(agenda, root.path());
+        ASSERT_TRUE(fs::exists(root / "taken"));
+        feed(*novo, "click 486 104\nwait 1500\nclick 243 104\nwait 300\nshot semana-held\n");
+        std::string asked;
+        ASSERT_EQ(novo->readLine(asked, runLimitMs), platform::ChildProcess::Read::Line);
+        holder->stop();
+        ASSERT_TRUE(novo->writeLine("wait 100"));
+    }
+    feed(*novo, "click 60 245\nwait 300\nshot semana-freed\nclose\nwait 100\nkey Enter\n");
+    novo->closeInput();
+    EXPECT_EQ(novo->finish(runLimitMs), 0) << qel::test::fileText(root / "novo.err");
+    const fs::path shots = root / "shots-novo";
+    EXPECT_GT(monthNotice(shots, "mes-held"), 0);
+    EXPECT_EQ(monthMarkOfThe5th(shots, "mes-held"), 0);
+    EXPECT_EQ(monthNotice(shots, "mes-freed"), 0);
+    EXPECT_GT(monthMarkOfThe5th(shots, "mes-freed"), 0) << "SEED on the 5th";
+    EXPECT_GT(weekNotice(shots, "semana-held"), 0);
+    EXPECT_EQ(weekTextOfThe5th(shots, "semana-held"), 0);
+    EXPECT_EQ(weekNotice(shots, "semana-freed"), 0);
+    EXPECT_GT(weekTextOfThe5th(shots, "semana-freed"), 0) << "SEED on the 5th";
+}
+
 // A row longer than the row editor's field (80 characters), joined from two copies' texts by a
 // save: opened and left in another copy, it stays in the file as it was, and the file is not
 // written. The row's two texts are each typed by a copy of their own: one saves its text, the
