@@ -183,6 +183,24 @@ qelValue formatDBNumber(const qelValue& value, int32_t decimals, float divisor)
     return qelValue(text.c_str());
 }
 
+std::optional<double> dbShownFigure(const qelValue& cellText)
+{
+    if (!cellText.isString())
+        return std::nullopt;
+    std::string_view text = qelCString(cellText);
+    size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    // Why: the table writes a figure equal to 0 as "-".
+    if (text == "-")
+        return 0.0;
+    std::optional<DBTypedFigure> figure = readDBFigure(text);
+    if (!figure)
+        return std::nullopt;
+    return figure->value;
+}
+
 DBFormatter dbFieldFormatter(int32_t stateDatabase, int32_t field)
 {
     const char* table = stateDatabase ? stateFormats : countryFormats;

@@ -3,8 +3,9 @@
 // How the database writes its figures, and reads them back. The cells, the criteria's strip over
 // them and the printed table write every figure as the atlas and a Brazilian reader do: the whole
 // part's digits in groups of three separated by "." (1.034; 122.682.818), the decimals after ","
-// (27,2; -4,0). A criterion is read in the same way, so a figure typed as the table shows it
-// finds the rows that show it.
+// (27,2; -4,0). A criterion is read in the same way and compared with each row's figure as its
+// cell shows it (dbShownFigure: in the column's unit, at the column's decimals), so a figure
+// typed as the table shows it finds the rows that show it.
 //
 // formatDBNumber(value, n, divisor): a string passes through unchanged ("n.d." stays "n.d.");
 // otherwise x = the value as a double, so a stored int keeps every digit and a stored float is
@@ -42,6 +43,12 @@ struct DBTypedFigure {
 std::optional<DBTypedFigure> readDBFigure(std::string_view text);
 
 qelValue formatDBNumber(const qelValue& value, int32_t decimals, float divisor);
+
+// The figure a cell's text shows, read as the table writes figures (readDBFigure), blanks around
+// it left out: "13,4" is 13.4, "483" of a thousands column is 483, "-" (the table's zero) is 0.
+// Nothing for "n.d." or any other text. A criterion compares a row's figure through this, so
+// the rows it finds are the ones whose cells show a figure that meets it.
+std::optional<double> dbShownFigure(const qelValue& cellText);
 
 // The float that stands for a missing figure.
 constexpr float dbMissingSentinel = -9999999.0f;

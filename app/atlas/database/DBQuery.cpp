@@ -1,5 +1,6 @@
 #include "app/atlas/database/DBQuery.h"
 
+#include "app/atlas/database/DBTableLayout.h"
 #include "app/atlas/database/SavedSearches.h"
 #include "app/shell/TrimBlanks.h"
 #include "framework/runtime/Archive.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -354,11 +356,14 @@ void DBQuery::filterNumeric(int32_t field, const qelValue& op, float x)
         return;
     qelValue matches = qelNewIntList(4);
     for (int32_t i = 0; i < qelCount(m_records); ++i) {
-        qelValue value = qelGet(qelGet(m_records, i), field);
-        // A missing figure is no number: it satisfies no comparison.
-        if (dbIsMissing(value))
+        // The figure as the row's cell shows it, in the column's unit and at its decimals: a
+        // figure typed as the table writes it finds the rows that show it. A missing figure
+        // ("n.d.") is no number: it satisfies no comparison.
+        qelValue cell = DBTableLayout::recordCellText(qelGet(m_records, i), m_databaseKind, field, qelNil).text;
+        std::optional<double> shown = dbShownFigure(cell);
+        if (!shown)
             continue;
-        float v = float(qelFloatValue(value));
+        float v = float(*shown);
         bool match = op == "<" ? v < x
             : op == "<="       ? v <= x
             : op == "="        ? v == x

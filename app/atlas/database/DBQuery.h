@@ -57,8 +57,9 @@ public:
     // Adds the records whose field holds the text ("a;b" adds each part; "Todos" removes the
     // criterion).
     void addTextCriterion(int32_t field, const qelValue& text);
-    // Replaces the field's criterion by the records whose figure compares so with x ("<", "<=",
-    // "=", ">=", ">"); " " removes it.
+    // Replaces the field's criterion by the records whose figure, as the field's cell shows it
+    // (DBTableLayout::recordCellText read back by dbShownFigure), compares so with x ("<", "<=",
+    // "=", ">=", ">"); " " removes it. A cell that shows no figure ("n.d.", a text) meets none.
     void filterNumeric(int32_t field, const qelValue& op, float x);
     void removeCriterion(int32_t field);
 

@@ -126,9 +126,61 @@ int32_t DBTableLayout::textPadding(int32_t width) const
 
 void DBTableLayout::drawCell(const qelValue& text, const qelValue& cell, int32_t alignment)
 {
+    drawShownText(cellShownText(text, m_note), cell, alignment);
+}
+
+void DBTableLayout::drawShownText(const qelValue& shown, const qelValue& cell, int32_t alignment)
+{
     int32_t padding = textPadding(qelWidth(cell));
-    drawText(cellShownText(text, m_note), m_cellFont, qelLeft(cell) + padding, qelTop(cell), qelWidth(cell) - 2 * padding,
-        qelHeight(cell), alignment);
+    drawText(shown, m_cellFont, qelLeft(cell) + padding, qelTop(cell), qelWidth(cell) - 2 * padding, qelHeight(cell),
+        alignment);
+}
+
+DBCellText DBTableLayout::recordCellText(
+    const qelValue& record, int32_t stateDatabase, int32_t field, const qelValue& note)
+{
+    DBCellText cell = dbCellText(record, stateDatabase, field);
+    if (dbFieldFormatter(stateDatabase, field) != DBFormatter::None)
+        cell.text = cellShownText(cell.text, note);
+    return cell;
+}
+
+qelValue DBTableLayout::noteOf(const qelValue& record) const
+{
+    if (m_noteTable.isNil())
+        return qelNil;
+    qelValue key = m_noteKeyField < qelCount(record) ? qelGet(record, m_noteKeyField) : qelNil;
+    return qelContainsKey(m_noteTable, key) ? qelGet(m_noteTable, key) : qelValue(" ");
+}
+
+DBCellText DBTableLayout::shownCell(int32_t row) const
+{
+    if (!m_recordsIsList || row < 0 || row >= qelCount(m_records))
+        return {};
+    qelValue record = qelGet(m_records, row);
+    return recordCellText(record, m_stateDatabase, m_columnField, noteOf(record));
+}
+
+qelValue DBTableLayout::shownCellText(int32_t row) const
+{
+    return shownCell(row).text;
+}
+
+std::optional<double> DBTableLayout::shownFigure(int32_t row) const
+{
+    qelValue shown = shownCellText(row);
+    if (!shown.isString() || !m_recordsIsList || row < 0 || row >= qelCount(m_records))
+        return std::nullopt;
+    qelValue note = noteOf(qelGet(m_records, row));
+    if (note.isString() && qelCount(note) > 0) {
+        // The note replaces a "-" (the table's zero) and follows any other text.
+        if (shown == note)
+            return 0.0;
+        int32_t length = qelCount(shown) - qelCount(note);
+        if (length >= 0 && qelMid(shown, length, qelCount(note)) == note)
+            shown = qelLeft(shown, length);
+    }
+    return dbShownFigure(shown);
 }
 
 int32_t DBTableLayout::markTop(int32_t top, int32_t headingHeight) const
@@ -187,16 +239,13 @@ void DBTableLayout::drawColumn()
         if (!m_printMode)
             qelClipRect(left + cellInset, cellTop, width - (cut ? 1 : 2) * cellInset, std::min(m_rowHeight, bottom - cellTop));
         qelValue cell = qelRectValue(left + cellInset, cellTop, cellsWidth - 2 * cellInset, m_rowHeight);
-        qelValue record = qelGet(m_records, row);
         if (row % 2 == 1)
             qelRectangle(left + cellInset, cellTop, width - (cut ? 1 : 2) * cellInset, m_rowHeight, m_stripeColor);
-        if (!m_noteTable.isNil()) {
-            qelValue key = m_noteKeyField < qelCount(record) ? qelGet(record, m_noteKeyField) : qelNil;
-            m_note = qelContainsKey(m_noteTable, key) ? qelGet(m_noteTable, key) : qelValue(" ");
-        }
-        DBCellText cellText = dbCellText(record, m_stateDatabase, m_columnField);
-        if (dbFieldFormatter(m_stateDatabase, m_columnField) != DBFormatter::None)
-            drawCell(cellText.text, cell, cellText.alignment);
+        if (!m_noteTable.isNil())
+            m_note = noteOf(qelGet(m_records, row));
+        DBCellText shown = shownCell(row);
+        if (!shown.text.isNil())
+            drawShownText(shown.text, cell, shown.alignment);
         ++row;
         cellTop += step;
         if (!m_printMode)

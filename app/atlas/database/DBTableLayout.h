@@ -5,9 +5,11 @@
 // result form and its printout draw the records. Each cell is written by the field's formatter
 // (DBFormat.h); odd rows of the record list are striped.
 
+#include "app/atlas/database/DBFormat.h"
 #include "framework/runtime/Value.h"
 
 #include <cstdint>
+#include <optional>
 
 class DBTableLayout {
 public:
@@ -74,8 +76,25 @@ public:
     int32_t textPadding(int32_t width) const;
     // The text a cell shows once the note is applied (drawCell's rule).
     static qelValue cellShownText(const qelValue& text, const qelValue& note);
+    // The text and alignment of the record's cell in the field's column with that note (nil for
+    // none): the field's formatter (dbCellText), then the note's rule. The text is nil for a field
+    // whose formatter draws nothing. The criteria compare figures through it (DBQuery).
+    static DBCellText recordCellText(const qelValue& record, int32_t stateDatabase, int32_t field, const qelValue& note);
+    // The text this column draws in that row of its records (counted from 0, whatever row is
+    // shown first), its note included; nil for a row past the records or a field drawn empty.
+    qelValue shownCellText(int32_t row) const;
+    // The figure that row's cell shows, read back from the text drawn (without its note):
+    // dbShownFigure (DBFormat.h). A reader of the table, a test or the explorer, checks the rows a
+    // criterion finds by it.
+    std::optional<double> shownFigure(int32_t row) const;
 
 private:
+    // The note appended to the record's cells: the note table's for the record's key, a blank
+    // for a record it lacks; nil without a note table.
+    qelValue noteOf(const qelValue& record) const;
+    DBCellText shownCell(int32_t row) const;
+    void drawShownText(const qelValue& shown, const qelValue& cell, int32_t alignment);
+
     int32_t m_rowHeight { 0 };
     int32_t m_headingHeight { 0 };
     int32_t m_firstRow { 0 };

@@ -724,7 +724,8 @@ TEST_F(DatabaseDialogs, ANegativeFigureIsTypedAndFiltersAsTyped)
 {
     // The temperature's criterion cell (row 1, at 490, 180) typed and taken with Enter, then
     // "Abrir" (114, 420): the row shows the criterion as typed and the countries are those it
-    // names. Of the disk's countries only Canada (-4.03) and Russia (-3.79) are below 0.
+    // names, each by the figure its cell shows. Of the disk's countries only Canada (-4.03, its
+    // cell -4,0) and Russia (-3.79, its cell -3,8) are below 0.
     const std::string canada = "Canad\xE1", russia = "R\xFAssia";
     struct Case {
         const char* typed;
@@ -734,9 +735,10 @@ TEST_F(DatabaseDialogs, ANegativeFigureIsTypedAndFiltersAsTyped)
     const Case cases[] = {
         { "< -3", "< -3", { canada, russia } },
         { "<-3", "<-3", { canada, russia } },
-        { "-4,03", "= -4,03", { canada } },
-        { "< -3,79", "< -3,79", { canada } },
-        { "<= -3,79", "<= -3,79", { canada, russia } },
+        { "-4,0", "= -4,0", { canada } },
+        { "< -3,8", "< -3,8", { canada } },
+        { "<= -3,8", "<= -3,8", { canada, russia } },
+        { "< -3,79", "< -3,79", { canada, russia } },
         { "< 2", "< 2", { canada, "Isl\xE2ndia", "Mong\xF3lia", russia } },
         { ">= -0,5", ">= -0,5", {} },
     };
@@ -767,7 +769,8 @@ TEST_F(DatabaseDialogs, AFigureTypedAsTheTableWritesItFindsTheRowsThatShowIt)
     // finds the countries named, each cell showing the figure typed, and the row (the strip over
     // the column) shows the figure as the table writes it, grouped even when typed without
     // points. Countries' figures of the disk: Antigua 27.2 degrees, South Africa 1034 m,
-    // Bangladesh 122682818 people, Albania 28748 km2 and 108.8 per km2, Canada -4.03 degrees.
+    // Bangladesh 122682818 people, Albania 28748 km2 and 108.8 per km2, Canada -4.03 degrees
+    // (its cell -4,0), Afghanistan 13.37 degrees (its cell 13,4).
     struct Case {
         const char* field;
         int position; // in the dialog's field list
@@ -780,8 +783,9 @@ TEST_F(DatabaseDialogs, AFigureTypedAsTheTableWritesItFindsTheRowsThatShowIt)
     const char* temperature = "Temperatura m\xE9" "dia";
     const char* altitude = "Altitude m\xE9" "dia";
     const Case cases[] = {
-        { temperature, 12, 14, "= 27,2", "= 27,2", { "Ant\xEDgua e Barbuda" }, "27,2" },
-        { temperature, 12, 14, "< -4,0", "< -4,0", { "Canad\xE1" }, "-4,0" },
+        { temperature, 12, 14, "= 27,2", "= 27,2", { "Ant\xEDgua e Barbuda", "Sri Lanka" }, "27,2" },
+        { temperature, 12, 14, "<= -4,0", "<= -4,0", { "Canad\xE1" }, "-4,0" },
+        { temperature, 12, 14, "= 13,4", "= 13,4", { "Afeganist\xE3o" }, "13,4" },
         { altitude, 11, 5, "= 1.034", "= 1.034", { "\xC1" "frica do Sul" }, "1.034" },
         { altitude, 11, 5, "1034", "= 1.034", { "\xC1" "frica do Sul" }, "1.034" },
         { altitude, 11, 5, ">= 2.988", ">= 2.988", { "But\xE3o", "Nepal", "Quirguist\xE3o", "Tajiquist\xE3o" }, nullptr },
@@ -808,6 +812,14 @@ TEST_F(DatabaseDialogs, AFigureTypedAsTheTableWritesItFindsTheRowsThatShowIt)
             EXPECT_STREQ(qelCString(trimBlanks(cell)), c.cell);
         }
     }
+    // No cell shows a temperature below -4,0 (Canada's is the lowest): the search finds nothing,
+    // and the reader is told at once.
+    qelValue answer = run("BDMCDialog", [] { return temperatureSearch(""); },
+        "click 490 180\ntext \"< -4,0\"\nkey Enter\nanswer 1\nkey Escape\n");
+    EXPECT_TRUE(answer.isNil());
+    const auto& boxes = ui->headless->messageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "O crit\xE9rio atribu\xED" "do resultar\xE1 em uma pesquisa NULA.");
 }
 
 TEST_F(DatabaseDialogs, ACriterionThatCannotBeReadIsRefusedAndNothingIsSearched)

@@ -330,10 +330,16 @@ TEST_F(SmallDatabase, DamagedRecordsAndIndexEntriesAreLeftOut)
     qelValue result = query.runQuery();
     ASSERT_EQ(qelCount(result), 2);
     EXPECT_EQ(names(result)[0], "um");
-    query.filterNumeric(7, ">=", 0.0f); // "n.d." everywhere but in record 0, whose "Sul" reads 0
-    EXPECT_EQ(names(query.runQuery()), (Names { "um" }));
+    // "n.d." everywhere but in record 0, whose cell shows the text "Sul": no cell shows a figure,
+    // so no record meets a figure criterion (the search keeps the result it had).
+    query.filterNumeric(7, ">=", 0.0f);
+    EXPECT_TRUE(query.runQuery().isNil());
+    EXPECT_EQ(qelCount(query.resultRecords()), 2);
+    // The damaged record, all "n.d.", sorts as 0, before the text.
+    query.filterNumeric(7, " ", 0.0f);
+    query.addTextCriterion(7, "Sul");
     query.setSortOrder(7, "Ascen");
-    EXPECT_EQ(names(query.runQuery()), (Names { "um" }));
+    EXPECT_EQ(names(query.runQuery()), (Names { "n.d.", "um" }));
 }
 
 TEST_F(SmallDatabase, SortingPutsCapitalsFirstAndReversesTiesWhenDescending)

@@ -1,0 +1,239 @@
+// The figure criteria over the disk's two databases, checked against the result table's cells: for
+// every figure column, every operator and, as borders, every figure a cell shows and its
+// neighbours one unit up and down in the last digit shown, the rows a criterion finds are the
+// rows whose cells, as the table draws them and a reader reads them, show a figure that meets it.
+
+#include "app/atlas/database/BDMCDialog.h"
+#include "app/atlas/database/DBFormat.h"
+#include "app/atlas/database/DBQuery.h"
+#include "app/atlas/database/DBTableLayout.h"
+#include "framework/runtime/Archive.h"
+#include "framework/runtime/Builtins.h"
+#include "framework/runtime/List.h"
+#include "framework/runtime/StringObject.h"
+#include "tests/framework/ui/UiFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace dBFigureCriteriaTest {
+
+namespace {
+
+qelValue openDiskArchive(const std::string& file)
+{
+    std::string path = std::string(QEL_DISK_ROOT) + "/disk/Media/" + file;
+    return qelOpenArchive(qelValue(path.c_str()), 0);
+}
+
+void loadDisk(DBQuery& query, int32_t kind)
+{
+    std::string name = DBQuery::fileName(kind);
+    query.loadFrom(kind, openDiskArchive(name + ".dat"), openDiskArchive(name + ".idx"));
+}
+
+std::string trimmed(const std::string& text)
+{
+    size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A figure as a Brazilian reader reads it off the table, apart from the program's own reader:
+// its digits (a point, or a blank, between groups of three), a comma before the decimals; "-"
+// is nothing, zero. The digits as one whole number, and how many of them are decimals.
+struct ReadFigure {
+    bool negative { false };
+    long long scaled { 0 }; // the figure times 10^decimals
+    int decimals { 0 };
+    double value() const
+    {
+        double x = double(scaled);
+        for (int i = 0; i < decimals; ++i)
+            x /= 10;
+        return negative ? -x : x;
+    }
+    // Exactly, without a binary fraction: a < b, a == b.
+    static int compare(const ReadFigure& a, const ReadFigure& b)
+    {
+        // Both brought to the larger number of decimals.
+        long long x = a.scaled, y = b.scaled;
+        for (int i = a.decimals; i < b.decimals; ++i)
+            x *= 10;
+        for (int i = b.decimals; i < a.decimals; ++i)
+            y *= 10;
+        if (a.negative && x != 0)
+            x = -x;
+        if (b.negative && y != 0)
+            y = -y;
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+};
+
+std::optional<ReadFigure> readAsAReaderDoes(const std::string& cellText)
+{
+    std::string text = trimmed(cellText);
+    if (text == "-")
+        return ReadFigure {};
+    ReadFigure figure;
+    size_t at = 0;
+    if (!text.empty() && text[0] == '-') {
+        figure.negative = true;
+        at = 1;
+    }
+    std::string digits;
+    bool comma = false;
+    for (size_t i = at; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digits += c;
+            figure.decimals += comma ? 1 : 0;
+        } else if (c == ',' && !comma) {
+            comma = true;
+        } else if ((c == '.' || c == ' ') && !comma) {
+            // A separator of thousands: three digits follow it.
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits.empty() || digits.size() > 17)
+        return std::nullopt;
+    figure.scaled = std::stoll(digits);
+    return figure;
+}
+
+// The figure written as a reader would type it: no thousands points, the decimals after a comma.
+std::string typed(const ReadFigure& figure)
+{
+    std::string digits = std::to_string(figure.scaled);
+    if (figure.decimals > 0) {
+        if (int(digits.size()) <= figure.decimals)
+            digits.insert(0, size_t(figure.decimals + 1 - int(digits.size())), '0');
+        digits.insert(digits.size() - size_t(figure.decimals), ",");
+    }
+    return (figure.negative && figure.scaled != 0 ? "-" : "") + digits;
+}
+
+// The figure one unit up (+1) or down (-1) in its last digit.
+ReadFigure neighbour(ReadFigure figure, int step)
+{
+    long long signedScaled = (figure.negative ? -figure.scaled : figure.scaled) + step;
+    figure.negative = signedScaled < 0;
+    figure.scaled = signedScaled < 0 ? -signedScaled : signedScaled;
+    return figure;
+}
+
+bool meets(const ReadFigure& shown, const std::string& op, const ReadFigure& border)
+{
+    int c = ReadFigure::compare(shown, border);
+    return op == "<" ? c < 0 : op == "<=" ? c <= 0 : op == "=" ? c == 0 : op == ">=" ? c >= 0 : c > 0;
+}
+
+std::string name(const qelValue& record)
+{
+    return qelCString(qelGet(record, 1));
+}
+
+bool isFigureFormatter(DBFormatter formatter)
+{
+    return formatter == DBFormatter::Integer || formatter == DBFormatter::Decimals1 || formatter == DBFormatter::Decimals2
+        || formatter == DBFormatter::Decimals3 || formatter == DBFormatter::Thousands;
+}
+
+} // namespace
+
+TEST(DBFigureCriteria, EveryFigureACellShowsFindsTheRowsWhoseCellsShowAFigureThatMeetsIt)
+{
+    UiFixture ui;
+    const char* const operators[] = { "<", "<=", "=", ">=", ">" };
+    // Columns whose comparison still needs exact figures or codes read whole.
+    const std::set<std::pair<int32_t, int32_t>> waiting = { { DBQuery::Countries, 3 }, { DBQuery::Countries, 4 },
+        { DBQuery::Countries, 16 }, { DBQuery::States, 2 } };
+    int columns = 0;
+    int criteria = 0;
+    for (int32_t kind : { DBQuery::Countries, DBQuery::States }) {
+        DBQuery query;
+        loadDisk(query, kind);
+        qelValue records = query.records();
+        ASSERT_GT(qelCount(records), 0);
+        for (int32_t field = 1; field <= query.fieldCount(); ++field) {
+            if (!isFigureFormatter(dbFieldFormatter(kind, field)) || waiting.count({ kind, field }))
+                continue;
+            // The column as the result table draws it over every record.
+            DBTableLayout layout;
+            layout.setup(records, kind, 1, 0, 0);
+            layout.setHeading(field, qelValue("None"), qelNil);
+            std::vector<std::optional<ReadFigure>> shown;
+            std::set<std::string> borders;
+            for (int32_t row = 0; row < qelCount(records); ++row) {
+                qelValue text = layout.shownCellText(row);
+                ASSERT_TRUE(text.isString()) << kind << "/" << field << " row " << row;
+                shown.push_back(readAsAReaderDoes(qelCString(text)));
+                if (!shown.back())
+                    continue;
+                // The figure as the cell writes it, and its neighbours as a reader types them.
+                std::string cell = trimmed(qelCString(text));
+                borders.insert(cell == "-" ? std::string("0") : cell);
+                borders.insert(typed(neighbour(*shown.back(), -1)));
+                borders.insert(typed(neighbour(*shown.back(), +1)));
+            }
+            // A column of the disk whose cells show no figure holds no data (a field this disk
+            // does not carry).
+            if (borders.empty())
+                continue;
+            ++columns;
+            std::vector<std::string> faults;
+            for (const std::string& border : borders) {
+                std::optional<ReadFigure> typedFigure = readAsAReaderDoes(border);
+                ASSERT_TRUE(typedFigure) << border;
+                for (const char* op : operators) {
+                    std::string criterion = std::string(op) + " " + border;
+                    BDMCDialog::NumberCriterion read = BDMCDialog::readNumberCriterion(qelValue(criterion.c_str()));
+                    ASSERT_TRUE(read.readable) << criterion;
+                    query.filterNumeric(field, read.op, read.number);
+                    qelValue found = query.runQuery();
+                    std::set<std::string> got;
+                    for (int32_t i = 0; !found.isNil() && i < qelCount(found); ++i)
+                        got.insert(name(qelGet(found, i)));
+                    std::set<std::string> expected;
+                    for (int32_t row = 0; row < qelCount(records); ++row)
+                        if (shown[size_t(row)] && meets(*shown[size_t(row)], op, *typedFigure))
+                            expected.insert(name(qelGet(records, row)));
+                    ++criteria;
+                    if (got != expected && faults.size() < 10) {
+                        std::string fault = "\"" + criterion + "\": found " + std::to_string(got.size()) + ", cells "
+                            + std::to_string(expected.size()) + ";";
+                        for (const std::string& n : got)
+                            if (!expected.count(n))
+                                fault += " +" + n;
+                        for (const std::string& n : expected)
+                            if (!got.count(n))
+                                fault += " -" + n;
+                        faults.push_back(fault);
+                    }
+                }
+            }
+            query.removeCriterion(field);
+            std::string all;
+            for (const std::string& f : faults)
+                all += f + "\n";
+            EXPECT_TRUE(faults.empty()) << (kind == DBQuery::States ? "Estados" : "Pa\xEDses") << " field " << field
+                                        << ":\n"
+                                        << all;
+        }
+    }
+    // The disk's figure columns: the countries' density, altitude and temperature, the states'
+    // density, population (thousands) and municipalities.
+    EXPECT_EQ(columns, 10 - int(waiting.size()));
+    EXPECT_GT(criteria, 1000);
+}
+
+} // namespace dBFigureCriteriaTest
