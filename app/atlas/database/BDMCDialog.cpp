@@ -146,7 +146,7 @@ BDMCDialog::NumberCriterion BDMCDialog::readNumberCriterion(const qelValue& text
     std::string written = op.empty() ? std::string("= ") : t.substr(0, t.size() - figure.size());
     written += dbNumberText(read->value, read->decimals);
     criterion.shown = qelValue(written.c_str());
-    criterion.number = float(read->value);
+    criterion.number = read->value;
     return criterion;
 }
 

@@ -52,7 +52,7 @@ public:
     // refused, never read as another criterion.
     struct NumberCriterion {
         qelValue op;
-        float number { 0 };
+        double number { 0 };
         qelValue shown;
         bool readable { true };
     };

@@ -343,7 +343,7 @@ void DBQuery::addTextCriterion(int32_t field, const qelValue& text)
     addOneTextCriterion(field, text);
 }
 
-void DBQuery::filterNumeric(int32_t field, const qelValue& op, float x)
+void DBQuery::filterNumeric(int32_t field, const qelValue& op, double x)
 {
     if (m_criteria.type() != QEL_TABLE_TYPE)
         m_criteria = qelTable(4, 100, 75);
@@ -363,7 +363,7 @@ void DBQuery::filterNumeric(int32_t field, const qelValue& op, float x)
         std::optional<double> shown = dbShownFigure(cell);
         if (!shown)
             continue;
-        float v = float(*shown);
+        double v = *shown;
         bool match = op == "<" ? v < x
             : op == "<="       ? v <= x
             : op == "="        ? v == x

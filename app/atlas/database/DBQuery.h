@@ -60,7 +60,9 @@ public:
     // Replaces the field's criterion by the records whose figure, as the field's cell shows it
     // (DBTableLayout::recordCellText read back by dbShownFigure), compares so with x ("<", "<=",
     // "=", ">=", ">"); " " removes it. A cell that shows no figure ("n.d.", a text) meets none.
-    void filterNumeric(int32_t field, const qelValue& op, float x);
+    // No single-precision step lies between the two: a whole figure compares exactly
+    // (122.682.818 is above 122.682.817), one with decimals at the decimals its cell shows.
+    void filterNumeric(int32_t field, const qelValue& op, double x);
     void removeCriterion(int32_t field);
 
     const qelValue& records() const { return m_records; }

@@ -40,7 +40,7 @@ namespace {
 struct NumberCase {
     const char* typed;
     const char* op;
-    float number;
+    double number;
     const char* shown;
 };
 
@@ -61,7 +61,9 @@ TEST(BDMCDialogNumber, ReadsTheOperatorTheSignTheDecimalCommaAndTheShownText)
         // Points group thousands; the figure is shown grouped however it was typed.
         { "> 1.034", ">", 1034.0f, "> 1.034" },
         { ">1034", ">", 1034.0f, ">1.034" },
-        { "= 122.682.818", "=", 122682818.0f, "= 122.682.818" },
+        // Every digit of a whole figure is kept: no single-precision step rounds it.
+        { "= 122.682.818", "=", 122682818.0, "= 122.682.818" },
+        { "> 122.682.817", ">", 122682817.0, "> 122.682.817" },
         { "< -1.234,5", "<", -1234.5f, "< -1.234,5" },
         { "0,50", "=", 0.5f, "= 0,50" },
         // Nothing typed, or blanks, removes the criterion.

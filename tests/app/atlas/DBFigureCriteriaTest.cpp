@@ -154,9 +154,8 @@ TEST(DBFigureCriteria, EveryFigureACellShowsFindsTheRowsWhoseCellsShowAFigureTha
 {
     UiFixture ui;
     const char* const operators[] = { "<", "<=", "=", ">=", ">" };
-    // Columns whose comparison still needs exact figures or codes read whole.
-    const std::set<std::pair<int32_t, int32_t>> waiting = { { DBQuery::Countries, 3 }, { DBQuery::Countries, 4 },
-        { DBQuery::Countries, 16 }, { DBQuery::States, 2 } };
+    // Columns whose comparison still needs codes read whole.
+    const std::set<std::pair<int32_t, int32_t>> waiting = { { DBQuery::Countries, 16 } };
     int columns = 0;
     int criteria = 0;
     for (int32_t kind : { DBQuery::Countries, DBQuery::States }) {
