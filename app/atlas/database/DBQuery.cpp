@@ -98,6 +98,7 @@ void DBQuery::loadFrom(int32_t kind, const qelValue& dataArchive, const qelValue
     m_databaseKind = kind == States ? States : Countries;
     m_fieldCount = kind == States ? stateFieldCount : countryFieldCount;
     m_dataArchive = dataArchive;
+    m_shownFigures.clear();
     m_records = qelMakeList(256, 100, QEL_GENERAL_LIST);
     int32_t count = dataArchive.type() == QEL_ARCHIVE_TYPE ? qelCount(dataArchive) : 0;
     for (int32_t i = 0; i < count; ++i) {
@@ -123,6 +124,7 @@ void DBQuery::unload()
     m_dataArchive = qelNil;
     m_valueIndex = qelNil;
     m_records = qelNil;
+    m_shownFigures.clear();
     m_fieldSelection = qelNil;
     m_resultRecords = qelNil;
     m_sortField = -1;
@@ -355,15 +357,12 @@ void DBQuery::filterNumeric(int32_t field, const qelValue& op, double x)
     if (field < 1 || field >= recordLength())
         return;
     qelValue matches = qelNewIntList(4);
-    for (int32_t i = 0; i < qelCount(m_records); ++i) {
-        // The figure as the row's cell shows it, in the column's unit and at its decimals: a
-        // figure typed as the table writes it finds the rows that show it. A missing figure
-        // ("n.d.") is no number: it satisfies no comparison.
-        qelValue cell = DBTableLayout::recordCellText(qelGet(m_records, i), m_databaseKind, field, qelNil).text;
-        std::optional<double> shown = dbShownFigure(cell);
-        if (!shown)
+    const std::vector<std::optional<double>>& figures = shownFigures(field);
+    for (int32_t i = 0; i < int32_t(figures.size()); ++i) {
+        // A missing figure ("n.d.") is no number: it satisfies no comparison.
+        if (!figures[size_t(i)])
             continue;
-        double v = *shown;
+        double v = *figures[size_t(i)];
         bool match = op == "<" ? v < x
             : op == "<="       ? v <= x
             : op == "="        ? v == x
@@ -375,6 +374,20 @@ void DBQuery::filterNumeric(int32_t field, const qelValue& op, double x)
     }
     qelPut(m_criteria, dbFieldKey(field), matches);
     addField(field);
+}
+
+const std::vector<std::optional<double>>& DBQuery::shownFigures(int32_t field)
+{
+    auto [at, added] = m_shownFigures.try_emplace(field);
+    if (added) {
+        // The figure as the row's cell shows it, in the column's unit and at its decimals: a
+        // figure typed as the table writes it finds the rows that show it.
+        for (int32_t i = 0; i < qelCount(m_records); ++i) {
+            qelValue cell = DBTableLayout::recordCellText(qelGet(m_records, i), m_databaseKind, field, qelNil).text;
+            at->second.push_back(dbShownFigure(cell));
+        }
+    }
+    return at->second;
 }
 
 void DBQuery::removeCriterion(int32_t field)

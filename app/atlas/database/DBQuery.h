@@ -23,6 +23,9 @@
 #include "framework/runtime/Value.h"
 
 #include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
 
 class DBQuery {
 public:
@@ -88,12 +91,15 @@ protected:
     int32_t m_sortDescending { 0 };
     qelValue m_dataArchive;
     qelValue m_valueIndex;
+    // The figure each record's cell shows, by field, read once per database loaded.
+    std::map<int32_t, std::vector<std::optional<double>>> m_shownFigures;
 
 private:
     int32_t recordLength() const;
     // The field's table in the value index, or nil.
     qelValue indexedValues(int32_t field) const;
     qelValue matchingRecords(int32_t field, const qelValue& text) const;
+    const std::vector<std::optional<double>>& shownFigures(int32_t field);
     void addOneTextCriterion(int32_t field, const qelValue& text);
 };
 

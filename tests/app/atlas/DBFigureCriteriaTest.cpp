@@ -21,6 +21,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace dBFigureCriteriaTest {
@@ -131,10 +132,23 @@ ReadFigure neighbour(ReadFigure figure, int step)
     return figure;
 }
 
-bool meets(const ReadFigure& shown, const std::string& op, const ReadFigure& border)
+const char* const operators[] = { "<", "<=", "=", ">=", ">" };
+
+bool meets(const ReadFigure& shown, int op, const ReadFigure& border)
 {
     int c = ReadFigure::compare(shown, border);
-    return op == "<" ? c < 0 : op == "<=" ? c <= 0 : op == "=" ? c == 0 : op == ">=" ? c >= 0 : c > 0;
+    switch (op) {
+    case 0:
+        return c < 0;
+    case 1:
+        return c <= 0;
+    case 2:
+        return c == 0;
+    case 3:
+        return c >= 0;
+    default:
+        return c > 0;
+    }
 }
 
 std::string name(const qelValue& record)
@@ -153,7 +167,6 @@ bool isFigureFormatter(DBFormatter formatter)
 TEST(DBFigureCriteria, EveryFigureACellShowsFindsTheRowsWhoseCellsShowAFigureThatMeetsIt)
 {
     UiFixture ui;
-    const char* const operators[] = { "<", "<=", "=", ">=", ">" };
     // Columns whose comparison still needs codes read whole.
     const std::set<std::pair<int32_t, int32_t>> waiting = { { DBQuery::Countries, 16 } };
     int columns = 0;
@@ -162,7 +175,13 @@ TEST(DBFigureCriteria, EveryFigureACellShowsFindsTheRowsWhoseCellsShowAFigureTha
         DBQuery query;
         loadDisk(query, kind);
         qelValue records = query.records();
-        ASSERT_GT(qelCount(records), 0);
+        int32_t count = qelCount(records);
+        ASSERT_GT(count, 0);
+        // The rows a search finds are the database's own records: their names' very strings.
+        std::unordered_map<const char*, int32_t> rowOfName;
+        for (int32_t row = 0; row < count; ++row)
+            rowOfName[qelCString(qelGet(qelGet(records, row), 1))] = row;
+        ASSERT_EQ(int32_t(rowOfName.size()), count);
         for (int32_t field = 1; field <= query.fieldCount(); ++field) {
             if (!isFigureFormatter(dbFieldFormatter(kind, field)) || waiting.count({ kind, field }))
                 continue;
@@ -193,29 +212,27 @@ TEST(DBFigureCriteria, EveryFigureACellShowsFindsTheRowsWhoseCellsShowAFigureTha
             for (const std::string& border : borders) {
                 std::optional<ReadFigure> typedFigure = readAsAReaderDoes(border);
                 ASSERT_TRUE(typedFigure) << border;
-                for (const char* op : operators) {
-                    std::string criterion = std::string(op) + " " + border;
+                for (int op = 0; op < 5; ++op) {
+                    std::string criterion = std::string(operators[op]) + " " + border;
                     BDMCDialog::NumberCriterion read = BDMCDialog::readNumberCriterion(qelValue(criterion.c_str()));
                     ASSERT_TRUE(read.readable) << criterion;
                     query.filterNumeric(field, read.op, read.number);
                     qelValue found = query.runQuery();
-                    std::set<std::string> got;
-                    for (int32_t i = 0; !found.isNil() && i < qelCount(found); ++i)
-                        got.insert(name(qelGet(found, i)));
-                    std::set<std::string> expected;
-                    for (int32_t row = 0; row < qelCount(records); ++row)
-                        if (shown[size_t(row)] && meets(*shown[size_t(row)], op, *typedFigure))
-                            expected.insert(name(qelGet(records, row)));
+                    std::vector<char> got(size_t(count), 0);
+                    for (int32_t i = 0; !found.isNil() && i < qelCount(found); ++i) {
+                        auto at = rowOfName.find(qelCString(qelGet(qelGet(found, i), 1)));
+                        ASSERT_NE(at, rowOfName.end());
+                        got[size_t(at->second)] = 1;
+                    }
+                    std::vector<char> expected(size_t(count), 0);
+                    for (int32_t row = 0; row < count; ++row)
+                        expected[size_t(row)] = shown[size_t(row)] && meets(*shown[size_t(row)], op, *typedFigure);
                     ++criteria;
                     if (got != expected && faults.size() < 10) {
-                        std::string fault = "\"" + criterion + "\": found " + std::to_string(got.size()) + ", cells "
-                            + std::to_string(expected.size()) + ";";
-                        for (const std::string& n : got)
-                            if (!expected.count(n))
-                                fault += " +" + n;
-                        for (const std::string& n : expected)
-                            if (!got.count(n))
-                                fault += " -" + n;
+                        std::string fault = "\"" + criterion + "\":";
+                        for (int32_t row = 0; row < count; ++row)
+                            if (got[size_t(row)] != expected[size_t(row)])
+                                fault += std::string(got[size_t(row)] ? " +" : " -") + name(qelGet(records, row));
                         faults.push_back(fault);
                     }
                 }
