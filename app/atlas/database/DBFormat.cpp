@@ -85,18 +85,130 @@ std::string printed(int precision, double x)
     return failed == std::errc() ? std::string(buffer.data(), end) : std::string("n.d.");
 }
 
-// The decimal number a stored float was written as: the shortest one that reads back as that
-// float. Why: a 32-bit float holds 567295.3 as 567295.3125, which two decimals would show as
-// 567.295,31, a figure nobody wrote.
-double writtenDecimal(float stored)
+// A figure as decimal digits: its sign, its whole part's digits (at least one) and its decimals.
+struct DecimalDigits {
+    bool negative { false };
+    std::string whole;
+    std::string fraction;
+
+    bool isZero() const
+    {
+        return whole.find_first_not_of('0') == std::string::npos && fraction.find_first_not_of('0') == std::string::npos;
+    }
+};
+
+// The digits of a text as to_chars writes a number in fixed notation ("-4.03", "122682818").
+DecimalDigits digitsOf(std::string_view text)
 {
-    // Why: the shortest form of a float has at most 9 significant digits and an exponent of two.
-    char buffer[32];
-    auto [end, failed] = std::to_chars(buffer, buffer + sizeof buffer, stored);
-    double x = stored;
-    if (failed == std::errc())
-        std::from_chars(buffer, end, x);
-    return x;
+    DecimalDigits digits;
+    if (!text.empty() && text[0] == '-') {
+        digits.negative = true;
+        text.remove_prefix(1);
+    }
+    size_t point = text.find('.');
+    digits.whole = std::string(text.substr(0, point));
+    if (point != std::string_view::npos)
+        digits.fraction = std::string(text.substr(point + 1));
+    if (digits.whole.empty())
+        digits.whole = "0";
+    return digits;
+}
+
+// The shortest decimal that reads back as x (as a float when singlePrecision), as its digits:
+// 3e12f is 3.000.000.000.000, not the float's 3.000.000.053.248.
+std::optional<DecimalDigits> shortestDigits(double x, bool singlePrecision)
+{
+    // Why 64: the shortest scientific form of a double has at most 17 digits, a sign, a point
+    // and an exponent of three digits.
+    char buffer[64];
+    if (!std::isfinite(x))
+        return std::nullopt;
+    auto [end, failed] = singlePrecision
+        ? std::to_chars(buffer, buffer + sizeof buffer, float(x), std::chars_format::scientific)
+        : std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific);
+    if (failed != std::errc())
+        return std::nullopt;
+    std::string_view text(buffer, size_t(end - buffer));
+    size_t e = text.find('e');
+    int exponent = 0;
+    if (e == std::string_view::npos)
+        return std::nullopt;
+    const char* exponentStart = text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0);
+    std::from_chars(exponentStart, text.data() + text.size(), exponent);
+    DecimalDigits digits;
+    std::string mantissa;
+    for (char c : text.substr(0, e)) {
+        if (c == '-')
+            digits.negative = true;
+        else if (isDigit(c))
+            mantissa += c;
+    }
+    // The mantissa's first digit stands before the point: the point lies exponent + 1 digits in.
+    int point = exponent + 1;
+    if (point <= 0) {
+        digits.whole = "0";
+        digits.fraction = std::string(size_t(-point), '0') + mantissa;
+    } else if (point >= int(mantissa.size())) {
+        digits.whole = mantissa + std::string(size_t(point) - mantissa.size(), '0');
+    } else {
+        digits.whole = mantissa.substr(0, size_t(point));
+        digits.fraction = mantissa.substr(size_t(point));
+    }
+    return digits;
+}
+
+// The decimal a stored figure was written as, as its digits: an int's own; for a float the
+// shortest decimal that reads back as that float. Why: a 32-bit float holds 567295.3 as
+// 567295.3125 and 10.35 as 10.3499999..., which would show as 567.295,31 and 10,3, figures nobody
+// wrote. Nothing for a value that is not finite.
+std::optional<DecimalDigits> writtenDigits(const qelValue& value)
+{
+    if (value.type() == QEL_INT_TYPE)
+        return digitsOf(std::to_string(qelIntValue(value)));
+    return shortestDigits(qelFloatValue(value), value.type() == QEL_FLOAT_TYPE);
+}
+
+// The figure divided by 10^places: its point moved to the left.
+DecimalDigits shiftedLeft(DecimalDigits digits, int32_t places)
+{
+    if (int32_t(digits.whole.size()) <= places)
+        digits.whole.insert(0, size_t(places + 1) - digits.whole.size(), '0');
+    size_t split = digits.whole.size() - size_t(places);
+    digits.fraction = digits.whole.substr(split) + digits.fraction;
+    digits.whole.erase(split);
+    return digits;
+}
+
+// The figure rounded to that many decimals, half away from zero: a decimal digit of 5 or more
+// after the last one kept carries into it (10.35 gives 10.4, -4.05 gives -4.1, 1999.996 with
+// two gives 2000.00).
+DecimalDigits rounded(DecimalDigits digits, int32_t decimals)
+{
+    bool carry = int32_t(digits.fraction.size()) > decimals && digits.fraction[size_t(decimals)] >= '5';
+    digits.fraction.resize(size_t(decimals), '0');
+    std::string all = digits.whole + digits.fraction;
+    for (size_t i = all.size(); carry && i-- > 0;) {
+        carry = all[i] == '9';
+        all[i] = carry ? '0' : char(all[i] + 1);
+    }
+    if (carry)
+        all.insert(0, 1, '1');
+    digits.whole = all.substr(0, all.size() - size_t(decimals));
+    digits.fraction = all.substr(all.size() - size_t(decimals));
+    size_t first = digits.whole.find_first_not_of('0');
+    digits.whole.erase(0, first == std::string::npos ? digits.whole.size() - 1 : first);
+    return digits;
+}
+
+// The digits written as the database writes figures: the sign, the whole part grouped by ".",
+// the decimals after ",".
+std::string writtenText(const DecimalDigits& digits)
+{
+    std::string out = digits.negative ? "-" : "";
+    out += grouped(digits.whole);
+    if (!digits.fraction.empty())
+        out += ',' + digits.fraction;
+    return out;
 }
 
 } // namespace
@@ -106,14 +218,7 @@ std::string dbNumberText(double x, int32_t decimals)
     std::string text = printed(decimals, x);
     if (text == "n.d.")
         return text;
-    bool negative = text[0] == '-';
-    size_t start = negative ? 1 : 0;
-    size_t point = text.find('.');
-    std::string out = negative ? "-" : "";
-    out += grouped(std::string_view(text).substr(start, point == std::string::npos ? std::string::npos : point - start));
-    if (point != std::string::npos)
-        out += ',' + text.substr(point + 1);
-    return out;
+    return writtenText(digitsOf(text));
 }
 
 std::optional<DBTypedFigure> readDBFigure(std::string_view text)
@@ -160,24 +265,44 @@ qelValue formatDBNumber(const qelValue& value, int32_t decimals, float divisor)
 {
     if (value.isString())
         return value;
-    // Why double: a stored whole number (a population of 209.469.333) has more digits than a
-    // single-precision float keeps, and would be written as 209.469.328.
-    double x = value.type() == QEL_FLOAT_TYPE ? writtenDecimal(float(qelFloatValue(value))) : qelFloatValue(value);
-    if (x == double(dbMissingSentinel))
+    if (qelFloatValue(value) == double(dbMissingSentinel))
         return qelValue("n.d.");
-    x = x / double(divisor);
-    if (x == 0.0)
+    // Why digits: a stored whole number (a population of 209.469.333) has more digits than a
+    // single-precision float keeps, and a float's binary value is not the decimal written.
+    std::optional<DecimalDigits> written = writtenDigits(value);
+    if (!written)
+        return qelValue("n.d.");
+    DecimalDigits digits = *written;
+    // The divisors of this table are powers of ten (the thousands column's 1000): the point is
+    // moved. Any other is divided, its quotient taken as its shortest decimal.
+    int32_t places = divisor == 1000.0f ? 3 : divisor == 1.0f ? 0 : -1;
+    if (places >= 0) {
+        digits = shiftedLeft(digits, places);
+    } else {
+        std::optional<DecimalDigits> quotient = shortestDigits(qelFloatValue(value) / double(divisor), false);
+        if (!quotient)
+            return qelValue("n.d.");
+        digits = *quotient;
+    }
+    if (digits.isZero())
         return qelValue("-");
     // Why: more than 9 decimals is not a format of this table; it is taken as none.
     if (decimals > 9 || decimals < 1)
         decimals = 0;
-    if (!std::isfinite(x))
-        return qelValue("n.d.");
-    // Without decimals the whole part, truncated; with them rounded once, then grouped, so that
-    // the rounding carries into the groups.
-    if (decimals == 0)
-        return qelValue(dbNumberText(std::trunc(x) + 0.0, 0).c_str());
-    std::string text = dbNumberText(x, decimals);
+    if (decimals == 0) {
+        // Without decimals the whole part, truncated (483.593 thousand shows 483); but a figure
+        // below one that is not zero shows its decimals, two or up to its first digit that is not
+        // 0, as the atlas writes the Vatican's 0,44 km²: "0" would read as nothing at all.
+        size_t first = digits.fraction.find_first_not_of('0');
+        if (digits.whole.find_first_not_of('0') != std::string::npos || first == std::string::npos) {
+            digits.fraction.clear();
+            return qelValue(writtenText(rounded(digits, 0)).c_str());
+        }
+        return qelValue(writtenText(rounded(digits, std::max<int32_t>(2, int32_t(first) + 1))).c_str());
+    }
+    // Rounded once from the decimal written, then grouped, so that the rounding carries into the
+    // groups.
+    std::string text = writtenText(rounded(digits, decimals));
     if (text.size() < size_t(decimals + 4))
         text.insert(0, size_t(decimals + 4) - text.size(), ' ');
     return qelValue(text.c_str());

@@ -8,14 +8,17 @@
 // typed as the table shows it finds the rows that show it.
 //
 // formatDBNumber(value, n, divisor): a string passes through unchanged ("n.d." stays "n.d.");
-// otherwise x = the value as a double, so a stored int keeps every digit and a stored float is
-// the decimal it was written as (records hold ints and 32-bit floats: 567295.3 is shown as
-// 567.295,30, not from the float's 567295.3125); the missing-value sentinel -9999999 gives
-// "n.d." (tested before dividing, so a thousands column shows it too); x / divisor equal to 0
-// gives "-". n above 9 counts as 0. Without decimals the whole part is written (truncated, not
-// rounded); with n decimals the number is rounded to n decimals once and then split into groups,
-// so 1999.996 with two decimals gives 2.000,00 (not 1.1000,00). A number with decimals shorter
-// than n + 4 characters (below 1.000) is blank-padded to that width.
+// otherwise x = the decimal the value was written as, so a stored int keeps every digit and a
+// stored float is the shortest decimal that reads back as it (records hold ints and 32-bit
+// floats: 567295.3 is shown as 567.295,30, not from the float's 567295.3125); the missing-value
+// sentinel -9999999 gives "n.d." (tested before dividing, so a thousands column shows it too);
+// x / divisor equal to 0 gives "-". n above 9 counts as 0. Without decimals the whole part is
+// written (truncated, not rounded: 483.593 thousand shows 483), but a figure below one that is
+// not 0 shows two decimals, or as many as reach its first digit that is not 0 (0.44 shows 0,44,
+// as the atlas writes it: a "0" would read as nothing). With n decimals the decimal written is
+// rounded to n decimals once, half away from zero (10.35 gives 10,4; -4.05 gives -4,1), and then
+// split into groups, so 1999.996 with two decimals gives 2.000,00 (not 1.1000,00). A number with
+// decimals shorter than n + 4 characters (below 1.000) is blank-padded to that width.
 
 #include "framework/runtime/Value.h"
 

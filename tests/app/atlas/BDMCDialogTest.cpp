@@ -785,7 +785,9 @@ TEST_F(DatabaseDialogs, AFigureTypedAsTheTableWritesItFindsTheRowsThatShowIt)
     const char* temperature = "Temperatura m\xE9" "dia";
     const char* altitude = "Altitude m\xE9" "dia";
     const Case cases[] = {
-        { temperature, 12, 14, "= 27,2", "= 27,2", { "Ant\xEDgua e Barbuda", "Sri Lanka" }, "27,2" },
+        // Sri Lanka's 27.25 shows 27,3, rounded half away from zero.
+        { temperature, 12, 14, "= 27,2", "= 27,2", { "Ant\xEDgua e Barbuda" }, "27,2" },
+        { temperature, 12, 14, "= 27,3", "= 27,3", { "Micron\xE9sia", "Nig\xE9ria", "Sri Lanka", "Togo" }, "27,3" },
         { temperature, 12, 14, "<= -4,0", "<= -4,0", { "Canad\xE1" }, "-4,0" },
         { temperature, 12, 14, "= 13,4", "= 13,4", { "Afeganist\xE3o" }, "13,4" },
         { altitude, 11, 5, "= 1.034", "= 1.034", { "\xC1" "frica do Sul" }, "1.034" },

@@ -11,15 +11,19 @@
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
+#include "framework/runtime/TextEncoding.h"
 #include "tests/framework/ui/UiFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -250,6 +254,154 @@ TEST(DBFigureCriteria, EveryFigureACellShowsFindsTheRowsWhoseCellsShowAFigureTha
     // density, population (thousands) and municipalities.
     EXPECT_EQ(columns, 10 - int(waiting.size()));
     EXPECT_GT(criteria, 1000);
+}
+
+namespace {
+
+std::string contentFile(const char* name)
+{
+    std::ifstream in(std::string(QEL_TEST_DATA) + "/../../content/almanac/data/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A figure as the source writes it ("10.35", "-4.03", "483593"), shown with that many decimals as
+// a reader rounds it: half away from zero, the whole part's digits grouped by "."; without
+// decimals, the whole part (of the figure divided by 10^shift: a thousands column shifts 3).
+std::string roundedAsAReaderDoes(std::string written, int decimals, int shift)
+{
+    bool negative = written[0] == '-';
+    if (negative)
+        written.erase(0, 1);
+    size_t point = written.find('.');
+    std::string whole = written.substr(0, point);
+    std::string fraction = point == std::string::npos ? "" : written.substr(point + 1);
+    while (int(whole.size()) <= shift)
+        whole.insert(0, "0");
+    fraction = whole.substr(whole.size() - size_t(shift)) + fraction;
+    whole.erase(whole.size() - size_t(shift));
+    long long scaled = std::stoll(whole);
+    for (int i = 0; i < decimals; ++i)
+        scaled = scaled * 10 + (i < int(fraction.size()) ? fraction[size_t(i)] - '0' : 0);
+    if (decimals > 0 && int(fraction.size()) > decimals && fraction[size_t(decimals)] >= '5')
+        ++scaled;
+    std::string digits = std::to_string(scaled);
+    while (int(digits.size()) <= decimals)
+        digits.insert(0, "0");
+    std::string wholeDigits = digits.substr(0, digits.size() - size_t(decimals));
+    std::string out;
+    for (size_t i = 0; i < wholeDigits.size(); ++i) {
+        if (i > 0 && (wholeDigits.size() - i) % 3 == 0)
+            out += '.';
+        out += wholeDigits[i];
+    }
+    if (decimals > 0)
+        out += "," + digits.substr(digits.size() - size_t(decimals));
+    return (negative ? "-" : "") + out;
+}
+
+// The source's records: each line's "Nome" and the figures it writes, by field name (UTF-8).
+std::map<std::string, std::map<std::string, std::string>> sourceFigures(const std::string& text)
+{
+    std::map<std::string, std::map<std::string, std::string>> figures;
+    static const std::regex nameOf(R"rx(\(table \("Nome" "([^"]+)"\))rx");
+    static const std::regex figure(R"rx(\("([^"]+)" (-?[0-9]+(\.[0-9]+)?)\))rx");
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch name;
+        if (!std::regex_search(line, name, nameOf))
+            continue;
+        auto& record = figures[name[1].str()];
+        for (auto it = std::sregex_iterator(line.begin(), line.end(), figure); it != std::sregex_iterator(); ++it)
+            record[(*it)[1].str()] = (*it)[2].str();
+    }
+    return figures;
+}
+
+} // namespace
+
+TEST(DBFigureCriteria, ACellShowsTheFigureTheSourceWroteRoundedHalfAwayFromZero)
+{
+    // Every figure of the sources (content/almanac/data) in its cell on the disk: the countries'
+    // temperature (27 of them written with two decimals ending in 5) and density at one decimal,
+    // their population and altitude whole; the states' area at two decimals, density at one,
+    // population in thousands (its whole part) and municipalities. The countries' area is checked
+    // against the atlas's own pages, which write it for every country ("0,44" for the Vatican).
+    struct Column {
+        int32_t kind;
+        int32_t field;
+        const char* name; // in the source
+        int decimals;
+        int shift;
+    };
+    const Column columns[] = {
+        { DBQuery::Countries, 14, "Temperatura m\u00e9dia", 1, 0 },
+        { DBQuery::Countries, 2, "Densidade demogr\u00e1fica", 1, 0 },
+        { DBQuery::Countries, 4, "Popula\u00e7\u00e3o", 0, 0 },
+        { DBQuery::Countries, 5, "Altitude m\u00e9dia", 0, 0 },
+        { DBQuery::States, 2, "\u00c1rea", 2, 0 },
+        { DBQuery::States, 3, "Densidade demogr\u00e1fica", 1, 0 },
+        { DBQuery::States, 4, "Popula\u00e7\u00e3o", 0, 3 },
+        { DBQuery::States, 8, "Munic\u00edpios", 0, 0 },
+    };
+    auto countries = sourceFigures(contentFile("paises.tbl"));
+    auto states = sourceFigures(contentFile("bdados.tbl"));
+    ASSERT_EQ(countries.size(), 191u);
+    ASSERT_EQ(states.size(), 27u);
+    // The atlas's area of each country, as its page writes it ("Área: 0,44 km²").
+    std::map<std::string, std::string> atlasArea;
+    {
+        std::istringstream lines(contentFile("atlas.tbl"));
+        static const std::regex nameOf(R"rx(\(table \("Nome" "([^"]+)"\))rx");
+        static const std::regex area("\u00c1rea: ([0-9.,]+) km\u00b2");
+        std::string current;
+        for (std::string line; std::getline(lines, line);) {
+            std::smatch m;
+            if (std::regex_search(line, m, nameOf))
+                current = m[1].str();
+            if (std::regex_search(line, m, area))
+                atlasArea[current] = m[1].str();
+        }
+    }
+    ASSERT_EQ(atlasArea.size(), 191u);
+
+    int checked = 0;
+    int ties = 0;
+    int areas = 0;
+    for (int32_t kind : { DBQuery::Countries, DBQuery::States }) {
+        DBQuery query;
+        loadDisk(query, kind);
+        qelValue records = query.records();
+        auto& source = kind == DBQuery::States ? states : countries;
+        for (int32_t row = 0; row < qelCount(records); ++row) {
+            qelValue record = qelGet(records, row);
+            std::string name = qelToUtf8(qelCString(qelGet(record, 1)));
+            ASSERT_TRUE(source.count(name)) << name;
+            auto cellOf = [&](int32_t field) {
+                qelValue text = DBTableLayout::recordCellText(record, kind, field, qelNil).text;
+                return trimmed(qelCString(text));
+            };
+            for (const Column& c : columns) {
+                if (c.kind != kind || !source[name].count(c.name))
+                    continue;
+                const std::string& written = source[name][c.name];
+                ties += c.decimals > 0 && written.size() > 2 && written.back() == '5'
+                    && written.size() - written.find('.') - 1 == size_t(c.decimals + 1);
+                EXPECT_EQ(cellOf(c.field), roundedAsAReaderDoes(written, c.decimals, c.shift))
+                    << name << ", " << c.name << " " << written;
+                ++checked;
+            }
+            // The atlas names every country as the database does, Russia as its federation.
+            if (kind == DBQuery::Countries && atlasArea.count(name)) {
+                EXPECT_EQ(cellOf(3), atlasArea[name]) << name << "'s area";
+                ++areas;
+            }
+        }
+    }
+    EXPECT_GT(checked, 191 * 4);
+    EXPECT_EQ(areas, 190);
+    EXPECT_GE(ties, 27);
 }
 
 } // namespace dBFigureCriteriaTest

@@ -60,12 +60,26 @@ TEST(FormatDBNumber, GroupsDecimalsAndMissingValues)
         { qelMakeFloat(153149.9f), 2, 1.0f, "153.149,90" },
         { qelMakeFloat(906806.9f), 1, 1.0f, "906.806,9" },
         { qelMakeFloat(1234.5f), 2, 1.0f, "1.234,50" },
-        { qelMakeFloat(1000.25f), 1, 1.0f, "1.000,2" },
+        // Rounded half away from zero from the decimal written, not from the float's binary
+        // value (10.35 is held as 10.3499...).
+        { qelMakeFloat(1000.25f), 1, 1.0f, "1.000,3" },
+        { qelMakeFloat(10.35f), 1, 1.0f, " 10,4" },
+        { qelMakeFloat(26.95f), 1, 1.0f, " 27,0" },
+        { qelMakeFloat(15.85f), 1, 1.0f, " 15,9" },
+        { qelMakeFloat(27.25f), 1, 1.0f, " 27,3" },
+        { qelMakeFloat(-4.05f), 1, 1.0f, " -4,1" },
+        { qelMakeFloat(2.675f), 2, 1.0f, "  2,68" },
         { qelMakeInt(4), 3, 1.0f, "  4,000" },
         // Negative figures are grouped as the others are.
         { qelMakeInt(-1500), 0, 1.0f, "-1.500" },
         { qelMakeFloat(-1234.5f), 1, 1.0f, "-1.234,5" },
-        { qelMakeFloat(-0.5f), 0, 1.0f, "0" },
+        // Without decimals a figure below one that is not 0 shows its decimals, as the atlas
+        // writes the Vatican's area; "0" would read as nothing.
+        { qelMakeFloat(-0.5f), 0, 1.0f, "-0,50" },
+        { qelMakeFloat(0.44f), 0, 1.0f, "0,44" },
+        { qelMakeFloat(0.004f), 0, 1.0f, "0,004" },
+        { qelMakeInt(440), 0, 1000.0f, "0,44" },
+        { qelMakeInt(483593), 0, 1000.0f, "483" },
         { qelMakeFloat(-2.5f), 1, 1.0f, " -2,5" },
         { qelMakeInt(2500000), 0, 1000.0f, "2.500" },
         { qelMakeInt(41262199), 0, 1000.0f, "41.262" },
