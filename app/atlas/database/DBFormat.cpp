@@ -229,11 +229,13 @@ std::optional<DBTypedFigure> readDBFigure(std::string_view text)
         return std::nullopt;
     std::string digits(text.substr(at, lead));
     size_t i = at + lead;
-    if (i < text.size() && text[i] == '.') {
-        // Points group thousands: a first group of one to three digits, then groups of three.
+    if (i < text.size() && (text[i] == '.' || text[i] == ' ')) {
+        // Points group thousands, or blanks a code's digits ("1 268", a telephone code): a first
+        // group of one to three digits, then groups of three, all after the same separator.
+        char separator = text[i];
         if (lead > 3 || text[at] == '0')
             return std::nullopt;
-        while (i < text.size() && text[i] == '.') {
+        while (i < text.size() && text[i] == separator) {
             if (digitRun(text, i + 1) != 3)
                 return std::nullopt;
             digits += text.substr(i + 1, 3);
@@ -333,6 +335,20 @@ DBFormatter dbFieldFormatter(int32_t stateDatabase, int32_t field)
     if (field < 0 || field >= count)
         return DBFormatter::None;
     return formatterOf(table[field]);
+}
+
+bool dbFieldShowsFigures(int32_t stateDatabase, int32_t field)
+{
+    switch (dbFieldFormatter(stateDatabase, field)) {
+    case DBFormatter::Integer:
+    case DBFormatter::Decimals1:
+    case DBFormatter::Decimals2:
+    case DBFormatter::Decimals3:
+    case DBFormatter::Thousands:
+        return true;
+    default:
+        return false;
+    }
 }
 
 DBCellText dbCellText(const qelValue& record, int32_t stateDatabase, int32_t field)

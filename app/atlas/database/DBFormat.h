@@ -39,10 +39,11 @@ struct DBTypedFigure {
 };
 // The figure of a text written as the database writes figures: an optional minus sign, the whole
 // part's digits, either all together ("1034") or in groups of three after "." ("1.034",
-// "122.682.818"; the first group of one to three digits, not beginning with 0), then optionally
-// "," and the decimals ("27,2"). Nothing for any other text ("27.2", whose point groups no
-// thousands, is no figure: a point is never a decimal mark here), nor for a figure beyond a
-// float's range, the figures' own.
+// "122.682.818") or after a blank, as a code is written ("1 268" is 1268; the first group of one
+// to three digits, not beginning with 0, one separator throughout), then optionally "," and the
+// decimals ("27,2"). Nothing for any other text ("27.2", whose point groups no thousands, is no
+// figure: a point is never a decimal mark here; "3 4"), nor for a figure beyond a float's range,
+// the figures' own.
 std::optional<DBTypedFigure> readDBFigure(std::string_view text);
 
 qelValue formatDBNumber(const qelValue& value, int32_t decimals, float divisor);
@@ -75,6 +76,8 @@ constexpr int32_t dbAlignRight = 2;
 // The formatter of a field: the state table for fields 0 to 49, the country table for 0 to 86;
 // None outside.
 DBFormatter dbFieldFormatter(int32_t stateDatabase, int32_t field);
+// Whether the field's cells show figures (a formatter of whole numbers, decimals or thousands).
+bool dbFieldShowsFigures(int32_t stateDatabase, int32_t field);
 
 struct DBCellText {
     qelValue text; // nil when the formatter draws nothing

@@ -13,6 +13,7 @@
 #include "framework/runtime/ValuePrinter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -69,6 +70,20 @@ std::vector<qelValue> inReadersOrder(const qelValue& values)
         return qelCompare(a, b) < 0;
     });
     return sorted;
+}
+
+// The number a text written as a figure stands for ("1 268" is 1268): an int when it is whole
+// and fits one, else a float; nil for a value that is no such text.
+qelValue figureOfText(const qelValue& value)
+{
+    if (!value.isString())
+        return qelNil;
+    std::optional<double> figure = dbShownFigure(value);
+    if (!figure)
+        return qelNil;
+    if (*figure == std::trunc(*figure) && std::fabs(*figure) <= 2147483647.0)
+        return qelMakeInt(int32_t(*figure));
+    return qelMakeFloat(float(*figure));
 }
 
 } // namespace
@@ -187,14 +202,19 @@ qelValue DBQuery::runQuery()
     if (m_sortField > 0) {
         // Pairs (key, position) in the framework's value order: texts folded and byte by byte,
         // numbers before texts, the missing value as the float 0; the position keeps equal keys
-        // in result order (reversed with the rest when descending).
+        // in result order (reversed with the rest when descending). A figure column's text that
+        // is a figure (a code written "1 268") sorts as its number.
+        bool figures = dbFieldShowsFigures(m_databaseKind, m_sortField);
         int32_t count = qelCount(m_resultRecords);
         qelValue pairs = qelMakeList(count, 100, QEL_GENERAL_LIST);
         for (int32_t p = 0; p < count; ++p) {
             qelValue record = qelGet(m_resultRecords, p);
             qelValue key = m_sortField < qelCount(record) ? qelGet(record, m_sortField) : qelValue(missingText);
+            qelValue number = figures ? figureOfText(key) : qelNil;
             if (dbIsMissing(key))
                 key = qelMakeFloat(0.0f);
+            else if (!number.isNil())
+                key = number;
             else if (key.isString())
                 key = qelFoldText(key);
             qelAddItem(pairs, qelListOf({ key, qelMakeInt(p) }));

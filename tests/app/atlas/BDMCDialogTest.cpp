@@ -64,6 +64,8 @@ TEST(BDMCDialogNumber, ReadsTheOperatorTheSignTheDecimalCommaAndTheShownText)
         // Every digit of a whole figure is kept: no single-precision step rounds it.
         { "= 122.682.818", "=", 122682818.0, "= 122.682.818" },
         { "> 122.682.817", ">", 122682817.0, "> 122.682.817" },
+        // A code written with a blank between its groups of three, as a telephone code is.
+        { "< 1 268", "<", 1268.0, "< 1.268" },
         { "< -1.234,5", "<", -1234.5f, "< -1.234,5" },
         { "0,50", "=", 0.5f, "= 0,50" },
         // Nothing typed, or blanks, removes the criterion.

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -171,8 +172,6 @@ bool isFigureFormatter(DBFormatter formatter)
 TEST(DBFigureCriteria, EveryFigureACellShowsFindsTheRowsWhoseCellsShowAFigureThatMeetsIt)
 {
     UiFixture ui;
-    // Columns whose comparison still needs codes read whole.
-    const std::set<std::pair<int32_t, int32_t>> waiting = { { DBQuery::Countries, 16 } };
     int columns = 0;
     int criteria = 0;
     for (int32_t kind : { DBQuery::Countries, DBQuery::States }) {
@@ -187,7 +186,7 @@ TEST(DBFigureCriteria, EveryFigureACellShowsFindsTheRowsWhoseCellsShowAFigureTha
             rowOfName[qelCString(qelGet(qelGet(records, row), 1))] = row;
         ASSERT_EQ(int32_t(rowOfName.size()), count);
         for (int32_t field = 1; field <= query.fieldCount(); ++field) {
-            if (!isFigureFormatter(dbFieldFormatter(kind, field)) || waiting.count({ kind, field }))
+            if (!isFigureFormatter(dbFieldFormatter(kind, field)))
                 continue;
             // The column as the result table draws it over every record.
             DBTableLayout layout;
@@ -250,9 +249,9 @@ TEST(DBFigureCriteria, EveryFigureACellShowsFindsTheRowsWhoseCellsShowAFigureTha
                                         << all;
         }
     }
-    // The disk's figure columns: the countries' density, altitude and temperature, the states'
-    // density, population (thousands) and municipalities.
-    EXPECT_EQ(columns, 10 - int(waiting.size()));
+    // The disk's figure columns: the countries' density, area, population, altitude, temperature
+    // and telephone code, the states' area, density, population (thousands) and municipalities.
+    EXPECT_EQ(columns, 10);
     EXPECT_GT(criteria, 1000);
 }
 
@@ -402,6 +401,114 @@ TEST(DBFigureCriteria, ACellShowsTheFigureTheSourceWroteRoundedHalfAwayFromZero)
     EXPECT_GT(checked, 191 * 4);
     EXPECT_EQ(areas, 190);
     EXPECT_GE(ties, 27);
+}
+
+TEST(DBFigureCriteria, ATelephoneCodeWrittenWithABlankIsOneNumber)
+{
+    // The countries' codes as the source writes them ("1 268" for Antigua): the criteria find the
+    // countries whose code, its digits read together, meets them.
+    auto countries = sourceFigures(contentFile("paises.tbl"));
+    std::map<std::string, long> codes;
+    {
+        std::istringstream lines(contentFile("paises.tbl"));
+        static const std::regex nameOf(R"rx(\(table \("Nome" "([^"]+)"\))rx");
+        static const std::regex code(R"rx(\("DDI" "([0-9 ]+)"\))rx");
+        for (std::string line; std::getline(lines, line);) {
+            std::smatch name, m;
+            if (std::regex_search(line, name, nameOf) && std::regex_search(line, m, code)) {
+                std::string digits;
+                for (char c : m[1].str())
+                    if (c != ' ')
+                        digits += c;
+                codes[name[1].str()] = std::stol(digits);
+            }
+        }
+    }
+    ASSERT_EQ(codes.size(), countries.size());
+    struct Case {
+        const char* typed;
+        bool (*meets)(long);
+    };
+    const Case cases[] = {
+        { "< 30", [](long c) { return c < 30; } },
+        { "> 1.000", [](long c) { return c > 1000; } },
+        { "= 1 268", [](long c) { return c == 1268; } },
+        { ">= 1268", [](long c) { return c >= 1268; } },
+        { "< 1 300", [](long c) { return c < 1300; } },
+    };
+    DBQuery query;
+    loadDisk(query, DBQuery::Countries);
+    for (const Case& c : cases) {
+        BDMCDialog::NumberCriterion read = BDMCDialog::readNumberCriterion(qelValue(c.typed));
+        ASSERT_TRUE(read.readable) << c.typed;
+        query.filterNumeric(16, read.op, read.number);
+        qelValue found = query.runQuery();
+        std::set<std::string> got;
+        for (int32_t i = 0; !found.isNil() && i < qelCount(found); ++i)
+            got.insert(qelToUtf8(qelCString(qelGet(qelGet(found, i), 1))));
+        std::set<std::string> expected;
+        for (const auto& [name, code] : codes)
+            if (c.meets(code))
+                expected.insert(name);
+        EXPECT_EQ(got, expected) << c.typed;
+    }
+    // Six countries' codes are below 30 (Canada and the United States 1, Kazakhstan and Russia 7,
+    // Egypt 20, South Africa 27), eleven are four digits long.
+    EXPECT_EQ(std::count_if(codes.begin(), codes.end(), [](const auto& c) { return c.second < 30; }), 6);
+}
+
+TEST(DBFigureCriteria, EveryFigureColumnSortsAsNumbersWithItsMissingFiguresTogether)
+{
+    // Each figure column of both tables sorted up and down: the cells, as the table draws them
+    // and a reader reads them, run in the order of their figures, and the rows whose cells show
+    // "n.d." lie together.
+    UiFixture ui;
+    int columns = 0;
+    for (int32_t kind : { DBQuery::Countries, DBQuery::States }) {
+        DBQuery query;
+        loadDisk(query, kind);
+        for (int32_t field = 1; field <= query.fieldCount(); ++field) {
+            if (!isFigureFormatter(dbFieldFormatter(kind, field)))
+                continue;
+            for (const char* order : { "Ascen", "Desc" }) {
+                query.setSortOrder(field, qelValue(order));
+                qelValue sorted = query.runQuery();
+                ASSERT_EQ(qelCount(sorted), qelCount(query.records()));
+                DBTableLayout layout;
+                layout.setup(sorted, kind, 1, 0, 0);
+                layout.setHeading(field, qelValue("None"), qelNil);
+                std::optional<ReadFigure> previous;
+                int figures = 0;
+                int missingRuns = 0;
+                bool lastMissing = false;
+                std::string where = std::string(kind == DBQuery::States ? "Estados" : "Pa\xEDses") + " field "
+                    + std::to_string(field) + " " + order;
+                for (int32_t row = 0; row < qelCount(sorted); ++row) {
+                    std::string text = trimmed(qelCString(layout.shownCellText(row)));
+                    std::optional<ReadFigure> figure = readAsAReaderDoes(text);
+                    if (!figure) {
+                        EXPECT_EQ(text, "n.d.") << where << " row " << row;
+                        missingRuns += lastMissing ? 0 : 1;
+                        lastMissing = true;
+                        continue;
+                    }
+                    lastMissing = false;
+                    ++figures;
+                    if (previous) {
+                        int c = ReadFigure::compare(*previous, *figure);
+                        EXPECT_TRUE(order[0] == 'A' ? c <= 0 : c >= 0)
+                            << where << ": " << typed(*previous) << " before " << text << " (row " << row << ")";
+                    }
+                    previous = figure;
+                }
+                if (figures == 0)
+                    break;
+                EXPECT_LE(missingRuns, 1) << where;
+                columns += order[0] == 'A';
+            }
+        }
+    }
+    EXPECT_EQ(columns, 10);
 }
 
 } // namespace dBFigureCriteriaTest
