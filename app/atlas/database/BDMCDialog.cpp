@@ -121,7 +121,7 @@ bool isOperatorChar(char c)
 BDMCDialog::NumberCriterion BDMCDialog::readNumberCriterion(const qelValue& text)
 {
     // Nothing but blanks removes the field's criterion.
-    NumberCriterion criterion { qelValue(" "), 0, qelValue(""), true };
+    NumberCriterion criterion { qelValue(" "), 0, qelValue(""), true, qelValue("") };
     std::string t = text.isString() ? qelCString(trimBlanks(text)) : std::string();
     if (t.empty())
         return criterion;
@@ -140,12 +140,13 @@ BDMCDialog::NumberCriterion BDMCDialog::readNumberCriterion(const qelValue& text
         criterion.shown = op.empty() ? qelValue("= ") + t.c_str() : qelValue(t.c_str());
         criterion.readable = false;
         criterion.op = qelValue("");
+        criterion.stored = criterion.shown;
         return criterion;
     }
     // The operator as typed, the figure as the table writes it.
     std::string written = op.empty() ? std::string("= ") : t.substr(0, t.size() - figure.size());
-    written += dbNumberText(read->value, read->decimals);
-    criterion.shown = qelValue(written.c_str());
+    criterion.shown = qelValue((written + dbNumberText(read->value, read->decimals)).c_str());
+    criterion.stored = qelValue((written + dbNumberText(read->value, read->decimals, false)).c_str());
     criterion.number = read->value;
     return criterion;
 }
@@ -851,11 +852,28 @@ void BDMCDialog::dropUnknownRows()
     }
 }
 
+qelValue BDMCDialog::storedCriteriaList() const
+{
+    qelValue rows = qelCopy(m_criteriaList);
+    for (int32_t i = 0; i < qelCount(rows); ++i) {
+        qelValue row = qelGet(rows, i);
+        qelValue descriptor = descriptorOfRow(row);
+        if (!isFieldDescriptor(descriptor) || qelIntValue(qelGet(descriptor, 1)) != 1 || isEmptyText(qelGet(row, 2)))
+            continue;
+        NumberCriterion number = readNumberCriterion(qelGet(row, 2));
+        if (number.readable)
+            qelPut(row, 2, number.stored);
+    }
+    return rows;
+}
+
 void BDMCDialog::saveSearch()
 {
     qelValue contents = qelMakeList(8, 100, QEL_GENERAL_LIST);
-    for (int32_t i = 0; i < qelCount(m_criteriaList); ++i) {
-        qelValue row = qelGet(m_criteriaList, i);
+    // The figures of the criteria without their thousands points; the rows show them grouped.
+    qelValue rows = storedCriteriaList();
+    for (int32_t i = 0; i < qelCount(rows); ++i) {
+        qelValue row = qelGet(rows, i);
         qelValue sort = qelGet(row, 1);
         qelAddItem(contents, isEmptyText(sort) ? qelGet(row, 0) : qelGet(row, 0) + "\t(" + sort + ")");
         qelValue criterion = qelGet(row, 2);
@@ -871,7 +889,7 @@ void BDMCDialog::saveSearch()
     qelPut(search, "BR Cond", m_regionCondition);
     // Copies: the rows edited after saving stay out of the saved search.
     qelPut(search, "Criteria Table", qelCopy(m_criteriaTable));
-    qelPut(search, "Criteria List", qelCopy(m_criteriaList));
+    qelPut(search, "Criteria List", rows);
     qelPut(search, "Contents", contents);
     qelPut(search, "Ordered Field", qelMakeInt(m_orderedField));
     qelPut(search, "Order", m_order);

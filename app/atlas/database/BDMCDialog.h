@@ -43,8 +43,10 @@ public:
     // The result table, or nil.
     qelValue getValue();
 
-    // A number criterion as typed: the operator, the number and the text the row shows (the
-    // operator as typed, "= " when there is none, and the figure as the table writes it). The
+    // A number criterion as typed: the operator, the number, the text the row shows (the
+    // operator as typed, "= " when there is none, and the figure as the table writes it) and the
+    // text a saved search stores (the same with the figure's digits in one run, the decimals after
+    // the comma: ">= 1000000", "< -1234,5", as the original's files hold criteria). The
     // operator is the run of "<", ">" and "=" the text begins with ("=" when there is none), one
     // of "<", "<=", "=", ">=" and ">"; the figure after it is read as the table writes figures
     // (readDBFigure, DBFormat.h: "< -3", ">= -0,5", "> 1.034"). Blanks alone remove the
@@ -55,6 +57,7 @@ public:
         double number { 0 };
         qelValue shown;
         bool readable { true };
+        qelValue stored;
     };
     static NumberCriterion readNumberCriterion(const qelValue& text);
 
@@ -88,6 +91,9 @@ private:
     bool dropOpenEditor();
     void checkQuery();
     void saveSearch();
+    // The rows as a saved search stores them: a copy, each number criterion that reads in its
+    // stored form (NumberCriterion::stored).
+    qelValue storedCriteriaList() const;
     qelValue descriptorOfRow(const qelValue& row) const;
     // The result's columns: the fields of the rows shown, in the rows' order (so the shown rows
     // of the criteria list give the columns their criteria), and the text lines a row of the

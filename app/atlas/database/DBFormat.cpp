@@ -200,12 +200,12 @@ DecimalDigits rounded(DecimalDigits digits, int32_t decimals)
     return digits;
 }
 
-// The digits written as the database writes figures: the sign, the whole part grouped by ".",
-// the decimals after ",".
-std::string writtenText(const DecimalDigits& digits)
+// The digits written as the database writes figures: the sign, the whole part grouped by "."
+// (unless not inGroups), the decimals after ",".
+std::string writtenText(const DecimalDigits& digits, bool inGroups = true)
 {
     std::string out = digits.negative ? "-" : "";
-    out += grouped(digits.whole);
+    out += inGroups ? grouped(digits.whole) : digits.whole;
     if (!digits.fraction.empty())
         out += ',' + digits.fraction;
     return out;
@@ -213,12 +213,12 @@ std::string writtenText(const DecimalDigits& digits)
 
 } // namespace
 
-std::string dbNumberText(double x, int32_t decimals)
+std::string dbNumberText(double x, int32_t decimals, bool grouped)
 {
     std::string text = printed(decimals, x);
     if (text == "n.d.")
         return text;
-    return writtenText(digitsOf(text));
+    return writtenText(digitsOf(text), grouped);
 }
 
 std::optional<DBTypedFigure> readDBFigure(std::string_view text)

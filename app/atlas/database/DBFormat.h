@@ -28,9 +28,9 @@
 #include <string_view>
 
 // x with `decimals` decimals (rounded; 0 for none), written as the database writes figures: a
-// minus sign before a negative one, "." between the whole part's groups of three digits, ","
-// before the decimals. Locale-free.
-std::string dbNumberText(double x, int32_t decimals);
+// minus sign before a negative one, "." between the whole part's groups of three digits (none
+// when not `grouped`: a criterion is stored so), "," before the decimals. Locale-free.
+std::string dbNumberText(double x, int32_t decimals, bool grouped = true);
 
 // A figure as a reader types it, and the decimals it was typed with.
 struct DBTypedFigure {

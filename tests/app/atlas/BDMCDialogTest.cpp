@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -79,6 +80,11 @@ TEST(BDMCDialogNumber, ReadsTheOperatorTheSignTheDecimalCommaAndTheShownText)
         EXPECT_EQ(read.number, c.number) << c.typed;
         EXPECT_STREQ(qelCString(read.shown), c.shown) << c.typed;
     }
+    // Stored in a saved search without thousands points, the decimals after the comma.
+    const std::pair<const char*, const char*> stored[] = { { ">= 1000000", ">= 1000000" },
+        { ">= 1.000.000", ">= 1000000" }, { "< -1.234,5", "< -1234,5" }, { "100", "= 100" }, { "0,50", "= 0,50" } };
+    for (const auto& [typed, text] : stored)
+        EXPECT_STREQ(qelCString(BDMCDialog::readNumberCriterion(qelValue(typed)).stored), text) << typed;
     // No operator of the five, no figure, or more after the figure: not read as any criterion.
     for (const char* typed : { "<>", "=>", "<<3", "--3", "- 3", "< 3-", "3 4", "1,", ",5", "1,000,000", "<", "abc",
              "< 3abc", "3.5",
@@ -917,6 +923,40 @@ TEST_F(DatabaseDialogs, SalvarConfirmsTheSearchItSavedByName)
     setSavedSearchConfirm(nullptr);
     EXPECT_TRUE(ui->headless->messageBoxes().empty());
     EXPECT_EQ(qelCount(loadSavedSearches("Pa\xEDses")), 1);
+}
+
+TEST_F(DatabaseDialogs, ASavedCriterionHoldsItsFigureWithoutThousandsPoints)
+{
+    // The population's criterion typed (490, 180), taken with Enter, "Salvar" (250, 420), then
+    // "Abrir" (114, 420): the row shows the figure grouped, the file holds it in one run of digits.
+    const char* const population = "Popula\xE7\xE3o";
+    qelValue typed = run("BDMCDialog", [&] {
+        return changedSearch({ { row("Pa\xEDs", "Ascen", "", 1), 0 }, { row(population, "", "", 1), 8 } });
+    }, "click 490 180\ntext \">= 1000000\"\nkey Enter\nclick 250 420\nanswer 1\nclick 114 420\n");
+    ASSERT_EQ(typed.type(), QEL_TABLE_TYPE);
+    EXPECT_STREQ(qelCString(qelGet(qelGet(qelGet(typed, "Criteria List"), 1), 2)), ">= 1.000.000");
+    std::ifstream in(qelCString(savedSearchPath(qelValue("Pa\xEDses"))), std::ios::binary);
+    std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(file.find(">= 1000000"), std::string::npos);
+    EXPECT_EQ(file.find("1.000.000"), std::string::npos);
+    releaseSavedSearches();
+    qelValue saved = qelGet(loadSavedSearches("Pa\xEDses"), 0);
+    ASSERT_EQ(saved.type(), QEL_TABLE_TYPE);
+    EXPECT_STREQ(qelCString(qelGet(qelGet(qelGet(saved, "Criteria List"), 1), 2)), ">= 1000000");
+    EXPECT_STREQ(qelCString(qelGet(qelGet(saved, "Contents"), 2)), "->>= 1000000");
+    // Opened again, the search saved and one saved grouped (as this program wrote them before)
+    // find the countries the typed one found, and show the figure grouped.
+    std::vector<std::string> found = sortedNames(qelGet(typed, "DataRecs"));
+    ASSERT_GT(found.size(), 100u);
+    for (const char* criterion : { ">= 1000000", ">= 1.000.000" }) {
+        qelValue reopened = run("BDMCDialog", [&] {
+            return savedSearch("Pa\xEDses", { { row("Pa\xEDs", "Ascen", "", 1), 0 }, { row(population, "", criterion, 1), 8 } },
+                0, "Ascen");
+        });
+        ASSERT_EQ(reopened.type(), QEL_TABLE_TYPE) << criterion;
+        EXPECT_EQ(sortedNames(qelGet(reopened, "DataRecs")), found) << criterion;
+        EXPECT_STREQ(qelCString(qelGet(qelGet(qelGet(reopened, "Criteria List"), 1), 2)), ">= 1.000.000") << criterion;
+    }
 }
 
 TEST_F(DatabaseDialogs, ASavedNameRowNamingAFieldTheListLacksNamesTheCountryAgain)
