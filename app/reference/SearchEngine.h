@@ -77,7 +77,9 @@ public:
     // The entries section's bit, the one a phrase search keeps.
     static constexpr int32_t entriesSection = searchid::entriesSection;
     static constexpr int32_t allSections = searchid::allSections;
-    static constexpr const char* delimiters = " \t\\;=<>,.!#\"{}'+-|%:/";
+    // The characters that end a word: blanks and the punctuation a word may stand before in a
+    // sentence, a question mark as much as a full stop.
+    static constexpr const char* delimiters = " \t\\;=<>,.!?#\"{}'+-|%:/";
 
     struct Term {
         enum Kind { Word, Prefix, Group };
