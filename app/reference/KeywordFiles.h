@@ -3,7 +3,8 @@
 // KeywordFiles: the search's keywords as the disk holds them. "KeyWord.idx" is a keyed index
 // from each folded word to the number of its posting list; "KeyWord.dat" is an archive whose item
 // n is that list, an int-list of packed ids in strictly ascending order. Besides the words the
-// index holds the key "all" (the list of every item) and its own count item.
+// index holds the key "all" (the list of every item) and its own count item; a word spelt as one
+// of those keys is keyed as searchid::wordKey says.
 //
 // Both files stay open from construction to destruction, so a search opens no file of its own.
 // The files are content, but a damaged one must not end the program: a value that is not an item

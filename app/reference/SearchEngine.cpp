@@ -152,20 +152,26 @@ std::vector<SearchEngine::Term> SearchEngine::parse(const std::string& folded, b
     if (folded.empty())
         return terms;
     std::vector<std::string> tokens = tokenize(folded);
+    // A reader's word is looked up as the index keys a word of the texts, never as one of the
+    // index's own keys.
     auto lookup = [&](const std::string& word, std::vector<int32_t>& into) {
         int32_t item = 0;
-        if (!word.empty() && m_keywords.lookup(word, item))
+        if (!word.empty() && m_keywords.lookup(searchid::wordKey(word), item))
             into.push_back(item);
     };
     for (size_t position = 0; position < tokens.size(); ++position) {
-        std::string token = tokens[position];
+        const std::string& token = tokens[position];
         if (token.empty())
             continue;
-        if (token == "*")
-            token = searchid::allItemsKey;
         Term term;
         bool found = false;
-        if (token.size() > 1 && endsWith(token, '*')) {
+        if (token == "*") {
+            // "*" alone asks for every item.
+            int32_t item = 0;
+            if (m_keywords.lookup(searchid::allItemsKey, item))
+                term.items.push_back(item);
+            found = !term.items.empty();
+        } else if (token.size() > 1 && endsWith(token, '*')) {
             term.kind = Term::Prefix;
             found = m_keywords.prefixItems(token.substr(0, token.size() - 1), term.items);
         } else if (token.front() == '(' && endsWith(token, ')')) {

@@ -115,8 +115,8 @@ bool KeywordWriter::write(const std::string& indexPath, const std::string& archi
 {
     std::map<std::string, const std::set<int32_t>*> lists;
     for (const auto& [word, ids] : m_postings)
-        lists[word] = &ids;
-    // "all" lists every item; a text word "all" is then the same list.
+        lists[searchid::wordKey(word)] = &ids;
+    // "all" lists every item; a text word "all" keeps its own list under a key of its own.
     lists[searchid::allItemsKey] = &m_all;
 
     std::remove(archivePath.c_str());

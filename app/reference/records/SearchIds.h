@@ -19,6 +19,7 @@
 //   entriesSection    the entry's list id (from 1)
 
 #include <cstdint>
+#include <string>
 
 namespace searchid {
 constexpr int32_t atlasSection = 2;
@@ -54,6 +55,15 @@ constexpr bool isReview98(int32_t packedId)
     return sectionOf(packedId) == reviewSection && (numberOf(packedId) & review98Flag) != 0;
 }
 
-// The keyword index's key of the list of every item.
+// The keyword index's key of the list of every item, which the query "*" looks up.
 constexpr const char* allItemsKey = "all";
+// The key under which the index keeps the list of a word of the texts: the word itself, but for a
+// word spelt as one of the index's own keys ("all", the word of "Lek (ALL)"), the word followed
+// by a blank. A blank ends every word of a query, so a reader's word meets a word's list only and
+// the index's own keys only as the query asks for them; an index written before keeps the word
+// under no key of its own, and a reader's "all" finds nothing there.
+inline std::string wordKey(const std::string& word)
+{
+    return word == allItemsKey ? word + ' ' : word;
+}
 } // namespace searchid

@@ -5,10 +5,14 @@
 #include "app/reference/SearchEngine.h"
 #include "app/reference/SearchSources.h"
 #include "framework/runtime/Archive.h"
+#include "framework/runtime/Builtins.h"
+#include "framework/runtime/List.h"
+#include "framework/runtime/StringObject.h"
 #include "recdb/index/IndexObject.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -73,4 +77,36 @@ TEST(AlmanacSearch, AQuestionMarkEndsAWordAsAFullStopDoes)
         EXPECT_FALSE(found.empty()) << c.query;
         EXPECT_EQ(found, search.find(c.sameAs)) << c.query;
     }
+}
+
+// The keyword index keeps the list of every item under a key of its own, which a reader's word
+// spelt alike never meets: "all" is a word of one text only, the Albânia atlas page's "Moeda: Lek
+// (ALL)" (content/almanac/data/atlas.tbl), while "*" alone still finds every item the general
+// name list names.
+TEST(AlmanacSearch, AReadersWordNeverMeetsTheIndexsOwnKeys)
+{
+    // The packed ids the general name list names (read before the search opens the list: an
+    // index is open to one reader at a time).
+    std::vector<int32_t> named;
+    {
+        qelValue nameIndex = qelOpenIndex(qelValue(almanacMediaFile("GNRNList.IDX").c_str()), 0, 0);
+        qelValue keys = qelIndexObjectOf(nameIndex)->keysWithPrefix(qelValue(""), nullptr);
+        for (int32_t i = 0; i < qelCount(keys); ++i) {
+            std::string key = qelCString(qelGet(keys, i));
+            if (key != qelIndexObject::countKey)
+                named.push_back(std::stoi(key));
+        }
+    }
+    std::sort(named.begin(), named.end());
+    EXPECT_GT(named.size(), 1000u);
+
+    AlmanacSearch search;
+    for (const char* query : { "all", "ALL", "All.", "(all)", "xyz all" }) {
+        std::vector<int32_t> found = search.find(query);
+        ASSERT_EQ(found.size(), 1u) << query;
+        EXPECT_EQ(search.names.nameOf(found.front()), "Atlas: Alb\xE2nia") << query;
+    }
+    std::vector<int32_t> everything = search.find("*");
+    std::sort(everything.begin(), everything.end());
+    EXPECT_EQ(everything, named);
 }

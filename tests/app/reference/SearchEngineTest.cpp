@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -306,6 +307,52 @@ TEST(KeywordFiles, ValuesThatAreNoArchiveItemsAreNoWordsAndListsComeOutAscending
     std::vector<int32_t> items;
     EXPECT_TRUE(files.prefixItems("", items));
     EXPECT_EQ(items, (std::vector<int32_t> { 1, 0 }));
+}
+
+// An index written before the word "all" had a key of its own holds the list of every item under
+// "all" and no list of that word: "*" still finds every item there, as on an index written now,
+// while a reader's "all" finds nothing rather than everything.
+TEST(KeywordFiles, AnIndexWrittenBeforeKeepsItsListOfEveryItemForTheAsteriskAlone)
+{
+    recdbtest::ScratchDir dir;
+    std::string indexPath = dir.path("old.idx");
+    std::string archivePath = dir.path("old.dat");
+    {
+        std::vector<int32_t> every;
+        for (const Item& item : items())
+            every.push_back(item.id);
+        std::sort(every.begin(), every.end());
+        const std::vector<std::pair<const char*, std::vector<int32_t>>> lists = {
+            { "all", every }, { "brasil", { A | 1, E | 1 } }, { "rio", { E | 4, E | 5 } } };
+        qelValue archive = qelCreateArchive(qelValue(archivePath.c_str()), 4);
+        qelValue index = qelCreateIndex(qelValue(indexPath.c_str()));
+        int32_t item = 0;
+        for (const auto& [word, ids] : lists) {
+            qelValue list = qelMakeList(int32_t(ids.size()) + 1, 100, QEL_INT_LIST);
+            for (int32_t id : ids)
+                qelListObjectOf(list)->append(qelValue(id));
+            qelArchiveOf(archive)->add(list);
+            qelIndexObjectOf(index)->put(qelValue(word), qelValue(item++));
+        }
+        ASSERT_TRUE(qelArchiveOf(archive)->flush());
+    }
+    KeywordFiles old(qelOpenIndex(qelValue(indexPath.c_str()), 0, 0), qelOpenArchive(qelValue(archivePath.c_str()), 0));
+    Names names;
+    Entries entries;
+    ScriptedCancel cancel;
+    SearchEngine engine(old, names, entries, cancel);
+    auto run = [&](const char* query) {
+        int32_t mask = 255;
+        bool phrase = false;
+        return labels(engine.search(query, mask, phrase));
+    };
+    Search now;
+    int32_t mask = 255;
+    bool phrase = false;
+    EXPECT_EQ(run("*"), now.run("*", mask, phrase));
+    EXPECT_EQ(run("all"), "");
+    EXPECT_EQ(run("all rio"), run("rio"));
+    EXPECT_EQ(run("rio"), "E5 E4");
 }
 
 } // namespace
