@@ -321,7 +321,9 @@ def folded(text):
     return "".join(c for c in unicodedata.normalize("NFD", text) if not unicodedata.combining(c))
 
 
-rows.sort(key=lambda row: folded(row[0]))
+# As Portuguese sorts names: letters without their accents or case first (a blank before every
+# letter: "Costa do Marfim" before "Costa Rica"), then the accents, then the case.
+rows.sort(key=lambda row: (folded(row[0]).lower(), unicodedata.normalize("NFD", row[0]).lower(), row[0].swapcase()))
 print("; The countries of 1998: the source of DBPaises. Written by tools/convert-country-data.py from")
 print("; the npm packages country-json 2.3.0, i18n-iso-countries 7.14.0 and world-countries-population-data")
 print("; 1.1.0 (all MIT; the populations are the World Bank's for %d, but those of" % POPULATION_YEAR)

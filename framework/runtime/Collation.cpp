@@ -1,5 +1,4 @@
 #include "framework/runtime/Collation.h"
-#include "framework/runtime/CaseMap.h"
 #include "framework/runtime/TextEncoding.h"
 
 #include <array>
@@ -84,52 +83,6 @@ int32_t qelCollateText(const char* a, const char* b)
         b = skipIgnored(b + 1);
     }
     return weightAt(a) - weightAt(b);
-}
-
-namespace {
-
-// The weight of a character's plain small letter (its own weight when folding leaves no letter).
-int plainWeightAt(const char* p)
-{
-    uint8_t plain = qelLowerCaseMap[qelFoldMap[static_cast<unsigned char>(*p)]];
-    int weight = qelCollationWeights[plain];
-    return weight < qelFirstIgnoredWeight ? weight : weightAt(p);
-}
-
-} // namespace
-
-int32_t qelCollateForReading(const char* a, const char* b)
-{
-    const char* x = skipIgnored(a);
-    const char* y = skipIgnored(b);
-    while (*x && *y) {
-        int difference = plainWeightAt(x) - plainWeightAt(y);
-        if (difference != 0)
-            return difference;
-        x = skipIgnored(x + 1);
-        y = skipIgnored(y + 1);
-    }
-    // The shorter text first.
-    if (*x || *y)
-        return *x ? 1 : -1;
-    int32_t minor = qelCollateText(a, b);
-    return minor != 0 ? minor : qelCompareText(a, b);
-}
-
-void qelAppendReadingKey(std::string& key, const char* text)
-{
-    // The three levels of qelCollateForReading one after the other: the plain weights, then the
-    // weights, of the characters that are not ignored, each weight one up so that the 0 ending
-    // a level sorts below every weight (the shorter text first); texts alike on the first level
-    // have as many weights on the second, so the later levels start at the same place of both
-    // keys. Last the text's own bytes, compared unsigned.
-    for (const char* p = skipIgnored(text); *p; p = skipIgnored(p + 1))
-        key += char(plainWeightAt(p) + 1);
-    key += '\0';
-    for (const char* p = skipIgnored(text); *p; p = skipIgnored(p + 1))
-        key += char(weightAt(p) + 1);
-    key += '\0';
-    key += text;
 }
 
 int32_t qelCompareText(const char* a, const char* b)

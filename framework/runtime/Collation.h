@@ -17,16 +17,18 @@ constexpr int qelEndOfTextWeight = 179;
 
 // Collation of two NUL-terminated texts: weight(a) - weight(b) at the first difference.
 int32_t qelCollateText(const char* a, const char* b);
-// The order of a reader's index: letters and digits compared without their accents or case
-// first (blanks and punctuation skipped, a text before the longer texts it begins), so "África"
-// comes between "Afeganistão" and "América" and "Amazonas" before "Amazonas (estado)"; texts
-// alike so far by qelCollateText (accents and case as the lesser difference), then byte by byte.
-// Negative, 0 or positive.
+// The order Portuguese is sorted by, in which a reader looks names up (ReadingCollation.cpp):
+// letters and digits without their accents or case first, blanks and punctuation before every
+// digit and letter and a text before the longer texts it begins ("Costa do Marfim" before "Costa
+// Rica", "África" between "Afeganistão" and "América", "Amazonas" before "Amazonas (estado)");
+// texts alike so far by their accents (a plain letter before its accented forms), then by case
+// (a small letter before its capital), then byte by byte. Negative, 0 or positive.
 int32_t qelCollateForReading(const char* a, const char* b);
 // Appends the reading key of a NUL-terminated text to KEY: two texts' keys compare as bytes
 // (unsigned, the shorter first when one begins the other, as std::string and memcmp compare) as
-// qelCollateForReading compares the texts, equal exactly when it answers 0. A long sort makes
-// each text's key once instead of collating the texts again at every comparison.
+// qelCollateForReading compares the texts, equal exactly when it answers 0. A key holds no NUL,
+// so it compares so as a string value too. A long sort makes each text's key once instead of
+// collating the texts again at every comparison.
 void qelAppendReadingKey(std::string& key, const char* text);
 // Unsigned byte-wise comparison up to the first NUL: -1, 0 or 1.
 int32_t qelCompareText(const char* a, const char* b);

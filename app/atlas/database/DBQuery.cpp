@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -84,6 +85,15 @@ qelValue figureOfText(const qelValue& value)
     if (*figure == std::trunc(*figure) && std::fabs(*figure) <= 2147483647.0)
         return qelMakeInt(int32_t(*figure));
     return qelMakeFloat(float(*figure));
+}
+
+// A text's reading key as a text: compared byte by byte, as the framework compares two texts,
+// the keys order their texts as a reader's index does.
+qelValue readingKey(const qelValue& text)
+{
+    std::string key;
+    qelAppendReadingKey(key, qelCString(text));
+    return qelValue(key.c_str());
 }
 
 } // namespace
@@ -200,7 +210,8 @@ qelValue DBQuery::runQuery()
     }
 
     if (m_sortField > 0) {
-        // Pairs (key, position) in the framework's value order: texts folded and byte by byte,
+        // Pairs (key, position) in the framework's value order: a text by its reading key, whose
+        // bytes order the texts as Portuguese sorts them (letters, then accents, then case);
         // numbers before texts, the missing value as the float 0; the position keeps equal keys
         // in result order (reversed with the rest when descending). A figure column's text that
         // is a figure (a code written "1 268") sorts as its number.
@@ -216,7 +227,7 @@ qelValue DBQuery::runQuery()
             else if (!number.isNil())
                 key = number;
             else if (key.isString())
-                key = qelFoldText(key);
+                key = readingKey(key);
             qelAddItem(pairs, qelListOf({ key, qelMakeInt(p) }));
         }
         qelValue sorted = qelSortedList(pairs, m_sortDescending);

@@ -342,21 +342,22 @@ TEST_F(SmallDatabase, DamagedRecordsAndIndexEntriesAreLeftOut)
     EXPECT_EQ(names(query.runQuery()), (Names { "n.d.", "um" }));
 }
 
-TEST_F(SmallDatabase, SortingPutsCapitalsFirstAndReversesTiesWhenDescending)
+TEST_F(SmallDatabase, SortingPutsNamesInAReadersOrderAndReversesTiesWhenDescending)
 {
-    // Field 7 of five states: texts with and without capitals and accents, a missing value and
-    // two equal keys (one accented: the key is folded).
+    // Field 7 of six states: texts with and without capitals and accents, a missing value and
+    // two equal keys.
     qelValue data = archive("d.dat",
         { record("um", "beta"), record("dois", "Zeta"), record("tres", "n.d."), record("quatro", "\xE1gua"),
-            record("cinco", "agua") });
+            record("cinco", "agua"), record("seis", "beta") });
     DBQuery query;
     query.loadFrom(DBQuery::States, data, archive("d.idx", { qelTable(4, 100, 75) }));
     query.addField(7);
-    // Ascending: the missing value (the float 0) before every text, a capital before every small
-    // letter, and the two equal keys in record order.
+    // Ascending: the missing value (the float 0) before every text, the letters before their
+    // case (Zeta after beta) and the plain letter before the accented one, and the two equal
+    // keys in record order.
     query.setSortOrder(7, "Ascen");
-    EXPECT_EQ(names(query.runQuery()), (Names { "tres", "dois", "quatro", "cinco", "um" }));
+    EXPECT_EQ(names(query.runQuery()), (Names { "tres", "cinco", "quatro", "um", "seis", "dois" }));
     // Descending reverses the whole order, the equal keys included.
     query.setSortOrder(7, "Desc");
-    EXPECT_EQ(names(query.runQuery()), (Names { "um", "cinco", "quatro", "dois", "tres" }));
+    EXPECT_EQ(names(query.runQuery()), (Names { "dois", "seis", "um", "quatro", "cinco", "tres" }));
 }

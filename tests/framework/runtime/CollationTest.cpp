@@ -1,6 +1,7 @@
 #include "framework/runtime/Collation.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/TextEncoding.h"
+#include "tests/support/PortugueseOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -151,9 +152,9 @@ TEST(Collation, ReadersOrderPutsAccentedWordsWithTheirPlainForms)
     std::stable_sort(words.begin(), words.end(),
         [](const std::string& x, const std::string& y) { return qelCollateForReading(x.c_str(), y.c_str()) < 0; });
     // Letters without accent or case first; a word before the longer names it begins; then
-    // accents and case as the lesser difference.
-    const std::vector<std::string> expected = { "", "10", "2", "Afeganist\xE3o", "\xC1" "frica", "agua", "\xC1gua",
-        "\xE1gua", "Amazonas", "Amazonas (estado)", "Am\xE9rica do Norte", "Angola", "epoca", "\xC9pocas" };
+    // accents, then case (a small letter before its capital).
+    const std::vector<std::string> expected = { "", "10", "2", "Afeganist\xE3o", "\xC1" "frica", "agua", "\xE1gua",
+        "\xC1gua", "Amazonas", "Amazonas (estado)", "Am\xE9rica do Norte", "Angola", "epoca", "\xC9pocas" };
     EXPECT_EQ(words, expected);
 }
 
@@ -190,8 +191,9 @@ int readingOrder(const std::string& a, const std::string& b)
 
 // Reading keys compared as bytes give the reader's order on texts that differ in every way it
 // weighs: accents and case alone, cp1252's letters above Latin-1's control range (Š, Œ, Ÿ, Ž),
-// letters of their own weight (ÿ, Ý, ß, Ø), blanks and punctuation that only the last level sees,
-// a text that begins another, code 16, control characters and bytes that are no letters; then on
+// letters with marks of their own (ÿ, Ý, Ø) and ligatures read as two letters (Æ, Œ, ß), blanks
+// and punctuation, a text that begins another, code 16, control characters and bytes that are
+// no letters; then on
 // texts drawn at random from those characters, every pair both ways.
 TEST(Collation, ReadingKeysCompareAsTheTextsCollate)
 {
@@ -221,5 +223,74 @@ TEST(Collation, ReadingKeysCompareAsTheTextsCollate)
     for (const std::string& a : drawn)
         for (const std::string& b : drawn)
             differences += keyOrder(a, b) != readingOrder(a, b);
+    EXPECT_EQ(differences, 0);
+}
+
+// The reader's order is the order Portuguese is sorted by, as ICU's collation gives it: letters
+// first, then accents, then case, blanks and punctuation before digits and letters. Names that
+// compare by case or by their blanks in other orders, then texts drawn at random from every
+// cp1252 code and from the letters, marks and signs that differ on one level only; where ICU
+// finds two texts alike, the reader's order may tell them apart by their bytes.
+TEST(Collation, ReadersOrderIsTheOrderPortugueseIsSortedBy)
+{
+    PortugueseOrder portuguese;
+    ASSERT_TRUE(portuguese.ready());
+    auto expectSameOrder = [&](const std::string& a, const std::string& b) {
+        int expected = portuguese.compare(a, b);
+        int order = qelCollateForReading(a.c_str(), b.c_str());
+        order = (order > 0) - (order < 0);
+        if (expected != 0)
+            EXPECT_EQ(order, expected) << portuguese.utf8(a) << " | " << portuguese.utf8(b);
+        else
+            EXPECT_EQ(order == 0, a == b) << portuguese.utf8(a) << " | " << portuguese.utf8(b);
+        return expected == 0 || order == expected;
+    };
+    const char* const names[][2] = {
+        { "Costa do Marfim", "Costa Rica" },
+        { "Port-of-Spain", "Port-Vila" },
+        { "Guin\xE9 Equatorial", "Guin\xE9-Bissau" },
+        { "\xC1" "frica do Sul", "Alb\xE2nia" },
+        { "Afeganist\xE3o", "\xC1" "frica do Sul" },
+        { "\xCDndia", "Indon\xE9sia" },
+        { "Ir\xE3", "Iraque" },
+        { "S\xE3o Tom\xE9 e Pr\xEDncipe", "Santa L\xFA" "cia" },
+        { "Rio de Janeiro", "Rio Grande do Norte" },
+        { "MA", "Ma" },
+    };
+    for (const auto& pair : names) {
+        expectSameOrder(pair[0], pair[1]);
+        expectSameOrder(pair[1], pair[0]);
+    }
+
+    std::string everyCode;
+    for (int c = 1; c < 256; ++c)
+        everyCode += char(c);
+    const std::string alike = "aA\xE1\xC1\xE0\xE2\xE3\xE4\xE5\xE6\xC6" "eE\xE9\xC9oO\xF3\xF5\xF6\xD8\xF8\x8C\x9C"
+                              "sS\x8A\x9A\xDF" "yY\xFF\xDD\x9F" "zZ\x8E\x9E" "c\xE7\xC7" "dD\xD0\xF0" "lL\xB7"
+                              "0129\xB2\xB9\xBD\xBC" " \xA0-_.,'\x96\x97\x85(\t\x10\x01\x7F\xAD\x81\x99\xAA\xBA";
+    std::mt19937 random(1998);
+    // Why 200,000 pairs of up to 8 characters: every code meets every other many times, and
+    // pairs that agree on one level and differ on the next are common among the alike letters.
+    int differences = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const std::string& alphabet = i % 2 ? everyCode : alike;
+        std::string a;
+        std::string b;
+        for (size_t length = random() % 9; length > 0; --length)
+            a += alphabet[random() % alphabet.size()];
+        if (i % 3 == 0 && !a.empty()) {
+            b = a;
+            b[random() % b.size()] = alphabet[random() % alphabet.size()];
+        } else {
+            for (size_t length = random() % 9; length > 0; --length)
+                b += alphabet[random() % alphabet.size()];
+        }
+        int expected = portuguese.compare(a, b);
+        int order = qelCollateForReading(a.c_str(), b.c_str());
+        order = (order > 0) - (order < 0);
+        bool same = expected != 0 ? order == expected : (order == 0) == (a == b);
+        if (!same && differences++ < 10)
+            ADD_FAILURE() << portuguese.utf8(a) << " | " << portuguese.utf8(b) << ": " << order << " for " << expected;
+    }
     EXPECT_EQ(differences, 0);
 }
