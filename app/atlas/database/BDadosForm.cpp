@@ -44,6 +44,49 @@ int32_t nextColumnRight(int32_t previousRight, int32_t width)
     return previousRight + 1 + width;
 }
 
+// A table packed as a list: its capacity and growth, then its keys and values in slot order.
+// Unpacked, it is the table qelCopy makes of the original (the same capacity, the same pairs put
+// in the same order, so the same slots): a search reopened from the history and saved again is
+// stored as it would have been without the detour.
+qelValue packedTable(const qelValue& table)
+{
+    qelTableObject* object = qelTableOf(table);
+    if (!object)
+        return table;
+    qelValue packed = qelMakeList(2 + 2 * object->count, 100, QEL_GENERAL_LIST);
+    qelAddItem(packed, qelMakeInt(object->capacity));
+    qelAddItem(packed, qelMakeInt(object->growPercent));
+    for (int32_t slot = object->firstIndex(); slot >= 0; slot = object->nextIndex(slot)) {
+        qelAddItem(packed, object->keyAt(slot));
+        qelAddItem(packed, object->valueAt(slot));
+    }
+    return packed;
+}
+
+qelValue unpackedTable(const qelValue& packed)
+{
+    int32_t count = qelCount(packed);
+    if (count < 2)
+        return qelNil;
+    qelValue table = qelTable(qelIntAt(packed, 0), qelIntAt(packed, 1), 75);
+    for (int32_t i = 2; i + 1 < count; i += 2)
+        qelPut(table, qelGet(packed, i), qelCopy(qelGet(packed, i + 1)));
+    return table;
+}
+
+// The list's elements in a list as long as they are (a list's room is not part of what it
+// stores below 256 elements).
+qelValue compactList(const qelValue& list)
+{
+    if (list.type() != QEL_LIST_TYPE)
+        return list;
+    int32_t count = qelCount(list);
+    qelValue compact = qelMakeList(std::max(count, 1), 100, QEL_GENERAL_LIST);
+    for (int32_t i = 0; i < count; ++i)
+        qelAddItem(compact, qelGet(list, i));
+    return compact;
+}
+
 } // namespace
 
 qelValue BDadosForm::scroller(const char* name)
@@ -63,24 +106,73 @@ void BDadosForm::setHidden(const qelValue& control, bool hidden)
         setControlHidden(control, hidden ? 1 : 0);
 }
 
+qelValue BDadosForm::searchResult(const qelValue& data)
+{
+    if (data.type() != QEL_TABLE_TYPE)
+        return qelNil;
+    if (qelContainsKey(data, "DataRecs"))
+        return data;
+    if (!qelContainsKey(data, "Criteria Table"))
+        return qelNil;
+    // The criteria dialog runs the search without showing itself, as it opens a saved search.
+    qelValue search = qelCopy(data);
+    qelValue criteria = qelGet(search, "Criteria Table");
+    if (criteria.type() == QEL_LIST_TYPE)
+        qelPut(search, "Criteria Table", unpackedTable(criteria));
+    qelPut(search, "Abrir", qelMakeBoolean(1));
+    qelValue found = qelRunDialog("BDMCDialog", search);
+    if (found.type() != QEL_TABLE_TYPE || !qelContainsKey(found, "DataRecs"))
+        return qelNil;
+    if (qelContainsKey(data, "History Text"))
+        qelPut(found, "History Text", qelGet(data, "History Text"));
+    return found;
+}
+
+qelValue BDadosForm::historyText()
+{
+    // Why: the records are the bulk of a result (megabytes for the countries); the history
+    // keeps an entry for every screen left, twice (to go back to and to list), so a day of
+    // refined searches would hold every result it ever showed. The criteria are kept in the room
+    // of their rows, not in the criteria dialog's roomy table and list.
+    if (m_data.type() != QEL_TABLE_TYPE || !qelContainsKey(m_data, "Criteria Table"))
+        return m_data;
+    qelTableObject* data = qelTableOf(m_data);
+    qelValue entry = qelTable(data->count + 2, 100, 75);
+    for (int32_t slot = data->firstIndex(); slot >= 0; slot = data->nextIndex(slot)) {
+        qelValue key = data->keyAt(slot);
+        qelValue value = data->valueAt(slot);
+        if (key == "DataRecs")
+            continue;
+        if (key == "Criteria Table")
+            value = packedTable(value);
+        else if (key == "Criteria List")
+            value = compactList(value);
+        qelPut(entry, key, value);
+    }
+    qelPut(entry, "Top Row", qelMakeInt(m_topRow));
+    qelPut(entry, "First Column", qelMakeInt(m_firstColumn));
+    return entry;
+}
+
 void BDadosForm::open(const qelValue& data)
 {
-    if (data.type() != QEL_TABLE_TYPE || !qelContainsKey(data, "DataRecs")) {
+    qelValue result = searchResult(data);
+    if (result.isNil()) {
         goHistory(1);
         return;
     }
     loadResourceTable();
     m_panelOpen = 0;
-    m_title = qelGet(data, "Name");
-    qelValue kind = qelGet(data, "Tipo");
+    m_title = qelGet(result, "Name");
+    qelValue kind = qelGet(result, "Tipo");
     setProperty("Background Image", getProperty(kind + " BkImage"));
     qelValue name = findControl("Name", "PesqName");
     if (qelControlOf(name)) {
         qelPut(name, "Foreground Color", getProperty(kind + " TxColor"));
         qelPerformAction(name, "Initialize");
     }
-    BarraMenuForm::open(data);
-    refill(data);
+    BarraMenuForm::open(result);
+    show(result, data);
 }
 
 int32_t BDadosForm::criterionRowAt(int32_t position) const
@@ -121,6 +213,14 @@ qelValue BDadosForm::resultTitle(const qelValue& kind, const qelValue& condition
 
 void BDadosForm::refill(const qelValue& data)
 {
+    // A search that can no longer be shown leaves the screen as it is.
+    qelValue result = searchResult(data);
+    if (!result.isNil())
+        show(result, data);
+}
+
+void BDadosForm::show(const qelValue& data, const qelValue& place)
+{
     m_data = data;
     if (!qelContainsKey(data, "History Text"))
         qelPut(data, "History Text", qelValue("Pesquisa ") + qelGet(data, "Name"));
@@ -155,6 +255,7 @@ void BDadosForm::refill(const qelValue& data)
     m_firstColumn = 1;
     layoutColumns(0);
     setupScrollers();
+    scrollTo(place);
     qelValue name = findControl("Name", "PesqName");
     if (qelControlOf(name))
         qelPerformAction(name, "DiscardBK");
@@ -231,6 +332,27 @@ void BDadosForm::setupScrollers()
         qelPerform(vertical, "SetValue", qelMakeInt(0));
         qelPerform(vertical, "SetMin", qelMakeInt(0));
         qelPerform(vertical, "SetMax", qelMakeInt(n > m_rowsPerPage ? n - m_rowsPerPage : 0));
+    }
+}
+
+void BDadosForm::scrollTo(const qelValue& place)
+{
+    if (place.type() != QEL_TABLE_TYPE)
+        return;
+    // The scrollers keep the places inside their ranges; the table follows what they hold.
+    qelValue vertical = scroller("VerticalScroller");
+    if (!vertical.isNil() && qelContainsKey(place, "Top Row")) {
+        qelPerform(vertical, "SetValue", qelMakeInt(qelIntValue(qelGet(place, "Top Row"))));
+        m_topRow = qelGetInt(vertical, "Value");
+        m_headerLayout.setFirstRow(m_topRow);
+        for (DBTableLayout& layout : m_columnLayouts)
+            layout.setFirstRow(m_topRow);
+    }
+    qelValue horizontal = scroller("HorizontalScroller");
+    if (!horizontal.isNil() && qelContainsKey(place, "First Column")) {
+        qelPerform(horizontal, "SetValue", qelMakeInt(qelIntValue(qelGet(place, "First Column")) - 1));
+        m_firstColumn = qelGetInt(horizontal, "Value") + 1;
+        layoutColumns(m_topRow);
     }
 }
 

@@ -12,9 +12,12 @@
 // pages of rows, "Modificar" reopens the search in the criteria dialog.
 //
 // Open data: the table the criteria dialog answers ("DataRecs", "FieldsUsed", "Criteria List",
-// "DBase2Use", "RowHeight", "Ordered Field", "Order", "Tipo", "Name", "BR Cond"); data without
-// "DataRecs" steps back in the history. The table is also what the history keeps of the screen
-// (with "History Text" put in), so going back to it shows the same result.
+// "DBase2Use", "RowHeight", "Ordered Field", "Order", "Tipo", "Name", "BR Cond"). The history
+// keeps the search without its records (with "History Text" put in, and the row and field the
+// table was scrolled to as "Top Row" and "First Column"): going back runs the search again on the
+// database, which does not change, and shows the same result scrolled as it was, while the
+// records are held once, by the screen that shows them. Data that holds neither records nor a
+// search ("Criteria Table") steps back in the history.
 //
 // A column's heading criterion and sort mark belong to its field: the shown rows of "Criteria
 // List" (shown flag 1) are the columns in order, whatever hidden rows lie between them; the
@@ -39,7 +42,9 @@ public:
     // The navigation to this form while it is current (a search changed with "Modificar"):
     // the table is built anew from the new data.
     void reenter(const qelValue& data) override { refill(data); }
-    qelValue historyText() override { return m_data; }
+    // The search shown, without its records, and where the table is scrolled to; a result made
+    // without a search to run again is kept whole.
+    qelValue historyText() override;
     void key(int32_t code, int32_t modifiers) override;
     // The wheel over the table scrolls its rows as the Up and Down keys do (with Shift, its
     // columns as Left and Right do).
@@ -56,6 +61,8 @@ public:
     int32_t columnField(int32_t slot) const { return m_columnField[slot]; }
     const DBTableLayout& columnLayout(int32_t slot) const { return m_columnLayouts[slot]; }
     const DBTableLayout& headerLayout() const { return m_headerLayout; }
+    // The result's records, in the order the rows show them.
+    const qelValue& records() const { return m_records; }
     int32_t topRow() const { return m_topRow; }
     int32_t firstColumn() const { return m_firstColumn; }
     int32_t rowsPerPage() const { return m_rowsPerPage; }
@@ -87,6 +94,14 @@ public:
     static qelValue resultTitle(const qelValue& kind, const qelValue& condition, const qelValue& name);
 
 private:
+    // The result to show for the data: the data itself when it holds its records; for a search
+    // without them (a history entry), the search run again by the criteria dialog, as a saved
+    // search is opened; nil when there is none.
+    static qelValue searchResult(const qelValue& data);
+    // Builds the table from a result and draws it, scrolled as `place` says ("Top Row" and
+    // "First Column", when it holds them).
+    void show(const qelValue& result, const qelValue& place);
+    void scrollTo(const qelValue& place);
     void openPanel(const char* countriesPanel, const char* statesPanel);
     void closePanel(const qelValue& button);
     // The database's notes or sources panel on the screen besides that one, or nil.

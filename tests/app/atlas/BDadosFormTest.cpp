@@ -13,6 +13,7 @@
 #include "framework/runtime/Table.h"
 #include "framework/ui/ControlObject.h"
 #include "framework/ui/DialogObject.h"
+#include "framework/ui/History.h"
 #include "framework/ui/ListScrolling.h"
 #include "framework/ui/Navigation.h"
 #include "platform/gfx/Dib.h"
@@ -178,6 +179,16 @@ protected:
     BDadosForm* openSearch(const char* name, const char* kind, const std::vector<std::pair<qelValue, int>>& shown,
         int32_t orderedField, const char* order, const char* condition = nullptr)
     {
+        qelValue result = runSearch(name, kind, shown, orderedField, order, condition);
+        if (result.type() != QEL_TABLE_TYPE)
+            return nullptr;
+        qelOpenTargetForm("BDadosForm", result);
+        return dynamic_cast<BDadosForm*>(qelFormOf(qelActiveForm()));
+    }
+    // The same search's result as the criteria dialog answers it, or nil.
+    qelValue runSearch(const char* name, const char* kind, const std::vector<std::pair<qelValue, int>>& shown,
+        int32_t orderedField, const char* order, const char* condition = nullptr)
+    {
         qelValue search = qelTable(4, 100, 75);
         qelValue positions = qelTable(8, 100, 75);
         qelValue rows = qelMakeList(8, 100, QEL_GENERAL_LIST);
@@ -194,11 +205,7 @@ protected:
         qelPut(search, "Abrir", qelMakeBoolean(1));
         if (condition)
             qelPut(search, "BR Cond", condition);
-        qelValue result = qelRunDialog("BDMCDialog", search);
-        if (result.type() != QEL_TABLE_TYPE)
-            return nullptr;
-        qelOpenTargetForm("BDadosForm", result);
-        return dynamic_cast<BDadosForm*>(qelFormOf(qelActiveForm()));
+        return qelRunDialog("BDMCDialog", search);
     }
 
     std::unique_ptr<UiFixture> ui;
@@ -206,7 +213,7 @@ protected:
 
 std::string cell(BDadosForm* form, int32_t row, int32_t field)
 {
-    qelValue records = qelGet(form->historyText(), "DataRecs");
+    qelValue records = form->records();
     return text(dbCellText(qelGet(records, row), 0, field).text);
 }
 
@@ -277,7 +284,7 @@ TEST_F(ResultTable, KeysScrollTheRowsAndTheColumns)
 {
     BDadosForm* form = openCountriesByPopulation(true);
     ASSERT_NE(form, nullptr);
-    int32_t records = qelCount(qelGet(form->historyText(), "DataRecs"));
+    int32_t records = qelCount(form->records());
     ASSERT_GT(records, 100);
     struct Step {
         int32_t key;
@@ -395,7 +402,7 @@ TEST_F(ResultTable, TheHomeScreenOpensASavedSearchOrStaysWhenTheChoiceIsCancelle
         auto* table = dynamic_cast<BDadosForm*>(shown);
         ASSERT_NE(table, nullptr) << shown->className();
         EXPECT_EQ(text(table->title()), "Sulistas");
-        qelValue records = qelGet(table->historyText(), "DataRecs");
+        qelValue records = table->records();
         ASSERT_EQ(qelCount(records), 3);
         EXPECT_EQ(text(qelGet(qelGet(records, 0), 1)), "Paran\xE1");
         EXPECT_EQ(text(qelGet(qelGet(records, 2), 1)), "Santa Catarina");
@@ -622,7 +629,7 @@ TEST_F(ResultTable, TheStatesFiguresAreThoseOf1996And1998InTheUnitsTheTableNames
         shown.push_back({ criterionRow(name, position == 0 ? "Ascen" : "", "", 1), position });
     BDadosForm* form = openSearch("Estados", "Estados", shown, 0, "Ascen");
     ASSERT_NE(form, nullptr);
-    qelValue records = qelGet(form->historyText(), "DataRecs");
+    qelValue records = form->records();
     ASSERT_EQ(qelCount(records), 27);
 
     // The count of 1996 in thousands (truncated), the IBGE's areas of 1998 to the tenth, the
@@ -678,7 +685,7 @@ TEST_F(ResultTable, CallingCodesReadAsCodesNotAsThousands)
     BDadosForm* form = openCountriesByPopulation(true);
     ASSERT_NE(form, nullptr);
     constexpr int32_t ddi = 16;
-    qelValue records = qelGet(form->historyText(), "DataRecs");
+    qelValue records = form->records();
     std::map<std::string, std::string> codes;
     for (int32_t row = 0; row < qelCount(records); ++row) {
         std::string code = cell(form, row, ddi);
@@ -775,6 +782,84 @@ TEST_F(ResultTable, AChangedSearchIsShownOnTheSameScreen)
     EXPECT_EQ(text(qelGet(form->findControl("Name", "PesqName"), "Text")), "Outra");
     EXPECT_TRUE(titleBand() == otherTitle) << "the new title alone, not over the old one";
     EXPECT_NE(form->columnField(3), 0) << "the wider search's fourth column";
+    EXPECT_TRUE(recordedErrors().empty());
+}
+
+TEST_F(ResultTable, VoltarAndTheHistoryShowTheTableAsItWasLeft)
+{
+    // A wide search scrolled down and sideways, left for another search ("Modificar"): "Voltar",
+    // and the entry chosen in the history, each show the table as it was left (its rows, its
+    // columns, their order and where it was scrolled to), while the history holds the search,
+    // not its records.
+    BDadosForm* form = openCountriesByPopulation(true);
+    ASSERT_NE(form, nullptr);
+    for (int32_t key : { QEL_KEY_PAGE_DOWN, QEL_KEY_DOWN, QEL_KEY_RIGHT, QEL_KEY_RIGHT })
+        form->key(key, 0);
+    struct Table {
+        int32_t topRow, firstColumn;
+        std::vector<int32_t> columns;
+        std::vector<std::string> names;
+        std::vector<uint32_t> pixels;
+        bool operator==(const Table&) const = default;
+    };
+    auto table = [&] {
+        Table t { form->topRow(), form->firstColumn(), {}, {}, {} };
+        for (int32_t slot = 0; slot < BDadosForm::columnSlots; ++slot)
+            t.columns.push_back(form->columnField(slot));
+        for (int32_t row = 0; row < qelCount(form->records()); ++row)
+            t.names.push_back(cell(form, row, 1));
+        // The table and its scrollers, under the buttons.
+        for (int y = 60; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                t.pixels.push_back(ui->pixel(x, y) & 0xFFFFFF);
+        return t;
+    };
+    const Table left = table();
+    ASSERT_GT(left.topRow, 0);
+    ASSERT_GT(left.firstColumn, 1);
+
+    qelValue other = runSearch("Outra", "Pa\xEDses",
+        { { criterionRow("Pa\xEDs", "Ascen", "", 1), 0 }, { criterionRow("Popula\xE7\xE3o", "", "> 100000000", 1), 8 } },
+        0, "Ascen");
+    ASSERT_EQ(other.type(), QEL_TABLE_TYPE);
+    auto entryValues = [] {
+        std::vector<qelValue> values;
+        for (const char* list : { "List", "Seen" }) {
+            qelValue entries = qelGet(qelHistoryTable(), list);
+            for (int32_t i = 0; i < qelCount(entries); ++i)
+                values.push_back(qelGet(qelGet(entries, i), 1));
+        }
+        return values;
+    };
+
+    struct Way {
+        const char* what;
+        void (*back)(BDadosForm*);
+    };
+    const Way ways[] = {
+        { "Voltar", [](BDadosForm* f) { f->handleControl(f->findControl("Name", "GoBack")); } },
+        { "the history's entry",
+            [](BDadosForm*) { qelHistoryGoToEntry(qelCount(qelGet(qelHistoryTable(), "List")) - 1); } },
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        form->goToForm("BDadosForm", qelCopy(other));
+        ASSERT_EQ(qelFormOf(qelActiveForm()), form);
+        ASSERT_EQ(text(form->title()), "Outra");
+        for (const qelValue& value : entryValues()) {
+            ASSERT_EQ(value.type(), QEL_TABLE_TYPE);
+            EXPECT_FALSE(qelContainsKey(value, "DataRecs")) << "the history keeps the search, not its records";
+        }
+        way.back(form);
+        ASSERT_EQ(qelFormOf(qelActiveForm()), form);
+        EXPECT_EQ(text(form->title()), "Popula\xE7\xE3o");
+        Table back = table();
+        EXPECT_EQ(back.topRow, left.topRow);
+        EXPECT_EQ(back.firstColumn, left.firstColumn);
+        EXPECT_EQ(back.columns, left.columns);
+        EXPECT_EQ(back.names, left.names);
+        EXPECT_TRUE(back.pixels == left.pixels) << "the screen's table as it was left";
+    }
     EXPECT_TRUE(recordedErrors().empty());
 }
 
