@@ -172,7 +172,12 @@ bool HeadlessBackend::readFeed(const std::string& prompt)
             continue;
         }
         if (auto* action = std::get_if<ScriptAction>(&parsed)) {
-            action->line = int(m_actions.size()) + 1;
+            // Why: a driver may feed a run for hours; the lines played are of no more use.
+            if (m_next >= m_actions.size()) {
+                m_actions.clear();
+                m_next = 0;
+            }
+            action->line = ++m_fedActions;
             m_actions.push_back(std::move(*action));
             return true;
         }
@@ -406,7 +411,15 @@ void HeadlessBackend::present(const gfx::Surface& front, const gfx::Rect& dirty)
         for (int y = r.top; y < r.bottom; ++y)
             std::copy(front.row(y) + r.left, front.row(y) + r.right, m_shown.row(y) + r.left);
     }
+    recordPresentation(dirty);
+}
+
+void HeadlessBackend::recordPresentation(const gfx::Rect& dirty)
+{
     m_presentations.push_back(dirty);
+    if (m_presentations.size() > recentLimit)
+        m_presentations.pop_front();
+    ++m_presentationCount;
 }
 
 std::optional<gfx::SurfaceView> HeadlessBackend::shownImage(const gfx::Surface& front)
@@ -419,7 +432,7 @@ std::optional<gfx::SurfaceView> HeadlessBackend::shownImage(const gfx::Surface& 
 
 void HeadlessBackend::presentComposed(const gfx::Rect& dirty)
 {
-    m_presentations.push_back(dirty);
+    recordPresentation(dirty);
 }
 
 void HeadlessBackend::setCaret(const gfx::Rect& rect, bool visible)
@@ -434,6 +447,9 @@ void HeadlessBackend::setCursor(uint32_t standardId, const CursorImage* image)
         m_cursors.push_back({ 0, image->width, image->height, image->hotX, image->hotY });
     else
         m_cursors.push_back({ standardId });
+    if (m_cursors.size() > recentLimit)
+        m_cursors.pop_front();
+    ++m_cursorChangeCount;
 }
 
 int HeadlessBackend::messageBox(const std::string& text, const std::string& caption, uint32_t type)
@@ -444,12 +460,18 @@ int HeadlessBackend::messageBox(const std::string& text, const std::string& capt
     if (!m_shown.isEmpty()) {
         DrawnMessageBox box(text, caption, type, { m_shown.width(), m_shown.height() });
         m_boxes.back().bounds = box.bounds();
-        m_boxes.back().picture = m_shown;
-        box.drawOn(m_boxes.back().picture);
-        if (m_options.boxShots) {
-            std::string path = m_options.screensFolder + "/box-" + std::to_string(m_boxes.size()) + ".png";
-            if (!gfx::writePng(m_boxes.back().picture, path))
-                stuck("cannot write the message box's picture " + path);
+        // Why: a picture of the whole window a box; kept for every box of a long run they
+        // would fill memory. It is made for the shot, and kept only when the options ask.
+        if (m_options.boxShots || m_options.boxPictures) {
+            gfx::Surface picture = m_shown;
+            box.drawOn(picture);
+            if (m_options.boxShots) {
+                std::string path = m_options.screensFolder + "/box-" + std::to_string(m_boxes.size()) + ".png";
+                if (!gfx::writePng(picture, path))
+                    stuck("cannot write the message box's picture " + path);
+            }
+            if (m_options.boxPictures)
+                m_boxes.back().picture = std::move(picture);
         }
     }
     // A notice takes no scripted answer: one meant for a later box stays for it.

@@ -8,13 +8,15 @@
 //   loop sees time pass;
 // - the script's actions are released one at a time when the program is idle (nothing
 //   queued, painted or due), so each action happens after the previous one has been taken
-//   and handled; `answer` is taken by the next message box, drawn into a copy of the window's
-//   picture as a user would see it (BoxRecord), except a notice (MB_NOTICE), which is recorded
-//   and answered OK by itself; `shot` writes what the window
+//   and handled; `answer` is taken by the next message box, except a notice (MB_NOTICE), which is
+//   recorded and answered OK by itself; `shot` writes what the window
 //   shows as <screens>/<NAME>.png; after the last action the window is closed as a user would
 //   (without a script nothing is released and nothing closes: tests drive the pump directly);
-// - recorders keep message boxes, clipboard writes (text, and pictures as packed bitmaps),
-//   cursor changes, beeps and presentations;
+// - recorders keep message boxes (a box's picture, the window's with the box drawn over it as a
+//   user would see it, only while it is written as a shot, or in its record when the options ask
+//   for it), clipboard writes (text, and pictures as packed bitmaps), beeps, and the last
+//   recentLimit cursor changes and presentations with the count of all; a fed script's lines are
+//   let go once played. A run fed for hours keeps no more than one fed for minutes;
 // - a run that can go no further calls the stuck handler (the program waits for input after
 //   the script ended, or runs on for quietLimitMs after the closing, or shows a message box
 //   that the script does not answer); by default it prints why and ends the process with
@@ -49,6 +51,9 @@ public:
         // When set, each message box is also written beside the shots as box-<N>.png (N from
         // 1), the window's picture with the box over it, as a user saw it.
         bool boxShots = false;
+        // When set, each message box's record keeps its picture (BoxRecord::picture); otherwise
+        // the picture is made only to be written as a shot.
+        bool boxPictures = false;
         // When set, each message box's text is appended to this file as the clipboard's writes
         // are to theirs, one line per box.
         std::string boxesFile;
@@ -60,7 +65,8 @@ public:
         std::string caption;
         uint32_t type = 0;
         int answer = 0;
-        // Where the box stood and what the window showed with it (empty without a window).
+        // Where the box stood (empty without a window), and what the window showed with it
+        // (empty unless Options::boxPictures).
         gfx::Rect bounds;
         gfx::Surface picture;
     };
@@ -71,6 +77,9 @@ public:
         int hotX = 0;
         int hotY = 0;
     };
+
+    // How many of the latest cursor changes and presentations are kept.
+    static constexpr size_t recentLimit = 256;
 
     HeadlessBackend();
     explicit HeadlessBackend(Options options);
@@ -102,9 +111,14 @@ public:
     const std::vector<std::string>& clipboardWrites() const { return m_clipboardWrites; }
     void setClipboard(std::optional<std::string> cp1252) { m_clipboard = std::move(cp1252); }
     const std::vector<std::vector<uint8_t>>& clipboardImages() const { return m_clipboardImages; }
-    const std::vector<CursorRecord>& cursorChanges() const { return m_cursors; }
+    // The latest cursor changes (at most recentLimit, oldest first), and how many there were.
+    const std::deque<CursorRecord>& cursorChanges() const { return m_cursors; }
+    size_t cursorChangeCount() const { return m_cursorChangeCount; }
     const std::vector<uint32_t>& beeps() const { return m_beeps; }
-    const std::vector<gfx::Rect>& presentations() const { return m_presentations; }
+    // The latest presentations' changed rectangles (at most recentLimit, oldest first), and how
+    // many there were.
+    const std::deque<gfx::Rect>& presentations() const { return m_presentations; }
+    size_t presentationCount() const { return m_presentationCount; }
     const std::vector<std::string>& shots() const { return m_shots; }
     // What the window shows: the front buffer as last presented.
     const gfx::Surface& shown() const { return m_shown; }
@@ -164,6 +178,7 @@ private:
     void mouseTo(int x, int y);
     void stuck(const std::string& why);
     void takeRaiseRequests();
+    void recordPresentation(const gfx::Rect& dirty);
 
     Options m_options;
     uint32_t m_now = 0;
@@ -180,6 +195,9 @@ private:
     int m_lastY = -1;
     uint32_t m_answerSince = 0;
     bool m_answerWaiting = false;
+    // The actions the feed has given (the lines played are let go: m_actions holds the ones
+    // not played yet).
+    int m_fedActions = 0;
     std::FILE* m_feedInput = nullptr;
     std::FILE* m_feedOutput = nullptr;
     // Written by wake(), watched beside the feed's descriptor; made with the feed.
@@ -200,9 +218,11 @@ private:
     std::vector<std::string> m_clipboardWrites;
     std::optional<std::string> m_clipboard;
     std::vector<std::vector<uint8_t>> m_clipboardImages;
-    std::vector<CursorRecord> m_cursors;
+    std::deque<CursorRecord> m_cursors;
+    size_t m_cursorChangeCount = 0;
     std::vector<uint32_t> m_beeps;
-    std::vector<gfx::Rect> m_presentations;
+    std::deque<gfx::Rect> m_presentations;
+    size_t m_presentationCount = 0;
     std::vector<std::string> m_shots;
 };
 

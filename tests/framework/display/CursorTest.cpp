@@ -19,7 +19,7 @@ using namespace platform;
 struct CursorFixture : WindowFixture {
     CursorFixture() { qelReleaseCursors(); }
     ~CursorFixture() { qelReleaseCursors(); }
-    size_t applied() const { return headless->cursorChanges().size(); }
+    size_t applied() const { return headless->cursorChangeCount(); }
 };
 
 TEST(Cursor, NilShowsTheArrowAndTheSetterAnswersThePreviousCursor)

@@ -10,9 +10,12 @@
 #include "platform/text/FontProvider.h"
 #include "platform/text/TextDraw.h"
 #include "platform/window/Keys.h"
+#include "platform/gfx/Png.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -191,9 +194,17 @@ TEST(DrawnMessageBox, ItIsDrawnInTheLookOverTheWindowsPicture)
     EXPECT_EQ(screen.pixel(0, 0) & 0xFFFFFF, ground);
 }
 
+// Options of a harness whose records keep each box's picture.
+HeadlessBackend::Options keepingBoxPictures()
+{
+    HeadlessBackend::Options options = Harness::quiet();
+    options.boxPictures = true;
+    return options;
+}
+
 TEST(DrawnMessageBox, TheHeadlessBackEndRecordsTheBoxAsItShowed)
 {
-    Harness h;
+    Harness h(keepingBoxPictures());
     h.headless->setScript(scriptOf("answer 2"));
     h.open(window.width, window.height);
     EXPECT_EQ(h.system.messageBox("Documento gravado", "Velarim 98", MB_OKCANCEL), IDCANCEL);
@@ -209,6 +220,49 @@ TEST(DrawnMessageBox, TheHeadlessBackEndRecordsTheBoxAsItShowed)
     EXPECT_EQ(record.picture.pixel(5, 5), h.headless->shown().pixel(5, 5)) << "the window's picture around it";
     // What the window shows after the answer has no box.
     EXPECT_NE(h.headless->shown().pixel(r.left + 4, r.top + 40) & 0xFFFFFF, panel);
+}
+
+TEST(DrawnMessageBox, ABoxsPictureIsWrittenAsItsShotAndKeptOnlyWhenAsked)
+{
+    // A run of many boxes keeps none of their pictures: with shots asked for, each is written
+    // (box-1.png) as the picture a record that keeps it holds; without, none is made.
+    TempFolder shots("velarim-box-shots");
+    gfx::Surface kept;
+    struct Case {
+        const char* what;
+        bool shotsWritten;
+        bool picturesKept;
+    } cases[] = { { "kept", false, true }, { "written", true, false }, { "neither", false, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessBackend::Options options = Harness::quiet();
+        std::filesystem::create_directories(shots / c.what);
+        options.screensFolder = (shots / c.what).string();
+        options.boxShots = c.shotsWritten;
+        options.boxPictures = c.picturesKept;
+        Harness h(options);
+        h.headless->setScript(scriptOf("answer 1"));
+        h.open(window.width, window.height);
+        h.window().update();
+        EXPECT_EQ(h.system.messageBox("Documento gravado", "Velarim 98", MB_OKCANCEL), IDOK);
+        const auto& record = h.headless->messageBoxes().back();
+        EXPECT_EQ(record.answer, IDOK);
+        EXPECT_EQ(record.bounds, DrawnMessageBox("Documento gravado", "Velarim 98", MB_OKCANCEL, window).bounds());
+        EXPECT_EQ(record.picture.isEmpty(), !c.picturesKept);
+        if (c.picturesKept)
+            kept = record.picture;
+        EXPECT_EQ(std::filesystem::exists(shots / c.what / "box-1.png"), c.shotsWritten);
+    }
+    ASSERT_FALSE(kept.isEmpty());
+    std::optional<gfx::Surface> written = gfx::readPng((shots / "written" / "box-1.png").string());
+    ASSERT_TRUE(written);
+    ASSERT_EQ(written->width(), kept.width());
+    ASSERT_EQ(written->height(), kept.height());
+    int differ = 0;
+    for (int y = 0; y < kept.height(); ++y)
+        for (int x = 0; x < kept.width(); ++x)
+            differ += (written->pixel(x, y) & 0xFFFFFF) != (kept.pixel(x, y) & 0xFFFFFF);
+    EXPECT_EQ(differ, 0) << "the shot is the box as it showed";
 }
 
 TEST(DrawnMessageBox, ItIsDrawnOverTheScreenAsRepaintedNotAStaleOne)
@@ -236,7 +290,7 @@ TEST(DrawnMessageBox, ItIsDrawnOverTheScreenAsRepaintedNotAStaleOne)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Harness h;
+        Harness h(keepingBoxPictures());
         h.headless->setScript(scriptOf("answer 1"));
         h.open(window.width, window.height);
         h.window().update();

@@ -139,6 +139,52 @@ TEST(Headless, RunsThatCannotGoOnStop)
     }
 }
 
+TEST(Headless, ALongRunKeepsTheLatestCursorsAndPresentationsAndLetsThePlayedLinesGo)
+{
+    // A run fed for hours changes the cursor and the screen again and again: a reader finds the
+    // latest of each, and how many there were, while the run keeps no more of them.
+    Harness h;
+    h.open(64, 48);
+    const size_t cursorsBefore = h.headless->cursorChangeCount();
+    const size_t presentedBefore = h.headless->presentationCount();
+    const int changes = 3 * int(HeadlessBackend::recentLimit) + 7;
+    gfx::Rect last;
+    for (int i = 0; i < changes; ++i) {
+        h.system.setCursor(i % 2 ? IDC_WAIT : IDC_ARROW);
+        last = gfx::Rect::fromSize(i % 64, i % 48, 1, 1);
+        h.window().front().fill(last, uint32_t(i));
+        h.window().frontChanged(last);
+        h.window().flush();
+    }
+    EXPECT_EQ(h.headless->cursorChangeCount() - cursorsBefore, size_t(changes));
+    ASSERT_EQ(h.headless->cursorChanges().size(), HeadlessBackend::recentLimit);
+    EXPECT_EQ(h.headless->cursorChanges().back().standardId, uint32_t((changes - 1) % 2 ? IDC_WAIT : IDC_ARROW));
+    EXPECT_NE(h.headless->cursorChanges()[0].standardId, h.headless->cursorChanges()[1].standardId);
+    EXPECT_EQ(h.headless->presentationCount() - presentedBefore, size_t(changes));
+    ASSERT_EQ(h.headless->presentations().size(), HeadlessBackend::recentLimit);
+    EXPECT_EQ(h.headless->presentations().back(), last);
+
+    // The lines played are let go, and a line is still named by its place in the whole feed.
+    std::string input;
+    for (int i = 0; i < changes; ++i)
+        input += i % 2 ? "move 10 10\n" : "move 20 20\n";
+    input += "key A\nanswer 1\n";
+    std::FILE* in = fmemopen(input.data(), input.size(), "r");
+    std::FILE* out = std::tmpfile();
+    ASSERT_TRUE(in && out);
+    BoxApp app;
+    app.h.headless->setScriptFeed(in, out);
+    try {
+        app.h.run();
+        ADD_FAILURE() << "the run ended";
+    } catch (const HeadlessStuck& stuck) {
+        std::string why = "line " + std::to_string(changes + 2) + ": answer 1 is not a button of the message box";
+        EXPECT_TRUE(std::string(stuck.what()).starts_with(why)) << stuck.what();
+    }
+    std::fclose(in);
+    std::fclose(out);
+}
+
 TEST(Headless, AProgramThatOutlivesItsCloseIsStopped)
 {
     // A program that ignores the close and ticks on stops after the quiet limit.
