@@ -193,6 +193,20 @@ platform::ScreenOffer screenOffer()
     return offer;
 }
 
+// What waits for an answer on the screen, for the reason a headless run that stops gives: the
+// quit's question, or a dialog by its name; nothing when a screen is on top.
+std::string waitingOnScreen()
+{
+    qelControlListing listing = qelListActiveControls();
+    if (!listing.dialog)
+        return {};
+    std::string name = "the dialog " + platform::cp1252::toUtf8(listing.form);
+    // The almanac asks it when its window is closed or Sair is chosen (VelarimApp::onQuit).
+    if (listing.formClass == "QuitDlg")
+        return "the quit's question (" + name + ")";
+    return name;
+}
+
 } // namespace
 
 std::unique_ptr<platform::Backend> velarimMakeBackend(const velarimOptions& options)
@@ -242,6 +256,7 @@ std::unique_ptr<platform::Backend> velarimMakeBackend(const velarimOptions& opti
     // The sounds it starts are listed there as well.
     qelRecordSoundsTo(beside("sounds.txt"));
     auto backend = std::make_unique<platform::HeadlessBackend>(headlessOptions);
+    backend->setWaitingNamer(waitingOnScreen);
     if (options.script == "-") {
         backend->setScriptFeed(stdin, stdout);
         backend->setOfferLister(screenOffer);

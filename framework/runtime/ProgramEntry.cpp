@@ -268,6 +268,9 @@ int qelMain(const qelEntryParams& params, const qelAppHooks& hooks)
     applicationTitle = qelNil;
     qelForgetProgramFolder();
     qelDeleteCurrentEnvironment();
+    // A scripted run whose script could not take it further ended as at a signal, with a status
+    // of its own.
+    int status = system->backend().endStatus();
 
     // The listener and the signals' watcher must stop before the back end they reach goes away.
     ending = true;
@@ -277,5 +280,5 @@ int qelMain(const qelEntryParams& params, const qelAppHooks& hooks)
     windowSystem = nullptr;
     system.reset();
     ending = false;
-    return 0;
+    return status;
 }

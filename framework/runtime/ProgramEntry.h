@@ -14,7 +14,9 @@
 // given, whose waits a signal to end wakes from then on; decides the program folder
 // (ProgramFolder.h); joins the command line's words with blanks and splits them again at every
 // blank into a list of strings; lets the application create, make current and run its application
-// object; forgets the title and the program folder; deletes the current environment; returns 0.
+// object; forgets the title and the program folder; deletes the current environment; returns 0,
+// or the back end's own status (Backend::endStatus: a headless run that its script could not take
+// further, 3).
 // A signal to end that comes before the application runs returns 0 at the next of those steps,
 // without running it: nothing is there to save yet.
 //
@@ -61,8 +63,8 @@ struct qelEntryParams {
 // The exit status of a run that no window back end can carry (no display, an unreadable script).
 constexpr int qelNoBackendExitStatus = 2;
 
-// The entry routine. Returns the process's exit status: 0, or qelNoBackendExitStatus when no
-// window back end can start.
+// The entry routine. Returns the process's exit status: 0, qelNoBackendExitStatus when no
+// window back end can start, or the back end's end status when it has one.
 int qelMain(const qelEntryParams& params, const qelAppHooks& hooks);
 
 // The hooks the entry was given (null before it runs and after it returns).

@@ -211,6 +211,11 @@ int endRequested()
     return shared->requested.load();
 }
 
+bool endRequestsTaken()
+{
+    return innermost != nullptr;
+}
+
 void runForkingCall(const std::function<void()>& call)
 {
     static std::once_flag once;

@@ -48,6 +48,10 @@ private:
 // Safe on any thread.
 int endRequested();
 
+// Whether an EndSignals object lives: a request to end (a signal, requestEnd) is then the
+// program's to carry out in its own time. Main thread only.
+bool endRequestsTaken();
+
 // Asks for the end as the signal would, from within the program: for the loss of something the
 // program cannot go on without (the display gone is the session's hang-up, SIGHUP). The first
 // request stays. Safe on any thread and in a signal handler.

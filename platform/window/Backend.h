@@ -86,6 +86,10 @@ public:
     // Thread-safe: ends a wait in progress (waitInput) at once. A back end whose waits pass no
     // real time needs nothing.
     virtual void wake() { }
+    // The exit status the run ends with once the program has ended as the system's request to end
+    // makes it end: 0, or a scripted run's own status when its script could not take it further
+    // (HeadlessBackend: 3).
+    virtual int endStatus() const { return 0; }
 
     // Takes one raw input event when one is ready. `idle` says that the program has nothing
     // else to do (no queued message, paint or due timer); a scripted back end releases its

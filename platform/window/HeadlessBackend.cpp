@@ -10,6 +10,7 @@
 #include "platform/window/WindowSystem.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
@@ -186,11 +187,24 @@ bool HeadlessBackend::readFeed(const std::string& prompt)
 
 void HeadlessBackend::stuck(const std::string& why)
 {
-    if (m_options.exitWhenStuck) {
-        std::fprintf(stderr, "headless run stopped: %s\n", why.c_str());
-        exitProgram(3);
+    std::string told = why;
+    if (m_waitingNamer) {
+        if (std::string waiting = m_waitingNamer(); !waiting.empty())
+            told += "; " + waiting + " waits for an answer";
     }
-    throw HeadlessStuck(why);
+    if (!m_options.exitWhenStuck)
+        throw HeadlessStuck(told);
+    std::fprintf(stderr, "headless run stopped: %s\n", told.c_str());
+    std::fflush(stderr);
+    // A process that takes no request to end (a test's window layer alone) has no end to go
+    // through: it ends here.
+    if (!endRequestsTaken())
+        exitProgram(3);
+    m_stopped = true;
+    m_stoppedAt = m_now;
+    // The script, the run's one source of input, has no more to give: the program ends as when
+    // the terminal it was started from hangs up, saving what its end saves.
+    requestEnd(SIGHUP);
 }
 
 void HeadlessBackend::advance(uint32_t ms)
@@ -242,7 +256,7 @@ bool HeadlessBackend::releaseNext()
 {
     using Kind = ScriptAction::Kind;
     // The program is asked to end: what the script holds still is for nobody now.
-    if (m_feedInput && endRequested())
+    if (m_stopped || (m_feedInput && endRequested()))
         return false;
     while (m_pending.empty()) {
         if (inWait())
@@ -277,8 +291,10 @@ bool HeadlessBackend::releaseNext()
         case Kind::Shot: {
             // Without a screens folder the run writes no pictures anywhere.
             std::string path = m_options.screensFolder + "/" + a.text + ".png";
-            if (!m_options.screensFolder.empty() && (m_shown.isEmpty() || !gfx::writePng(m_shown, path)))
+            if (!m_options.screensFolder.empty() && (m_shown.isEmpty() || !gfx::writePng(m_shown, path))) {
                 stuck("line " + std::to_string(a.line) + ": cannot write the screenshot " + path);
+                return false;
+            }
             m_shots.push_back(a.text);
             break;
         }
@@ -370,6 +386,17 @@ void HeadlessBackend::waitInput(int32_t timeoutMs)
     m_emptyPolls = 0;
     if (!m_pending.empty())
         return;
+    if (m_stopped) {
+        // The program ends as at a signal, and its end's waits pass as any other; one that goes
+        // on as long as a run may stay quiet does not end.
+        advance(timeoutMs >= 0 ? uint32_t(timeoutMs) : 1);
+        if (uint32_t(m_now - m_stoppedAt) > m_options.quietLimitMs) {
+            std::fprintf(stderr, "headless run stopped: the program still runs %u s after it was asked to end\n",
+                unsigned(m_options.quietLimitMs / 1000));
+            exitProgram(3);
+        }
+        return;
+    }
     if (inWait()) {
         uint32_t left = m_waitUntil - m_now;
         advance(timeoutMs >= 0 && uint32_t(timeoutMs) < left ? uint32_t(timeoutMs) : left);
@@ -377,15 +404,19 @@ void HeadlessBackend::waitInput(int32_t timeoutMs)
     }
     if (m_next < m_actions.size() && m_actions[m_next].kind == ScriptAction::Kind::Answer) {
         const ScriptAction& a = m_actions[m_next];
-        if (timeoutMs < 0 || uint32_t(m_now - m_answerSince) > m_options.quietLimitMs)
+        if (timeoutMs < 0 || uint32_t(m_now - m_answerSince) > m_options.quietLimitMs) {
             stuck("line " + std::to_string(a.line) + ": answer " + std::to_string(a.answer)
                 + " was never taken: no message box appeared");
+            return;
+        }
         advance(uint32_t(timeoutMs));
         return;
     }
     if (!m_hasScript) {
-        if (timeoutMs < 0)
+        if (timeoutMs < 0) {
             stuck("the program waits for input and there is no script");
+            return;
+        }
         advance(uint32_t(timeoutMs));
         return;
     }
@@ -394,8 +425,10 @@ void HeadlessBackend::waitInput(int32_t timeoutMs)
         advance(timeoutMs >= 0 ? uint32_t(timeoutMs) : 1);
         return;
     }
-    if (timeoutMs < 0)
+    if (timeoutMs < 0) {
         stuck("the program waits for input after the script ended");
+        return;
+    }
     advance(uint32_t(timeoutMs));
     if (uint32_t(m_now - m_closedAt) > m_options.quietLimitMs)
         stuck("the program still runs " + std::to_string(m_options.quietLimitMs / 1000)
@@ -474,6 +507,13 @@ int HeadlessBackend::messageBox(const std::string& text, const std::string& capt
                 m_boxes.back().picture = std::move(picture);
         }
     }
+    auto closed = [&] {
+        m_boxes.back().answer = messageBoxCloseAnswer(type).value_or(IDNO);
+        return m_boxes.back().answer;
+    };
+    // The run stopped: nothing answers now, and the box is closed.
+    if (m_stopped)
+        return closed();
     // A notice takes no scripted answer: one meant for a later box stays for it.
     if (type & MB_NOTICE) {
         m_boxes.back().answer = IDOK;
@@ -482,16 +522,18 @@ int HeadlessBackend::messageBox(const std::string& text, const std::string& capt
     if (m_next >= m_actions.size())
         readFeed("@box " + std::to_string(type) + " " + feedField(caption) + "\t" + feedField(text));
     // The end asked for while the feed was awaited: the box is answered as if closed.
-    if (m_next >= m_actions.size() && m_feedInput && endRequested()) {
-        m_boxes.back().answer = messageBoxCloseAnswer(type).value_or(IDNO);
-        return m_boxes.back().answer;
-    }
-    if (m_next >= m_actions.size() || m_actions[m_next].kind != ScriptAction::Kind::Answer)
+    if (m_next >= m_actions.size() && m_feedInput && endRequested())
+        return closed();
+    if (m_next >= m_actions.size() || m_actions[m_next].kind != ScriptAction::Kind::Answer) {
         stuck("a message box has no scripted answer: \"" + cp1252::toUtf8(text) + "\" (" + buttonsOf(type) + ")");
+        return closed();
+    }
     const ScriptAction& a = m_actions[m_next];
-    if (!isMessageBoxButton(type, a.answer))
+    if (!isMessageBoxButton(type, a.answer)) {
         stuck("line " + std::to_string(a.line) + ": answer " + std::to_string(a.answer)
             + " is not a button of the message box \"" + cp1252::toUtf8(text) + "\" (" + buttonsOf(type) + ")");
+        return closed();
+    }
     // A box that appears during a scripted wait is answered when the wait ends.
     if (inWait())
         m_now = m_waitUntil;

@@ -19,9 +19,13 @@
 //   let go once played. A run fed for hours keeps no more than one fed for minutes;
 // - a run that can go no further calls the stuck handler (the program waits for input after
 //   the script ended, or runs on for quietLimitMs after the closing, or shows a message box
-//   that the script does not answer); by default it prints why and ends the process with
-//   exit status 3 through the program's one exit (platform/sys/ProgramExit.h), or, with
-//   exitWhenStuck off, throws HeadlessStuck.
+//   that the script does not answer); by default it prints why, naming what waits on the
+//   screen (setWaitingNamer), and asks the program to end as the system's request does
+//   (EndSignals.h): the program ends as at a signal, saving what its end saves, and the run's
+//   status is 3 (endStatus); a process that takes no such request ends at once with status 3. From then on nothing more is released, a message box answers as
+//   if closed, and a program still running quietLimitMs later is ended with status 3 through
+//   the program's one exit (platform/sys/ProgramExit.h). With exitWhenStuck off the handler
+//   throws HeadlessStuck instead.
 
 #include "platform/window/Backend.h"
 #include "platform/window/Messages.h"
@@ -104,6 +108,9 @@ public:
     void setScriptFeed(std::FILE* input, std::FILE* output);
     // What the "controls" line lists; without a lister it lists no form.
     void setOfferLister(std::function<ScreenOffer()> lister) { m_offerLister = std::move(lister); }
+    // What waits for an answer on the screen when the run stops (the quit's question, a dialog by
+    // its name), for the reason it prints; empty when nothing does.
+    void setWaitingNamer(std::function<std::string()> namer) { m_waitingNamer = std::move(namer); }
     bool scriptFinished() const { return m_next >= m_actions.size() && m_pending.empty(); }
 
     // Recorders and state.
@@ -133,6 +140,8 @@ public:
 
     // Thread-safe: ends a wait for the feed's next line.
     void wake() override;
+    // 3 once the run stopped (the stuck handler asked the program to end), else 0.
+    int endStatus() const override { return m_stopped ? 3 : 0; }
 
     uint32_t now() override { return m_now; }
     gfx::Size screenSize() override { return m_options.screen; }
@@ -203,6 +212,10 @@ private:
     // Written by wake(), watched beside the feed's descriptor; made with the feed.
     int m_wakePipe[2] = { -1, -1 };
     std::function<ScreenOffer()> m_offerLister;
+    std::function<std::string()> m_waitingNamer;
+    // Set when the run stopped, at m_stoppedAt: the program was asked to end.
+    bool m_stopped = false;
+    uint32_t m_stoppedAt = 0;
 
     WindowParams m_params;
     bool m_open = false;

@@ -2,8 +2,8 @@
 // real program: a quit, each signal to end, the display gone and a second start end with 0; what
 // it printed that standard output did not take with 1; each refusal at the start with 2 (and the
 // start after one on the same user folder opens its window); a headless run that waits for input
-// its script does not give with 3; a damaged content file with 255. No run ends by a signal it
-// was not sent.
+// its script does not give with 3, after the end's saves; a damaged content file with 255. No run
+// ends by a signal it was not sent.
 //
 // The rows run side by side, each a few lines of shell in a folder of its own under a bound of
 // its own (which ends the row's every process); those that show something on the display run one
@@ -57,6 +57,11 @@ shown() {
 // missing, a box says so.
 constexpr const char* firstVideo = "wait 1500\nclick 320 118\nwait 1500\nclick 175 250\nwait 500\n"
                                    "dblclick 160 130\nwait 1500\nclick 445 399\n";
+
+// The agenda from the main menu, PENDENTE typed at 09:30 and Enter; the script then ends, the
+// agenda still open.
+constexpr const char* typedAppointment = "date 2026-12-14 10:00\nwait 1500\nclick 116 330\nwait 1500\n"
+                                         "click 400 257\ntext \"PENDENTE\"\nkey Enter\nwait 100\n";
 
 struct Row {
     const char* way; // as the README's table puts it
@@ -210,7 +215,30 @@ TEST(ExitStatusRun, EveryWayTheProgramEndsIsTheStatusTheReadmeNames)
             "cannot read the script nowhere.script" },
         { "2: a script with a wrong line", 2, headless + "--script s 2>err.txt", "s:2: ", {}, "wait 10\njump 1 2\n" },
         { "3: the quit question waits after the script's end", 3, headless + "--script s 2>err.txt",
-            "the program still runs 60 s after its window was closed" },
+            "the program still runs 60 s after its window was closed; the quit's question (the dialog QuitDlg) "
+            "waits for an answer" },
+        // The run then ends as at a signal: what its end saves is saved, the appointment typed
+        // in the agenda and left open with it.
+        { "3: the quit question waits after a script that typed an appointment", 3, headless + "--script s 2>err.txt",
+            "the quit's question (the dialog QuitDlg) waits for an answer",
+            [](const fs::path& folder) {
+                EXPECT_NE(fileText(folder / "user" / "Agenda.DTT").find("PENDENTE"), std::string::npos);
+            },
+            typedAppointment },
+        // And what the end could not save is named on standard error, one line, as at a signal.
+        { "3: the quit question waits after a script that typed an appointment, the agenda held", 3,
+            "exec 4>>user/Agenda.DTT && flock -x 4\n" + headless + "--script s 4>&- 2>err.txt",
+            "the quit's question (the dialog QuitDlg) waits for an answer",
+            [](const fs::path& folder) {
+                std::string said = fileText(folder / "err.txt");
+                size_t at = said.find("N\xC3\xA3o foi poss\xC3\xADvel salvar a agenda");
+                ASSERT_NE(at, std::string::npos) << said;
+                std::string line = said.substr(at, said.find('\n', at) - at);
+                EXPECT_NE(line.find("em uso por outro programa"), std::string::npos) << line;
+                EXPECT_NE(line.find("se perderam"), std::string::npos) << line;
+                EXPECT_EQ(fileText(folder / "user" / "Agenda.DTT"), "") << "never written over";
+            },
+            typedAppointment },
         { "3: an answer that no box takes", 3, headless + "--script s 2>err.txt", "answer 1 was never taken", {},
             "answer 1\n" },
         // The box names the missing video as the system names it.
