@@ -3,6 +3,7 @@
 #include "app/shell/ErrorCapture.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/EnvironmentServices.h"
 #include "framework/runtime/FileLocator.h"
 #include "framework/runtime/FileStream.h"
 #include "framework/runtime/MemoryStream.h"
@@ -289,6 +290,21 @@ struct ActiveRound {
 };
 std::optional<ActiveRound> activeRound;
 
+// The hold a save takes on its file, waiting at most waitMilliseconds while another holder keeps
+// it: the wait shows the busy cursor, as the program's other waits do, and the cursor before it
+// comes back after.
+platform::FileHold holdForSave(const std::string& file, int waitMilliseconds, int64_t largest, platform::HoldError& why)
+{
+    platform::FileHold hold = platform::FileHold::take(file, true, 0, largest, &why);
+    if (why != platform::HoldError::Busy || waitMilliseconds <= 0)
+        return hold;
+    qelEnvironmentServices& services = qelServices();
+    qelValue previous = services.setCursor(services.waitCursor());
+    hold = platform::FileHold::take(file, true, waitMilliseconds, largest, &why);
+    services.setCursor(previous);
+    return hold;
+}
+
 } // namespace
 
 UserFileSaveRound::UserFileSaveRound(int waitMilliseconds, bool everyFile)
@@ -356,7 +372,7 @@ bool mergeUserFile(const qelValue& path, const char* asideName, const UserFileRe
     prepareUserFolder();
     for (int attempt = 0; attempt < attempts; ++attempt) {
         platform::HoldError why = platform::HoldError::None;
-        platform::FileHold hold = platform::FileHold::take(file, true, waitMilliseconds(), largest, &why);
+        platform::FileHold hold = holdForSave(file, waitMilliseconds(), largest, why);
         if (why == platform::HoldError::Busy)
             return refuse(SaveRefusal::Held, "em uso por outro programa");
         if (why == platform::HoldError::TooLarge)

@@ -1,5 +1,6 @@
 #include "platform/sys/FileHold.h"
 
+#include "platform/sys/EndSignals.h"
 #include "platform/sys/MapGuard.h"
 
 #include <algorithm>
@@ -84,6 +85,9 @@ FileHold FileHold::take(const std::string& path, bool exclusive, int waitMillise
     if (path.empty())
         return answer(HoldError::Failed);
     Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(waitMilliseconds, 0));
+    // A wait begun before the program was asked to end ends at the request: the end tries again
+    // for the time it has. One begun after it (the end's own try) waits its time.
+    bool endCuts = endRequested() == 0;
     // Why 1 ms, doubled up to 32 ms: a save of this program holds a user file for a few
     // milliseconds, so the first looks come soon; later ones come seldom enough to cost nothing
     // while another program keeps its lock.
@@ -149,7 +153,7 @@ FileHold FileHold::take(const std::string& path, bool exclusive, int waitMillise
             return answer(HoldError::Busy);
         }
         ::close(fd);
-        if (Clock::now() >= deadline)
+        if (Clock::now() >= deadline || (endCuts && endRequested()))
             return answer(HoldError::Busy);
         std::this_thread::sleep_for(std::min(pause, std::chrono::duration_cast<std::chrono::milliseconds>(
                                                          deadline - Clock::now() + std::chrono::milliseconds(1))));

@@ -14,7 +14,10 @@
 // and within one (each hold has a descriptor of its own).
 //
 // Every wait is bounded: a hold not had within the time asked for answers Busy, and the caller
-// decides (a reader goes on without the file, a writer refuses the save and says so).
+// decides (a reader goes on without the file, a writer refuses the save and says so). A wait that
+// began before the program was asked to end (EndSignals.h) answers Busy at the request, within a
+// few milliseconds: the end tries again for the time it has; a wait begun after the request
+// waits its time.
 
 #include <cstddef>
 #include <cstdint>

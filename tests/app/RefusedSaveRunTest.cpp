@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -564,6 +565,74 @@ TEST(RefusedSaveRun, APrintoutPastTheFileSizeLimitIsToldAndTheRunGoesOn)
     EXPECT_FALSE(fs::exists(user / "agenda.pdf"));
     EXPECT_TRUE(fs::exists(user / "PREFS.DAT"));
     EXPECT_TRUE(holds(qelcDump(user / "Agenda.DTT"), "Dentista"));
+}
+
+// Another program holds Agenda.DTT when the agenda is left: the save waits for the file (up to
+// 5 s), and SIGTERM comes during that wait. The request ends the wait, and the program ends as the
+// README says of a signal: it tries once more for up to a second, names on standard error what it
+// could not save, and ends with status 0. Its end takes no longer than the same run's end when
+// SIGTERM comes while the file is held and no save waits (before the agenda is left), which is
+// that second and the program's own end.
+TEST(RefusedSaveRun, AnEndRequestDuringTheWaitForAHeldFileEndsTheProgramWithinTheSecond)
+{
+    // Why 3 s: the cut comes within a few milliseconds, but the screen left still opens the month
+    // view (its reading waits 250 ms for the held file) before the end, and the program's end
+    // varies with the machine's load (0.7 s more under the sanitizers). The wait it cuts had up to
+    // 5 s left.
+    constexpr int marginMs = 3000;
+    // Why 10 s: the save starts waiting at once after the click; this long means it never did.
+    constexpr int waitLimitMs = 10000;
+    enum class When { DuringTheWait, BeforeLeaving };
+    auto endWithTheFileHeld = [&](When when, int& status) -> int64_t {
+        TempFolder root("velarim-held-wait");
+        fs::path user = root / "user";
+        fs::create_directories(user);
+        std::string error;
+        FedRun run(platform::ChildProcess::start({ std::string(QEL_BUILD_DIR) + "/bin/velarim", "--headless",
+                                                     "--script", "-", "--disk", std::string(QEL_DISK_ROOT) + "/disk",
+                                                     "Agenda" },
+            { { "VELARIM_USER_DIR", user.string() },
+                { "LSAN_OPTIONS", "suppressions=" + std::string(QEL_TEST_DATA) + "/../lsan.supp" } },
+            root.path().string(), (root / "err.txt").string(), error));
+        EXPECT_TRUE(run.process()) << error;
+        if (!run.process())
+            return -1;
+        // The day view, PENDENTE typed at 09:30; then another program takes the file, and the
+        // month view leaves the day.
+        for (const char* line : { "wait 1500", "click 336 104", "wait 1500", "click 400 257", "text \"PENDENTE\"",
+                 "key Enter", "wait 100" })
+            run.give(line);
+        EXPECT_TRUE(run.ready());
+        auto holder = qel::test::holdFile(user / "Agenda.DTT", root.path());
+        if (when == When::DuringTheWait) {
+            run.give("click 412 104");
+            // A headless run never waits on the real clock but for a file another holds: its
+            // main thread asleep is the save's wait.
+            fs::path wchan = "/proc/" + std::to_string(run.process()->pid()) + "/task/"
+                + std::to_string(run.process()->pid()) + "/wchan";
+            EXPECT_TRUE(qel::test::pollUntil(
+                [&] { return fileText(wchan).find("nanosleep") != std::string::npos; }, waitLimitMs))
+                << "the save never waited: " << fileText(wchan);
+        }
+        auto sent = std::chrono::steady_clock::now();
+        run.process()->terminate();
+        status = run.process()->finish(runLimitMs);
+        auto ended = std::chrono::steady_clock::now();
+        std::string errors = fileText(root / "err.txt");
+        EXPECT_TRUE(holds(errors, "salvar a agenda") && holds(errors, "se perderam")) << errors;
+        EXPECT_EQ(fileText(user / "Agenda.DTT"), "") << "the file another program holds is not written";
+        return std::chrono::duration_cast<std::chrono::milliseconds>(ended - sent).count();
+    };
+    int statusBefore = -1;
+    int statusDuring = -1;
+    int64_t before = endWithTheFileHeld(When::BeforeLeaving, statusBefore);
+    int64_t during = endWithTheFileHeld(When::DuringTheWait, statusDuring);
+    EXPECT_EQ(statusBefore, 0);
+    EXPECT_EQ(statusDuring, 0);
+    // The end tried the held file for its second.
+    EXPECT_GE(before, 1000);
+    EXPECT_LE(during, before + marginMs) << "SIGTERM during the wait ended the program " << during
+                                         << " ms after it came; with no save waiting, " << before << " ms";
 }
 
 } // namespace refusedSaveRun

@@ -1,14 +1,25 @@
 // What a start clears in the user folder: the temporary files that interrupted saves left, and
 // nothing else, never a temporary a writer still holds, and nothing while another copy of the
-// program runs on the folder. Where the user files are named.
+// program runs on the folder. Where the user files are named. How a save waits for a file that
+// another program holds.
 
 #include "app/shell/UserFiles.h"
 
 #include "ShellDisk.h"
+#include "framework/runtime/Builtins.h"
+#include "framework/runtime/EnvironmentServices.h"
 #include "framework/runtime/StringObject.h"
+#include "platform/sys/EndSignals.h"
 #include "platform/sys/File.h"
+#include "tests/support/HeldFile.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <thread>
+#include <vector>
 
 using namespace shelltest;
 
@@ -106,6 +117,59 @@ TEST_F(UserFiles, TheFirstSaveMakesTheFolderAndHoldsIt)
 TEST_F(UserFiles, AUserFilePathIsJoinedAsTheHostSpellsPaths)
 {
     EXPECT_EQ(std::string(qelCString(userFilePath("MARKLIST.DTT"))), (user / "MARKLIST.DTT").string());
+}
+
+// The cursors a save sets, as numbers: 1 the one before the save, 2 the busy cursor.
+std::vector<int32_t> cursorsSet;
+int32_t currentCursor = 1;
+std::atomic<bool> busyShown = false;
+
+qelValue recordCursor(const qelValue& cursor)
+{
+    int32_t before = currentCursor;
+    currentCursor = qelIntValue(cursor);
+    cursorsSet.push_back(currentCursor);
+    if (currentCursor == 2)
+        busyShown = true;
+    return qelMakeInt(before);
+}
+
+qelValue busyCursor()
+{
+    return qelMakeInt(2);
+}
+
+// Another program holds the file (flock -x): the save waits for it with the busy cursor shown,
+// and the cursor before it comes back after. A request to end the program, which comes during
+// that wait, ends it: the save is refused long before its 5 s.
+TEST_F(UserFiles, TheWaitForAHeldFileShowsTheBusyCursorAndAnEndRequestCutsIt)
+{
+    const qelValue path = userFilePath("MARKLIST.DTT");
+    ASSERT_TRUE(writeUserFile(path, qelMakeInt(7)));
+    auto holder = qel::test::holdFile(user / "MARKLIST.DTT", root);
+    qelEnvironmentServices kept = qelServices();
+    qelServices().setCursor = recordCursor;
+    qelServices().waitCursor = busyCursor;
+    cursorsSet.clear();
+    currentCursor = 1;
+    busyShown = false;
+    platform::EndSignals ending({});
+    // Why 10 s: the save shows the busy cursor before it waits; this long means it never does.
+    std::thread request([] {
+        auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!busyShown && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        platform::requestEnd(SIGTERM);
+    });
+    auto start = std::chrono::steady_clock::now();
+    bool saved = saveUserFile(path, qelMakeInt(8), nullptr);
+    auto took = std::chrono::steady_clock::now() - start;
+    request.join();
+    qelServices() = kept;
+    EXPECT_FALSE(saved) << "another program holds the file";
+    EXPECT_EQ(cursorsSet, (std::vector<int32_t> { 2, 1 }));
+    // Why 2 s: the cut comes within milliseconds of the request; the save waits 5 s without it.
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 2000);
 }
 
 } // namespace
