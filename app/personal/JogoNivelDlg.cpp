@@ -44,12 +44,6 @@ void JogoNivelDlg::handleControl(const qelValue& control)
     }
 }
 
-void JogoNivelDlg::key(int32_t code, int32_t modifiers)
-{
-    if (!quizDialogEndsOnEnter(*this, code))
-        qelMediaDialogObject::key(code, modifiers);
-}
-
 qelValue JogoNivelDlg::result()
 {
     return qelMakeInt(m_level);

@@ -13,7 +13,6 @@ class JogoNivelDlg : public qelMediaDialogObject {
 public:
     void handleControl(const qelValue& control) override;
     void open(const qelValue& data) override;
-    void key(int32_t code, int32_t modifiers) override;
     qelValue result() override;
 
 private:

@@ -22,6 +22,10 @@
 class JogoQuestionDlg : public qelMediaDialogObject {
     VELARIM_CLASS(JogoQuestionDlg, qelMediaDialogObject)
 public:
+    // Enter goes on once the question is answered ("Continuar"); Escape ends the question at any
+    // time, where "Fechar" ends it only once it is answered.
+    std::vector<const char*> defaultButtonNames() const override { return { "Continuar", "OKButton" }; }
+    std::vector<const char*> cancelButtonNames() const override { return {}; }
     void handleControl(const qelValue& control) override;
     void open(const qelValue& data) override;
     qelValue result() override;

@@ -14,10 +14,4 @@ void JogoRegrasDlg::handleControl(const qelValue& control)
         qelDialogObject::handleControl(control);
 }
 
-void JogoRegrasDlg::key(int32_t code, int32_t modifiers)
-{
-    if (!quizDialogEndsOnEnter(*this, code))
-        qelMediaDialogObject::key(code, modifiers);
-}
-
 QEL_REGISTER_CLASS(JogoRegrasDlg, velarimClasses(), 37);

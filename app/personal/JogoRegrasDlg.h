@@ -9,5 +9,4 @@ class JogoRegrasDlg : public qelMediaDialogObject {
     VELARIM_CLASS(JogoRegrasDlg, qelMediaDialogObject)
 public:
     void handleControl(const qelValue& control) override;
-    void key(int32_t code, int32_t modifiers) override;
 };

@@ -10,6 +10,9 @@
 class JogoSairDlg : public qelMediaDialogObject {
     VELARIM_CLASS(JogoSairDlg, qelMediaDialogObject)
 public:
+    // Enter keeps the game as "Sim" does; Escape leaves without it as "Não" does.
+    std::vector<const char*> defaultButtonNames() const override { return { "Sim" }; }
+    std::vector<const char*> cancelButtonNames() const override { return { "N\xE3o", "Fechar" }; }
     void handleControl(const qelValue& control) override;
     void open(const qelValue& data) override;
 

@@ -30,10 +30,4 @@ void JogoScoreDlg::handleControl(const qelValue& control)
     }
 }
 
-void JogoScoreDlg::key(int32_t code, int32_t modifiers)
-{
-    if (!quizDialogEndsOnEnter(*this, code))
-        qelMediaDialogObject::key(code, modifiers);
-}
-
 QEL_REGISTER_CLASS(JogoScoreDlg, velarimClasses(), 34);

@@ -9,7 +9,8 @@
 class JogoScoreDlg : public qelMediaDialogObject {
     VELARIM_CLASS(JogoScoreDlg, qelMediaDialogObject)
 public:
+    // Enter closes the score as "Fechar" does.
+    std::vector<const char*> defaultButtonNames() const override { return { "Fechar" }; }
     void handleControl(const qelValue& control) override;
     void open(const qelValue& data) override;
-    void key(int32_t code, int32_t modifiers) override;
 };

@@ -41,10 +41,3 @@ qelValue quizTable()
     return qelTable(4, 100, 75);
 }
 
-bool quizDialogEndsOnEnter(qelDialogObject& dialog, int32_t code)
-{
-    if (code != QEL_KEY_ENTER)
-        return false;
-    dialog.endDialog();
-    return true;
-}

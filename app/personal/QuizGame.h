@@ -39,8 +39,3 @@ inline constexpr const char* veryHard = "Muito Dif\xED" "cil";
 inline constexpr const char* shortcut = "Atalho";
 } // namespace quiz
 
-class qelDialogObject;
-
-// The Enter key of the level, score and rules dialogs: Enter ends the dialog with the result it
-// holds. True when the key was Enter.
-bool quizDialogEndsOnEnter(qelDialogObject& dialog, int32_t code);

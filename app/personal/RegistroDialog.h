@@ -26,6 +26,8 @@
 class RegistroDialog : public VLTextDialog {
     VELARIM_CLASS(RegistroDialog, VLTextDialog)
 public:
+    // Enter saves the form as "Salvar" does.
+    std::vector<const char*> defaultButtonNames() const override { return { "Salvar" }; }
     void open(const qelValue& data) override;
     void handleControl(const qelValue& control) override;
     void tick() override;

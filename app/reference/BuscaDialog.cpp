@@ -357,18 +357,6 @@ void BuscaDialog::runTourEditor(const qelValue& data)
     qelRunDialog(qelValue("VBCRDialog"), data);
 }
 
-void BuscaDialog::key(int32_t code, int32_t modifiers)
-{
-    // Enter searches, except in the results when they have the keys: there it opens the row
-    // chosen, as a double click does.
-    bool inResults = !activeControl.isNil() && qelResolve(activeControl) == qelResolve(control("ResultsListBox"));
-    if (code == QEL_KEY_ENTER && !inResults) {
-        handleControl(control("Procurar"));
-        return;
-    }
-    qelMediaDialogObject::key(code, modifiers);
-}
-
 qelValue BuscaDialog::result()
 {
     m_result = qelMediaDialogObject::result();

@@ -27,12 +27,15 @@
 class BuscaDialog : public qelMediaDialogObject {
     VELARIM_CLASS(BuscaDialog, qelMediaDialogObject)
 public:
+    // Enter searches as "Procurar" does (in the results, a row chosen takes it instead and opens);
+    // Escape closes as "Fechar" does, or the advanced panel's own "Fechar1" while it has one.
+    std::vector<const char*> defaultButtonNames() const override { return { "Procurar" }; }
+    std::vector<const char*> cancelButtonNames() const override { return { "Fechar", "Fechar1" }; }
     ~BuscaDialog() override;
 
     void handleControl(const qelValue& control) override;
     void open(const qelValue& data) override;
     void close() override;
-    void key(int32_t code, int32_t modifiers) override;
     qelValue result() override;
     int32_t helpContext() override { return -1; }
 

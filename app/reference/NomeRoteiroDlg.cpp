@@ -43,13 +43,4 @@ void NomeRoteiroDlg::handleControl(const qelValue& control)
     qelDialogObject::handleControl(control);
 }
 
-void NomeRoteiroDlg::key(int32_t code, int32_t modifiers)
-{
-    if (code == QEL_KEY_ENTER) {
-        takeName();
-        return;
-    }
-    qelMediaDialogObject::key(code, modifiers);
-}
-
 QEL_REGISTER_CLASS(NomeRoteiroDlg, velarimClasses(), 43);

@@ -13,7 +13,6 @@ class NomeRoteiroDlg : public qelMediaDialogObject {
 public:
     void open(const qelValue& data) override;
     void handleControl(const qelValue& control) override;
-    void key(int32_t code, int32_t modifiers) override;
     qelValue result() override { return m_result; }
 
     qelValue m_result;

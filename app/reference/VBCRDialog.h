@@ -25,6 +25,8 @@ class VBCRDialog : public qelMediaDialogObject {
 public:
     void open(const qelValue& data) override;
     void close() override;
+    // A click on a row chooses it and Enter adds nothing to that: Enter answers "Ok".
+    bool focusTakesEnter() override { return false; }
     void handleControl(const qelValue& control) override;
     qelValue result() override { return qelNil; }
 

@@ -33,14 +33,4 @@ void MessagesDialog::handleControl(const qelValue& control)
     }
 }
 
-void MessagesDialog::key(int32_t code, int32_t modifiers)
-{
-    if (code == QEL_KEY_ENTER) {
-        m_result = qelValue(no);
-        endDialog();
-        return;
-    }
-    qelMediaDialogObject::key(code, modifiers);
-}
-
 QEL_REGISTER_CLASS(MessagesDialog, velarimClasses(), 45);

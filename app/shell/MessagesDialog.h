@@ -11,10 +11,12 @@
 class MessagesDialog : public qelMediaDialogObject {
     VELARIM_CLASS(MessagesDialog, qelMediaDialogObject)
 public:
+    // Enter and Escape both answer "Não", the answer that changes nothing.
+    std::vector<const char*> defaultButtonNames() const override { return { "N\xE3o" }; }
+    std::vector<const char*> cancelButtonNames() const override { return { "N\xE3o", "Fechar" }; }
     void open(const qelValue& data) override;
     // Controls of other names do nothing.
     void handleControl(const qelValue& control) override;
-    void key(int32_t code, int32_t modifiers) override;
     qelValue result() override { return m_result; }
 
 private:

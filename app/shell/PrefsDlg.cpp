@@ -98,14 +98,6 @@ void PrefsDlg::handleControl(const qelValue& control)
     }
 }
 
-void PrefsDlg::key(int32_t code, int32_t modifiers)
-{
-    // Escape leaves as Cancel does: the volume tried on the slider does not stay.
-    if (code == QEL_KEY_ESCAPE)
-        restoreVolume();
-    qelMediaDialogObject::key(code, modifiers);
-}
-
 void PrefsDlg::store()
 {
     auto selected = [this](const char* name) {

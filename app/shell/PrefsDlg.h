@@ -15,8 +15,6 @@ class PrefsDlg : public qelMediaDialogObject {
 public:
     void open(const qelValue& data) override;
     void handleControl(const qelValue& control) override;
-    // Escape ends the dialog as "CancelButton" does.
-    void key(int32_t code, int32_t modifiers) override;
     qelValue result() override { return m_result; }
     int32_t helpContext() override { return 17; }
 

@@ -24,14 +24,4 @@ void QuitDlg::handleControl(const qelValue& control)
     }
 }
 
-void QuitDlg::key(int32_t code, int32_t modifiers)
-{
-    if (code == QEL_KEY_ENTER) {
-        m_result = qelTrue;
-        endDialog();
-        return;
-    }
-    qelMediaDialogObject::key(code, modifiers);
-}
-
 QEL_REGISTER_CLASS(QuitDlg, velarimClasses(), 27);

@@ -11,7 +11,6 @@ class QuitDlg : public qelMediaDialogObject {
 public:
     void open(const qelValue& data) override;
     void handleControl(const qelValue& control) override;
-    void key(int32_t code, int32_t modifiers) override;
     qelValue result() override { return m_result; }
 
 private:

@@ -14,13 +14,4 @@ void SobreDlg::handleControl(const qelValue& control)
         endDialog();
 }
 
-void SobreDlg::key(int32_t code, int32_t modifiers)
-{
-    if (code == QEL_KEY_ENTER) {
-        endDialog();
-        return;
-    }
-    qelMediaDialogObject::key(code, modifiers);
-}
-
 QEL_REGISTER_CLASS(SobreDlg, velarimClasses(), 31);

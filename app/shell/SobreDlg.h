@@ -10,5 +10,4 @@ class SobreDlg : public qelMediaDialogObject {
     VELARIM_CLASS(SobreDlg, qelMediaDialogObject)
 public:
     void handleControl(const qelValue& control) override;
-    void key(int32_t code, int32_t modifiers) override;
 };

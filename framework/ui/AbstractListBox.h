@@ -39,6 +39,8 @@ public:
     void activate() override;
     void deactivate() override;
     int32_t key(int32_t code, int32_t modifiers) override;
+    // Enter takes the chosen row, as a double click does.
+    int32_t takesEnter() override { return selection >= 0 ? 1 : 0; }
     qelValue getCursor() override;
     int32_t track(int32_t x, int32_t y, int32_t modifiers, int32_t clicks) override;
     // The wheel scrolls the rows shown as the scroll bar's arrows do, one row at a time; the

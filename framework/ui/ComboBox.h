@@ -38,6 +38,8 @@ public:
     // Closes an open list without committing.
     void deactivate() override;
     int32_t key(int32_t code, int32_t modifiers) override;
+    // Enter takes the highlighted row while the list is open.
+    int32_t takesEnter() override { return opened; }
     // The "HandCursor" resource, loaded at first use and kept.
     qelValue getCursor() override;
     int32_t track(int32_t x, int32_t y, int32_t modifiers, int32_t clicks) override;

@@ -62,6 +62,9 @@ public:
     virtual void deactivate();
     // Nonzero: the key used the control, and the form handles it.
     virtual int32_t key(int32_t code, int32_t modifiers) { return 0; }
+    // Nonzero while Enter does something of the control's own (a list's chosen row, an open
+    // drop-down list): a dialog then gives Enter to it rather than to its default button.
+    virtual int32_t takesEnter() { return 0; }
     // The wheel over the control: scrolls it by `rows` (above 0 toward the end, below 0 toward
     // the start) as its line keys would. Nonzero when the control takes the wheel (even with
     // nothing left to scroll); a control that does not scroll answers 0.

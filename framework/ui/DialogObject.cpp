@@ -9,6 +9,7 @@
 #include "framework/runtime/EnvironmentForm.h"
 #include "framework/runtime/Error.h"
 #include "framework/runtime/EventQueue.h"
+#include "framework/runtime/KeyCodes.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/ui/ControlObject.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int32_t ESCAPE_KEY = 27;
 constexpr int32_t MOUSE_EVENTS = QEL_MOUSE_MOVE_EVENT | QEL_MOUSE_DOWN_EVENT | QEL_DRAG_EVENT | QEL_MOUSE_UP_EVENT;
 
 } // namespace
@@ -111,11 +111,36 @@ void qelDialogObject::mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t
 
 void qelDialogObject::key(int32_t code, int32_t modifiers)
 {
-    if (code == ESCAPE_KEY) {
-        endDialog();
+    qelValue self = qelFormValue(this);
+    if (code == QEL_KEY_ESCAPE) {
+        if (!pressButton(cancelButtonNames()))
+            endDialog();
         return;
     }
+    if (code == QEL_KEY_ENTER && !focusTakesEnter() && pressButton(defaultButtonNames()))
+        return;
     qelFormObject::key(code, modifiers);
+}
+
+bool qelDialogObject::focusTakesEnter()
+{
+    qelControlObject* focus = qelControlOf(qelResolve(activeControl));
+    return focus && focus->takesEnter();
+}
+
+bool qelDialogObject::pressButton(const std::vector<const char*>& names)
+{
+    for (const char* name : names) {
+        qelValue button = qelResolve(findControl("Name", qelValue(name)));
+        qelControlObject* object = qelControlOf(button);
+        if (object && object->isVisible() && object->isEnabled()) {
+            // As a press on it: the button takes the focus where it can, then reports.
+            setActiveControl(button, 1);
+            handleControl(button);
+            return true;
+        }
+    }
+    return false;
 }
 
 void qelDialogObject::drag(int32_t x, int32_t y)

@@ -10,12 +10,22 @@
 //   "Origin X", "Origin Y"   its top-left corner on the screen
 //   "Drag Rect"              where a press starts dragging it (dialog coordinates); none: fixed
 //   "Dialog Beep Sound"      played when the user presses outside it
-// and the controls' "Action": "close" makes a control end the dialog. Escape ends it too.
+// and the controls' "Action": "close" makes a control end the dialog.
+//
+// Enter presses the dialog's default button and Escape its cancel button, each reported to
+// handleControl as a click on it is, so a key and a click do the same. The buttons are found by
+// their "Name": the default is "OKButton" or "Ok", the cancel button "CancelButton", "Cancelar"
+// or "Fechar", unless the dialog names others. Where a button is missing, hidden or disabled,
+// Enter goes to the control with the focus as any key does, and Escape ends the dialog. Enter
+// goes to the control with the focus too while that control takes it for its own (a list's
+// chosen row).
 //
 // While it is open the port's drawing origin is the dialog's corner, so the dialog and its
 // controls draw in dialog coordinates.
 
 #include "framework/ui/FormObject.h"
+
+#include <vector>
 
 class qelDialogObject : public qelFormObject {
 public:
@@ -35,8 +45,20 @@ public:
     // Outside the dialog (its right and bottom edges count as inside): only the beep sound.
     // In "Drag Rect": dragging. Elsewhere: the form's handling.
     void mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clicks) override;
-    // Escape ends the dialog before any control sees it.
+    // Escape presses the cancel button (or ends the dialog) before any control sees it; Enter
+    // presses the default button unless the control with the focus takes it.
     void key(int32_t code, int32_t modifiers) override;
+    // The names of the buttons Enter and Escape press, tried in order; a dialog whose buttons
+    // have other names gives its own (an empty list: none).
+    virtual std::vector<const char*> defaultButtonNames() const { return { "OKButton", "Ok" }; }
+    virtual std::vector<const char*> cancelButtonNames() const { return { "CancelButton", "Cancelar", "Fechar" }; }
+    // Whether Enter goes to the control with the focus rather than to the default button: while
+    // that control takes it for its own (a list's chosen row). A dialog whose lists do nothing
+    // more with Enter than a click on the row did answers false.
+    virtual bool focusTakesEnter();
+    // Presses the first of the named buttons that is shown and enabled as a click does: it takes
+    // the focus where it can and is reported to handleControl. Answers whether there was one.
+    bool pressButton(const std::vector<const char*>& names);
 
     virtual qelValue result() { return qelNil; }
     virtual void endDialog() { done = 1; }

@@ -17,6 +17,8 @@ public:
     qelValue perform(const qelValue& action, const qelValue& data) override;
     void deactivate() override;
     int32_t key(int32_t code, int32_t modifiers) override;
+    // Enter sends the text to the combo box.
+    int32_t takesEnter() override { return 1; }
 
     void sendToCombo();
     bool isDuplicate();

@@ -20,6 +20,8 @@
 class BDHFDialog : public qelMediaDialogObject {
     VELARIM_CLASS(BDHFDialog, qelMediaDialogObject)
 public:
+    // Enter opens the saved search chosen as "Abrir" does.
+    std::vector<const char*> defaultButtonNames() const override { return { "Abrir" }; }
     void open(const qelValue& data) override;
     void handleControl(const qelValue& control) override;
     void mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clicks) override;

@@ -28,6 +28,8 @@
 class BDMCDialog : public DBFileStruct, public qelInPlaceEditing {
     VELARIM_CLASS(BDMCDialog, DBFileStruct)
 public:
+    // Enter opens the search as "Abrir" does (a cell being edited keeps Enter for itself).
+    std::vector<const char*> defaultButtonNames() const override { return { "Abrir" }; }
     void draw() override;
     void open(const qelValue& data) override;
     void handleControl(const qelValue& control) override;

@@ -46,12 +46,4 @@ void BDRBDialog::handleControl(const qelValue& control)
     }
 }
 
-void BDRBDialog::key(int32_t code, int32_t modifiers)
-{
-    // Escape leaves as "Cancelar" does: nothing chosen.
-    if (code == QEL_KEY_ESCAPE)
-        m_choice = qelNil;
-    qelMediaDialogObject::key(code, modifiers);
-}
-
 QEL_REGISTER_CLASS(BDRBDialog, velarimClasses(), 21);

@@ -19,7 +19,6 @@ class BDRBDialog : public qelMediaDialogObject {
 public:
     void open(const qelValue& data) override;
     void handleControl(const qelValue& control) override;
-    void key(int32_t code, int32_t modifiers) override;
     qelValue result() override { return m_choice; }
 
 private:

@@ -62,9 +62,10 @@ TEST(JogoNivelDlg, LevelButtonsChooseOKKeepsTheChoiceAndCancelGivesZero)
         std::string script;
         int32_t level;
     };
-    // 0 "Fácil", 1 "Difícil", 2 "Muito Difícil", 3 "OKButton", 4 "CancelButton", 5 "Fechar".
+    // 0 "Fácil", 1 "Difícil", 2 "Muito Difícil", 3 "OKButton", 4 "CancelButton", 5 "Fechar". Enter
+    // answers as "OKButton" does, Escape as "CancelButton" does.
     for (const Case& c : { Case { click(3), 1 }, Case { click(2) + click(3), 3 }, Case { click(1) + "key Enter\n", 2 },
-             Case { click(2) + "key Escape\n", 3 }, Case { click(2) + click(4), 0 }, Case { click(1) + click(5), 0 } }) {
+             Case { click(2) + "key Escape\n", 0 }, Case { click(2) + click(4), 0 }, Case { click(1) + click(5), 0 } }) {
         UiFixture ui(c.script.c_str());
         auto* dialog = new JogoNivelDlg(UiFixture::read(dialogText(
             { quiz::easy, quiz::hard, quiz::veryHard, "OKButton", "CancelButton", "Fechar" }).c_str()));

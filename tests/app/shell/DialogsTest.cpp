@@ -90,12 +90,13 @@ public:
 TEST(SobreDlg, OKFecharEnterAndEscapeCloseItAndOtherControlsDoNot)
 {
     // First run: "Outro" and the "close" action leave it open, "OKButton" closes it. Second:
-    // "Sim" leaves it open, "Fechar" closes it. Then Enter, then Escape.
+    // "Sim" leaves it open, "Fechar" closes it. Then Enter, which presses "OKButton", and Escape,
+    // which presses "Fechar", each reaching the dialog as a click on the button does.
     std::string script = std::string(clickOther) + clickClose + clickOK + clickSim + clickFechar + "key Enter\nkey Escape\n";
     UiFixture ui(script.c_str());
     auto* about = new CountingSobreDlg(UiFixture::read(dialogText));
     qelValue dialog = qelFormValue(about);
-    for (int notices : { 3, 5, 5, 5 }) {
+    for (int notices : { 3, 5, 6, 7 }) {
         EXPECT_TRUE(qelRunDialog(dialog, qelNil).isNil());
         EXPECT_EQ(about->notices, notices);
     }
