@@ -102,6 +102,9 @@ void loadPreferences()
         if (prefs.type() != QEL_TABLE_TYPE)
             prefs = qelTable(8, 100, 75);
         qelPut(prefs, qelValue("Volume"), qelMakeInt(defaultVolume));
+        // The volume the table holds is the one in force, as at every later start, which reads it
+        // back from the file written at the quit: the preferences show and play what they keep.
+        qelSetVolume(std::clamp(defaultVolume, 0, qelGetIntSetting("Volume Range", 100)));
         // The switches the table holds take the values the settings hold now (the ini file's
         // among them), so the first file written keeps what the disk set up rather than the
         // shipped table's own defaults.

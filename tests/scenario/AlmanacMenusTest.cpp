@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -160,15 +161,42 @@ TEST(AlmanacMenus, PreferencesChosenAreSavedAndHoldAtTheNextStart)
         scenario::Run run("almanac_prefs.script", "disk");
         ASSERT_TRUE(run.exitedNormally());
         run.expectProbes({ { "prefs", { { boxX, boxY, 0xFFFFFF, "full-screen video off" } } } });
-        // The intro stays off as VL98.ini had it, the volume is the slider's (the headless
-        // device's whole range), and the three full-screen keys follow the one box.
-        EXPECT_EQ(fileBytes(run.shots() / "user" / "PREFS.DAT"), prefsFile(no, 100, yes));
+        // The intro stays off as VL98.ini had it, the volume is the slider's (the preferences'
+        // 75, which the dialog showed), and the three full-screen keys follow the one box.
+        EXPECT_EQ(fileBytes(run.shots() / "user" / "PREFS.DAT"), prefsFile(no, 75, yes));
         fs::copy(run.shots() / "user" / "PREFS.DAT", saved.path / "PREFS.DAT");
     }
     scenario::Run again("almanac_prefs_again.script", "disk", "", saved.path);
     ASSERT_TRUE(again.exitedNormally());
     again.expectProbes({ { "prefs", { { boxX, boxY, 0x102858, "full-screen video on" } } } });
-    EXPECT_EQ(fileBytes(again.shots() / "user" / "PREFS.DAT"), prefsFile(no, 100, yes));
+    EXPECT_EQ(fileBytes(again.shots() / "user" / "PREFS.DAT"), prefsFile(no, 75, yes));
+}
+
+TEST(AlmanacMenus, TheFirstPreferencesShowTheVolumeThePreferencesHold)
+{
+    // A fresh user folder: the dialog shows the volume the preferences hold, which PREFS.DAT
+    // keeps at the quit and the next start shows; the dialog of the first start and the one of
+    // the next are the same, thumb and number.
+    UserFolder saved("volume");
+    std::optional<platform::gfx::Surface> first;
+    {
+        scenario::Run run("almanac_prefs_again.script", "disk");
+        ASSERT_TRUE(run.exitedNormally());
+        // Escape changed nothing: the shipped preferences, volume 75, are written as they are.
+        EXPECT_EQ(fileBytes(run.shots() / "user" / "PREFS.DAT"), shippedPrefs);
+        fs::copy(run.shots() / "user" / "PREFS.DAT", saved.path / "PREFS.DAT");
+        first = run.shot("prefs");
+    }
+    scenario::Run again("almanac_prefs_again.script", "disk", "", saved.path);
+    ASSERT_TRUE(again.exitedNormally());
+    std::optional<platform::gfx::Surface> second = again.shot("prefs");
+    ASSERT_TRUE(first && second);
+    // The dialog's rectangle (Prefs.frm: at 140, 100, 360 x 280).
+    int differing = 0;
+    for (int y = 100; y < 380; ++y)
+        for (int x = 140; x < 500; ++x)
+            differing += (first->pixel(x, y) & 0xFFFFFF) != (second->pixel(x, y) & 0xFFFFFF);
+    EXPECT_EQ(differing, 0) << "pixels of the first start's dialog unlike the next start's";
 }
 
 TEST(AlmanacMenus, TheVolumeNumberShowsOnlyTheSlidersValue)

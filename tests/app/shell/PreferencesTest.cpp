@@ -211,9 +211,11 @@ TEST(Preferences, ADamagedFileIsSetAsideAndTheShippedTableStays)
     loadPreferences();
     EXPECT_EQ(f.read("PREFS.BAD"), planted);
     EXPECT_FALSE(fs::exists(f.user / "PREFS.DAT"));
-    // Nothing applied; the table kept is the shipped one, its volume 75.
+    // The settings keep their values; the table kept is the shipped one, its volume 75, the
+    // volume in force as at a start that reads it back from the file.
     EXPECT_FALSE(qelGetBoolSetting("ShowIntro", 1));
     EXPECT_EQ(qelIntValue(qelGet(f.stored(), qelValue("Volume"))), 75);
+    EXPECT_EQ(qelGetVolume(), 75);
     EXPECT_TRUE(recordedErrors().empty());
 }
 
