@@ -133,6 +133,17 @@ void reportContentProblem(const std::string& problem, const std::string& setting
         platform::SdlBackend::showErrorBox(hookText(hooks.appTitle), text);
 }
 
+bool isAgendaWord(const std::string& word)
+{
+    static const char agenda[] = "agenda";
+    if (word.size() != sizeof agenda - 1)
+        return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if (word[i] != agenda[i] && word[i] != agenda[i] - 'a' + 'A')
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool velarimParseOptions(int argc, char** argv, velarimOptions& options)
@@ -161,8 +172,17 @@ bool velarimParseOptions(int argc, char** argv, velarimOptions& options)
             // mistyped option, which must not start the program as if it were not there.
             std::fprintf(stderr, "%s: unknown option %s\n", platform::programName().c_str(), word.c_str());
             return false;
+        } else if (isAgendaWord(word)) {
+            // The one word the program takes: the agenda on its own, in any letter case (as
+            // a desktop whose file names ignore case would have passed it). The application
+            // reads it as written in the menus.
+            options.words.push_back("Agenda");
         } else {
-            options.words.push_back(word);
+            // Any other word is a mistake too: starting the whole almanac without a word would
+            // hide it.
+            std::fprintf(stderr, "%s: unknown option %s (the only word the program takes is Agenda)\n",
+                platform::programName().c_str(), word.c_str());
+            return false;
         }
     }
     if (!options.script.empty() && !options.headless) {

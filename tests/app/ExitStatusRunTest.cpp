@@ -194,6 +194,15 @@ TEST(ExitStatusRun, EveryWayTheProgramEndsIsTheStatusTheReadmeNames)
         { "1: a fed script's answers, standard output full", 1,
             "printf 'wait 10\\n' | " + headless + "--script - Agenda >/dev/full 2>err.txt", "standard output: " },
         { "2: an unknown option", 2, headless + "--script s --nope 2>err.txt", "unknown option --nope" },
+        // Agenda is the one word the program takes; any other word is refused rather than
+        // ignored, and the agenda's word is read in any letter case: the agenda on its own ends
+        // its run without the almanac's quit question, which would leave this script's run
+        // waiting (3).
+        { "2: a word other than Agenda", 2, headless + "--script s Foo 2>err.txt", "unknown option Foo" },
+        { "0: the agenda on its own, its word in capitals", 0, headless + "--script s AGENDA 2>err.txt", "", {},
+            "wait 1500\n" },
+        { "0: the agenda on its own, its word in lower case", 0, headless + "--script s agenda 2>err.txt", "", {},
+            "wait 1500\n" },
         { "2: an option without its value", 2, "\"$program\" --disk 2>err.txt", "--disk needs a value" },
         { "2: --headless without --script", 2, headless + "2>err.txt", "--headless needs --script" },
         { "2: --script without --headless", 2, window + "--script s 2>err.txt", "--script needs --headless" },
