@@ -502,14 +502,23 @@ TEST_F(AlmanacData, TheReadmeCountsWhatTheDiskHolds)
         if (qelIntValue(qelGet(place, 2)) != 1 && std::string(qelCString(qelGet(place, 3))) != "noflag")
             flags.insert(qelCString(qelGet(place, 3)));
     }
-    // The quiz's scenes are its authored screens (the start and the rules among them).
+    // The quiz's scenes are those of its content that hold questions (the start, the rules, the
+    // final and the end hold none), and the game's first screen counts them in words too.
+    auto sourceText = [](const char* file) {
+        std::ifstream source(fs::path(QEL_CONTENT_ROOT) / "almanac" / file, std::ios::binary);
+        return std::string { std::istreambuf_iterator<char>(source), std::istreambuf_iterator<char>() };
+    };
+    const std::string quiz = sourceText("jogo/jogo.tbl");
     int32_t scenes = 0;
-    for (const VelarimRegistration& row : velarimRegistrations) {
-        std::string page = row.file;
-        for (char& c : page)
-            c = char(std::tolower(static_cast<unsigned char>(c)));
-        scenes += std::string(row.className) == "JogoForm" && authoredPage(page) ? 1 : 0;
-    }
+    for (size_t at = quiz.find("(\"Perguntas\""); at != std::string::npos; at = quiz.find("(\"Perguntas\"", at + 1))
+        ++scenes;
+    ASSERT_GT(scenes, 20) << "jogo.tbl's scenes with questions";
+    ASSERT_LT(scenes, 40);
+    const char* const units[] = { "", "um", "dois", "tr\xC3\xAAs", "quatro", "cinco", "seis", "sete", "oito", "nove" };
+    const std::string inWords = std::string(scenes < 30 ? "Vinte" : "Trinta") + (scenes % 10 ? " e " : "")
+        + units[scenes % 10] + " telas de perguntas";
+    EXPECT_NE(sourceText("pictures-jogo.tbl").find(inWords), std::string::npos)
+        << "the game's first screen does not say \"" << inWords << "\"";
     struct Said {
         int32_t count;
         const char* words;
