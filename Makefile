@@ -102,17 +102,13 @@ explore: release
 
 # The program and its tools into $(PREFIX)/bin, the sample disk into $(PREFIX)/share/velarim/disk,
 # the desktop entry, the icon and the manual page (cmake/Install.cmake). The list of what was
-# installed, build/release/install_manifest.txt, is what `make uninstall` removes.
+# installed, build/release/install_manifest.txt, and the folders the install made,
+# build/release/install_dirs.txt, are what `make uninstall` removes.
 install: release
-	DESTDIR="$(DESTDIR)" cmake --install build/release
+	scripts/install-tree build/release "$(DESTDIR)"
 
 uninstall:
-	@if [ ! -f build/release/install_manifest.txt ]; then echo "Nothing was installed from build/release."; exit 1; fi
-	@# The list names the files without DESTDIR; each is removed where it was put.
-	awk -v destdir="$(DESTDIR)" 'destdir != "" && index($$0, destdir) != 1 { $$0 = destdir $$0 } { print }' \
-	    build/release/install_manifest.txt | xargs -d '\n' rm -f
-	@[ ! -d "$(DESTDIR)$(PREFIX)/share/velarim" ] || find "$(DESTDIR)$(PREFIX)/share/velarim" -depth -type d -empty -delete
-	rm -f build/release/install_manifest.txt
+	scripts/uninstall-tree build/release "$(DESTDIR)"
 
 # Each benchmark prints its own report; its goal lines (bench/GoalLine.h) are gathered at the end.
 # The report keeps no colour codes: a benchmark table's last colour reset would otherwise stand at

@@ -2,7 +2,8 @@
 # Installs the build tree below a scratch DESTDIR, then checks what a user of the installation
 # gets: the program run from / (no --disk, no VELARIM_DISK) finds its disk and plays a script to
 # the end; the desktop entry is valid; the icon is there in every size; the manual page lists
-# the options.
+# the options and says all that --help says; `make uninstall` then leaves the scratch root as
+# empty as it found it.
 # Usage: install.sh BUILD_TREE PREFIX QUIT_SCRIPT
 set -euo pipefail
 tree=$1
@@ -14,7 +15,8 @@ trap 'rm -rf "$work"' EXIT
 rm -rf "$work"
 mkdir -p "$work/user" "$work/shots"
 
-DESTDIR="$work/root" cmake --install "$tree" >"$work/install.log"
+scripts=$(cd "$(dirname "$0")/../../scripts" && pwd)
+"$scripts/install-tree" "$tree" "$work/root" >"$work/install.log"
 installed=$work/root$prefix
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -58,4 +60,18 @@ for word in '^\.TH VELARIM 1' '^\.SH OPTIONS' '^\.B \\-\\-disk DIR' '^\.B VELARI
 done
 # The page names no folder of the machine that built it.
 ! grep -q "The user's files are kept" "$man" || fail "the manual page names the builder's user folder"
-echo "installed, ran from /, desktop entry, icons and manual page checked"
+# It says all that --help says: every word of the help, in the help's order, but the headings and
+# the last lines, which name this machine's folders, stands in the page as rendered.
+words() { tr -s ' \t\n' '\n\n\n' | sed '/^$/d'; }
+sed -e '1d' -e '/^The user.s files are kept in /,$d' -e 's/^Exit status: //' -e '/^Options:$/d' -e '/^Environment:$/d' -e '/^Content:$/d' \
+    "$work/help.txt" | words >"$work/help-words.txt"
+groff -man -Tascii -P-cbou -rLL=200n -rHY=0 "$man" 2>/dev/null | words >"$work/page-words.txt"
+missing=$(awk 'NR == FNR { page[++n] = $0; next }
+    { while (at < n && page[at + 1] != $0) at++; if (at >= n) { print; exit } at++ }' \
+    "$work/page-words.txt" "$work/help-words.txt")
+[ -z "$missing" ] || fail "the manual page does not say what --help says from \"$missing\" on"
+# What `make uninstall` runs: every file and every folder the install made go.
+"$scripts/uninstall-tree" "$tree" "$work/root"
+left=$(cd "$work/root" && find . -mindepth 1 | head -5)
+[ -z "$left" ] || fail "make uninstall left $left"
+echo "installed, ran from /, desktop entry, icons and manual page checked, uninstalled"
