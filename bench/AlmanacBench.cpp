@@ -29,6 +29,7 @@
 #include "app/AppHooks.h"
 #include "app/Startup.h"
 #include "bench/GoalLine.h"
+#include "bench/Usage.h"
 #include "platform/window/HeadlessBackend.h"
 
 #include <algorithm>
@@ -344,6 +345,11 @@ void printComparedGoals(Figures& ours, Figures& theirs, bool both)
 
 int main(int argc, char** argv)
 {
+    if (std::optional<int> status = bench::printUsageIfAsked(argc, argv,
+            "Usage: almanac_bench [ROUNDS] [--vs OTHER_ALMANAC_BENCH]\n"
+            "Times a click to the new screen's last pixel for every section, each visit a process of\n"
+            "its own, ROUNDS times (11); --vs runs another build's almanac_bench the same way, in turn.\n"))
+        return *status;
     if (argc == 3 && std::string(argv[1]) == "--visit")
         return runVisit(visits[std::clamp(std::atoi(argv[2]), 0, int(std::size(visits)) - 1)]);
     // Why 11: a visit's work swings with the machine's other load; the median of 11 holds against

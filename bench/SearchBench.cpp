@@ -22,6 +22,7 @@
 #include "app/reference/SearchEngine.h"
 #include "app/reference/SearchSources.h"
 #include "bench/GoalLine.h"
+#include "bench/Usage.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/List.h"
@@ -346,6 +347,11 @@ bool runSize(int32_t size, int runs)
 
 int main(int argc, char** argv)
 {
+    if (std::optional<int> status = bench::printUsageIfAsked(argc, argv,
+            "Usage: search_bench [RUNS [SIZE...]]\n"
+            "Times the word search against its peer over indexes of SIZE items (1000 10000 25500\n"
+            "100000), the median of RUNS runs (15), and checks both find the same.\n"))
+        return *status;
     int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     std::vector<int32_t> sizes;
     for (int i = 2; i < argc; ++i)

@@ -7,6 +7,7 @@
 
 #include "app/reference/SearchMarks.h"
 #include "bench/GoalLine.h"
+#include "bench/Usage.h"
 
 #include <algorithm>
 #include <chrono>
@@ -57,6 +58,11 @@ template<typename Work> double medianMs(int runs, Work work)
 
 int main(int argc, char** argv)
 {
+    if (std::optional<int> status = bench::printUsageIfAsked(argc, argv,
+            "Usage: search_marks_bench [RUNS]\n"
+            "Times the marking of searched words in a 100 KB entry against a regular expression,\n"
+            "the median of RUNS runs (25).\n"))
+        return *status;
     int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 25;
     std::string text = entryText();
     std::string marked = markSearchWords(text, "amazonia rio");

@@ -23,6 +23,7 @@
 #include <X11/extensions/XTest.h>
 
 #include "bench/GoalLine.h"
+#include "bench/Usage.h"
 
 #include <algorithm>
 #include <chrono>
@@ -324,6 +325,11 @@ template<typename F> std::string column(const Program& program, F pick)
 
 int main(int argc, char** argv)
 {
+    if (std::optional<int> status = bench::printUsageIfAsked(argc, argv,
+            "Usage: window_bench [--runs N] [--program BIN DISK] [--disk DISK] [--vs BIN DISK]\n"
+            "Times the program's real window on a private X server, N runs (5); --vs measures\n"
+            "another build side by side.\n"))
+        return *status;
     int runs = 5;
     std::vector<Program> programs { { QEL_WINDOW_BENCH_PROGRAM, QEL_WINDOW_BENCH_DISK, {}, {} } };
     for (int i = 1; i < argc; ++i) {

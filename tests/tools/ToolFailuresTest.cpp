@@ -457,13 +457,13 @@ TEST(ToolStandardStreams, HelpIsPrintedOnStandardOutput)
     const fs::path scratch = folder / "scratch";
     fs::create_directory(scratch);
     auto run = [&](const std::string& script) { return runScriptIn(folder.path(), records.path(), script); };
-    // The program, the word, and how what it prints begins (qelevents is the program with its
-    // events printed, and tells the program's usage).
-    const struct {
-        const char* program;
+    // The program, the word, and how what it prints begins: each program its own usage.
+    struct Case {
+        std::string program;
         const char* word;
         std::string begins;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         { "qelc", "--help", "usage: qelc" },
         { "qelidx", "--help", "usage: qelidx" },
         { "qelimg", "--help", "usage: qelimg" },
@@ -473,10 +473,15 @@ TEST(ToolStandardStreams, HelpIsPrintedOnStandardOutput)
         { "rtfdump", "--help", "usage: rtfdump" },
         { "diskbuild", "--help", "usage: diskbuild" },
         { "msgview", "--help", "usage: msgview" },
-        { "qelevents", "--help", "Usage: velarim" },
+        { "qelevents", "--help", "Usage: qelevents" },
+        { "velarim_explore", "--help", "Usage: velarim_explore" },
         { "velarim", "--help", "Usage: velarim" },
         { "velarim", "--version", "Velarim 98 " },
     };
+    // The benchmarks with a main of their own, where this tree builds them.
+    for (const char* bench : { "almanac_bench", "search_bench", "search_marks_bench", "window_bench" })
+        if (fs::exists(fs::path(QEL_BUILD_DIR) / "bench" / bench))
+            cases.push_back({ std::string("../bench/") + bench, "--help", std::string("Usage: ") + bench });
     for (const auto& c : cases) {
         const std::string command = toolInvocation(c.program, scratch) + " " + c.word;
         Outcome shown = run(command + " >out.txt");

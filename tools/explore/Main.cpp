@@ -36,6 +36,18 @@
 
 namespace {
 
+const char usage[] =
+    "Usage: velarim_explore --program BIN --disk DIR --qelc BIN --screens-list FILE\n"
+    "                       [--seed N] [--runs N] [--seconds N] [--jobs N] [--max-actions N]\n"
+    "                       [--reply-timeout-ms N] [--shrink-replays N] [--shrink-seconds N]\n"
+    "                       [--signal-percent N] [--signal-grace-ms N] [--input-end-percent N]\n"
+    "                       [--trouble-percent N] [--compare-percent N] [--out DIR] [--verbose]\n"
+    "       velarim_explore --program BIN --disk DIR --replay FOLDER [--qelc BIN]\n"
+    "                       [--reply-timeout-ms N] [--signal-grace-ms N]\n"
+    "Walks the program's screens at random, headless, from SEED (\"random\" by default, printed),\n"
+    "and judges every run; with --replay, replays every FOLDER/*.script with the same judges.\n"
+    "Status 0 only when no run failed.\n";
+
 int replayFolder(const explore::ProgramPlace& place, const std::string& folder)
 {
     std::vector<std::filesystem::path> files;
@@ -70,6 +82,10 @@ int run(int argc, char** argv)
             }
             return argv[++i];
         };
+        if (word == "--help" || word == "-h") {
+            std::fputs(usage, stdout);
+            return 0;
+        }
         if (word == "--program")
             options.place.program = value();
         else if (word == "--disk")

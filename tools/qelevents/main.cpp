@@ -2,7 +2,7 @@
 // unless the ini file beside it says otherwise), starts the framework timer when asked, and
 // prints every event the window procedure posts until the window is closed (Alt+F4 closes it
 // too). It starts as the program does (app/Startup), so the options are the program's own:
-// --headless, --script FILE, --disk DIR; "--ticks" starts the 250 ms timer.
+// --headless, --script FILE, --screens DIR, --disk DIR; its own "--ticks" starts the 250 ms timer.
 //
 //   qelevents            a real window (SDL)
 //   qelevents --ticks    the same, with timer ticks
@@ -18,6 +18,8 @@
 #include "platform/sys/ProgramExit.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -57,14 +59,10 @@ const char* nameOf(int32_t type)
 
 class EventPrinter : public qelEnvironmentBase {
 public:
-    explicit EventPrinter(const qelValue& commandLine)
+    EventPrinter()
     {
         makeCurrent();
         qelLoadSettings(settings, "qelevents", "1.0", "qelevents");
-        for (int32_t i = 0; i < qelCount(commandLine); ++i) {
-            if (qelGet(commandLine, i) == "--ticks")
-                m_ticks = true;
-        }
     }
 
     void run()
@@ -82,7 +80,7 @@ public:
                 std::printf(" a=%s", qelCString(qelAdd("", event.a)));
             std::printf("\n");
             std::fflush(stdout);
-            if (event.type == QEL_START_EVENT && m_ticks)
+            if (event.type == QEL_START_EVENT && ticks)
                 qelStartTimer(250);
             // Alt+F4 ends the program as the application does.
             if (event.type == QEL_QUIT_EVENT
@@ -94,8 +92,8 @@ public:
         qelFreeEventQueue();
     }
 
-private:
-    bool m_ticks = false;
+    // --ticks, taken off the command line before the program's start-up reads the rest.
+    static inline bool ticks = false;
 };
 
 qelValue version()
@@ -107,9 +105,9 @@ qelValue title()
     return "qelevents";
 }
 
-void createApplication(const qelValue& commandLine)
+void createApplication(const qelValue&)
 {
-    auto* printer = new EventPrinter(commandLine);
+    auto* printer = new EventPrinter();
     printer->run();
 }
 
@@ -117,6 +115,25 @@ void createApplication(const qelValue& commandLine)
 
 int main(int argc, char** argv)
 {
+    // The tool's own words; the program's start-up reads the others as the program does.
+    std::vector<char*> words { argv[0] };
+    for (int i = 1; i < argc; ++i) {
+        std::string word = argv[i];
+        if (word == "--help" || word == "-h") {
+            std::printf("Usage: qelevents [--ticks] [--headless --script FILE [--screens DIR]] [--disk DIR]\n"
+                        "Opens the application window and prints every event its window procedure posts,\n"
+                        "until the window is closed (Alt+F4 closes it too).\n"
+                        "  --ticks         start the 250 ms timer and print its ticks\n"
+                        "  --headless, --script, --screens, --disk\n"
+                        "                  as the program velarim takes them (velarim --help)\n");
+            platform::exitProgram(0);
+        }
+        if (word == "--ticks")
+            EventPrinter::ticks = true;
+        else
+            words.push_back(argv[i]);
+    }
+    words.push_back(nullptr);
     qelAppHooks hooks { version, title, title, createApplication };
-    platform::exitProgram(velarimStart(argc, argv, hooks));
+    platform::exitProgram(velarimStart(int(words.size()) - 1, words.data(), hooks));
 }
