@@ -45,6 +45,23 @@ namespace {
         std::ofstream(file, std::ios::app) << line << '\n';
     }
 
+    // A picture copied, as a line of the clipboard's list: its kind and size, read from the
+    // packed bitmap's information header (width at byte 4, height at 8, negative when the rows
+    // run top down, bits a pixel at 14).
+    std::string pictureLine(std::span<const uint8_t> packedDib)
+    {
+        if (packedDib.size() < 16)
+            return "[picture]";
+        auto le32 = [&](size_t at) {
+            return int32_t(uint32_t(packedDib[at]) | uint32_t(packedDib[at + 1]) << 8 | uint32_t(packedDib[at + 2]) << 16
+                | uint32_t(packedDib[at + 3]) << 24);
+        };
+        int64_t width = le32(4), height = le32(8);
+        int bits = packedDib[14] | packedDib[15] << 8;
+        return "[picture " + std::to_string(width) + " x " + std::to_string(height < 0 ? -height : height) + ", "
+            + std::to_string(bits) + " bits]";
+    }
+
     InputEvent inputOf(InputKind kind, int x = 0, int y = 0)
     {
         InputEvent e;
@@ -550,6 +567,8 @@ bool HeadlessBackend::setClipboardImage(std::span<const uint8_t> packedDib)
         return false;
     m_clipboardImages.emplace_back(packedDib.begin(), packedDib.end());
     m_clipboard.reset();
+    if (!m_options.clipboardFile.empty())
+        appendLine(m_options.clipboardFile, pictureLine(packedDib));
     return true;
 }
 

@@ -115,6 +115,11 @@ TEST(AlmanacAtlas, TheContinentChooserOpensBesideTheWorldMenu)
                 // The map page's left panel, where the world's political page has its sea.
                 { 30, 240, panelGround, "the map page's panel" } } } });
     EXPECT_TRUE(run.differs("chooser", "europa", mapArea)) << "the continent's map";
+    // The copy is a line of clipboard.txt, as every copy is: a picture of the map's area.
+    const std::vector<std::string> copied = run.clipboardLines();
+    ASSERT_EQ(copied.size(), 1u);
+    EXPECT_EQ(copied[0].rfind("[picture " + std::to_string(mapArea.w) + " x " + std::to_string(mapArea.h) + ", ", 0), 0u)
+        << copied[0];
 }
 
 TEST(AlmanacAtlas, AnEntrysLinkOpensItsContinentAndVoltarComesBack)
