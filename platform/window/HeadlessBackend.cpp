@@ -172,8 +172,10 @@ bool HeadlessBackend::readFeed(const std::string& prompt)
             else
                 tooLong = true;
         }
+        // A line refused is told, and the run asks again: a driver waits for the prompt before
+        // it sends its next line.
         if (tooLong) {
-            std::fputs("@error the line is longer than 65536 bytes\n", m_feedOutput);
+            std::fputs(("@error the line is longer than 65536 bytes\n" + prompt + "\n").c_str(), m_feedOutput);
             continue;
         }
         if (c == EOF && line.empty()) {
@@ -186,7 +188,7 @@ bool HeadlessBackend::readFeed(const std::string& prompt)
         }
         auto parsed = Script::parseOne(line);
         if (auto* error = std::get_if<std::string>(&parsed)) {
-            std::fputs(("@error " + *error + "\n").c_str(), m_feedOutput);
+            std::fputs(("@error " + *error + "\n" + prompt + "\n").c_str(), m_feedOutput);
             continue;
         }
         if (auto* action = std::get_if<ScriptAction>(&parsed)) {

@@ -61,7 +61,8 @@ TEST(Headless, ScriptedAnswersAndTheCloseAtTheEnd)
 TEST(Headless, AFedScriptIsAskedForALineAtATimeAndPlaysAsTheSameFileWould)
 {
     // The driver's lines, read only as the run asks: a box's answer right after the key that
-    // raised it, a listing and a bad line between actions, and the feed's end as the script's.
+    // raised it, a listing and a bad line between actions (told, and asked for again, as a driver
+    // sends its next line only when asked), and the feed's end as the script's.
     std::string input = "key A\nanswer 7\ncontrols\nbogus\nwait 100\nkey B\nanswer 6\n";
     std::FILE* in = fmemopen(input.data(), input.size(), "r");
     std::FILE* out = std::tmpfile();
@@ -89,6 +90,7 @@ TEST(Headless, AFedScriptIsAskedForALineAtATimeAndPlaysAsTheSameFileWould)
         "@control Button\tSair\t10 20 30 40\n"
         "@end\n"
         "@error unknown action \"bogus\"\n"
+        "@ready 0\n"
         "@ready 100\n"
         "@box 4 Velarim\tSave \"a\xC3\xA7\xC3\xA3o\"?\n"
         "@ready 100\n");
