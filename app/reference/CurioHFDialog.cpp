@@ -19,6 +19,7 @@
 #include "platform/sys/Random.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,7 +87,10 @@ void CurioHFDialog::open(const qelValue& data)
 {
     m_linkTarget = qelNil;
     m_historyPos = 0;
-    platform::randomSeed(qelClockNow());
+    if (!m_seeded) {
+        platform::randomSeed(qelClockNow());
+        m_seeded = true;
+    }
     loadResourceTable();
     m_recordArchive = openArchive("DBCurio", "dat");
     m_categoryArchive = openArchive("CVSbCatL", "dtt");
@@ -117,10 +121,15 @@ void CurioHFDialog::open(const qelValue& data)
                 if (n.type() == QEL_INT_TYPE)
                     qelListObjectOf(m_pool)->appendInt(n.payload());
             }
-            // A request without "Index" draws at random, as "Next" would.
+            // A request without "Index" draws at random, as "Next" would, elsewhere than the
+            // last opening of the category started.
             qelValue index = qelGet(data, qelValue("Index"));
-            if (qelCount(m_pool) > 0)
+            if (qelCount(m_pool) > 0) {
+                auto last = m_firstShown.find(m_categoryID);
+                m_avoid = last == m_firstShown.end() ? -1 : last->second;
                 showRecord(index.type() == QEL_INT_TYPE ? index.payload() : -1);
+                m_firstShown[m_categoryID] = m_recordNumber;
+            }
         }
     }
     m_result = qelNil;
@@ -139,19 +148,30 @@ void CurioHFDialog::showRecord(int32_t n)
         return;
     if (pool->count == 0) {
         // Everything has been shown: all of it can be drawn again, and the way back starts here.
+        // The new round does not start with the curiosity on display.
         m_pool = m_seenList;
         m_seenList = newSeenList();
         pool = qelListObjectOf(m_pool);
+        m_avoid = m_recordNumber;
     }
+    const int32_t avoid = m_avoid;
+    m_avoid = -1;
     if (n == -1) {
-        int32_t count = pool->count;
+        // The draw is among the pool's records but the one to avoid, unless it is all there is.
+        std::vector<int32_t> drawn;
+        for (int32_t i = 0; i < pool->count; ++i)
+            if (pool->intAt(i) != avoid)
+                drawn.push_back(pool->intAt(i));
+        if (drawn.empty() && pool->count > 0)
+            drawn.push_back(pool->intAt(0));
+        int32_t count = int32_t(drawn.size());
         if (count == 0)
             return;
         // The divisor is the generator's maximum, so its last value would give one past the end.
         int32_t p = count * platform::randomNext() / platform::Random::maximum;
         if (p >= count)
             p = count - 1;
-        n = pool->intAt(p);
+        n = drawn[size_t(p)];
     }
     pool->remove(qelValue(n));
     qelListObjectOf(m_seenList)->appendInt(n);

@@ -14,12 +14,16 @@
 // The result table holds "Index", "SCatID" and "Titulo" of the curiosity on display, and when a
 // link ended the run "Jump" (true), "Form" and "Data" (the target's two ";" pieces, trimmed).
 //
-// One object serves every run; open sets up the run anew.
+// One object serves every run; open sets up the run anew. The generator is seeded once, at the
+// first run, so that openings a moment apart do not draw the same numbers; an opening that draws
+// does not start where the last opening of its category started, and a new round does not start
+// with the curiosity on display.
 
 #include "app/shell/ShellClass.h"
 #include "framework/ui/MediaDialogObject.h"
 
 #include <cstdint>
+#include <map>
 
 class CurioHFDialog : public qelMediaDialogObject {
     VELARIM_CLASS(CurioHFDialog, qelMediaDialogObject)
@@ -64,4 +68,9 @@ private:
     int32_t m_layoutKind { 0 };
     int32_t m_recordNumber { 0 };
     int32_t m_categoryID { 0 };
+    // What the last opening of each category showed first, for the next opening to avoid.
+    std::map<int32_t, int32_t> m_firstShown;
+    // The record the next draw avoids while another can be drawn (-1: none).
+    int32_t m_avoid { -1 };
+    bool m_seeded { false };
 };

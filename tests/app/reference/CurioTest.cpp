@@ -183,6 +183,31 @@ TEST_F(CurioViewerTest, TheGeneratorsLastValuePicksTheLastCuriosityNotOnePast)
     viewer->close();
 }
 
+// A reader who opens a subject again and again, a moment apart, is not shown the same curiosity
+// first each time; and once a subject is all shown, the one on display does not come straight
+// back as the first of the next round.
+TEST_F(CurioViewerTest, AnOpeningStartsElsewhereThanTheLastAndARoundNotWithTheOneOnDisplay)
+{
+    int32_t last = -1;
+    for (int opening = 0; opening < 6; ++opening) {
+        open("(table (\"SCatID\" 2))");
+        EXPECT_NE(viewer->recordNumber(), last) << "opening " << opening;
+        last = viewer->recordNumber();
+        viewer->close();
+    }
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        open("(table (\"SCatID\" 2) (\"Index\" 10))");
+        platform::randomSeed(seed);
+        for (int i = 0; i < 4; ++i)
+            click("Next");
+        ASSERT_EQ(numbers(viewer->pool()), "") << "seed " << seed;
+        const std::string onDisplay = shown();
+        click("Next");
+        EXPECT_NE(shown(), onDisplay) << "seed " << seed;
+        viewer->close();
+    }
+}
+
 TEST_F(CurioViewerTest, PreviousAndNextWalkThroughWhatWasShownBeforeDrawingAgain)
 {
     open("(table (\"SCatID\" 2) (\"Index\" 11))");
