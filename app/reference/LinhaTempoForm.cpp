@@ -257,7 +257,15 @@ void LinhaTempoForm::move(int32_t lines)
     // The paging buttons are off on the era picture; a move there has no page to move.
     if (m_topLine < 0)
         return;
+    const int32_t from = m_topLine;
     m_topLine += lines;
+    // A move back from inside the era stops at the era's first page: the events before the page
+    // left are shown before the era before, whichever page the reader started from.
+    if (m_topLine < m_eraBegin && from > m_eraBegin) {
+        m_topLine = m_eraBegin;
+        showEra(eraButton(m_era));
+        return;
+    }
     if (m_topLine < m_eraBegin && m_era > 0) {
         qelValue previous = eraButton(m_era - 1);
         qelControlObject* object = qelControlOf(previous);

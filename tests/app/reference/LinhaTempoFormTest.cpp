@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -237,13 +238,21 @@ TEST_F(Timeline, LinesAndPagesMoveWithinAnEraAndCrossIntoItsNeighbours)
     EXPECT_EQ(shown(), page(49, 60));
     press("PreviousPage");
     EXPECT_EQ(shown(), page(37, 48));
-    // A page back past the era's first event shows the previous era's last page.
+    // A page back that would pass the era's first event stops at the era's first page, so the
+    // events before the page left (31 to 36) are shown before the era before.
+    press("PreviousPage");
+    EXPECT_EQ(form->m_era, 3);
+    EXPECT_EQ(shown(), page(31, 42));
+    // A page back from the era's first page shows the previous era's last page.
     press("PreviousPage");
     EXPECT_EQ(form->m_era, 2);
     EXPECT_EQ(shown(), page(19, 30)) << "an era of exactly twelve";
     press("PreviousLine");
     EXPECT_EQ(form->m_era, 1);
     EXPECT_EQ(shown(), page(7, 18));
+    press("PreviousPage");
+    EXPECT_EQ(form->m_era, 1);
+    EXPECT_EQ(shown(), page(5, 16));
     press("PreviousPage");
     EXPECT_EQ(form->m_era, 0);
     EXPECT_EQ(shown(), page(0, 4)) << "an era of five starts at its first";
@@ -508,6 +517,18 @@ TEST(TimelineOnTheDisk, EveryEventShowsWholeOnItsLine)
             break;
     }
     EXPECT_EQ(shown, form->m_entryCount) << "every event was shown once";
+    // And back, a page at a time from the last page to the first era's first: every event is
+    // shown too, each era's first page before the era before.
+    std::set<int32_t> seen;
+    for (int32_t page = 0; page < 100; ++page) {
+        for (int k = 1; k <= LinhaTempoForm::lineCount && form->m_topLine + k - 1 <= form->m_eraEnd; ++k)
+            seen.insert(form->m_topLine + k - 1);
+        int32_t top = form->m_topLine;
+        form->handleControl(form->findControl("Name", "PreviousPage"));
+        if (form->m_topLine == top)
+            break;
+    }
+    EXPECT_EQ(int32_t(seen.size()), form->m_entryCount) << "every event was shown going back";
     form->close();
     qelSetActiveForm(qelNil);
 }
