@@ -18,6 +18,7 @@
 //   memory_bench [--program VELARIM DISK]
 
 #include "bench/GoalLine.h"
+#include "bench/Usage.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -142,6 +143,11 @@ struct Pair {
 
 int main(int argc, char** argv)
 {
+    if (std::optional<int> status = bench::printUsageIfAsked(argc, argv,
+            "Usage: memory_bench [--program VELARIM DISK]\n"
+            "Runs the program headless, fed, a few times and many times over (a database search\n"
+            "redone, an entry printed, fed lines) and compares the peak memory of the two.\n"))
+        return *status;
     std::string program = QEL_MEMORY_BENCH_PROGRAM, disk = QEL_MEMORY_BENCH_DISK;
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--program" && i + 2 < argc) {

@@ -479,7 +479,7 @@ TEST(ToolStandardStreams, HelpIsPrintedOnStandardOutput)
         { "velarim", "--version", "Velarim 98 " },
     };
     // The benchmarks with a main of their own, where this tree builds them.
-    for (const char* bench : { "almanac_bench", "search_bench", "search_marks_bench", "window_bench" })
+    for (const char* bench : { "almanac_bench", "memory_bench", "search_bench", "search_marks_bench", "window_bench" })
         if (fs::exists(fs::path(QEL_BUILD_DIR) / "bench" / bench))
             cases.push_back({ std::string("../bench/") + bench, "--help", std::string("Usage: ") + bench });
     for (const auto& c : cases) {
