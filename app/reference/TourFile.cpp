@@ -1,5 +1,6 @@
 #include "app/reference/TourFile.h"
 
+#include "app/shell/FreeName.h"
 #include "app/shell/UserFiles.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/FileLocator.h"
@@ -73,14 +74,6 @@ bool writeTours(const qelValue& tours)
     return writeUserFile(tourFilePath(), tours);
 }
 
-qelValue freeTourName(const qelValue& base, const std::function<bool(const qelValue&)>& taken)
-{
-    qelValue name = base;
-    for (int32_t n = 1; taken(name); ++n)
-        name = qelStringValue((std::string(qelCString(base)) + " " + std::to_string(n)).c_str());
-    return name;
-}
-
 namespace {
 
 bool listed(const qelValue& names, const qelValue& name)
@@ -122,7 +115,7 @@ void mergeTourChanges(
         }
         qelValue savedAs = name;
         if (madeHere && renamed && listed(names, name)) {
-            savedAs = freeTourName(qelGet(made, name),
+            savedAs = freeNameOfSeries(qelGet(made, name),
                 [&](const qelValue& taken) { return listed(names, taken) || listed(ownNames, taken); });
             qelAddItem(*renamed, qelListOf({ name, savedAs }));
         }

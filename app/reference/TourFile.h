@@ -11,8 +11,6 @@
 
 #include "framework/runtime/Value.h"
 
-#include <functional>
-
 constexpr const char* tourFileName = "RotPesq.DTT";
 constexpr const char* tourAsideName = "RotPesq.BAD";
 constexpr const char* tourNamesKey = "ListaDeRoteiros";
@@ -26,8 +24,6 @@ qelValue tourFilePath();
 qelValue readTours(bool* notRead = nullptr);
 // Replaces the file with the tour table; false (the old file kept) when it could not be written.
 bool writeTours(const qelValue& tours);
-// The first name of the series `base`, "base 1", "base 2", ... that `taken` does not hold.
-qelValue freeTourName(const qelValue& base, const std::function<bool(const qelValue&)>& taken);
 // Puts this copy's changes into `merged`, a tour table as the file holds it (nil: none): the tour
 // of each name given (a list of strings) as `tours` holds it, the name put at the end of the
 // names when they lack it; a name that `tours` no longer lists is taken out. Every other tour
@@ -35,7 +31,7 @@ qelValue freeTourName(const qelValue& base, const std::function<bool(const qelVa
 // this copy made, which the file lacked when it was read, to the series it was named in (its
 // own name for a typed one, offeredTourName for the offered one): another copy's tour of such a
 // name is never removed; with `renamed` given (a save), it is not replaced either: this copy's
-// goes under the first name of its series free then, and *renamed lists the pairs [name made,
+// goes under the first name of its series free then (FreeName.h), and *renamed lists the pairs [name made,
 // name saved]. Without it (what the editor shows until its save) this copy's shows under its
 // own name.
 void mergeTourChanges(

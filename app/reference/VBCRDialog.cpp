@@ -1,6 +1,7 @@
 #include "app/reference/VBCRDialog.h"
 
 #include "app/reference/TourFile.h"
+#include "app/shell/FreeName.h"
 #include "app/shell/NamedControl.h"
 #include "app/shell/ShellClass.h"
 #include "app/shell/TrimBlanks.h"
@@ -16,7 +17,6 @@
 #include "framework/ui/Perform.h"
 
 #include <cstring>
-#include <string>
 
 namespace {
 
@@ -121,7 +121,7 @@ void VBCRDialog::open(const qelValue& data)
         m_entryTitle = qelGet(data, qelValue("VerbTit"));
         m_entryOffered = 1;
     } else if (holds(data, "NewRoteiro")) {
-        qelValue name = freeTourName(
+        qelValue name = freeNameOfSeries(
             qelValue(offeredTourName), [&](const qelValue& taken) { return listHolds(m_tourNames, taken); });
         qelPut(m_madeTours, name, qelValue(offeredTourName));
         sel = qelCount(m_tourNames);
@@ -208,10 +208,7 @@ void VBCRDialog::saveTours()
         qelValue pair = qelGet(renamed, i);
         if (qelGet(m_madeTours, qelGet(pair, 0)) == offeredTourName)
             continue;
-        std::string text = std::string("J\xE1 existe um roteiro chamado \"") + qelCString(qelGet(pair, 0))
-            + "\", salvo por outra c\xF3pia do programa.\nO seu foi salvo como \"" + qelCString(qelGet(pair, 1))
-            + "\".";
-        qelNoticeBox(qelStringValue(text.c_str()));
+        tellSavedUnderFreeName("roteiro", false, qelGet(pair, 0), qelGet(pair, 1));
     }
     endDialog();
 }

@@ -696,6 +696,120 @@ TEST_F(SharedUserFolder, ASearchAnotherCopyDeletedIsToldAndTheListReadAgain)
     EXPECT_TRUE(holds(searches, "Pesq X") && !holds(searches, "Pesq Y") && !holds(searches, "Pesq Z")) << searches;
 }
 
+namespace {
+
+// A database of the database's home, and how a new search of it is saved: its button, the OK of
+// the choice it asks first (a region, a bloc; none for the countries and the states), where
+// "Área" and "Densidade demográfica" lie in its field list, and the file of its searches.
+struct SearchDatabase {
+    const char* name;
+    const char* button;
+    const char* choiceOk;
+    int areaRow;
+    int densityRow;
+    const char* file;
+};
+
+const SearchDatabase searchDatabases[] = {
+    { "Pa\xC3\xADses", "180 175", nullptr, 311, 328, "PesqPais.DTT" },
+    { "Estados", "460 175", nullptr, 277, 294, "PesqEsta.DTT" },
+    { "Regi\xC3\xA3o", "180 305", "253 347", 277, 294, "PesqRegi.DTT" },
+    { "Bloco econ\xC3\xB4mico", "460 305", "253 359", 311, 328, "PesqBloc.DTT" },
+};
+
+// The database's home, the database chosen and its "Nova Pesquisa" (named "Minha Pesquisa").
+std::string newSearchOf(const SearchDatabase& database)
+{
+    std::string script = std::string("wait 1500\nclick 116 224\nwait 1500\nclick ") + database.button
+        + "\nwait 500\nclick 386 365\nwait 500\n";
+    if (database.choiceOk)
+        script += std::string("click ") + database.choiceOk + "\nwait 500\n";
+    return script;
+}
+
+// The field of that row added by a double click, then "Salvar".
+std::string fieldSaved(int row)
+{
+    return "dblclick 100 " + std::to_string(row) + "\nwait 600\nclick 250 420\n";
+}
+
+// The criteria dialog closed, then the quit.
+const char* const searchLeft = "wait 300\nkey Escape\nwait 500\nclose\nwait 100\nkey Enter\n";
+
+// The saved search NAME as qelc dumps the search file: its table, from its opening to its close.
+std::string searchEntry(const std::string& searches, const std::string& name)
+{
+    const std::string key = "(\"Name\" \"" + name + "\")";
+    // The searches are the tables in the file's one list: the parentheses two deep.
+    int depth = 0;
+    bool quoted = false;
+    size_t from = 0;
+    for (size_t i = 0; i < searches.size(); ++i) {
+        char c = searches[i];
+        if (quoted) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                quoted = false;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == '(') {
+            if (++depth == 2)
+                from = i;
+        } else if (c == ')' && depth-- == 2) {
+            std::string entry = searches.substr(from, i + 1 - from);
+            if (holds(entry, key))
+                return entry;
+        }
+    }
+    return std::string();
+}
+
+} // namespace
+
+// Two copies save a new search under the name the criteria dialog offers, the later one's dialog
+// opened before the earlier's save: the earlier copy's search stays as it saved it, and the
+// later's is saved under the next name of its series, which the reader is told. For each of
+// the four databases, each keeping its searches in a file of its own.
+TEST_F(SharedUserFolder, ASearchNameAnotherCopySavedFirstIsNeverReplaced)
+{
+    for (const SearchDatabase& database : searchDatabases) {
+        SCOPED_TRACE(database.name);
+        const std::string tag = std::string(database.file).substr(0, 8);
+        const fs::path file = user / database.file;
+        auto later = startCopy(root.path(), user, "later-" + tag, "-");
+        ASSERT_TRUE(later);
+        const std::string opened = newSearchOf(database);
+        const size_t openLines = linesOf(opened).size();
+        std::string asked;
+        std::string earlier;
+        size_t fed = 0;
+        for (const std::string& line : linesOf(opened + fieldSaved(database.densityRow) + searchLeft)) {
+            ASSERT_EQ(later->readLine(asked, runLimitMs), platform::ChildProcess::Read::Line)
+                << qel::test::fileText(root / ("later-" + tag + ".err"));
+            // Its dialog open, the other copy saves a search of the same name first.
+            if (fed++ == openLines) {
+                const std::string name = "earlier-" + tag;
+                ASSERT_EQ(runCopy(root.path(), user, name,
+                              newSearchOf(database) + fieldSaved(database.areaRow) + "answer 1\n" + searchLeft),
+                    0)
+                    << qel::test::fileText(root / (name + ".err"));
+                earlier = dump(file);
+                ASSERT_TRUE(holds(searchEntry(earlier, "Minha Pesquisa"), "\"\\xc1rea\"")) << earlier;
+            }
+            ASSERT_TRUE(later->writeLine(line));
+        }
+        later->closeInput();
+        EXPECT_EQ(later->finish(runLimitMs), 0) << qel::test::fileText(root / ("later-" + tag + ".err"));
+        std::string searches = dump(file);
+        EXPECT_EQ(searchEntry(searches, "Minha Pesquisa"), searchEntry(earlier, "Minha Pesquisa")) << searches;
+        EXPECT_TRUE(holds(searchEntry(searches, "Minha Pesquisa 1"), "\"Densidade demogr\\xe1fica\"")) << searches;
+        std::string boxes = qel::test::fileText(root / ("shots-later-" + tag) / "boxes.txt");
+        EXPECT_TRUE(holds(boxes, "salva como \"Minha Pesquisa 1\"")) << boxes;
+        EXPECT_FALSE(holds(boxes, "\"Minha Pesquisa\" foi salva")) << boxes;
+    }
+}
+
 // Preferences that another program holds all through a copy's start are not taken for missing:
 // the copy runs on the shipped ones and does not write them over the reader's at its end.
 TEST_F(SharedUserFolder, PreferencesNotReadAtTheStartAreNotWrittenOver)

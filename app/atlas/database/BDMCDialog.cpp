@@ -893,9 +893,19 @@ void BDMCDialog::saveSearch()
     qelPut(search, "Contents", contents);
     qelPut(search, "Ordered Field", qelMakeInt(m_orderedField));
     qelPut(search, "Order", m_order);
-    // The reader is told the search is kept, by its name (a failure is told where it happens).
-    if (addSavedSearch(m_searchKind, search))
+    // The reader is told the search is kept, by its name (a failure is told where it happens,
+    // and so is a name another copy of the program took first: the search kept another).
+    if (!addSavedSearch(m_searchKind, search))
+        return;
+    qelValue savedAs = qelGet(search, "Name");
+    if (savedAs == m_searchName) {
         qelMessageBox(qelValue("A pesquisa \"") + m_searchName + "\" foi salva.");
+        return;
+    }
+    m_searchName = savedAs;
+    qelValue nome = control("Nome");
+    if (!nome.isNil())
+        qelPerform(nome, "SetText", m_searchName);
 }
 
 QEL_REGISTER_CLASS(BDMCDialog, velarimClasses(), 24);

@@ -1,6 +1,7 @@
 #include "app/atlas/database/SavedSearches.h"
 
 #include "app/shell/ErrorCapture.h"
+#include "app/shell/FreeName.h"
 #include "app/shell/UserFiles.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
@@ -80,8 +81,10 @@ std::optional<qelValue> readSearchFile(const qelValue& file)
 }
 
 // The searches this copy added or removed and has not saved yet, by file (as the system names
-// it): the database's name, and [name, search] in the order they were made, the search nil for a
-// removal. A name changed again keeps only its last change.
+// it): the database's name, and [name, search, replaces] in the order they were made, the search
+// nil for a removal; `replaces` (1 or 0) tells whether an added search takes the place of the
+// file's search of its name, which this copy knew and the user agreed to replace (or removed).
+// A name changed again keeps only its last change.
 struct PendingSearches {
     qelValue database;
     qelValue changes;
@@ -92,7 +95,7 @@ std::map<std::string, PendingSearches>& pendingChanges()
     return changes;
 }
 
-void noteChange(const qelValue& databaseName, const qelValue& name, const qelValue& search)
+void noteChange(const qelValue& databaseName, const qelValue& name, const qelValue& search, bool replaces)
 {
     PendingSearches& pending = pendingChanges()[qelPlatformPath(savedSearchPath(databaseName))];
     pending.database = databaseName;
@@ -104,7 +107,37 @@ void noteChange(const qelValue& databaseName, const qelValue& name, const qelVal
         if (qelGet(change, 0) == name)
             qelListRemove(changes, change);
     }
-    qelAddItem(changes, qelListOf({ name, search }));
+    qelAddItem(changes, qelListOf({ name, search, qelMakeInt(replaces ? 1 : 0) }));
+}
+
+// The names of the searches each file held as this copy last knew it (its last reading of the
+// file, or its last save there), by file as the system names it: a name the file holds at a save
+// that is not among them was saved by another copy since.
+std::map<std::string, qelValue>& knownNames()
+{
+    static std::map<std::string, qelValue> names;
+    return names;
+}
+
+void noteKnown(const qelValue& path, const qelValue& searches)
+{
+    qelValue names = newSearchList();
+    for (int32_t i = 0; searches.type() == QEL_LIST_TYPE && i < qelCount(searches); ++i)
+        qelAddItem(names, qelGet(qelGet(searches, i), "Name"));
+    knownNames()[qelPlatformPath(path)] = names;
+}
+
+// Whether a search of the list (of searches, or of names) is called so; `other` left out.
+bool holdsName(const qelValue& list, const qelValue& name, const qelValue& other = qelNil)
+{
+    for (int32_t i = 0; list.type() == QEL_LIST_TYPE && i < qelCount(list); ++i) {
+        qelValue entry = qelGet(list, i);
+        if (!other.isNil() && entry == other)
+            continue;
+        if ((entry.isString() ? entry : qelGet(entry, "Name")) == name)
+            return true;
+    }
+    return false;
 }
 
 // The list with every search of that name taken out.
@@ -117,15 +150,43 @@ void removeNamed(qelValue& list, const qelValue& name)
     }
 }
 
+// A search this copy saved under another name than its own: the search, its name, the name saved.
+struct RenamedSearch {
+    qelValue search;
+    qelValue name;
+    qelValue savedAs;
+};
+
 // The list with the changes made in it: a removed name's searches out, an added search at the end
-// in place of any of its name.
-void applyChanges(qelValue& list, const qelValue& changes)
+// in place of the one of its name that it replaces. Another copy's search of an added one's name,
+// which this copy did not know, stays: with `renamed` given (a save), this copy's goes under the
+// first free name of its series (listed in *renamed; `own`, this copy's list, names taken too);
+// without it (what a list shows until the save) it shows under its own name beside the other.
+void applyChanges(qelValue& list, const qelValue& changes, std::vector<RenamedSearch>* renamed = nullptr,
+    const qelValue& own = qelNil)
 {
+    if (renamed)
+        renamed->clear();
     for (int32_t i = 0; changes.type() == QEL_LIST_TYPE && i < qelCount(changes); ++i) {
         qelValue change = qelGet(changes, i);
-        removeNamed(list, qelGet(change, 0));
-        if (!qelGet(change, 1).isNil())
-            qelAddItem(list, qelGet(change, 1));
+        qelValue name = qelGet(change, 0);
+        qelValue search = qelGet(change, 1);
+        bool replaces = qelCount(change) > 2 && qelIsTrue(qelGet(change, 2));
+        if (search.isNil() || replaces)
+            removeNamed(list, name);
+        if (search.isNil())
+            continue;
+        if (!renamed || !holdsName(list, name)) {
+            qelAddItem(list, search);
+            continue;
+        }
+        qelValue savedAs = freeNameOfSeries(
+            name, [&](const qelValue& taken) { return holdsName(list, taken) || holdsName(own, taken, search); });
+        // A copy goes to the file: the search is renamed once the file holds it.
+        qelValue saved = qelCopy(search);
+        qelPut(saved, "Name", savedAs);
+        qelAddItem(list, saved);
+        renamed->push_back({ search, name, savedAs });
     }
 }
 
@@ -148,10 +209,10 @@ void setSavedSearchConfirm(SavedSearchConfirm confirm)
 
 namespace {
 
-// The database's searches as its file holds them now, with this copy's changes not saved yet
-// made in them; nothing when the file is there but cannot be read now. A missing file (the
-// first save makes it) holds none; a damaged one is moved aside and holds none.
-std::optional<qelValue> currentSearches(const qelValue& databaseName)
+// The database's searches as its file holds them now; nothing when the file is there but cannot
+// be read now. A missing file (the first save makes it) holds none; a damaged one is moved aside
+// and holds none.
+std::optional<qelValue> fileSearches(const qelValue& databaseName)
 {
     qelValue path = savedSearchPath(databaseName);
     qelValue list = newSearchList();
@@ -167,10 +228,22 @@ std::optional<qelValue> currentSearches(const qelValue& databaseName)
         else
             moveUserFileAside(path, qelCString(savedSearchAsideName(databaseName)));
     }
+    return list;
+}
+
+// The database's searches as its file holds them now, with this copy's changes not saved yet
+// made in them (the file's names known from then on); nothing when the file cannot be read now.
+std::optional<qelValue> currentSearches(const qelValue& databaseName)
+{
+    qelValue path = savedSearchPath(databaseName);
+    std::optional<qelValue> list = fileSearches(databaseName);
+    if (!list)
+        return std::nullopt;
+    noteKnown(path, *list);
     // What this copy could not save yet shows as it would have been saved.
     auto pending = pendingChanges().find(qelPlatformPath(path));
     if (pending != pendingChanges().end())
-        applyChanges(list, pending->second.changes);
+        applyChanges(*list, pending->second.changes);
     return list;
 }
 
@@ -200,17 +273,19 @@ bool addSavedSearch(const qelValue& databaseName, const qelValue& search)
     qelValue name = search.type() == QEL_TABLE_TYPE ? qelGet(search, "Name") : qelNil;
     if (name.isNil())
         return false;
-    for (int32_t i = 0; i < qelCount(cachedList); ++i) {
-        qelValue entry = qelGet(cachedList, i);
-        if (qelGet(entry, "Name") == name) {
-            if (!confirmReplace())
-                return false;
-            qelListRemove(cachedList, entry);
-            break;
-        }
-    }
+    // One of the searches the user sees is replaced only when the user agrees.
+    if (holdsName(cachedList, name) && !confirmReplace())
+        return false;
+    // The name is checked against the file as it stands now: its search of that name is replaced
+    // when this copy knew it there; one another copy saved since stays, and this one is saved
+    // under a free name (applyChanges). A file not readable now is taken as this copy knew it.
+    auto known = knownNames().find(qelPlatformPath(savedSearchPath(databaseName)));
+    bool knownThere = known != knownNames().end() && holdsName(known->second, name);
+    std::optional<qelValue> now = fileSearches(databaseName);
+    bool replaces = knownThere && (!now || holdsName(*now, name));
+    removeNamed(cachedList, name);
     qelAddItem(cachedList, search);
-    noteChange(databaseName, name, search);
+    noteChange(databaseName, name, search, replaces);
     return saveSavedSearches();
 }
 
@@ -225,7 +300,7 @@ void removeSavedSearch(const qelValue& databaseName, const qelValue& search)
     if (!held)
         return;
     qelListRemove(cachedList, search);
-    noteChange(databaseName, qelGet(search, "Name"), qelNil);
+    noteChange(databaseName, qelGet(search, "Name"), qelNil, true);
     saveSavedSearches();
 }
 
@@ -240,14 +315,24 @@ bool saveChangesOf(const qelValue& databaseName)
     if (pending == pendingChanges().end())
         return true;
     qelValue changes = pending->second.changes;
+    qelValue own = databaseName == cachedName ? cachedList : qelNil;
+    std::vector<RenamedSearch> renamed;
     auto merge = [&](const std::optional<qelValue>& current) {
         qelValue list = current ? *current : newSearchList();
-        applyChanges(list, changes);
+        applyChanges(list, changes, &renamed, own);
         return list;
     };
-    if (!mergeUserFile(path, qelCString(savedSearchAsideName(databaseName)), searchesOf, merge, "as pesquisas"))
+    qelValue written;
+    if (!mergeUserFile(
+            path, qelCString(savedSearchAsideName(databaseName)), searchesOf, merge, "as pesquisas", &written))
         return false;
     pendingChanges().erase(qelPlatformPath(path));
+    noteKnown(path, written);
+    // The file holds them under the names saved: so does this copy's list, and the user is told.
+    for (const RenamedSearch& search : renamed) {
+        qelPut(search.search, "Name", search.savedAs);
+        tellSavedUnderFreeName("pesquisa", true, search.name, search.savedAs);
+    }
     return true;
 }
 
@@ -277,6 +362,7 @@ void saveWaitingSearchChanges()
 void releaseSavedSearches()
 {
     pendingChanges().clear();
+    knownNames().clear();
     cachedName = qelNil;
     cachedList = qelNil;
 }

@@ -10,7 +10,8 @@
 // The list of the database last asked for is kept (one for the whole program) and is the very
 // list callers hold: adding and removing change it in place. A save writes the file's searches
 // as they stand at that moment (another copy of the program's among them) with this copy's
-// added and removed ones since its last save, by name (UserFiles.h, mergeUserFile); changes not
+// added and removed ones since its last save, by name (UserFiles.h, mergeUserFile), never over
+// another copy's search of a name this copy did not know there (addSavedSearch); changes not
 // saved are tried again at the next save. The file is replaced through a temporary file, so a
 // failed write keeps the searches stored before it (and is told in a message box). A file that does not read back as a list of searches
 // is moved aside as "Pesq????.BAD" and the database starts with no searches; the files of the
@@ -26,10 +27,14 @@ qelValue loadSavedSearches(const qelValue& databaseName);
 // saved yet: the cached list from then on, for a list that shows what the file holds. A file
 // there that cannot be read now leaves the list cached for that database as it is.
 qelValue reloadSavedSearches(const qelValue& databaseName);
-// Adds the search (a table with "Name"), replacing one of the same name once the user agrees,
-// at the end of the list, and saves the file. A table without "Name" changes nothing. True when
-// the search is in the file; false when nothing was added, the user kept the old one or the
-// file could not be written (which the user is told).
+// Adds the search (a table with "Name"), replacing one of the same name in the list once the user
+// agrees, at the end of the list, and saves the file. The name is checked against the file as it
+// stands at the save: the file's search of that name is replaced when this copy knew it there
+// (read or saved it); one another copy saved since stays, and this search is saved under the
+// first free name of its series ("Minha Pesquisa 1"), which its "Name" then holds and the user
+// is told in a notice (FreeName.h). A table without "Name" changes nothing. True when the search
+// is in the file; false when nothing was added, the user kept the old one or the file could not
+// be written (which the user is told).
 bool addSavedSearch(const qelValue& databaseName, const qelValue& search);
 // Removes that very table from the database's list and saves the file.
 void removeSavedSearch(const qelValue& databaseName, const qelValue& search);

@@ -1,0 +1,25 @@
+#include "app/shell/FreeName.h"
+
+#include "framework/runtime/Builtins.h"
+#include "framework/runtime/ProgramEntry.h"
+#include "framework/runtime/StringObject.h"
+
+#include <string>
+
+qelValue freeNameOfSeries(const qelValue& base, const std::function<bool(const qelValue&)>& taken)
+{
+    qelValue name = base;
+    for (int32_t n = 1; taken(name); ++n)
+        name = qelStringValue((std::string(qelCString(base)) + " " + std::to_string(n)).c_str());
+    return name;
+}
+
+void tellSavedUnderFreeName(const char* noun, bool feminine, const qelValue& name, const qelValue& savedAs)
+{
+    std::string text = std::string("J\xE1 existe ") + (feminine ? "uma " : "um ") + noun
+        + (feminine ? " chamada \"" : " chamado \"") + qelCString(qelValueToString(name)) + "\", "
+        + (feminine ? "salva" : "salvo") + " por outra c\xF3pia do programa.\n"
+        + (feminine ? "A sua foi salva" : "O seu foi salvo") + " como \"" + qelCString(qelValueToString(savedAs))
+        + "\".";
+    qelNoticeBox(qelStringValueN(text.data(), int32_t(text.size())));
+}
