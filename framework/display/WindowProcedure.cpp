@@ -205,7 +205,8 @@ int64_t qelWindowBase::keyMessage(uint32_t message, uint64_t wParam, int64_t lPa
             input.modifiers &= ~QEL_ALT_KEY;
             return 0;
         }
-        input.lastKeyCode = int32_t(uint8_t(wParam));
+        // A cp1252 byte, or the Unicode number of a character that cp1252 lacks (below 0x10000).
+        input.lastKeyCode = wParam > 0xFF ? int32_t(wParam & 0xFFFF) : int32_t(uint8_t(wParam));
         post(QEL_KEY_DOWN_EVENT, time, input.lastKeyCode);
         return 0;
     }

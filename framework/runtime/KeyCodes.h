@@ -5,9 +5,10 @@
 // codes from the platform's virtual keys (platform/window/Keys.h) and messages
 // (platform/window/Messages.h).
 //
-// A typed character is its own cp1252 code. A key that types nothing is its number in the upper
-// half of the code, so that no character is ever mistaken for one: the function keys F1..F12 are
-// 1..12 there, and the editing and moving keys follow.
+// A typed character is its own cp1252 code; one that cp1252 lacks (U+2212, the minus sign) is its
+// Unicode number, above 255 and below 0x10000, which no text can hold as it is. A key that types
+// nothing is its number in the upper half of the code, so that no character is ever mistaken for
+// one: the function keys F1..F12 are 1..12 there, and the editing and moving keys follow.
 
 #include <cstdint>
 

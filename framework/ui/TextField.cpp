@@ -318,6 +318,18 @@ bool TextField::mayInsert(int32_t character)
     return character >= 32 && character < 256;
 }
 
+int32_t TextField::figureCharacter(int32_t code)
+{
+    // The minus sign, which cp1252 lacks, and the en dash (cp1252 0x96): what a desktop's minus
+    // key, a keypad or an input method may give where "-" is meant.
+    constexpr int32_t MINUS_SIGN = 0x2212;
+    constexpr int32_t EN_DASH = 0x96;
+    bool takesHyphen = filter.isString() && qelFindChar(filter, '-', 0) >= 0;
+    if (takesHyphen && (code == MINUS_SIGN || (code == EN_DASH && qelFindChar(filter, EN_DASH, 0) < 0)))
+        return '-';
+    return code;
+}
+
 void TextField::paste()
 {
     qelValue pasted = qelPasteTextFromClipboard();
@@ -518,6 +530,7 @@ int32_t TextField::key(int32_t code, int32_t modifiers)
     }
     if (modifiers & (CONTROL | ALT))
         return 0;
+    code = figureCharacter(code);
     if (!mayInsert(code)) {
         refuse();
         return 0;

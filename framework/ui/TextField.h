@@ -13,11 +13,17 @@
 //   "Font"              the text's font (left selected on the port)
 //   "MaxLength", "MaxValue", "MinValue"   limits checked at every edit typed or pasted (a text
 //                       the application sets is held whole)
-//   "Filter"            the characters that typing and pasting may insert
+//   "Filter"            the characters that typing and pasting may insert; where it takes "-"
+//                       (a field a figure is typed in) the minus sign (U+2212) and the en dash
+//                       typed are read as "-"
 //   "NotifyOnEachKey"   the form handles the field after every edit from the keyboard
 //   "NotifyKillFocus"   the boolean true: the form handles the field when it loses the focus
 //   "Format"            one "%...lf" or "%...ld" conversion the text is reprinted with when set
 //                       by "setText" and when the field loses the focus
+//
+// A character typed that the field cannot hold (outside "Filter", a control character, one that
+// cp1252 lacks and that arrives as its Unicode number) is refused with a beep, as one past
+// "MaxLength" is: nothing typed is dropped without a sign.
 //
 // Verbs: "selectAll", "replaceSel" (string), "stringValue"/"getText"/"GetText", "deactivate",
 // "setText"/"SetText" (string); the rest go to the media control layer ("Draw" among them).
@@ -105,6 +111,9 @@ protected:
     bool mayInsert(int32_t character);
     // The beep of a refused edit.
     static void refuse();
+    // The character typed as a field that takes figures reads it: "-" for a minus sign or an en
+    // dash where "Filter" takes "-" and not the character itself; any other as it is.
+    int32_t figureCharacter(int32_t code);
 
 private:
     // The length of the text now, and both selection ends kept inside it: the application may

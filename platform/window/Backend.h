@@ -26,7 +26,7 @@ enum class InputKind {
     Wheel, // the mouse wheel turned with the pointer at x, y
     KeyDown,
     KeyUp,
-    Text, // characters typed, cp1252
+    Text, // characters typed, UTF-8 as the window system gives them
     FocusGained,
     FocusLost,
     Close, // the user asks the window to close

@@ -1,6 +1,9 @@
 #include "platform/window/Input.h"
 
+#include "platform/sys/Cp1252.h"
 #include "platform/window/Keys.h"
+
+#include <string_view>
 
 namespace platform {
 
@@ -21,6 +24,18 @@ namespace {
             return MK_MBUTTON;
         }
         return 0;
+    }
+
+    // The character code of the typed character at pos, which it passes: its cp1252 byte, or,
+    // for one that cp1252 lacks, its Unicode number (above 255), U+FFFD for one beyond 16 bits or
+    // a malformed sequence; 0 for NUL.
+    uint32_t typedCharacter(std::string_view text, size_t& pos)
+    {
+        int32_t ch = cp1252::decodeUtf8(text, pos);
+        if (ch < 0 || ch > 0xFFFF)
+            return 0xFFFD;
+        int byte = cp1252::fromUnicode(char32_t(ch));
+        return byte >= 0 ? uint32_t(byte) : uint32_t(ch);
     }
 
     uint32_t buttonMessage(MouseButton b, bool pressed)
@@ -85,9 +100,9 @@ void InputTranslator::translate(
         return;
     }
     case InputKind::Text:
-        for (char c : e.text) {
-            if (c != '\0')
-                emit(system ? WM_SYSCHAR : WM_CHAR, uint8_t(c), 1 | (alt ? altBit : 0));
+        for (size_t pos = 0; pos < e.text.size();) {
+            if (uint32_t ch = typedCharacter(e.text, pos))
+                emit(system ? WM_SYSCHAR : WM_CHAR, ch, 1 | (alt ? altBit : 0));
         }
         return;
     case InputKind::MouseMove:

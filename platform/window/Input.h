@@ -5,9 +5,12 @@
 //   is held; wParam is the virtual key, lParam has the repeat count 1 in bits 0-15, bit 29 set
 //   while Alt is held, bit 30 set when the key was already down and bit 31 set on release;
 // - Backspace, Tab, Enter, Escape and Control+letter add the WM_CHAR of their control code
-//   right after the key-down (keyCharacter); typed text becomes one WM_CHAR per cp1252
-//   character, or WM_SYSCHAR while Alt is held. AltGr is not Alt: back ends report no
-//   VK_MENU for it, so what it types arrives as WM_CHAR;
+//   right after the key-down (keyCharacter); typed text (UTF-8) becomes one WM_CHAR per
+//   character, or WM_SYSCHAR while Alt is held: wParam is its cp1252 byte, or, for a character
+//   that cp1252 lacks (U+2212, the minus sign a keypad or a paste can give), its Unicode number,
+//   above 255 (U+FFFD for one beyond 16 bits and for a malformed sequence), so that the field it
+//   reaches reads it or refuses it with a sign, never loses it unseen. AltGr is not Alt: back
+//   ends report no VK_MENU for it, so what it types arrives as WM_CHAR;
 // - mouse events become WM_MOUSEMOVE and the button messages with the MK_* flags in wParam
 //   and the position in lParam; outside the client area they are dropped unless the window
 //   has captured the mouse;

@@ -158,11 +158,10 @@ namespace {
                 int32_t ch = cp1252::decodeUtf8(utf8, pos);
                 if (ch < 0)
                     return "text is not valid UTF-8";
-                int byte = cp1252::fromUnicode(char32_t(ch));
-                if (byte <= 0)
-                    return "text has a character that cp1252 lacks (U+" + std::to_string(ch) + ")";
-                action.text += char(byte);
+                if (ch == 0)
+                    return "text has a NUL character";
             }
+            action.text = utf8;
         } else if (verb == "answer") {
             action.kind = Kind::Answer;
             auto n = number(r.word());

@@ -11,7 +11,8 @@
 //   dblclick X Y         two clicks at X, Y at the same moment
 //   key [MOD+]...NAME    a key pressed and released with modifiers shift+, ctrl+, alt+
 //                        (NAME as virtualKeyNamed takes it: Enter, F4, A, ...)
-//   text "..."           characters typed; \" and \\ are escapes; they must exist in cp1252
+//   text "..."           characters typed; \" and \\ are escapes; any character, as a desktop
+//                        gives what is typed (one that cp1252 lacks too: InputKind::Text)
 //   answer N             the next message box is answered with button N (1, 2, 6 or 7)
 //   shot NAME            a screenshot NAME.png (letters, digits, '-', '_', '.'; no "..")
 //   close                the user closes the window
@@ -50,7 +51,7 @@ struct ScriptAction {
     int answer = 0;
     int notches = 0; // Wheel
     int64_t moment = 0; // Date: seconds since 1970
-    std::string text; // cp1252 for Text; the file name for Shot
+    std::string text; // UTF-8 for Text; the file name for Shot
 };
 
 struct ScriptError {

@@ -461,15 +461,9 @@ bool SdlBackend::pollInput(InputEvent& event, bool)
             event.repeat = e.key.repeat != 0;
             return true;
         case SDL_TEXTINPUT: {
-            // Characters that cp1252 lacks cannot be typed into the system.
-            std::string_view typed = e.text.text;
-            size_t pos = 0;
-            while (pos < typed.size()) {
-                int32_t ch = cp1252::decodeUtf8(typed, pos);
-                int byte = ch < 0 ? -1 : cp1252::fromUnicode(char32_t(ch));
-                if (byte > 0)
-                    event.text += char(byte);
-            }
+            // As typed: a character that cp1252 lacks reaches the field that takes it, which
+            // reads it or refuses it (InputTranslator).
+            event.text = e.text.text;
             if (event.text.empty())
                 break;
             event.kind = InputKind::Text;

@@ -1,7 +1,8 @@
 // Typing into a text field through the SDL back end, on an X server of the test's own with the
 // Brazilian layout, the keys sent through the server's test extension (xdotool): what AltGr
 // types on that layout reaches the field, and Alt+letter of the left Alt stays a key for the
-// form, typing nothing; on the US layout the right Alt is Alt too.
+// form, typing nothing; on the US layout the right Alt is Alt too. A minus sign (U+2212, which
+// cp1252 lacks) typed into the database's criterion field is its "-".
 
 #include "UiFixture.h"
 
@@ -106,6 +107,60 @@ TEST(SdlTyping, AltGrTypesTheLayoutsCharactersAndAltStaysAlt)
         commandOutput("timeout 20 xdotool keydown Alt_R key x keyup Alt_R key c");
         EXPECT_TRUE(takeUntil(expected + "c")) << "Alt+X of the right Alt reaches the form as a key";
         EXPECT_EQ(qelCString(field->text()), expected + "c");
+        ui.environment->activeForm = qelNil;
+    }
+    ::unsetenv("SDL_VIDEODRIVER");
+}
+
+// The keypad's or a desktop's minus sign (U+2212) and an en dash typed into a field that takes
+// figures, as the database's criterion takes them: each is the "-" the field holds, as the key
+// "-" types it, never a character lost on the way from the desktop.
+TEST(SdlTyping, AMinusSignTypedIntoAFigureIsItsMinus)
+{
+    qel::test::PrivateDisplay display("640x480x24", { "xdotool", "setxkbmap" });
+    ASSERT_TRUE(display.ready());
+    // The typographic keys over the US layout: AltGr+m types the minus sign, AltGr+Shift+"-" the
+    // en dash.
+    ASSERT_EQ(commandOutput("timeout 20 setxkbmap -layout us -option lv3:ralt_switch -option misc:typo && echo set"),
+        "set\n");
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    auto backend = platform::SdlBackend::create(&error);
+    ASSERT_TRUE(backend) << error;
+    {
+        UiFixture ui(std::move(backend));
+        auto* field = new TextField(UiFixture::read(
+            "(table (\"Name\" \"Valor\") (\"Hot Spot\" (rect 10 10 200 20)) (\"Filter\" \"<>=,. -0123456789\"))"));
+        qelValue value = qelControlValue(field);
+        auto* form = new KeyRecordingForm();
+        form->controls = qelListOf({ value });
+        qelSetActiveForm(qelFormValue(form));
+        form->setActiveControl(value, 1);
+        qelPlaceMainWindow(ui.environment->mainWindow);
+
+        std::string window = commandOutput("timeout 20 xdotool search --sync --onlyvisible --pid "
+            + std::to_string(platform::processId()) + " | head -n 1");
+        ASSERT_FALSE(window.empty()) << "the window shows";
+        window.pop_back();
+        // The minus sign, then the en dash, each before a figure; the key "-" last.
+        commandOutput("timeout 20 xdotool windowfocus --sync " + window
+            + " key less keydown ISO_Level3_Shift key m keyup ISO_Level3_Shift key 3 key space"
+              " keydown ISO_Level3_Shift key shift+minus keyup ISO_Level3_Shift key 4 key space key minus key 5");
+        const std::string expected = "<-3 -4 -5";
+        bool typed = qel::test::pollUntil(
+            [&] {
+                qelEvent event;
+                for (qelGetEvent(event, QEL_ALL_EVENTS, 0); event.type; qelGetEvent(event, QEL_ALL_EVENTS, 0))
+                    if (event.type != QEL_QUIT_EVENT)
+                        ui.environment->dispatch(event);
+                // The last key typed has come.
+                std::string text = qelCString(field->text());
+                return !text.empty() && text.back() == '5';
+            },
+            limitMs);
+        EXPECT_TRUE(typed);
+        EXPECT_EQ(qelCString(field->text()), expected);
         ui.environment->activeForm = qelNil;
     }
     ::unsetenv("SDL_VIDEODRIVER");

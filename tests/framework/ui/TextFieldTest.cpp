@@ -257,6 +257,46 @@ TEST(TextFieldLimits, ATextSetLongerThanTheLimitIsHeldWhole)
     EXPECT_EQ(b.text(), given);
 }
 
+// Characters typed through the window, as the desktop gives them (the script's text, UTF-8): where
+// a figure is typed (a filter that takes "-", as the database's criterion has) the minus sign and
+// the en dash are read as the "-" typed; a character the field cannot hold (one that cp1252
+// lacks, or one outside the filter) is refused with the beep of a character typed past
+// "MaxLength", and the rest is typed.
+TEST(TextFieldTyping, ACharacterTheFieldCannotHoldIsRefusedWithABeep)
+{
+    const char* figures = "(\"Filter\" \"<>=,. -0123456789\")";
+    struct Case {
+        const char* properties;
+        const char* typed; // UTF-8
+        const char* expected; // cp1252
+        size_t beeps;
+    } cases[] = {
+        { figures, "< -3,5", "< -3,5", 0 },
+        { figures, "< \xE2\x88\x92" "3,5", "< -3,5", 0 }, // U+2212
+        { figures, "< \xE2\x80\x93" "3,5", "< -3,5", 0 }, // U+2013
+        { figures, "\xE2\x88\x92" "x1", "-1", 1 },
+        // One past the length, and one cp1252 lacks: the same beep, the rest typed.
+        { "(\"MaxLength\" 3)", "\xC3\xA7\xC3\xA3ox", "\xE7\xE3o", 1 },
+        { "", "\xC3\xA7\xC3\xA3o\xE2\x88\x92x", "\xE7\xE3ox", 1 },
+        { "", "\xE4\xB8\xAD" "a", "a", 1 },
+        { "", "a\xF0\x9F\x98\x80", "a", 1 }, // beyond 16 bits
+        // The en dash is a cp1252 character, held where no filter refuses it.
+        { "", "a\xE2\x80\x93" "b", "a\x96" "b", 0 },
+    };
+    for (const Case& c : cases) {
+        std::string script = std::string("text \"") + c.typed + "\"\n";
+        UiFixture ui(script.c_str());
+        Bench b(ui, c.properties, "");
+        ui.runScript();
+        std::string where = std::string(c.properties) + " " + c.typed;
+        EXPECT_EQ(b.text(), c.expected) << where;
+        EXPECT_EQ(b.beeps(), c.beeps) << where;
+        for (uint32_t beep : ui.headless->beeps())
+            EXPECT_EQ(beep, 0xFFFFFFFFu) << where;
+        EXPECT_TRUE(recordedErrors().empty()) << where;
+    }
+}
+
 TEST(TextFieldClipboard, CopyCutAndPasteRoundTripThroughTheClipboard)
 {
     UiFixture ui;

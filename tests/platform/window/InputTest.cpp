@@ -78,6 +78,11 @@ TEST(Input, KeysBecomeVirtualKeyAndCharacterMessages)
             { { WM_KEYDOWN, VK_CONTROL }, { WM_KEYDOWN, VK_MENU }, { WM_KEYDOWN, 'A' }, { WM_KEYUP, 'A' },
                 { WM_KEYUP, VK_MENU }, { WM_KEYUP, VK_CONTROL } } },
         { "text \"a\xC3\xA7\xE2\x82\xAC\"", { { WM_CHAR, 'a' }, { WM_CHAR, 0xE7 }, { WM_CHAR, 0x80 } } },
+        // A character that cp1252 lacks comes as its Unicode number, for the field to read or
+        // refuse (the minus sign, U+2212; the en dash is cp1252's 0x96); one beyond 16 bits as
+        // U+FFFD, below every special key's code.
+        { "text \"\xE2\x88\x92\xE2\x80\x93\xE4\xB8\xAD\xF0\x9F\x98\x80\"",
+            { { WM_CHAR, 0x2212 }, { WM_CHAR, 0x96 }, { WM_CHAR, 0x4E2D }, { WM_CHAR, 0xFFFD } } },
     };
     for (const auto& c : cases)
         EXPECT_EQ(keyMessages(c.script), c.expected) << c.script;

@@ -43,7 +43,7 @@ TEST(Script, ReadsEveryAction)
     EXPECT_EQ(a[7].vk, 'A');
     EXPECT_TRUE(a[7].control && a[7].shift && !a[7].alt);
     EXPECT_EQ(a[8].vk, VK_PRIOR);
-    EXPECT_EQ(a[9].text, "S\xE3o # \"x\" \x80\\"); // cp1252, and '#' inside quotes is text
+    EXPECT_EQ(a[9].text, "S\xC3\xA3o # \"x\" \xE2\x82\xAC\\"); // as typed, and '#' inside quotes is text
     EXPECT_EQ(a[10].answer, 7);
     EXPECT_EQ(a[11].text, "main-screen_1.v2");
     EXPECT_EQ(a[12].kind, Kind::Close);
@@ -70,7 +70,6 @@ TEST(Script, ReportsTheFirstBadLine)
         { "text abc", "text expects a quoted string" },
         { "text \"abc", "text has no closing quote" },
         { "text \"\\n\"", "text knows only the escapes" },
-        { "text \"\xE4\xB8\xAD\"", "text has a character that cp1252 lacks" },
         { "text \"\xC3\"", "text is not valid UTF-8" },
         { "answer 3", "answer expects 1 (OK), 2 (Cancel), 6 (Yes) or 7 (No)" },
         { "shot ../escape", "shot expects a file name" },
