@@ -918,9 +918,12 @@ BUTTONS = [("Copiar", "btcopiar"), ("Imprimir", "btimprimir"), ("Voltar", "btvol
 def controls(spots=()):
     out = ""
     for i, (name, icon, help) in enumerate(ICONS):
+        # Voltar is disabled whenever the history has nothing to go back to: it greys then, as the
+        # labelled buttons do, instead of looking as if it could act.
+        disabled = icon + "_off" if name == "GoBack" else icon
         out += ('  ("%s" (control ("Class" "Button") ("Name" "%s") ("Hot Spot" (rect %d 12 32 32)) ("UpImage" "%s.bmp")'
                 ' ("Help" "%s")\n'
-                '    ("DisabledImage" "%s.bmp")))\n' % (name, name, 340 + 40 * i, icon, help, icon))
+                '    ("DisabledImage" "%s.bmp")))\n' % (name, name, 340 + 40 * i, icon, help, disabled))
     for i, (name, stem) in enumerate(BUTTONS):
         out += ('  ("%s" (control ("Class" "Button") ("Name" "%s") ("Hot Spot" (rect %d 436 120 32))\n'
                 '    ("UpImage" "%s_up.bmp") ("DownImage" "%s_down.bmp")\n'

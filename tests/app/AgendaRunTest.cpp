@@ -5,6 +5,8 @@
 // cell's last line with "...". What the week's text views lay out and what the day view hands to
 // the printer are read when the window closes. Each view shows its day's own texts and pictures
 // however the day was reached: a view reached by a step is the view opened on that day.
+// The menu bar's Voltar looks as if it could act only while it can go back; the icons under the
+// stand-alone bar neither name themselves nor act.
 
 #include "app/VelarimApp.h"
 #include "app/personal/AgenDiaForm.h"
@@ -133,9 +135,14 @@ std::string decemberCell(int day, const char* click = "click")
 }
 std::string shot(const char* name) { return std::string("shot ") + name + "\n"; }
 
-// Where two screenshots differ: the count of pixels and the box around them; empty when they are
-// the same.
-std::string differences(const fs::path& shots, const std::string& a, const std::string& b)
+// A part of the screen: x, y, width, height.
+struct Area {
+    int x = 0, y = 0, width = 640, height = 480;
+};
+
+// Where two screenshots differ inside AREA (the whole screen when not given): the count of
+// pixels and the box around them; empty when they are the same.
+std::string differences(const fs::path& shots, const std::string& a, const std::string& b, Area area = {})
 {
     auto first = platform::gfx::readPng((shots / (a + ".png")).string());
     auto second = platform::gfx::readPng((shots / (b + ".png")).string());
@@ -144,8 +151,8 @@ std::string differences(const fs::path& shots, const std::string& a, const std::
     if (first->width() != second->width() || first->height() != second->height())
         return "sizes differ";
     int count = 0, left = first->width(), top = first->height(), right = -1, bottom = -1;
-    for (int y = 0; y < first->height(); ++y)
-        for (int x = 0; x < first->width(); ++x)
+    for (int y = std::max(area.y, 0); y < std::min(area.y + area.height, first->height()); ++y)
+        for (int x = std::max(area.x, 0); x < std::min(area.x + area.width, first->width()); ++x)
             if ((first->pixel(x, y) & 0xFFFFFF) != (second->pixel(x, y) & 0xFFFFFF)) {
                 ++count;
                 left = std::min(left, x);
@@ -212,6 +219,43 @@ TEST(AgendaRun, AViewReachedByAStepIsTheViewOpenedOnItsDay)
     };
     for (const auto& c : cases)
         EXPECT_EQ(differences(run.root / "shots", c.reached, c.opened), "") << c.reached << " is not " << c.opened;
+}
+
+TEST(AgendaRun, VoltarLooksLiveOnlyWhenItCanGoBackAndTheCoveredIconsStayQuiet)
+{
+    // The menu bar of AGMForm.frm and AGDForm.frm: "GoBack" ("Help" "Voltar") at 580, 12, 32 x 32;
+    // "MainHome" ... "Internet" every 40 pixels from 340, under the stand-alone bar. The agenda
+    // starts on its month view with nothing to go back to; "Dia" records the month view, so the
+    // day view's Voltar goes back to it, after which there is again nothing to go back to.
+    const Area voltar { 580, 12, 32, 32 };
+    const std::string away = "move 300 470\nwait 1500\n";
+    const std::string onVoltar = "move 596 28\nwait 1500\n";
+    std::string script = "wait 1500\n" + away + shot("month") + onVoltar + shot("month-resting")
+        + "click 596 28\nwait 1500\n" + shot("month-clicked");
+    const int covered[] = { 340, 380, 420, 460, 500, 540 };
+    for (int x : covered) {
+        std::string at = std::to_string(x + 16) + " 28\nwait 1500\n";
+        script += "move " + at + shot(("covered-resting-" + std::to_string(x)).c_str()) + "click " + at
+            + shot(("covered-clicked-" + std::to_string(x)).c_str());
+    }
+    script += dayView + away + shot("day") + onVoltar + shot("day-resting") + "click 596 28\nwait 1500\n" + away
+        + shot("month-again");
+
+    HeadlessRun run;
+    ASSERT_EQ(run.play(script, nullptr, { "Agenda" }), 0);
+    const fs::path shots = run.root / "shots";
+    // The Voltar that can go back names itself and acts: the day view goes back to the month view.
+    EXPECT_NE(differences(shots, "day", "day-resting"), "") << "resting on the day view's Voltar shows no name";
+    EXPECT_EQ(differences(shots, "month-again", "month"), "") << "the day view's Voltar did not go back to the month view";
+    // The Voltar with nowhere to go cannot act, so it must not look like the one that can.
+    EXPECT_NE(differences(shots, "month", "day", voltar), "") << "the month view's Voltar looks as if it could go back";
+    EXPECT_EQ(differences(shots, "month", "month-resting"), "");
+    EXPECT_EQ(differences(shots, "month", "month-clicked"), "");
+    // The icons under the stand-alone bar are not there: resting on them or clicking them
+    // changes nothing.
+    for (int x : covered)
+        for (const char* what : { "covered-resting-", "covered-clicked-" })
+            EXPECT_EQ(differences(shots, "month", what + std::to_string(x)), "") << what << x;
 }
 
 TEST(AgendaRun, AWeekCellShowsNoBlankEntriesAndMarksWhatItCuts)

@@ -159,10 +159,17 @@ bool drawLook(const qelValue& style, const std::string& folder, std::string& err
         error = "the icons' \"Size\" must be between 8 and 128";
         return false;
     }
+    // Each icon also in the disabled look of the labelled buttons (the disabled face, the shapes in
+    // the disabled ink), "_off": a button that cannot act must not look like one that can.
     for (int32_t slot = iconTable ? iconTable->firstIndex() : -1; slot >= 0; slot = iconTable->nextIndex(slot)) {
+        std::string base = folder + "/ico" + qelCString(iconTable->keyAt(slot));
         Picture picture(iconSize, iconSize, color(button, "Face"));
         picture.icon(iconTable->valueAt(slot), 0, 0, iconSize, grid, color(button, "Ink"));
-        if (!save(picture, folder + "/ico" + qelCString(iconTable->keyAt(slot)) + ".bmp", error))
+        if (!save(picture, base + ".bmp", error))
+            return false;
+        Picture disabled(iconSize, iconSize, color(button, "Disabled"));
+        disabled.icon(iconTable->valueAt(slot), 0, 0, iconSize, grid, color(button, "DisabledInk"));
+        if (!save(disabled, base + "_off.bmp", error))
             return false;
     }
 

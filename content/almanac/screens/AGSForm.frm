@@ -20,7 +20,7 @@
   ("Internet" (control ("Class" "Button") ("Name" "Internet") ("Hot Spot" (rect 540 12 32 32)) ("UpImage" "icoglobo.bmp") ("Help" "Internet")
     ("DisabledImage" "icoglobo.bmp")))
   ("GoBack" (control ("Class" "Button") ("Name" "GoBack") ("Hot Spot" (rect 580 12 32 32)) ("UpImage" "icovoltar.bmp") ("Help" "Voltar")
-    ("DisabledImage" "icovoltar.bmp")))
+    ("DisabledImage" "icovoltar_off.bmp")))
   ("Jan" (control ("Class" "Button") ("Name" "Jan") ("Hot Spot" (rect 56 64 42 22))
     ("UpImage" "agbtJan_up.bmp") ("DownImage" "agbtJan_down.bmp") ("DisabledImage" "agbtJan_off.bmp")
     ("RolloverImage" "agbtJan_over.bmp") ("MesID" 1)))

@@ -42,7 +42,7 @@
   ("Internet" (control ("Class" "Button") ("Name" "Internet") ("Hot Spot" (rect 540 12 32 32)) ("UpImage" "icoglobo.bmp") ("Help" "Internet")
     ("DisabledImage" "icoglobo.bmp")))
   ("GoBack" (control ("Class" "Button") ("Name" "GoBack") ("Hot Spot" (rect 580 12 32 32)) ("UpImage" "icovoltar.bmp") ("Help" "Voltar")
-    ("DisabledImage" "icovoltar.bmp")))
+    ("DisabledImage" "icovoltar_off.bmp")))
   ("SCategName" (control ("Class" "StaticText") ("Name" "SCategName") ("TextRegion" (rect 16 16 320 28))
     ("Font" (font "Arial" 15 2)) ("Foreground Color" 15794160) ("Background Color" -1) ("Save Background" true) ("Text" " ")))
   ("Bandeira" (control ("Class" "Bitmap") ("Name" "Bandeira") ("X" 24) ("Y" 72) ("Image" "at_semband.bmp")

@@ -40,7 +40,7 @@
   ("Internet" (control ("Class" "Button") ("Name" "Internet") ("Hot Spot" (rect 540 12 32 32)) ("UpImage" "icoglobo.bmp") ("Help" "Internet")
     ("DisabledImage" "icoglobo.bmp")))
   ("GoBack" (control ("Class" "Button") ("Name" "GoBack") ("Hot Spot" (rect 580 12 32 32)) ("UpImage" "icovoltar.bmp") ("Help" "Voltar")
-    ("DisabledImage" "icovoltar.bmp")))
+    ("DisabledImage" "icovoltar_off.bmp")))
   ("Mundo Mapa" (control ("Class" "Bitmap") ("Name" "Mundo Mapa") ("X" 80) ("Y" 100) ("Image" "mundo.bmp")))
   ("Europa" (control ("Class" "Button") ("Name" "Europa") ("Hot Spot" (rect 296 122 88 24)) ("PopUpX" 0)
     ("UpImage" "at_europa_up.bmp") ("DownImage" "at_europa_down.bmp") ("DisabledImage" "at_europa_off.bmp") ("RolloverImage" "at_europa_over.bmp")))

@@ -170,7 +170,7 @@
   ("Internet" (control ("Class" "Button") ("Name" "Internet") ("Hot Spot" (rect 540 12 32 32)) ("UpImage" "icoglobo.bmp") ("Help" "Internet")
     ("DisabledImage" "icoglobo.bmp")))
   ("GoBack" (control ("Class" "Button") ("Name" "GoBack") ("Hot Spot" (rect 580 12 32 32)) ("UpImage" "icovoltar.bmp") ("Help" "Voltar")
-    ("DisabledImage" "icovoltar.bmp")))
+    ("DisabledImage" "icovoltar_off.bmp")))
   ("Imprimir" (control ("Class" "Button") ("Name" "Imprimir") ("Hot Spot" (rect 12 33 72 20))
     ("UpImage" "bdbimprimir_up.bmp") ("DownImage" "bdbimprimir_down.bmp") ("DisabledImage" "bdbimprimir_up.bmp")))
   ("Modificar" (control ("Class" "Button") ("Name" "Modificar") ("Hot Spot" (rect 90 33 72 20))

@@ -29,7 +29,7 @@
   ("Internet" (control ("Class" "Button") ("Name" "Internet") ("Hot Spot" (rect 540 12 32 32)) ("UpImage" "icoglobo.bmp") ("Help" "Internet")
     ("DisabledImage" "icoglobo.bmp")))
   ("GoBack" (control ("Class" "Button") ("Name" "GoBack") ("Hot Spot" (rect 580 12 32 32)) ("UpImage" "icovoltar.bmp") ("Help" "Voltar")
-    ("DisabledImage" "icovoltar.bmp")))
+    ("DisabledImage" "icovoltar_off.bmp")))
   ("Países" (control ("Class" "Button") ("Name" "Países") ("Hot Spot" (rect 50 120 260 110))
     ("UpImage" "bdbt_paises_up.bmp") ("DownImage" "bdbt_paises_down.bmp") ("DisabledImage" "bdbt_paises_up.bmp")
     ("RolloverImage" "bdbt_paises_over.bmp") ("AddedImage" (list (list "bdfoto_paises.bmp" 500 384)))))

@@ -20,7 +20,7 @@
   ("Internet" (control ("Class" "Button") ("Name" "Internet") ("Hot Spot" (rect 540 12 32 32)) ("UpImage" "icoglobo.bmp") ("Help" "Internet")
     ("DisabledImage" "icoglobo.bmp")))
   ("GoBack" (control ("Class" "Button") ("Name" "GoBack") ("Hot Spot" (rect 580 12 32 32)) ("UpImage" "icovoltar.bmp") ("Help" "Voltar")
-    ("DisabledImage" "icovoltar.bmp")))
+    ("DisabledImage" "icovoltar_off.bmp")))
   ("Artes" (control ("Class" "Button") ("Name" "Artes") ("TypeID" 0) ("Hot Spot" (rect 60 96 250 52))
     ("UpImage" "cubt0_up.bmp") ("DownImage" "cubt0_down.bmp") ("RolloverImage" "cubt0_over.bmp")))
   ("Astronomia" (control ("Class" "Button") ("Name" "Astronomia") ("TypeID" 1) ("Hot Spot" (rect 60 162 250 52))

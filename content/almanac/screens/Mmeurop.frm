@@ -18,7 +18,7 @@
   ("Internet" (control ("Class" "Button") ("Name" "Internet") ("Hot Spot" (rect 540 12 32 32)) ("UpImage" "icoglobo.bmp") ("Help" "Internet")
     ("DisabledImage" "icoglobo.bmp")))
   ("GoBack" (control ("Class" "Button") ("Name" "GoBack") ("Hot Spot" (rect 580 12 32 32)) ("UpImage" "icovoltar.bmp") ("Help" "Voltar")
-    ("DisabledImage" "icovoltar.bmp")))
+    ("DisabledImage" "icovoltar_off.bmp")))
   ("Copiar" (control ("Class" "Button") ("Name" "Copiar") ("Hot Spot" (rect 250 436 120 32))
     ("UpImage" "btcopiar_up.bmp") ("DownImage" "btcopiar_down.bmp")
     ("DisabledImage" "btcopiar_off.bmp") ("RolloverImage" "btcopiar_over.bmp")))

@@ -77,7 +77,7 @@
   ("Internet" (control ("Class" "Button") ("Name" "Internet") ("Hot Spot" (rect 540 26 32 32)) ("UpImage" "icoglobo.bmp") ("Help" "Internet")
     ("DisabledImage" "icoglobo.bmp")))
   ("GoBack" (control ("Class" "Button") ("Name" "GoBack") ("Hot Spot" (rect 580 26 32 32)) ("UpImage" "icovoltar.bmp") ("Help" "Voltar")
-    ("DisabledImage" "icovoltar.bmp")))
+    ("DisabledImage" "icovoltar_off.bmp")))
   ("MCategName" (control ("Class" "HotSpot") ("Name" "MCategName") ("Hot Spot" (rect 0 24 328 36))))
   ("SCategName" (control ("Class" "StaticText") ("Name" "SCategName") ("TextRegion" (rect 24 66 300 30))
     ("Hot Spot" (rect 24 66 300 30)) ("Font" (font "Arial" 17 2)) ("Foreground Color" (rgb 208 48 48)) ("Save Background" true) ("Text" "")))

@@ -26,7 +26,7 @@
   ("Internet" (control ("Class" "Button") ("Name" "Internet") ("Hot Spot" (rect 540 12 32 32)) ("UpImage" "icoglobo.bmp") ("Help" "Internet")
     ("DisabledImage" "icoglobo.bmp")))
   ("GoBack" (control ("Class" "Button") ("Name" "GoBack") ("Hot Spot" (rect 580 12 32 32)) ("UpImage" "icovoltar.bmp") ("Help" "Voltar")
-    ("DisabledImage" "icovoltar.bmp")))
+    ("DisabledImage" "icovoltar_off.bmp")))
   ("Acidentes" (control ("Class" "HotSpot") ("Name" "Acidentes") ("Hot Spot" (rect 40 116 248 25)) ("CatID" 1)))
   ("Ciências" (control ("Class" "HotSpot") ("Name" "Ciências") ("Hot Spot" (rect 40 145 248 25)) ("CatID" 2)))
   ("Cultura" (control ("Class" "HotSpot") ("Name" "Cultura") ("Hot Spot" (rect 40 174 248 25)) ("CatID" 3)))

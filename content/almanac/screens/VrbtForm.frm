@@ -35,7 +35,7 @@
   ("Internet" (control ("Class" "Button") ("Name" "Internet") ("Hot Spot" (rect 540 12 32 32)) ("UpImage" "icoglobo.bmp") ("Help" "Internet")
     ("DisabledImage" "icoglobo.bmp")))
   ("GoBack" (control ("Class" "Button") ("Name" "GoBack") ("Hot Spot" (rect 580 12 32 32)) ("UpImage" "icovoltar.bmp") ("Help" "Voltar")
-    ("DisabledImage" "icovoltar.bmp")))
+    ("DisabledImage" "icovoltar_off.bmp")))
   ("SCategName" (control ("Class" "StaticText") ("Name" "SCategName") ("TextRegion" (rect 40 102 556 16))
     ("Font" (font "Arial" 12 2)) ("Foreground Color" (rgb 160 96 32)) ("Save Background" true) ("Text" "")))
   ("ItemName" (control ("Class" "StaticText") ("Name" "ItemName") ("TextRegion" (rect 40 74 556 28))

@@ -18,7 +18,7 @@
   ("Internet" (control ("Class" "Button") ("Name" "Internet") ("Hot Spot" (rect 540 12 32 32)) ("UpImage" "icoglobo.bmp") ("Help" "Internet")
     ("DisabledImage" "icoglobo.bmp")))
   ("GoBack" (control ("Class" "Button") ("Name" "GoBack") ("Hot Spot" (rect 580 12 32 32)) ("UpImage" "icovoltar.bmp") ("Help" "Voltar")
-    ("DisabledImage" "icovoltar.bmp")))
+    ("DisabledImage" "icovoltar_off.bmp")))
   ("Spot1" (control ("Class" "Bitmap") ("Name" "Spot1") ("Image" "inmark1.bmp") ("X" 44) ("Y" 150)
     ("Hot Spot" (rect 44 150 24 24)) ("PopUpId" 1)))
   ("Spot2" (control ("Class" "Bitmap") ("Name" "Spot2") ("Image" "inmark2.bmp") ("X" 188) ("Y" 196)
