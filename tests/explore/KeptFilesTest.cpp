@@ -68,39 +68,52 @@ Trouble sizeLimit()
 TEST(ExploreKeptFiles, WhatTheRunWroteWithoutTroubleIsInItsFileWithIt)
 {
     const char* refused = "Aviso! N\xe3o foi poss\xedvel salvar a agenda em RUN/user/Agenda.DTT.\nO arquivo est\xe1 em uso por outro programa.";
+    // The quit's box, once the file was free again, and Cancelar chosen: quit without the agenda.
+    const char* quitBox = "Aviso! N\xe3o foi poss\xedvel salvar a agenda em RUN/user/Agenda.DTT.\nO arquivo est\xe1 em uso por "
+                          "outro programa.\n\nClique OK para tentar de novo ou Cancelar para sair sem salvar.";
+    const char* prefsRefused = "Aviso! N\xE3o foi poss\xEDvel salvar prefer\xEAncias no disco!";
     RunOutcome without = endedWith({ { "Agenda.DTT", agendaDump("PENDENTE") }, { "PREFS.DAT", "item 0\n(table (\"Sound\" true))\n" } });
+    const std::string prefs = "item 0\n(table (\"Sound\" true))\n";
     struct Case {
         const char* what;
         RunOutcome with;
         Trouble trouble;
         const char* signature;
     } cases[] = {
-        { "kept whole", endedWith({ { "Agenda.DTT", agendaDump("PENDENTE") } }), heldUntil(9), ": " },
+        { "kept whole", endedWith({ { "Agenda.DTT", agendaDump("PENDENTE") }, { "PREFS.DAT", prefs } }), heldUntil(9), ": " },
         { "refused while held, then lost though the file was free at the quit",
-            endedWith({ { "Agenda.DTT", agendaDump("") } }, { refused }), heldUntil(9),
+            endedWith({ { "Agenda.DTT", agendaDump("") }, { "PREFS.DAT", prefs } }, { refused }), heldUntil(9),
             "typed text lost: Agenda.DTT lacks what the run wrote into it without trouble, Agenda.DTT held a while by "
             "another program, then freed, and no box since said it would not be" },
         { "freed, then the quit's box said it would not be saved",
-            toldOnceFree({ { "Agenda.DTT", agendaDump("") } }, { "A agenda n\xe3o ser\xe1 salva." }), heldUntil(9), ": " },
-        { "the run ended while the file was held, and said so", endedWhileHeld({ { "Agenda.DTT", agendaDump("") } }, { refused }),
+            toldOnceFree({ { "Agenda.DTT", agendaDump("") }, { "PREFS.DAT", prefs } }, { quitBox }), heldUntil(9), ": " },
+        { "the run ended while the file was held, and said so", endedWhileHeld({ { "Agenda.DTT", agendaDump("") }, { "PREFS.DAT", prefs } }, { refused }),
             heldUntil(9), ": " },
-        { "the run ended while the file was held, without a word", endedWhileHeld({ { "Agenda.DTT", agendaDump("") } }),
+        { "the run ended while the file was held, without a word", endedWhileHeld({ { "Agenda.DTT", agendaDump("") }, { "PREFS.DAT", prefs } }),
             heldUntil(9),
             "typed text lost: Agenda.DTT lacks what the run wrote into it without trouble, Agenda.DTT held by another "
             "program to the end, and no box said it was not saved" },
-        { "held to the end, and the box said so", endedWith({ { "Agenda.DTT", agendaDump("") } }, { refused }),
+        { "held to the end, and the box said so", endedWith({ { "Agenda.DTT", agendaDump("") }, { "PREFS.DAT", prefs } }, { refused }),
             heldUntil(std::nullopt), ": " },
-        { "held to the end, and no box said so", endedWith({ { "Agenda.DTT", agendaDump("") } }), heldUntil(std::nullopt),
+        { "held to the end, and no box said so", endedWith({ { "Agenda.DTT", agendaDump("") }, { "PREFS.DAT", prefs } }), heldUntil(std::nullopt),
             "typed text lost: Agenda.DTT lacks what the run wrote into it without trouble, Agenda.DTT held by another "
             "program to the end, and no box said it was not saved" },
-        { "no file at all under the limit, a box said so", endedWith({}, { refused }), sizeLimit(), ": " },
+        { "no file at all under the limit, a box said so of each", endedWith({}, { refused, prefsRefused }), sizeLimit(), ": " },
+        { "no file at all under the limit, a box named the agenda only", endedWith({}, { refused }), sizeLimit(),
+            "typed text lost: PREFS.DAT lacks what the run wrote into it without trouble, under a file-size limit, and "
+            "no box said it was not saved" },
         { "no file at all under the limit, no box",  endedWith({}, { "Deseja sair do Velarim 98?" }), sizeLimit(),
             "typed text lost: Agenda.DTT lacks what the run wrote into it without trouble, under a file-size limit, and "
             "no box said it was not saved" },
         { "ended by the limit's signal", endedWith({}, {}, 153), sizeLimit(),
             "typed text lost: the run under a file-size limit ends by signal 25 (status 153)" },
-        { "the preferences are the copy's that saved last", endedWith({ { "Agenda.DTT", agendaDump("PENDENTE") } }),
-            heldUntil(9), ": " },
+        { "the preferences lost without a word", endedWith({ { "Agenda.DTT", agendaDump("PENDENTE") } }), heldUntil(9),
+            "typed text lost: PREFS.DAT lacks what the run wrote into it without trouble, Agenda.DTT held a while by "
+            "another program, then freed, and no box since said it would not be" },
+        { "a row kept cut short, though a box named the file", endedWith({ { "Agenda.DTT", agendaDump("PEND") }, { "PREFS.DAT", prefs } }, { refused }),
+            heldUntil(std::nullopt), "typed text lost: Agenda.DTT holds a value cut short, Agenda.DTT held by another program to the end" },
+        { "a row kept twice", endedWith({ { "Agenda.DTT", agendaDump("PENDENTE") + agendaDump("PENDENTE") }, { "PREFS.DAT", prefs } }, { refused }),
+            heldUntil(std::nullopt), "typed text lost: Agenda.DTT holds a value twice, Agenda.DTT held by another program to the end" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(explore::keptFault(without, c.with, c.trouble).signature(), c.signature) << c.what;
@@ -125,6 +138,22 @@ TEST(ExploreKeptFiles, AFileHoldsItsValuesEachAsOftenAsWritten)
         EXPECT_TRUE(explore::saysNotSaved(box)) << box;
     for (const char* box : { "Deseja salvar a pesquisa?", "Documento gravado em /u/a.pdf", "N\xe3o h\xe1 marcas." })
         EXPECT_FALSE(explore::saysNotSaved(box)) << box;
+    // And only for the files it names: by the path a refused save gives, or by what the file keeps
+    // where the program's box says that instead (the preferences, the tours).
+    struct Named {
+        const char* box;
+        const char* file;
+        bool names;
+    } named[] = {
+        { "Aviso! N\xe3o foi poss\xedvel salvar as marcas em /u/MARKLIST.DTT.", "MARKLIST.DTT", true },
+        { "Aviso! N\xe3o foi poss\xedvel salvar as marcas em /u/MARKLIST.DTT.", "Agenda.DTT", false },
+        { "Aviso! N\xe3o foi poss\xedvel salvar a agenda em /u/agenda.dtt.", "Agenda.DTT", true },
+        { "Aviso! N\xE3o foi poss\xEDvel salvar prefer\xEAncias no disco!", "PREFS.DAT", true },
+        { "Aviso! N\xE3o foi poss\xEDvel salvar prefer\xEAncias no disco!", "RotPesq.DTT", false },
+        { "N\xE3o foi poss\xEDvel gravar os roteiros no disco.", "RotPesq.DTT", true },
+    };
+    for (const Named& n : named)
+        EXPECT_EQ(explore::namesFile(n.box, n.file), n.names) << n.box << " / " << n.file;
 }
 
 TEST(ExploreKeptFiles, TheTroubleIsKeptInTheScriptAndFollowsItsLines)

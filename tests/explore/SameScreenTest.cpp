@@ -59,10 +59,12 @@ TEST(ExploreSameScreen, WhatDiffersIsNamedByTheControlsWhereItIs)
 
     auto difference = explore::screenDifference(picture(), dayView(), picture({ { 100, 260 }, { 110, 270 } }), dayView());
     EXPECT_EQ(difference.seen, "2 pixels in 100,260 11x11");
-    // The way back went elsewhere: no judgement.
+    // The way back went elsewhere: told, whatever the pictures.
     ScreenOffer month = dayView();
     month.form = "AgenMesForm";
-    EXPECT_EQ(explore::screenDifference(picture(), dayView(), picture({ { 100, 260 } }), month).what, "");
+    EXPECT_EQ(explore::screenDifference(picture(), dayView(), picture({ { 100, 260 } }), month).what,
+        "AgenDiaForm: the way back lands on AgenMesForm");
+    EXPECT_EQ(explore::screenDifference(picture(), dayView(), picture(), month).what, "AgenDiaForm: the way back lands on AgenMesForm");
 }
 
 TEST(ExploreSameScreen, APairWhoseEraDiffersIsNotJudged)

@@ -1,6 +1,8 @@
 #include "tools/explore/Explorer.h"
 
 #include "tools/explore/SameScreen.h"
+#include "tools/explore/SecondCopy.h"
+#include "tools/explore/TwoAnswers.h"
 
 #include "platform/sys/Cp1252.h"
 #include "platform/sys/FileHold.h"
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -18,10 +21,6 @@ namespace explore {
 
 namespace {
 
-    // Lines a run may send after its last action to end it: the close, and the keys that
-    // confirm the quit dialog, each after a pause. A run still going after them is left to its
-    // input's end.
-    constexpr int endingLines = 12;
     // The longest way to a form that later runs start on.
     constexpr size_t maxWayLines = 600;
 
@@ -60,249 +59,6 @@ namespace {
     }
 
 } // namespace
-
-std::string ScriptCase::text() const
-{
-    std::string out;
-    if (!words.empty()) {
-        out += "# words:";
-        for (const std::string& word : words)
-            out += " " + word;
-        out += "\n";
-    }
-    if (intro)
-        out += "# start: intro\n";
-    if (signal)
-        out += signal->atStart ? std::string("# signal: at start\n") : "# signal: after " + std::to_string(signal->afterLines) + "\n";
-    if (inputEnds)
-        out += "# input: ends\n";
-    out += trouble.headerLines();
-    for (const std::string& line : lines)
-        out += line + "\n";
-    return out;
-}
-
-ScriptCase ScriptCase::parse(const std::string& text)
-{
-    ScriptCase script;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("# words:", 0) == 0) {
-            std::istringstream words(line.substr(8));
-            for (std::string word; words >> word;)
-                script.words.push_back(word);
-        } else if (line == "# start: intro") {
-            script.intro = true;
-        } else if (line == "# signal: at start") {
-            script.signal = SignalMoment { true, 0 };
-        } else if (line.rfind("# signal: after ", 0) == 0) {
-            script.signal = SignalMoment { false, size_t(std::stoul(line.substr(16))) };
-        } else if (line == "# input: ends") {
-            script.inputEnds = true;
-        } else if (script.trouble.readHeaderLine(line)) {
-        } else if (!line.empty() && line[0] != '#') {
-            // Comments stay in the file: a fed run asks for actions only.
-            script.lines.push_back(line);
-        }
-    }
-    // No line is sent after the signal.
-    if (script.signal && script.signal->atStart)
-        script.lines.clear();
-    else if (script.signal && script.signal->afterLines < script.lines.size())
-        script.lines.resize(script.signal->afterLines);
-    else if (script.signal)
-        script.signal->afterLines = script.lines.size();
-    return script;
-}
-
-ScriptCase ScriptCase::without(size_t at, size_t count) const
-{
-    ScriptCase shorter = *this;
-    size_t end = std::min(lines.size(), at + count);
-    shorter.lines.erase(shorter.lines.begin() + long(at), shorter.lines.begin() + long(end));
-    // The signal stays after the lines that are left.
-    if (shorter.signal && !shorter.signal->atStart)
-        shorter.signal->afterLines = shorter.lines.size();
-    shorter.trouble.linesRemoved(at, end - at);
-    return shorter;
-}
-
-bool ScriptCase::cutsAPair(size_t at, size_t count) const
-{
-    size_t end = at + count;
-    std::map<int, size_t> firsts;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        std::optional<ShotOfPair> shot = lines[i].rfind("shot ", 0) == 0 ? shotOfPair(lines[i].substr(5)) : std::nullopt;
-        if (!shot)
-            continue;
-        if (!shot->second) {
-            // The pointer's rest and the settle: at most the two lines before the first shot.
-            size_t from = i;
-            while (from > 0 && from + 2 > i && (lines[from - 1].rfind("move ", 0) == 0 || lines[from - 1].rfind("wait ", 0) == 0))
-                --from;
-            firsts[shot->pair] = from;
-            continue;
-        }
-        auto first = firsts.find(shot->pair);
-        if (first == firsts.end())
-            continue;
-        bool touches = at <= i && end > first->second;
-        bool whole = at <= first->second && end > i;
-        if (touches && !whole)
-            return true;
-    }
-    return false;
-}
-
-namespace {
-
-    // The ending's next line: the window closed as a user closes it, then the quit confirmed,
-    // each after a pause. Without the pause a close that comes during a screen's fade would be
-    // followed by every other line of the ending within the fade, whose keys it drops, and the
-    // quit dialog that opens after it would wait for a key that never comes.
-    std::string endingLine(int ending)
-    {
-        static const char* const lines[] = { "wait 400", "close", "wait 400", "key Enter" };
-        return lines[ending % 4];
-    }
-
-    // The answers that let the program end: Yes where the box asks, else OK. A box asked again
-    // with the same text is one that answer does not get past (the quit's save, refused under a
-    // file-size limit, tried again on OK): from its third time, its way out, Cancel, where it
-    // has one.
-    class EndingAnswers {
-    public:
-        int answer(const Request& request)
-        {
-            uint32_t type = request.boxType & 0xF;
-            bool cancels = type == 1 || type == 3 || type == 5;
-            if (cancels && ++m_asked[request.boxText] > 2)
-                return 2;
-            return type == 3 || type == 4 ? 6 : 1;
-        }
-
-    private:
-        std::map<std::string, int> m_asked;
-    };
-
-    // What the run shows at the request: a box, a dialog, a menu or a screen.
-    std::string momentOf(ProgramRun& run, const Request& request)
-    {
-        if (request.kind == Request::Kind::Answer)
-            return "a box (" + platform::cp1252::toUtf8(request.boxText.substr(0, 60)) + ")";
-        platform::ScreenOffer offer = run.offer();
-        if (offer.form.rfind("PopUpMenu", 0) == 0)
-            return "a menu (" + offer.form + ")";
-        return std::string(offer.dialog ? "the dialog " : "the screen ") + platform::cp1252::toUtf8(offer.form);
-    }
-
-} // namespace
-
-RunOutcome replayAndQuit(const ProgramPlace& place, const ScriptCase& script, bool dumps)
-{
-    const Trouble& trouble = script.trouble;
-    RunConditions conditions;
-    conditions.fileSizeLimit = trouble.sizeLimit;
-    // A pair of shots is compared in the pictures the run writes; under a file-size limit it
-    // writes none (a box's picture would outgrow the limit).
-    conditions.screens = trouble.sizeLimit == 0
-        && std::any_of(script.lines.begin(), script.lines.end(), [](const std::string& line) { return line.rfind("shot ", 0) == 0; });
-    ProgramRun run(place, script.words, script.intro, conditions);
-    if (script.signal && script.signal->atStart) {
-        run.terminateAtStart();
-        return run.finish();
-    }
-    // The held file, taken (while it exists) before its first line is sent and let go before
-    // its last: what another program holding it does, between two of the reader's actions.
-    platform::FileHold hold;
-    auto holdAt = [&](size_t line) {
-        if (trouble.heldFile.empty())
-            return;
-        bool due = line >= trouble.holdFrom && (!trouble.holdUntil || line < *trouble.holdUntil);
-        if (due && !hold.held())
-            hold = platform::FileHold::take(run.userFolder() + "/" + trouble.heldFile, true, 0, -1, nullptr);
-        else if (!due && hold.held())
-            hold.release();
-    };
-    size_t next = 0;
-    int ending = 0;
-    EndingAnswers endingAnswers;
-    bool cut = false;
-    std::string cutMoment;
-    // Once the file is free again: whether the program went on to ask for an action (a box it
-    // asks an answer for at the moment the file is freed belongs to the action before), and the
-    // boxes it showed after that moment.
-    bool freed = false;
-    bool wentOnFree = false;
-    std::vector<std::string> boxesOnceFree;
-    while (true) {
-        Request request = run.next();
-        if (request.kind == Request::Kind::Ended || request.kind == Request::Kind::Hung)
-            break;
-        if (script.signal && next >= script.signal->afterLines) {
-            run.terminate();
-            break;
-        }
-        // In trouble, an answer for a box that does not come is left out: the program asks for
-        // the line after it (waiting for another request instead would wait on a program that
-        // waits for its line).
-        if (trouble.any() && request.kind == Request::Kind::Action)
-            while (next < script.lines.size() && script.lines[next].rfind("answer ", 0) == 0)
-                ++next;
-        bool wasFreed = freed;
-        bool wasHeld = hold.held();
-        holdAt(next);
-        freed = freed || (wasHeld && !hold.held());
-        if (freed && request.kind == Request::Kind::Action)
-            wentOnFree = true;
-        if (wasFreed && request.kind == Request::Kind::Answer)
-            boxesOnceFree.push_back(request.boxText);
-        if (next < script.lines.size()) {
-            const std::string& line = script.lines[next];
-            bool answers = line.rfind("answer ", 0) == 0;
-            if (trouble.any() && request.kind == Request::Kind::Answer && !answers) {
-                run.send("answer " + std::to_string(endingAnswers.answer(request)));
-                continue;
-            }
-            ++next;
-            // Every line in its order, as the file would give it: a box the script does not
-            // answer stops the run as it stops the file's.
-            run.send(line);
-        } else if (script.inputEnds) {
-            cut = true;
-            cutMoment = momentOf(run, request);
-            break;
-        } else if (request.kind == Request::Kind::Answer) {
-            run.send("answer " + std::to_string(endingAnswers.answer(request)));
-        } else if (ending < endingLines) {
-            run.send(endingLine(ending++));
-        } else {
-            break;
-        }
-    }
-    RunOutcome outcome = run.finish();
-    // Ended before it asked for anything with the file free: its last save met the file held.
-    outcome.endedWhileHeld = hold.held() || (freed && !wentOnFree);
-    outcome.boxTextsOnceFree = boxesOnceFree;
-    hold.release();
-    outcome.inputCut = cut;
-    outcome.cutMoment = cutMoment;
-    if (dumps)
-        outcome.userFileDumps = run.userFileDumps();
-    return outcome;
-}
-
-Fault judge(const ProgramPlace& place, const ScriptCase& script)
-{
-    if (!script.trouble.any())
-        return faultOf(replayAndQuit(place, script));
-    ScriptCase untroubled = script;
-    untroubled.trouble = {};
-    RunOutcome without = replayAndQuit(place, untroubled, true);
-    if (Fault own = faultOf(without); own.any())
-        return own;
-    return keptFault(without, replayAndQuit(place, script, true), script.trouble);
-}
 
 Explorer::Explorer(const ExploreOptions& options, const ScreenUniverse& universe)
     : m_options(options)
@@ -345,6 +101,12 @@ std::optional<size_t> Explorer::chooseWay(Chooser& chooser) const
 
 namespace {
 
+    // Whether the offer is of a form (a page of its own), not of a dialog or a menu over one.
+    bool isPage(const platform::ScreenOffer& offer)
+    {
+        return !offer.form.empty() && !offer.dialog && offer.form.rfind("PopUpMenu", 0) != 0;
+    }
+
     // A state a step reached, being reached again by the way back (SameScreen.h): the first
     // picture, the way's clicks one by one, each checked to lead where it should, then the
     // second picture, with the pointer resting where it rested for the first.
@@ -356,6 +118,8 @@ namespace {
         std::pair<int, int> rest;
         Stage stage = Stage::FirstShot;
         size_t click = 0;
+        // A click of the way landed on another page than it leads to.
+        bool elsewhere = false;
     };
 
     std::string moveTo(std::pair<int, int> point)
@@ -370,7 +134,8 @@ namespace {
 
     // The next line of the comparison for the screen now offered, and the lines to queue after
     // it; nothing when the comparison is given up (the screen is not the one it should be).
-    std::optional<std::string> comparisonLine(Comparison& c, const platform::ScreenOffer& offer, std::vector<std::string>& queued)
+    std::optional<std::string> comparisonLine(
+        Comparison& c, const platform::ScreenOffer& offer, bool settled, std::vector<std::string>& queued)
     {
         switch (c.stage) {
         case Comparison::Stage::FirstShot:
@@ -380,6 +145,14 @@ namespace {
             return "shot " + sameScreenShot(c.pair, false);
         case Comparison::Stage::Way: {
             const std::string& expected = c.click == 0 ? c.form : c.way.clicks[c.click - 1].leadsTo;
+            if (c.click > 0 && offer.form != expected && settled && isPage(offer)) {
+                // A click of the way landed on another page: its picture is the pair's second,
+                // which tells where the way went (SameScreen.h).
+                c.stage = Comparison::Stage::SecondShot;
+                c.elsewhere = true;
+                queued.push_back(settleLine);
+                return moveTo(c.rest);
+            }
             if (offer.form != expected || offer.dialog)
                 return std::nullopt;
             if (c.click == c.way.clicks.size()) {
@@ -396,17 +169,11 @@ namespace {
             return std::nullopt;
         }
         case Comparison::Stage::SecondShot:
-            if (offer.form != c.form || offer.dialog)
+            if ((offer.form != c.form && !c.elsewhere) || !isPage(offer))
                 return std::nullopt;
             return "shot " + sameScreenShot(c.pair, true);
         }
         return std::nullopt;
-    }
-
-    // Whether the offer is of a form (a page of its own), not of a dialog or a menu over one.
-    bool isPage(const platform::ScreenOffer& offer)
-    {
-        return !offer.form.empty() && !offer.dialog && offer.form.rfind("PopUpMenu", 0) != 0;
     }
 
     // Whether the action's lines are one press and waits: a click, or (`twice`) a double click.
@@ -490,9 +257,49 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
     if (!signalAtStart && !signalAfter && chooser.chance(m_options.inputEndPercent))
         inputEndAfter = chooser.number(0, budget);
     bool inTrouble = !signalAtStart && !signalAfter && !inputEndAfter && chooser.chance(m_options.troublePercent);
+    // A share of the other runs is played with a second copy beside the first (SecondCopy.h), and
+    // a share answers one dialog two ways (TwoAnswers.h).
+    bool twoCopies = !signalAtStart && !signalAfter && !inputEndAfter && !inTrouble && chooser.chance(m_options.secondCopyPercent);
+    bool answersTwoWays = !twoCopies && chooser.chance(m_options.answerPercent);
     RunConditions conditions;
     conditions.screens = true;
     ProgramRun run(m_options.place, script.words, script.intro, conditions);
+    // The second copy on the run's folder; both copies' lines, in the order they were sent.
+    std::unique_ptr<ProgramRun> second;
+    if (twoCopies) {
+        RunConditions beside;
+        beside.userFolder = run.userFolder();
+        second = std::make_unique<ProgramRun>(m_options.place, script.words, script.intro, beside);
+    }
+    std::vector<std::string> bothLines;
+    EndingAnswers secondAnswers;
+    // A line to the run; with a second copy, once the first is done with it, the second copy's
+    // line for it, after the answers to any box of the second copy's own.
+    auto send = [&](const std::string& line) {
+        run.send(line);
+        if (!second)
+            return;
+        bothLines.push_back(line);
+        run.awaitNext();
+        std::optional<std::string> mirrored = secondCopyLine(line, chooser);
+        bool answers = mirrored && mirrored->rfind("answer ", 0) == 0;
+        while (mirrored) {
+            const Request& next = second->awaitNext();
+            if (next.kind == Request::Kind::Ended || next.kind == Request::Kind::Hung)
+                return;
+            bool ownBox = next.kind == Request::Kind::Answer && !answers;
+            if (!ownBox && next.kind != Request::Kind::Answer && answers)
+                return;
+            std::string sent = ownBox ? "answer " + std::to_string(secondAnswers.answer(next)) : *mirrored;
+            second->next();
+            second->send(sent);
+            bothLines.push_back(secondCopyMark + sent);
+            second->awaitNext();
+            if (!ownBox)
+                return;
+        }
+    };
+    std::optional<AnsweredTwoWays> answered;
     if (signalAtStart) {
         run.terminateAtStart();
         script.signal = SignalMoment { true, 0 };
@@ -577,7 +384,7 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
         }
         if (way && wayLine < wayEnd) {
             // The way, line by line as it was taken: the same lines meet the same requests.
-            run.send(way->script.lines[wayLine++]);
+            send(way->script.lines[wayLine++]);
             startDone = true;
             continue;
         }
@@ -603,11 +410,11 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
             onlyStepsSince = stepped = lastActionOnePress = false;
             // While the run ends, the quit is confirmed; before, each button in turn.
             int answer = ending > 0 ? endingAnswers.answer(request) : chooser.answer(request.boxType);
-            run.send("answer " + std::to_string(answer));
+            send("answer " + std::to_string(answer));
             continue;
         }
         if (!queued.empty()) {
-            run.send(queued.front());
+            send(queued.front());
             queued.erase(queued.begin());
             continue;
         }
@@ -629,7 +436,7 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
                     lastActionOnePress = true;
                 }
             }
-            run.send(queued.front());
+            send(queued.front());
             queued.erase(queued.begin());
             continue;
         }
@@ -637,7 +444,7 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
             platform::ScreenOffer offer = run.offer();
             // A page the way leads to is not opened by a press of the explorer's own.
             lastActionOnePress = false;
-            if (std::optional<std::string> line = comparisonLine(*comparing, offer, queued)) {
+            if (std::optional<std::string> line = comparisonLine(*comparing, offer, run.settled(), queued)) {
                 if (line->rfind("click ", 0) == 0)
                     record.used.insert(offer.form + "\t" + comparing->way.clicks[comparing->click - 1].control);
                 if (line->rfind("shot ", 0) == 0 && comparing->stage == Comparison::Stage::SecondShot) {
@@ -646,7 +453,7 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
                     page = offer.form;
                     onlyStepsSince = true;
                 }
-                run.send(*line);
+                send(*line);
                 continue;
             }
             comparing.reset();
@@ -655,7 +462,7 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
             // The end: the window closed as a user closes it, the quit confirmed.
             if (ending >= endingLines)
                 break;
-            run.send(endingLine(ending++));
+            send(endingLine(ending++));
             continue;
         }
         platform::ScreenOffer offer = run.offer();
@@ -675,8 +482,22 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
             comparedForms.insert(offer.form);
             comparing = Comparison { ++pairs, offer.form, *back, restingPoint(offer) };
             queued.push_back(settleLine);
-            run.send(moveTo(comparing->rest));
+            send(moveTo(comparing->rest));
             continue;
+        }
+        // A dialog answered by its key (or the window closed), the other way kept for the check.
+        if (answersTwoWays && !answered && run.settled() && queued.empty() && chooser.chance(50)) {
+            std::vector<AnswerKey> keys = answerKeys(offer);
+            if (!keys.empty()) {
+                const AnswerKey& key = keys[size_t(chooser.number(0, int(keys.size()) - 1))];
+                answered = AnsweredTwoWays { run.script().size(), key.other };
+                onlyStepsSince = stepped = lastActionOnePress = false;
+                delayed.clear();
+                ++actions;
+                actionAt = run.script().size();
+                send(key.line);
+                continue;
+            }
         }
         std::vector<std::string> aimed;
         if (!delayed.empty() && offer.form == delayedOn && run.settled()) {
@@ -699,7 +520,7 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
             delayedAimed = aimed;
             delayedOn = offer.form;
             queued.clear();
-            run.send(settleLine);
+            send(settleLine);
             continue;
         }
         for (const std::string& key : aimed)
@@ -713,11 +534,42 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
             step = aimed.front().substr(aimed.front().find('\t') + 1);
         ++actions;
         actionAt = run.script().size();
-        run.send(queued.front());
+        send(queued.front());
         queued.erase(queued.begin());
     }
-    script.lines = run.script();
+    script.lines = second ? bothLines : run.script();
     record.outcome = run.finish();
+    if (second) {
+        int secondEnding = 0;
+        while (true) {
+            Request next = second->next();
+            if (next.kind == Request::Kind::Ended || next.kind == Request::Kind::Hung)
+                break;
+            if (next.kind == Request::Kind::Answer)
+                second->send("answer " + std::to_string(secondAnswers.answer(next)));
+            else if (secondEnding < endingLines)
+                second->send(endingLine(secondEnding++));
+            else
+                break;
+        }
+        second->finish();
+        // Judged as its replays are: together, and each copy alone.
+        if (!faultOf(record.outcome).any())
+            record.checkFault = judge(m_options.place, script);
+        record.checked = script;
+    }
+    if (answered && !script.signal && !faultOf(record.outcome).any()) {
+        // The run up to the answer, then what it left: played by the key and by the click.
+        ScriptCase check;
+        check.words = script.words;
+        check.intro = script.intro;
+        check.lines.assign(run.script().begin(), run.script().begin() + long(answered->line + 1));
+        for (const std::string& line : linesAfterAnswer())
+            check.lines.push_back(line);
+        check.answered = answered;
+        record.checkFault = judge(m_options.place, check);
+        record.checked = check;
+    }
     if (inTrouble && !script.signal && !faultOf(record.outcome).any())
         playInTrouble(record, run, chooser);
     return record;
@@ -785,7 +637,7 @@ ScriptCase Explorer::shrink(const ScriptCase& failing, const Fault& fault)
     // Chunks first, halved down to single lines: each chunk left out while the fault stays.
     for (size_t chunk = best.lines.size() / 2; chunk >= 1 && canReplay(); chunk /= 2) {
         for (size_t at = 0; at < best.lines.size() && canReplay();) {
-            if (best.cutsAPair(at, chunk)) {
+            if (best.cutsAPair(at, chunk) || best.cutsTheAnswer(at, chunk)) {
                 at += chunk;
                 continue;
             }
@@ -826,8 +678,8 @@ void Explorer::report(const ScriptCase& script, uint64_t runSeed, const Fault& f
     else
         found.fault.detail += " (the script does not replay it)";
     m_found.push_back(found);
-    std::printf("fault %zu: %s (seed %llu, run %d)\n", m_found.size(), found.fault.signature().c_str(),
-        static_cast<unsigned long long>(m_options.seed), runNumber);
+    std::printf("fault %zu: %s (seed %llu, run %d, %.1f min)\n", m_found.size(), found.fault.signature().c_str(),
+        static_cast<unsigned long long>(m_options.seed), runNumber, secondsSince(m_start) / 60);
     if (!found.fault.seen.empty())
         std::printf("# seen: %s\n", found.fault.seen.c_str());
     std::printf("%s# end of fault %zu\n", found.script.text().c_str(), m_found.size());
@@ -846,7 +698,8 @@ void Explorer::report(const ScriptCase& script, uint64_t runSeed, const Fault& f
 
 int Explorer::run()
 {
-    auto start = std::chrono::steady_clock::now();
+    m_start = std::chrono::steady_clock::now();
+    auto start = m_start;
     std::printf("explore: seed %llu\n", static_cast<unsigned long long>(m_options.seed));
     std::fflush(stdout);
     int runs = 0;
@@ -855,6 +708,8 @@ int Explorer::run()
     std::map<std::string, int> pairs;
     int troubled = 0;
     int inputsEnded = 0;
+    int answeredTwice = 0;
+    int twoCopyRuns = 0;
     while ((m_options.runs == 0 || runs < m_options.runs) && secondsSince(start) < m_options.seconds) {
         int batch = std::max(1, m_options.jobs);
         if (m_options.runs > 0)
@@ -884,6 +739,10 @@ int Explorer::run()
                 report(record.script, record.runSeed, fault, runs);
             if (record.troubled && record.troubledFault.any())
                 report(*record.troubled, record.runSeed, record.troubledFault, runs);
+            if (record.checked && record.checkFault.any())
+                report(*record.checked, record.runSeed, record.checkFault, runs);
+            answeredTwice += record.checked && record.checked->answered;
+            twoCopyRuns += record.checked && !record.checked->answered;
         }
     }
     // Coverage against what the disk can open.
@@ -913,8 +772,9 @@ int Explorer::run()
         compared += (compared.empty() ? " (" : ", ") + form + " " + std::to_string(count);
         pairCount += count;
     }
-    std::printf("explore: %d pairs of pictures compared%s, %d runs played in trouble, %d runs' input ended early\n",
-        pairCount, compared.empty() ? "" : (compared + ")").c_str(), troubled, inputsEnded);
+    std::printf("explore: %d pairs of pictures compared%s, %d runs played in trouble, %d runs' input ended early, "
+                "%d dialogs answered two ways, %d runs with a second copy\n",
+        pairCount, compared.empty() ? "" : (compared + ")").c_str(), troubled, inputsEnded, answeredTwice, twoCopyRuns);
     std::printf("explore: %d runs, %zu of %zu forms reached, %zu of %zu controls used, %zu faults\n", runs, formsReached,
         m_universe.forms.size(), controlsUsed, m_universe.controlCount(), m_found.size());
     std::fflush(stdout);

@@ -18,9 +18,11 @@
 #include "tools/explore/KeptFiles.h"
 #include "tools/explore/Oracle.h"
 #include "tools/explore/ProgramRun.h"
+#include "tools/explore/Replay.h"
 #include "tools/explore/ScreenUniverse.h"
 #include "tools/explore/StartingFiles.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -51,6 +53,11 @@ struct ExploreOptions {
     // of their own, each a few actions' worth of time.
     int comparePercent = 60;
     int pairsPerRun = 2;
+    // The share of runs, in percent, that answer a dialog two ways (TwoAnswers.h: each such run
+    // costs two replays of its start), and the share played with a second copy on the same
+    // folder (SecondCopy.h: each costs three replays).
+    int answerPercent = 25;
+    int secondCopyPercent = 8;
     // Replays a shrink may spend on one fault: a few minutes of a long exploration at most, and
     // less where a test's time is bounded; and the real time it may spend (a run played in
     // trouble waits seconds on each save the held file refuses, and is played twice a replay).
@@ -61,50 +68,6 @@ struct ExploreOptions {
     std::vector<KnownText> knownTexts;
     bool verbose = false;
 };
-
-// When a run is sent SIGTERM: in its first moments (once its handlers are set), or
-// when it asks for its next action (or a box's answer) after its first `afterLines` lines. No
-// line is sent after it.
-struct SignalMoment {
-    bool atStart = false;
-    size_t afterLines = 0;
-};
-
-// A script with the words the program is started with ("Agenda"), whether it starts with the
-// intro, when it is sent SIGTERM, whether its input ends after its lines without the quit, and
-// the trouble it is played in, as a regression file keeps them: first lines "# words: Agenda",
-// "# start: intro", "# signal: at start" or "# signal: after N", "# input: ends" and the
-// trouble's (KeptFiles.h), then the script's lines (the program itself takes "#" lines as
-// comments). A run's start date is its first line, "date YYYY-MM-DD".
-struct ScriptCase {
-    std::vector<std::string> words;
-    bool intro = false;
-    std::optional<SignalMoment> signal;
-    bool inputEnds = false;
-    Trouble trouble;
-    std::vector<std::string> lines;
-    std::string text() const;
-    static ScriptCase parse(const std::string& text);
-    // The lines at..at+count left out, the signal and the trouble kept after the lines they were.
-    ScriptCase without(size_t at, size_t count) const;
-    // Whether leaving out those lines would cut a pair of pictures (SameScreen.h) apart: a pair's
-    // lines, from the pointer's rest and the settle before its first shot to its second shot, go
-    // all together or not at all (without its way back, or its rest, the second picture shows
-    // another state, or a control pointed at).
-    bool cutsAPair(size_t at, size_t count) const;
-};
-
-// Plays the script fed a line at a time, then ends the run as the explorer ends its own (the
-// window closed, the quit confirmed), so that a script need not end the program: a fault is
-// confirmed and shrunk so, and regression scripts are replayed so. (Played from a file alone,
-// every script that leaves the program running would fail as a run that does not end.) A script
-// whose input ends stops after its lines. In trouble, a box the script does not answer (the
-// trouble's) is answered as the quit's, and an answer for a box that does not come is left out.
-// With `dumps`, the outcome holds the user files' dumps.
-RunOutcome replayAndQuit(const ProgramPlace& place, const ScriptCase& script, bool dumps = false);
-// Whether the script fails, and how: its replay read by the oracles, or, in trouble, its replay
-// in trouble judged against its replay without (KeptFiles.h).
-Fault judge(const ProgramPlace& place, const ScriptCase& script);
 
 class Explorer {
 public:
@@ -150,6 +113,10 @@ private:
         // Played again in trouble: the script so, and what the judgement found.
         std::optional<ScriptCase> troubled;
         Fault troubledFault;
+        // Checked against another play of itself: a dialog answered two ways (the run up to the
+        // answer), or the run with its second copy; and what the check found.
+        std::optional<ScriptCase> checked;
+        Fault checkFault;
     };
 
     // One run, on the state the runs before its batch left; reads that state only.
@@ -174,6 +141,8 @@ private:
     std::set<std::string> m_reached;
     std::set<std::string> m_used;
     std::vector<Found> m_found;
+    // When the exploration began: a fault is printed with the minutes it took to find.
+    std::chrono::steady_clock::time_point m_start;
 };
 
 } // namespace explore

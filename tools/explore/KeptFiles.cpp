@@ -114,6 +114,69 @@ bool saysNotSaved(const std::string& boxText)
     return negated && saving;
 }
 
+bool namesFile(const std::string& boxText, const std::string& file)
+{
+    auto lower = [](std::string text) {
+        for (char& c : text)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    std::string text = lower(boxText);
+    if (text.find(lower(file)) != std::string::npos)
+        return true;
+    // The boxes that name a file by what it keeps: the preferences' ("... salvar prefer\xEAncias
+    // no disco!") and the tours' ("... gravar os roteiros no disco.").
+    static const std::pair<const char*, const char*> saidAs[] = { { "prefs.dat", "prefer\xeancias" }, { "rotpesq.dtt", "roteiros" } };
+    for (const auto& [name, word] : saidAs)
+        if (lower(file) == name && text.find(word) != std::string::npos)
+            return true;
+    return false;
+}
+
+namespace {
+
+    // A string value of a dump ("\"...\"") without its quotes.
+    std::string unquoted(const std::string& value)
+    {
+        return value.size() >= 2 && value.front() == '"' && value.back() == '"' ? value.substr(1, value.size() - 2) : std::string();
+    }
+
+    bool isText(const std::string& value)
+    {
+        std::string text = unquoted(value);
+        return !text.empty() && text.find_first_not_of(' ') != std::string::npos;
+    }
+
+} // namespace
+
+FileLoss fileLoss(const std::string& wrote, const std::string& holds)
+{
+    FileLoss loss;
+    std::map<std::string, int> written = dumpValues(wrote);
+    std::map<std::string, int> kept = dumpValues(holds);
+    for (const auto& [value, count] : written) {
+        auto found = kept.find(value);
+        int keptCount = found == kept.end() ? 0 : found->second;
+        if (keptCount >= count)
+            continue;
+        // A text kept only cut short: a row's or a name's end lost on the way to the file.
+        bool cut = false;
+        for (const auto& [other, otherCount] : kept)
+            if (isText(other) && !written.count(other) && unquoted(value).rfind(unquoted(other), 0) == 0)
+                cut = true;
+        std::string& into = cut ? loss.shortened : loss.missing;
+        if (into.size() < 200)
+            into += (into.empty() ? "" : " ") + value;
+    }
+    // A text written once and kept twice (a row or a name saved again beside itself).
+    for (const auto& [value, count] : kept) {
+        auto found = written.find(value);
+        if (isText(value) && found != written.end() && count > found->second && loss.doubled.size() < 200)
+            loss.doubled += (loss.doubled.empty() ? "" : " ") + value;
+    }
+    return loss;
+}
+
 Fault keptFault(const RunOutcome& without, const RunOutcome& with, const Trouble& trouble)
 {
     if (with.status >= 128 && !with.hung && !with.terminated)
@@ -122,42 +185,34 @@ Fault keptFault(const RunOutcome& without, const RunOutcome& with, const Trouble
                 + std::to_string(with.status) + ")" };
     if (Fault own = faultOf(with); own.any())
         return own;
-    std::string lost;
-    std::string lostFile;
-    for (const auto& [file, dump] : without.userFileDumps) {
-        // The preferences are the one file the copy that saves last replaces whole.
-        std::string upper;
-        for (char c : file)
-            upper += char(std::toupper(static_cast<unsigned char>(c)));
-        if (upper == "PREFS.DAT")
-            continue;
-        auto found = with.userFileDumps.find(file);
-        std::map<std::string, int> kept = found == with.userFileDumps.end() ? std::map<std::string, int>() : dumpValues(found->second);
-        for (const auto& [value, count] : dumpValues(dump))
-            if (kept[value] < count) {
-                if (lostFile.empty())
-                    lostFile = file;
-                if (file == lostFile && lost.size() < 200)
-                    lost += (lost.empty() ? "" : " ") + value;
-            }
-        if (!lostFile.empty())
-            break;
-    }
-    if (lostFile.empty())
-        return {};
     // A file held to the end (or the run's end while it was held) may lose what a box said was
     // not saved. A file free again must take it at the next save, unless a box shown since then
-    // said it would not (the reader chose to quit without it).
+    // said it would not (the reader chose to quit without it). A box excuses only the files it
+    // names; a value kept cut short or twice is kept wrong, which no box excuses. The preferences
+    // are checked as every other file: one copy alone on its folder is the last to save them.
     Trouble met = trouble;
     if (with.endedWhileHeld)
         met.holdUntil.reset();
     const std::vector<std::string>& told = met.lastsToTheEnd() ? with.boxTexts : with.boxTextsOnceFree;
-    if (std::any_of(told.begin(), told.end(), saysNotSaved))
-        return {};
-    return { "typed text lost",
-        lostFile + " lacks what the run wrote into it without trouble, " + met.said()
-            + (met.lastsToTheEnd() ? ", and no box said it was not saved" : ", and no box since said it would not be"),
-        "missing: " + lost };
+    for (const auto& [file, dump] : without.userFileDumps) {
+        auto found = with.userFileDumps.find(file);
+        FileLoss loss = fileLoss(dump, found == with.userFileDumps.end() ? std::string() : found->second);
+        if (!loss.shortened.empty())
+            return { "typed text lost", file + " holds a value cut short, " + met.said(), "cut: " + loss.shortened };
+        if (!loss.doubled.empty())
+            return { "typed text lost", file + " holds a value twice, " + met.said(), "twice: " + loss.doubled };
+        if (loss.missing.empty())
+            continue;
+        bool excused = std::any_of(told.begin(), told.end(),
+            [&](const std::string& box) { return saysNotSaved(box) && namesFile(box, file); });
+        if (excused)
+            continue;
+        return { "typed text lost",
+            file + " lacks what the run wrote into it without trouble, " + met.said()
+                + (met.lastsToTheEnd() ? ", and no box said it was not saved" : ", and no box since said it would not be"),
+            "missing: " + loss.missing };
+    }
+    return {};
 }
 
 } // namespace explore

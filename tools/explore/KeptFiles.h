@@ -50,9 +50,25 @@ std::map<std::string, int> dumpValues(const std::string& dump);
 // Whether a box's text (cp1252) tells the reader that something was not saved.
 bool saysNotSaved(const std::string& boxText);
 
+// Whether a box's text (cp1252) names the user file: by its name (a refused save's box gives the
+// file's path), or by what the file keeps where the box says that instead.
+bool namesFile(const std::string& boxText, const std::string& file);
+
+// What a file holds of the values another dump of it wrote, each list of values as the dump writes
+// them: those it lacks, those it keeps only cut short (a text kept as the start of it), and the
+// texts it keeps more often than they were written.
+struct FileLoss {
+    std::string missing;
+    std::string shortened;
+    std::string doubled;
+    bool any() const { return !missing.empty() || !shortened.empty() || !doubled.empty(); }
+};
+FileLoss fileLoss(const std::string& wrote, const std::string& holds);
+
 // The judgement of a run played in trouble against the same script played without it: a fault
 // when the trouble ended the run otherwise than the quit, or a user file lacks a value that the
-// run without the trouble wrote into it and no box excused it.
+// run without the trouble wrote into it and no box that names the file excused it, or keeps one cut
+// short or twice.
 Fault keptFault(const RunOutcome& without, const RunOutcome& with, const Trouble& trouble);
 
 } // namespace explore

@@ -4,7 +4,8 @@
 //                   [--seed N] [--runs N] [--seconds N] [--jobs N] [--max-actions N]
 //                   [--reply-timeout-ms N] [--shrink-replays N] [--shrink-seconds N]
 //                   [--signal-percent N] [--signal-grace-ms N] [--input-end-percent N]
-//                   [--trouble-percent N] [--compare-percent N] [--out DIR] [--verbose]
+//                   [--trouble-percent N] [--compare-percent N] [--answer-percent N]
+//                   [--second-copy-percent N] [--out DIR] [--verbose]
 //       runs the explorer (Explorer.h): status 0 only when no run failed; without --qelc and
 //       --screens-list it counts no coverage
 //   velarim_explore --program BIN --disk DIR --replay FOLDER [--qelc BIN] [--reply-timeout-ms N]
@@ -18,7 +19,9 @@
 // runs (--signal-percent, 20 by default) is sent SIGTERM, which must end it within
 // --signal-grace-ms (1000 by default); a share (--input-end-percent, 10) has its input end at a
 // random moment; a share (--trouble-percent, 8) is played again in trouble; after a step, a run
-// compares the state with it reached another way at that chance (--compare-percent, 60).
+// compares the state with it reached another way at that chance (--compare-percent, 60); a share
+// (--answer-percent, 25) answers a dialog by its key and checks it against a click on its button;
+// a share (--second-copy-percent, 8) is played with a second copy on the same user folder.
 //
 // A seed of "random" (the default) takes one from the system and prints it.
 
@@ -114,6 +117,10 @@ int run(int argc, char** argv)
             options.troublePercent = std::clamp(std::stoi(value()), 0, 100);
         else if (word == "--compare-percent")
             options.comparePercent = std::clamp(std::stoi(value()), 0, 100);
+        else if (word == "--answer-percent")
+            options.answerPercent = std::clamp(std::stoi(value()), 0, 100);
+        else if (word == "--second-copy-percent")
+            options.secondCopyPercent = std::clamp(std::stoi(value()), 0, 100);
         else if (word == "--signal-grace-ms")
             options.place.signalGraceMs = std::max(1, std::stoi(value()));
         else if (word == "--shrink-replays")

@@ -82,7 +82,8 @@ ProgramRun::ProgramRun(const ProgramPlace& place, const std::vector<std::string>
     , m_folder("velarim-explore")
     , m_conditions(conditions)
 {
-    std::filesystem::path user = m_folder / "user";
+    m_user = conditions.userFolder.empty() ? (m_folder / "user").string() : conditions.userFolder;
+    std::filesystem::path user = m_user;
     std::filesystem::create_directories(user);
     std::error_code ignored;
     if (!place.savedGames.empty())
@@ -107,7 +108,7 @@ bool ProgramRun::settled() const
 
 std::string ProgramRun::userFolder() const
 {
-    return (m_folder / "user").string();
+    return m_user;
 }
 
 std::map<std::string, std::string> ProgramRun::userFileDumps() const
@@ -115,7 +116,7 @@ std::map<std::string, std::string> ProgramRun::userFileDumps() const
     std::map<std::string, std::string> dumps;
     if (m_place.qelc.empty())
         return dumps;
-    for (const auto& [file, dump] : dumpedUserFiles(m_place.qelc, m_folder / "user"))
+    for (const auto& [file, dump] : dumpedUserFiles(m_place.qelc, std::filesystem::path(m_user)))
         if (dump)
             dumps[file] = *dump;
     return dumps;
@@ -132,6 +133,23 @@ std::string ProgramRun::withoutRunFolder(std::string text) const
 }
 
 Request ProgramRun::next()
+{
+    if (m_awaited) {
+        Request request = *m_awaited;
+        m_awaited.reset();
+        return request;
+    }
+    return readRequest();
+}
+
+const Request& ProgramRun::awaitNext()
+{
+    if (!m_awaited)
+        m_awaited = readRequest();
+    return *m_awaited;
+}
+
+Request ProgramRun::readRequest()
 {
     Request request;
     if (!m_child || m_hung)
@@ -221,7 +239,7 @@ void ProgramRun::noteWrites()
 {
     // The files there before the first line (the saved games a run starts with) are no writes.
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(m_folder / "user", error)) {
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(m_user), error)) {
         std::string name = entry.path().filename().string();
         if (!entry.is_regular_file(error) || !(endsWithNoCase(name, ".DTT") || endsWithNoCase(name, ".DAT")))
             continue;
@@ -271,6 +289,12 @@ void ProgramRun::send(const std::string& line)
             if (shot->second)
                 m_pairDue = shot->pair;
         }
+    }
+    if (line == std::string("shot ") + answerShotName && m_conditions.screens) {
+        if (settled())
+            m_answerOffer = offer();
+        else
+            m_answerOffer.reset();
     }
     // A shot shows the screen and changes nothing on it.
     if (line.rfind("wait ", 0) != 0 && line.rfind("shot ", 0) != 0) {
@@ -322,7 +346,7 @@ RunOutcome ProgramRun::finish()
     if (m_pairDue)
         comparePair();
     if (m_terminated && !m_place.qelc.empty())
-        for (const auto& [file, dump] : dumpedUserFiles(m_place.qelc, m_folder / "user"))
+        for (const auto& [file, dump] : dumpedUserFiles(m_place.qelc, std::filesystem::path(m_user)))
             if (!dump)
                 outcome.unreadableUserFiles.push_back(file);
     // The boxes that take no answer (notices) are listed only in the screens' folder, with every
@@ -336,6 +360,10 @@ RunOutcome ProgramRun::finish()
             if (m_badBox.empty())
                 m_badBox = boxTextTrouble(withoutRunFolder(outcome.boxTexts.back()), platform::MB_OK);
         }
+    }
+    if (m_answerOffer) {
+        outcome.answerShot = platform::gfx::readPng((m_folder / "screens" / (std::string(answerShotName) + ".png")).string());
+        outcome.answerOffer = *m_answerOffer;
     }
     outcome.badBox = m_badBox;
     outcome.screenDifference = m_screenDifference;

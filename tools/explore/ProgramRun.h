@@ -12,6 +12,7 @@
 // checks the text of every message box it is asked to answer (Oracle.h), and compares the two
 // pictures of each pair of shots that show one state reached two ways (SameScreen.h).
 
+#include "platform/gfx/Surface.h"
 #include "platform/sys/ChildProcess.h"
 #include "platform/window/Script.h"
 #include "tests/support/TempFolder.h"
@@ -97,7 +98,14 @@ struct RunOutcome {
     // the texts of the boxes it showed once the file was free again.
     bool endedWhileHeld = false;
     std::vector<std::string> boxTextsOnceFree;
+    // The picture of the shot that shows what an answer left (answerShotName), with the offer of
+    // the screen then; none when the run took no such shot on a settled screen.
+    std::optional<platform::gfx::Surface> answerShot;
+    platform::ScreenOffer answerOffer;
 };
+
+// The shot a script answered two ways takes after its answer (TwoAnswers.h).
+inline constexpr const char* answerShotName = "two-answers";
 
 // How a run is started besides its words.
 struct RunConditions {
@@ -106,6 +114,9 @@ struct RunConditions {
     bool screens = false;
     // The largest file it may write, in bytes (0: no limit).
     int64_t fileSizeLimit = 0;
+    // Another run's user folder, which this run shares (a second copy of the program on it);
+    // empty: a folder of its own.
+    std::string userFolder;
 };
 
 class ProgramRun {
@@ -117,6 +128,9 @@ public:
 
     bool started() const { return m_child != nullptr; }
     Request next();
+    // Waits for the run's next request, which next() then gives: the run is done with the lines
+    // sent (a second copy on its folder plays only while this one waits).
+    const Request& awaitNext();
     platform::ScreenOffer offer();
     // Sends the line and keeps it in the script.
     void send(const std::string& line);
@@ -143,6 +157,7 @@ public:
     const std::map<std::string, std::vector<size_t>>& userFileWrites() const { return m_writes; }
 
 private:
+    Request readRequest();
     // The agenda views the offer shows, checked against the clock's day (Oracle.h).
     void watchAgenda(const platform::ScreenOffer& offer, uint32_t now);
     // The user files written since the last request, noted in m_writes.
@@ -154,6 +169,9 @@ private:
 
     ProgramPlace m_place;
     TempFolder m_folder;
+    std::string m_user;
+    std::optional<platform::ScreenOffer> m_answerOffer;
+    std::optional<Request> m_awaited;
     RunConditions m_conditions;
     std::unique_ptr<platform::ChildProcess> m_child;
     std::vector<std::string> m_script;

@@ -125,6 +125,13 @@ const std::vector<StateMark>& stateMarks()
     return rows;
 }
 
+const std::vector<LandsElsewhere>& landsElsewhere()
+{
+    // None yet: every way back of wayBackTo() reaches the page it left.
+    static const std::vector<LandsElsewhere> rows = {};
+    return rows;
+}
+
 std::string sameScreenShot(int n, bool second)
 {
     return "two-ways-" + std::to_string(n) + (second ? "-b" : "-a");
@@ -146,9 +153,16 @@ std::optional<ShotOfPair> shotOfPair(const std::string& name)
 ScreenDifference screenDifference(const platform::gfx::Surface& first, const platform::ScreenOffer& firstOffer,
     const platform::gfx::Surface& second, const platform::ScreenOffer& secondOffer)
 {
-    if (firstOffer.form != secondOffer.form || firstOffer.form.empty())
+    if (firstOffer.form.empty() || secondOffer.form.empty())
         return {};
     const std::string& form = firstOffer.form;
+    // The way back left the page and came back to another: told, unless that way may.
+    if (firstOffer.form != secondOffer.form) {
+        for (const LandsElsewhere& row : landsElsewhere())
+            if (form == row.form && secondOffer.form == row.landsOn)
+                return {};
+        return { form + ": the way back lands on " + secondOffer.form, "left " + form + ", came back to " + secondOffer.form };
+    }
     if (first.width() != second.width() || first.height() != second.height())
         return { form + ": the picture's size", std::to_string(first.width()) + "x" + std::to_string(first.height()) + " and "
                 + std::to_string(second.width()) + "x" + std::to_string(second.height()) };

@@ -62,6 +62,17 @@ struct StateMark {
 };
 const std::vector<StateMark>& stateMarks();
 
+// A way back that may land on another page than the one it left, and why. Any other that does is a
+// fault of the run (the way back of wayBackTo() reopens the page from its history entry, or steps
+// back and again on it). The state marks above are the ways that may land on another state of the
+// page.
+struct LandsElsewhere {
+    const char* form;
+    const char* landsOn;
+    const char* why;
+};
+const std::vector<LandsElsewhere>& landsElsewhere();
+
 // The name of the shot of pair `n`: its first picture (`second` false) or the second.
 std::string sameScreenShot(int n, bool second);
 // The pair and picture a shot's name is, as sameScreenShot names them.
@@ -77,8 +88,9 @@ struct ScreenDifference {
     std::string seen; // how many pixels, and where
 };
 // What differs between the pictures, leaving out the areas leftOut() names on either offer; empty
-// when nothing does, or when the offers are of different forms or the pictures' state marks
-// differ (the way back went elsewhere).
+// when nothing does, or when the pictures' state marks differ (the way back reached another state
+// of the page, as it may). The second offer of another form than the first is a way back that
+// landed elsewhere: told, unless landsElsewhere() names it.
 ScreenDifference screenDifference(const platform::gfx::Surface& first, const platform::ScreenOffer& firstOffer,
     const platform::gfx::Surface& second, const platform::ScreenOffer& secondOffer);
 

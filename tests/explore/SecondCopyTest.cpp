@@ -1,0 +1,121 @@
+// The explorer's judgement of two copies of the program on one user folder, on dumps made here
+// as `qelc dump` writes them. The README: a save writes only what that copy changed, into the
+// file as it stands, so what the other copy saved stays; a row typed over one the copy could not
+// see keeps both texts ("one / other"); a name the other copy took is saved as another, which a
+// notice names; the preferences are the copy's that saves them last.
+
+#include "tools/explore/Chooser.h"
+#include "tools/explore/Explorer.h"
+#include "tools/explore/SecondCopy.h"
+
+#include <gtest/gtest.h>
+
+using explore::RunOutcome;
+using explore::TogetherOutcome;
+
+namespace {
+
+// The agenda's file with the 11:30 row of day 349.
+std::string agenda(const std::string& row)
+{
+    return "item 0\n(table (\"349\" (table (\"Compromissos\" (list (list \"11:30\" \"" + row + "\"))))))\n";
+}
+
+// The countries' saved searches, each a name and its one criterion.
+std::string searches(std::vector<std::pair<std::string, std::string>> saved)
+{
+    std::string dump = "item 0\n(table";
+    for (const auto& [name, criterion] : saved)
+        dump += " (\"" + name + "\" (list \"Popula\\xe7\\xe3o\" \"" + criterion + "\"))";
+    return dump + ")\n";
+}
+
+RunOutcome alone(std::map<std::string, std::string> dumps)
+{
+    RunOutcome outcome;
+    outcome.userFileDumps = std::move(dumps);
+    return outcome;
+}
+
+TogetherOutcome together(std::map<std::string, std::string> dumps, std::vector<std::string> firstBoxes = {},
+    std::vector<std::string> secondBoxes = {})
+{
+    TogetherOutcome outcome;
+    outcome.userFileDumps = std::move(dumps);
+    outcome.first.boxTexts = std::move(firstBoxes);
+    outcome.second.boxTexts = std::move(secondBoxes);
+    return outcome;
+}
+
+} // namespace
+
+TEST(ExploreSecondCopy, WhatEitherCopyWroteIsInTheFilesTheyLeft)
+{
+    RunOutcome firstRow = alone({ { "Agenda.DTT", agenda("JANELA DA SALA") } });
+    RunOutcome secondRow = alone({ { "Agenda.DTT", agenda("LINHA DO OUTRO") } });
+    RunOutcome firstSearch = alone({ { "PesqPais.DTT", searches({ { "Minha", "> 10" } }) } });
+    RunOutcome secondSearch = alone({ { "PesqPais.DTT", searches({ { "Minha", "< 5" } }) } });
+    const char* refused = "Aviso! N\xe3o foi poss\xedvel salvar a agenda em RUN/user/Agenda.DTT.\nO arquivo est\xe1 em uso por outro programa.";
+    struct Case {
+        const char* what;
+        const RunOutcome& first;
+        const RunOutcome& second;
+        TogetherOutcome both;
+        const char* signature;
+    } cases[] = {
+        { "the row joined", firstRow, secondRow, together({ { "Agenda.DTT", agenda("JANELA DA SALA / LINHA DO OUTRO") } }), ": " },
+        { "the first copy's row replaced", firstRow, secondRow, together({ { "Agenda.DTT", agenda("LINHA DO OUTRO") } }),
+            "two copies: Agenda.DTT lacks what the first copy wrote, and no box of it said it was not saved" },
+        { "the first copy's row replaced, and that copy told so", firstRow, secondRow,
+            together({ { "Agenda.DTT", agenda("LINHA DO OUTRO") } }, { refused }), ": " },
+        { "a box of the other copy tells nothing of this one's", firstRow, secondRow,
+            together({ { "Agenda.DTT", agenda("LINHA DO OUTRO") } }, {}, { refused }),
+            "two copies: Agenda.DTT lacks what the first copy wrote, and no box of it said it was not saved" },
+        { "a joined row cut to its editor's length", firstRow, secondRow, together({ { "Agenda.DTT", agenda("JANELA DA SALA / LIN") } }),
+            "two copies: Agenda.DTT holds a value the second copy wrote cut short" },
+        { "a joined row emptied", firstRow, secondRow, together({ { "Agenda.DTT", agenda("") } }),
+            "two copies: Agenda.DTT lacks what the first copy wrote, and no box of it said it was not saved" },
+        { "the search saved under the next name, and the notice says so", firstSearch, secondSearch,
+            together({ { "PesqPais.DTT", searches({ { "Minha", "> 10" }, { "Minha 2", "< 5" } }) } }, {},
+                { "J\xE1 existe uma pesquisa chamada \"Minha\", salva por outra c\xF3pia do programa.\nA sua foi salva como \"Minha 2\"." }),
+            ": " },
+        { "the first copy's search replaced", firstSearch, secondSearch, together({ { "PesqPais.DTT", searches({ { "Minha", "< 5" } }) } }),
+            "two copies: PesqPais.DTT lacks what the first copy wrote, and no box of it said it was not saved" },
+        { "a row kept twice", firstRow, alone({}), together({ { "Agenda.DTT", agenda("JANELA DA SALA") + agenda("JANELA DA SALA") } }),
+            "two copies: Agenda.DTT holds a value more often than both copies wrote it" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(explore::twoCopiesFault(c.first, c.second, c.both).signature(), c.signature) << c.what;
+    EXPECT_EQ(explore::twoCopiesFault(firstRow, secondRow, cases[1].both).seen, "missing: \"JANELA DA SALA\"");
+}
+
+TEST(ExploreSecondCopy, ThePreferencesAreOneCopys)
+{
+    std::string quiet = "item 0\n(table (\"Volume\" 10))\n", loud = "item 0\n(table (\"Volume\" 90))\n";
+    RunOutcome first = alone({ { "PREFS.DAT", quiet } }), second = alone({ { "PREFS.DAT", loud } });
+    EXPECT_FALSE(explore::twoCopiesFault(first, second, together({ { "PREFS.DAT", loud } })).any());
+    EXPECT_FALSE(explore::twoCopiesFault(first, second, together({ { "PREFS.DAT", quiet } })).any());
+    EXPECT_EQ(explore::twoCopiesFault(first, second, together({ { "PREFS.DAT", "item 0\n(table (\"Volume\" 50))\n" } })).signature(),
+        "two copies: PREFS.DAT is neither copy's preferences");
+}
+
+TEST(ExploreSecondCopy, TheSecondCopyPlaysTheFirstCopysLinesInTheirPlaces)
+{
+    explore::Chooser chooser(7);
+    EXPECT_FALSE(explore::secondCopyLine("shot two-ways-1-a", chooser));
+    EXPECT_EQ(explore::secondCopyLine("click 10 20", chooser), "click 10 20");
+    // A text is typed as it was, or as another: a word with " B", a figure one digit longer.
+    std::set<std::string> typed;
+    for (int i = 0; i < 40; ++i) {
+        typed.insert(*explore::secondCopyLine("text \"Sala\"", chooser));
+        typed.insert(*explore::secondCopyLine("text \"> 20\"", chooser));
+    }
+    EXPECT_EQ(typed, (std::set<std::string> { "text \"Sala\"", "text \"Sala B\"", "text \"> 20\"", "text \"> 201\"" }));
+    EXPECT_EQ(explore::dumpedText("Bras\xedlia \"x\""), "\"Bras\\xedlia \\\"x\\\"\"");
+
+    auto script = explore::ScriptCase::parse("date 2026-12-15\n2> date 2026-12-15\nclick 1 2\n2> answer 1\n2> click 1 2\n");
+    EXPECT_TRUE(script.twoCopies());
+    EXPECT_EQ(script.copyAlone(1).lines, (std::vector<std::string> { "date 2026-12-15", "click 1 2" }));
+    EXPECT_EQ(script.copyAlone(2).lines, (std::vector<std::string> { "date 2026-12-15", "answer 1", "click 1 2" }));
+    EXPECT_FALSE(script.copyAlone(1).twoCopies());
+}
