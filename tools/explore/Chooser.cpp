@@ -126,7 +126,9 @@ std::string Chooser::text()
     }
     static const char* const texts[] = { "S\xC3\xA3o Paulo", "a\xC3\xA7\xC3\xBA" "car", "Bras\xC3\xADlia", "\xC3\xA9", "1998", "Am\xC3\xA9rica",
         "cora\xC3\xA7\xC3\xA3o", "> 20000000", "<= 5", "x", "12/10/1998", "Ol\xC3\xA1 \xC3\x80 \xC3\x87 \xC3\x95", "zz", "0", "-1",
-        "Bras", "a", "   ", "\xC3\x81gua", "99999999999999999999", "P\xC3\xA1gina \\\"1\\\"" };
+        "Bras", "a", "   ", "\xC3\x81gua", "99999999999999999999", "P\xC3\xA1gina \\\"1\\\"",
+        // Half a row's length: two of them joined (two copies' texts on one row) pass its editor's.
+        "Consulta no dentista \xC3\xA0s 15h e depois a reuni\xC3\xA3o" };
     size_t n = sizeof texts / sizeof texts[0];
     std::string line = std::string("text \"") + texts[number(0, int(n) - 1)] + "\"";
     remember(line);

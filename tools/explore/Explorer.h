@@ -8,7 +8,10 @@
 // dialog or a menu open) instead of the quit, and a share is played again in trouble, a user file
 // held by another program or a file-size limit (KeptFiles.h). After an action that steps a form
 // to a state, a run may reach the state again by another way and compare the two pictures
-// (SameScreen.h). A run that ends in a fault (Oracle.h) is shrunk, lines dropped while its replay
+// (SameScreen.h). A share of runs answers a dialog by its key and is played again up to that
+// answer, answered by a click on the dialog's button instead (TwoAnswers.h); a share is played
+// with a second copy of the program on the same user folder (SecondCopy.h). A run that ends in a
+// fault (Oracle.h) is shrunk, lines dropped while its replay
 // still fails the same way, and printed as a script that `velarim --headless --script` replays
 // (with the window closed and the quit confirmed after it, as the explorer's --replay does).
 // Coverage counts the forms and dialogs reached and the controls used against what the disk can
