@@ -71,9 +71,17 @@ TEST(ExploreTwoAnswers, EachKeyIsAnsweredTheOtherWayByItsButton)
         // The quiz's Sair leaves the quiz, not the program.
         { page("Jogo0", { { "Button", "Sair", 50, 426, 60, 40 } }), "close", std::nullopt },
         { preferences(), "key Tab", std::nullopt },
+        // A criterion's editor open over the search's rows takes Enter and Escape for itself.
+        { page("BDMCDialog", { { "TextField", "Valor", 437, 171, 110, 16 }, { "Button", "Cancelar", 462, 404, 120, 32 } }),
+            "key Escape", std::nullopt },
+        { page("BDMCDialog", { { "PQMultiListBox", "StringCriteria2", 435, 170, 153, 100 }, { "Button", "Cancelar", 462, 404, 120, 32 } }),
+            "key Escape", std::nullopt },
+        { page("BDMCDialog", { { "Button", "Cancelar", 462, 404, 120, 32 } }), "key Escape", "click 522 420" },
     };
-    for (const Case& c : cases)
+    for (Case& c : cases) {
+        c.offer.dialog = c.offer.dialog || c.offer.form == "BDMCDialog";
         EXPECT_EQ(explore::otherWayTo(c.offer, c.line), c.other) << c.offer.form << " " << c.line;
+    }
 }
 
 TEST(ExploreTwoAnswers, BothWaysLeaveTheSameScreenAndTheSameFiles)
@@ -112,7 +120,8 @@ TEST(ExploreTwoAnswers, TheOtherWayIsKeptInTheScriptAndFollowsItsLines)
     EXPECT_FALSE(script.answeredTheOtherWay().answered);
     // A shrink keeps the answer and the lines that show what it left, and follows them.
     EXPECT_EQ(script.without(0, 1).answered->line, 1u);
-    EXPECT_FALSE(script.cutsTheAnswer(0, 2));
+    EXPECT_FALSE(script.cutsTheAnswer(0, 1));
+    EXPECT_TRUE(script.cutsTheAnswer(1, 1)) << "the pointer's rest on the button";
     EXPECT_TRUE(script.cutsTheAnswer(1, 2));
     EXPECT_TRUE(script.cutsTheAnswer(5, 1));
 }

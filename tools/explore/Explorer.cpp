@@ -300,6 +300,7 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
         }
     };
     std::optional<AnsweredTwoWays> answered;
+    std::string answerKey;
     if (signalAtStart) {
         run.terminateAtStart();
         script.signal = SignalMoment { true, 0 };
@@ -489,13 +490,17 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
         if (answersTwoWays && !answered && run.settled() && queued.empty() && chooser.chance(50)) {
             std::vector<AnswerKey> keys = answerKeys(offer);
             if (!keys.empty()) {
+                // The pointer first rests on the button both ways: the click moves it there, and
+                // what it points at shows.
                 const AnswerKey& key = keys[size_t(chooser.number(0, int(keys.size()) - 1))];
-                answered = AnsweredTwoWays { run.script().size(), key.other };
+                answered = AnsweredTwoWays { run.script().size() + 1, key.other };
                 onlyStepsSince = stepped = lastActionOnePress = false;
                 delayed.clear();
                 ++actions;
                 actionAt = run.script().size();
-                send(key.line);
+                queued = { key.line };
+                answerKey = key.line;
+                send("move" + key.other.substr(key.other.find(' ')));
                 continue;
             }
         }
@@ -558,7 +563,10 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
             record.checkFault = judge(m_options.place, script);
         record.checked = script;
     }
-    if (answered && !script.signal && !faultOf(record.outcome).any()) {
+    // The check, where the key was sent after the pointer's rest (no box came between).
+    const std::vector<std::string>& sent = run.script();
+    if (answered && answered->line < sent.size() && sent[answered->line] == answerKey && !script.signal
+        && !faultOf(record.outcome).any()) {
         // The run up to the answer, then what it left: played by the key and by the click.
         ScriptCase check;
         check.words = script.words;

@@ -161,13 +161,13 @@ TogetherOutcome replayTogether(const ProgramPlace& place, const ScriptCase& scri
     for (const std::string& scripted : script.lines) {
         int copy = scripted.rfind(mark, 0) == 0 ? 1 : 0;
         std::string line = copy == 1 ? scripted.substr(mark.size()) : scripted;
-        bool answers_ = line.rfind("answer ", 0) == 0;
+        bool isAnswer = line.rfind("answer ", 0) == 0;
         while (std::optional<Request> next = request(copy)) {
-            if (next->kind == Request::Kind::Answer && !answers_) {
+            if (next->kind == Request::Kind::Answer && !isAnswer) {
                 send(copy, "answer " + std::to_string(answers[copy].answer(*next)));
                 continue;
             }
-            if (next->kind == Request::Kind::Answer || !answers_)
+            if (next->kind == Request::Kind::Answer || !isAnswer)
                 send(copy, line);
             break;
         }

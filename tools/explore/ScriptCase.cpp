@@ -114,9 +114,10 @@ bool ScriptCase::cutsTheAnswer(size_t at, size_t count) const
 {
     if (!answered)
         return false;
-    // The answer, the pointer's rest, the settle and the shot after it.
+    // The pointer's rest on the button, the answer, the pointer's rest, the settle and the shot.
     constexpr size_t answerLines = 4;
-    return at < answered->line + answerLines && at + count > answered->line;
+    size_t first = answered->line > 0 ? answered->line - 1 : 0;
+    return at < answered->line + answerLines && at + count > first;
 }
 
 ScriptCase ScriptCase::answeredTheOtherWay() const

@@ -34,6 +34,24 @@ namespace {
         { "BuscaDialog", "Procurar", "Enter searches the words typed, as Procurar does; OK opens the item chosen" },
     };
 
+    // The editors a dialog opens over its rows, which take Enter and Escape for themselves while
+    // open (the README: what is typed over a search's criteria is kept by Enter, and only Escape
+    // drops it): a figure's field, a list of a text's values.
+    struct RowEditor {
+        const char* form;
+        const char* namePrefix;
+    };
+    constexpr RowEditor rowEditors[] = { { "BDMCDialog", "Valor" }, { "BDMCDialog", "StringCriteria" } };
+
+    bool editsARow(const platform::ScreenOffer& offer)
+    {
+        for (const RowEditor& editor : rowEditors)
+            for (const platform::ScreenOffer::Area& area : offer.areas)
+                if (offer.form == editor.form && area.name.rfind(editor.namePrefix, 0) == 0)
+                    return true;
+        return false;
+    }
+
     std::string clickOn(const platform::ScreenOffer::Area& area)
     {
         return "click " + std::to_string(area.left + area.width / 2) + " " + std::to_string(area.top + area.height / 2);
@@ -44,6 +62,8 @@ namespace {
 std::optional<std::string> otherWayTo(const platform::ScreenOffer& offer, const std::string& line)
 {
     const platform::ScreenOffer::Area* button = nullptr;
+    if ((line == "key Enter" || line == "key Escape") && editsARow(offer))
+        return std::nullopt;
     if (line == "key Enter" && offer.dialog) {
         button = buttonOf(offer, okButtons.data(), okButtons.size());
         for (const EnterButton& own : enterButtons)
