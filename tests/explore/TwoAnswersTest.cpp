@@ -106,6 +106,11 @@ TEST(ExploreTwoAnswers, BothWaysLeaveTheSameScreenAndTheSameFiles)
     };
     for (const Case& c : cases)
         EXPECT_EQ(explore::answersFault(c.byKey, c.byClick, "key Enter", "click 240 344").signature(), c.signature) << c.what;
+    // The window's close and Sair ask the same question; Sair shows its press one way only.
+    ScreenOffer quit = page("QuitDlg");
+    EXPECT_FALSE(explore::answersFault(left(quit, { { 536, 452 } }), left(quit), "close", "click 536 452").any());
+    EXPECT_EQ(explore::answersFault(left(quit), left(menu), "close", "click 536 452").signature(),
+        "answered two ways: \"close\" and \"click\" on the button leave different screens, QuitDlg and MainForm");
 }
 
 TEST(ExploreTwoAnswers, TheOtherWayIsKeptInTheScriptAndFollowsItsLines)

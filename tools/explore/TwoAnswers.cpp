@@ -106,14 +106,18 @@ Fault answersFault(const RunOutcome& byKey, const RunOutcome& otherWay, const st
     if (Fault own = faultOf(otherWay); own.any())
         return own;
     const std::string ways = "\"" + key + "\" and \"" + other.substr(0, other.find(' ')) + "\" on the button";
-    std::string form = byKey.answerOffer.form.empty() ? otherWay.answerOffer.form : byKey.answerOffer.form;
     if (byKey.answerShot.has_value() != otherWay.answerShot.has_value())
         return { "answered two ways", ways + " leave one a screen to show and the other none" };
+    // The window's close against Sair: both ask the same question over the main menu, whose Sair
+    // shows its press one way only; the screens are compared by what they show on top.
+    bool pictures = key != "close";
     if (byKey.answerShot && otherWay.answerShot) {
         if (byKey.answerOffer.form != otherWay.answerOffer.form)
             return { "answered two ways",
                 ways + " leave different screens, " + platform::cp1252::toUtf8(byKey.answerOffer.form) + " and "
                     + platform::cp1252::toUtf8(otherWay.answerOffer.form) };
+    }
+    if (pictures && byKey.answerShot && otherWay.answerShot) {
         // A click on a button takes the focus from the field typed in, a key leaves it there: a
         // field shows its caret or its selection one way only. The fields are left out.
         platform::gfx::Surface clicked = *otherWay.answerShot;
