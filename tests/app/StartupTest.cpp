@@ -14,17 +14,17 @@ bool parse(std::vector<const char*> args, velarimOptions& options)
     return velarimParseOptions(int(args.size()), const_cast<char**>(args.data()), options);
 }
 
-TEST(Startup, OptionsAreTakenAnywhereAndTheOtherWordsFormTheCommandLine)
+TEST(Startup, OptionsAreTakenAnywhereAndTheAgendasWordFormsTheCommandLine)
 {
     velarimOptions options;
-    ASSERT_TRUE(parse(
-        { "--headless", "x", "--disk", "/tmp/disk", "", "--screens", "shots", "Agenda", "--script", "s" }, options));
+    ASSERT_TRUE(parse({ "--headless", "--disk", "/tmp/disk", "--screens", "shots", "aGENDA", "--script", "s" }, options));
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.script, "s");
     EXPECT_FALSE(options.help);
     EXPECT_EQ(options.disk, "/tmp/disk");
     EXPECT_EQ(options.screens, "shots");
-    EXPECT_EQ(options.words, (std::vector<std::string> { "x", "", "Agenda" }));
+    // The README's word, whatever its letter case, as the application reads it.
+    EXPECT_EQ(options.words, (std::vector<std::string> { "Agenda" }));
 
     for (const char* help : { "--help", "-h" }) {
         velarimOptions plain;
@@ -41,6 +41,7 @@ TEST(Startup, WrongOptionsAndAnUnreadableScriptAreRefused)
     for (std::vector<const char*> args : { std::vector<const char*> { "--headless", "--script" },
              std::vector<const char*> { "--script", "x.txt" }, std::vector<const char*> { "--disk" },
              std::vector<const char*> { "--bogus" }, std::vector<const char*> { "Agenda", "-x" },
+             std::vector<const char*> { "x" }, std::vector<const char*> { "" }, std::vector<const char*> { "Agendas" },
              std::vector<const char*> { "--headless", "--disk", "/tmp/disk" } }) {
         velarimOptions options;
         EXPECT_FALSE(parse(args, options)) << args.size();

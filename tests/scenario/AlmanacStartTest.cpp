@@ -56,17 +56,14 @@ TEST(AlmanacStart, ACancelledDiscPromptEndsWithoutAScreenOrPreferences)
 
 TEST(AlmanacStart, TheAgendaAloneOpensItsMonthAndQuitsWithoutAsking)
 {
-    // "agenda" in lower case is no command: the almanac asks before it quits and the script's
-    // closing is left unanswered, which a headless run reports as stuck.
-    {
-        scenario::Run run("almanac_agenda.script", "disk", "Agenda");
-        ASSERT_TRUE(run.exitedNormally());
+    // The word in any letter case (the README): the month view, and a quit that asks nothing.
+    for (const char* word : { "Agenda", "agenda" }) {
+        scenario::Run run("almanac_agenda.script", "disk", word);
+        ASSERT_TRUE(run.exitedNormally()) << word;
         // The month view in the agenda's look, not the main menu's blue.
         run.expectProbes({ { "agenda", { { 620, 300, 0xE2F0E8, "the month view's ground" } } } });
-        EXPECT_TRUE(fs::exists(run.shots() / "user" / "PREFS.DAT"));
+        EXPECT_TRUE(fs::exists(run.shots() / "user" / "PREFS.DAT")) << word;
     }
-    scenario::Run lower("almanac_agenda.script", "disk", "agenda");
-    EXPECT_FALSE(lower.exitedNormally());
 }
 
 TEST(AlmanacStart, AQuitConfirmedOverADialogEndsTheProgramFromThere)
