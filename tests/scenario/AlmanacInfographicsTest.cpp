@@ -22,16 +22,17 @@ struct Infographic {
     int row = 0;      // where the search, kept to the media, lists the page among what it finds
 };
 
-// In the order "Infográficos" lists them: by title, without regard to spaces, case or accents.
-// The words are UTF-8, as the script is.
+// In the order "Infográficos" lists them: by title as Portuguese sorts them (a blank before every
+// letter: "A Usina" before "As Camadas", "O Telefone" before "Os Eclipses"; accents and case only
+// then). The words are UTF-8, as the script is.
 const Infographic infographics[] = {
     { "in0011", "bacia" }, { "in0027", "c\xC3\xA9lula" }, { "in0036", "chagas" }, { "in0022", "fotoss\xC3\xADntese" },
     { "in034", "internet" }, { "in0032", "vapor" }, { "in013", "et\xC3\xA1ria" }, { "in0031", "gutenberg" },
-    { "in0009", "camadas" }, { "in0019", "esta\xC3\xA7\xC3\xB5" "es" }, { "in014", "fases" }, { "in0012", "paisagens" },
-    { "in029", "itaipu" }, { "in0035", "voa" }, { "in0030", "panam\xC3\xA1" }, { "in0007", "ciclo", 1 } /* after the animation "Ciclo da água" */,
+    { "in029", "itaipu" }, { "in0009", "camadas" }, { "in0019", "esta\xC3\xA7\xC3\xB5" "es" }, { "in014", "fases" },
+    { "in0012", "paisagens" }, { "in0035", "voa" }, { "in0030", "panam\xC3\xA1" }, { "in0007", "ciclo", 1 } /* after the animation "Ciclo da água" */,
     { "in0020", "carbono" }, { "in0021", "nitrog\xC3\xAAnio" }, { "in0023", "cora\xC3\xA7\xC3\xA3o" },
     { "in0005", "humano" }, { "in028", "dna" }, { "in0026", "esqueleto" }, { "in0025", "olho" }, { "in024", "ouvido" },
-    { "in015", "eclipses" }, { "in0016", "fusos" }, { "in0002", "solar" }, { "in0033", "telefone" },
+    { "in0002", "solar" }, { "in0033", "telefone" }, { "in015", "eclipses" }, { "in0016", "fusos" },
     { "in010", "vulc\xC3\xB5" "es" }, { "mbrelev", "relevo" },
 };
 
