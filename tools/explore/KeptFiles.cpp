@@ -203,8 +203,9 @@ Fault keptFault(const RunOutcome& without, const RunOutcome& with, const Trouble
             return { "typed text lost", file + " holds a value twice, " + met.said(), "twice: " + loss.doubled };
         if (loss.missing.empty())
             continue;
+        const std::string& name = file; // a lambda takes no structured binding (clang 14)
         bool excused = std::any_of(told.begin(), told.end(),
-            [&](const std::string& box) { return saysNotSaved(box) && namesFile(box, file); });
+            [&](const std::string& box) { return saysNotSaved(box) && namesFile(box, name); });
         if (excused)
             continue;
         return { "typed text lost",

@@ -157,8 +157,9 @@ Fault twoCopiesFault(const RunOutcome& firstAlone, const RunOutcome& secondAlone
             if (!cut.empty())
                 return { "two copies", file + " holds a value " + which + " wrote cut short", "cut: " + cut };
             const std::vector<std::string>& boxes = beside[copy]->boxTexts;
+            const std::string& name = file; // a lambda takes no structured binding (clang 14)
             bool told = std::any_of(boxes.begin(), boxes.end(),
-                [&](const std::string& box) { return saysNotSaved(box) && namesFile(box, file); });
+                [&](const std::string& box) { return saysNotSaved(box) && namesFile(box, name); });
             if (!missing.empty() && !told)
                 return { "two copies", file + " lacks what " + which + " wrote, and no box of it said it was not saved",
                     "missing: " + missing };
