@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +45,42 @@ public:
 // machine running the sanitizer tree takes longer, and a run that passes never waits for it.
 constexpr int limitMs = 30000;
 
+// A text field alone on a form in the SDL window of the private display, focused, and the
+// window's id for xdotool.
+struct FieldWindow {
+    FieldWindow(UiFixture& ui, const char* description)
+        : field(new TextField(UiFixture::read(description)))
+    {
+        qelValue value = qelControlValue(field);
+        form->controls = qelListOf({ value });
+        qelSetActiveForm(qelFormValue(form));
+        form->setActiveControl(value, 1);
+        qelPlaceMainWindow(ui.environment->mainWindow);
+        window = commandOutput("timeout 20 xdotool search --sync --onlyvisible --pid "
+            + std::to_string(platform::processId()) + " | head -n 1");
+        if (!window.empty())
+            window.pop_back();
+    }
+    // Hands the window's events to the form until `done` says so or the time is up; whether it did.
+    bool takeUntil(UiFixture& ui, const std::function<bool()>& done)
+    {
+        return qel::test::pollUntil(
+            [&] {
+                qelEvent event;
+                for (qelGetEvent(event, QEL_ALL_EVENTS, 0); event.type; qelGetEvent(event, QEL_ALL_EVENTS, 0))
+                    if (event.type != QEL_QUIT_EVENT)
+                        ui.environment->dispatch(event);
+                return done();
+            },
+            limitMs);
+    }
+    std::string text() const { return qelCString(field->text()); }
+
+    TextField* field;
+    KeyRecordingForm* form = new KeyRecordingForm();
+    std::string window;
+};
+
 } // namespace
 
 TEST(SdlTyping, AltGrTypesTheLayoutsCharactersAndAltStaysAlt)
@@ -58,18 +95,10 @@ TEST(SdlTyping, AltGrTypesTheLayoutsCharactersAndAltStaysAlt)
     ASSERT_TRUE(backend) << error;
     {
         UiFixture ui(std::move(backend));
-        auto* field = new TextField(UiFixture::read("(table (\"Name\" \"campo\") (\"Hot Spot\" (rect 10 10 200 20)))"));
-        qelValue value = qelControlValue(field);
-        auto* form = new KeyRecordingForm();
-        form->controls = qelListOf({ value });
-        qelSetActiveForm(qelFormValue(form));
-        form->setActiveControl(value, 1);
-        qelPlaceMainWindow(ui.environment->mainWindow);
-
-        std::string window = commandOutput("timeout 20 xdotool search --sync --onlyvisible --pid "
-            + std::to_string(platform::processId()) + " | head -n 1");
-        ASSERT_FALSE(window.empty()) << "the window shows";
-        window.pop_back();
+        FieldWindow w(ui, "(table (\"Name\" \"campo\") (\"Hot Spot\" (rect 10 10 200 20)))");
+        ASSERT_FALSE(w.window.empty()) << "the window shows";
+        const std::string& window = w.window;
+        KeyRecordingForm* form = w.form;
         // a, AltGr+q ('/' on this layout), b, AltGr and the key right of the cedilla's row (its
         // ']' alone; 'º' with AltGr: named by its number, since ']' is also AltGr+9 here), then
         // the left Alt with x.
@@ -86,27 +115,19 @@ TEST(SdlTyping, AltGrTypesTheLayoutsCharactersAndAltStaysAlt)
                         return true;
                 return false;
             };
-            qel::test::pollUntil(
-                [&] {
-                    qelEvent event;
-                    for (qelGetEvent(event, QEL_ALL_EVENTS, 0); event.type; qelGetEvent(event, QEL_ALL_EVENTS, 0))
-                        if (event.type != QEL_QUIT_EVENT)
-                            ui.environment->dispatch(event);
-                    return qelCString(field->text()) == text && altX();
-                },
-                limitMs);
+            w.takeUntil(ui, [&] { return w.text() == text && altX(); });
             return altX();
         };
         const std::string expected = "a/b\xBA";
         EXPECT_TRUE(takeUntil(expected)) << "Alt+X of the left Alt reaches the form as a key";
-        EXPECT_EQ(qelCString(field->text()), expected);
+        EXPECT_EQ(w.text(), expected);
 
         // On the US layout the right Alt is Alt: with x it is a key for the form, and types nothing.
         ASSERT_EQ(commandOutput("timeout 20 setxkbmap -layout us && echo set"), "set\n");
         form->keys.clear();
         commandOutput("timeout 20 xdotool keydown Alt_R key x keyup Alt_R key c");
         EXPECT_TRUE(takeUntil(expected + "c")) << "Alt+X of the right Alt reaches the form as a key";
-        EXPECT_EQ(qelCString(field->text()), expected + "c");
+        EXPECT_EQ(w.text(), expected + "c");
         ui.environment->activeForm = qelNil;
     }
     ::unsetenv("SDL_VIDEODRIVER");
@@ -130,37 +151,18 @@ TEST(SdlTyping, AMinusSignTypedIntoAFigureIsItsMinus)
     ASSERT_TRUE(backend) << error;
     {
         UiFixture ui(std::move(backend));
-        auto* field = new TextField(UiFixture::read(
-            "(table (\"Name\" \"Valor\") (\"Hot Spot\" (rect 10 10 200 20)) (\"Filter\" \"<>=,. -0123456789\"))"));
-        qelValue value = qelControlValue(field);
-        auto* form = new KeyRecordingForm();
-        form->controls = qelListOf({ value });
-        qelSetActiveForm(qelFormValue(form));
-        form->setActiveControl(value, 1);
-        qelPlaceMainWindow(ui.environment->mainWindow);
-
-        std::string window = commandOutput("timeout 20 xdotool search --sync --onlyvisible --pid "
-            + std::to_string(platform::processId()) + " | head -n 1");
-        ASSERT_FALSE(window.empty()) << "the window shows";
-        window.pop_back();
+        FieldWindow w(ui,
+            "(table (\"Name\" \"Valor\") (\"Hot Spot\" (rect 10 10 200 20)) (\"Filter\" \"<>=,. -0123456789\"))");
+        ASSERT_FALSE(w.window.empty()) << "the window shows";
+        const std::string& window = w.window;
         // The minus sign, then the en dash, each before a figure; the key "-" last.
         commandOutput("timeout 20 xdotool windowfocus --sync " + window
             + " key less keydown ISO_Level3_Shift key m keyup ISO_Level3_Shift key 3 key space"
               " keydown ISO_Level3_Shift key shift+minus keyup ISO_Level3_Shift key 4 key space key minus key 5");
         const std::string expected = "<-3 -4 -5";
-        bool typed = qel::test::pollUntil(
-            [&] {
-                qelEvent event;
-                for (qelGetEvent(event, QEL_ALL_EVENTS, 0); event.type; qelGetEvent(event, QEL_ALL_EVENTS, 0))
-                    if (event.type != QEL_QUIT_EVENT)
-                        ui.environment->dispatch(event);
-                // The last key typed has come.
-                std::string text = qelCString(field->text());
-                return !text.empty() && text.back() == '5';
-            },
-            limitMs);
-        EXPECT_TRUE(typed);
-        EXPECT_EQ(qelCString(field->text()), expected);
+        // Until the last key typed has come.
+        EXPECT_TRUE(w.takeUntil(ui, [&] { return !w.text().empty() && w.text().back() == '5'; }));
+        EXPECT_EQ(w.text(), expected);
         ui.environment->activeForm = qelNil;
     }
     ::unsetenv("SDL_VIDEODRIVER");
