@@ -261,6 +261,8 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
     // a share answers one dialog two ways (TwoAnswers.h).
     bool twoCopies = !signalAtStart && !signalAfter && !inputEndAfter && !inTrouble && chooser.chance(m_options.secondCopyPercent);
     bool answersTwoWays = !twoCopies && chooser.chance(m_options.answerPercent);
+    // And a share types a figure criterion in a new search (FigureCriteria.h).
+    bool figuresRun = !twoCopies && !answersTwoWays && chooser.chance(m_options.figurePercent);
     RunConditions conditions;
     conditions.screens = true;
     ProgramRun run(m_options.place, script.words, script.intro, conditions);
@@ -364,6 +366,103 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
         // Seen settled, the page is the one the presses reach.
         if (run.settled())
             blind = false;
+    };
+    // The figure criterion's steps: the database's home page, its search list, the new search's
+    // dialog with its key field alone, the field added, its criterion's editor open.
+    enum class FigureStage { Home, List, Dialog, Added, Editing, Done };
+    FigureStage figureStage = FigureStage::Home;
+    std::optional<FigureCheck> figureCheck;
+    auto areaNamed = [](const platform::ScreenOffer& offer, const std::string& kind, const std::string& name) {
+        const platform::ScreenOffer::Area* found = nullptr;
+        for (const platform::ScreenOffer::Area& area : offer.areas)
+            if (area.kind == kind && area.name == name)
+                found = &area;
+        return found;
+    };
+    auto centre = [](const platform::ScreenOffer::Area& area) {
+        return std::to_string(area.left + area.width / 2) + " " + std::to_string(area.top + area.height / 2);
+    };
+    // The next line of the figure criterion on the offer, the lines after it queued; nothing when
+    // the offer is not the step's (the run goes on exploring; a step that led elsewhere ends it).
+    auto figureLine = [&](const platform::ScreenOffer& offer) -> std::optional<std::string> {
+        FigureCheck& check = figureCheck ? *figureCheck : figureCheck.emplace();
+        switch (figureStage) {
+        case FigureStage::Home: {
+            if (offer.form != "BDadosHForm" || offer.dialog)
+                return std::nullopt;
+            check.database = chooser.chance(70) ? "Pa\xEDses" : "Estados";
+            const platform::ScreenOffer::Area* button = areaNamed(offer, "Button", check.database);
+            if (!button)
+                return std::nullopt;
+            figureStage = FigureStage::List;
+            queued = { settleLine };
+            return "click " + centre(*button);
+        }
+        case FigureStage::List: {
+            const platform::ScreenOffer::Area* button = areaNamed(offer, "Button", "Nova Pesquisa");
+            figureStage = button && offer.form == "BDHFDialog" ? FigureStage::Dialog : FigureStage::Done;
+            if (figureStage == FigureStage::Done)
+                return std::nullopt;
+            queued = { settleLine };
+            return "click " + centre(*button);
+        }
+        case FigureStage::Dialog: {
+            figureStage = FigureStage::Done;
+            std::string key = check.database == "Estados" ? "Estado" : "Pa\xEDs";
+            if (offer.form != "BDMCDialog" || !areaNamed(offer, "Row", "SelectedListBox " + key)
+                || areaNamed(offer, "Button", "Abrir"))
+                return std::nullopt;
+            std::vector<std::string> fields = figureFields(m_options.place, check.database);
+            std::vector<const platform::ScreenOffer::Area*> rows;
+            for (const platform::ScreenOffer::Area& area : offer.areas) {
+                std::string prefix = "FieldsListBox ";
+                if (area.kind != "Row" || area.name.rfind(prefix, 0) != 0)
+                    continue;
+                std::string name = area.name.substr(prefix.size());
+                name = name.substr(std::min(name.size(), name.find_first_not_of(' ')));
+                if (std::find(fields.begin(), fields.end(), name) != fields.end())
+                    rows.push_back(&area);
+            }
+            if (rows.empty())
+                return std::nullopt;
+            const platform::ScreenOffer::Area& row = *rows[size_t(chooser.number(0, int(rows.size()) - 1))];
+            check.field = row.name.substr(row.name.find_first_not_of(' ', std::string("FieldsListBox ").size()));
+            check.from = run.script().size();
+            figureStage = FigureStage::Added;
+            queued = { settleLine };
+            return "dblclick " + centre(row);
+        }
+        case FigureStage::Added: {
+            figureStage = FigureStage::Done;
+            const platform::ScreenOffer::Area* row = areaNamed(offer, "Row", "SelectedListBox " + check.field);
+            if (offer.form != "BDMCDialog" || !row)
+                return std::nullopt;
+            figureStage = FigureStage::Editing;
+            queued = { settleLine };
+            // The criterion's cell: the third of the row's four, five sevenths across it.
+            return "click " + std::to_string(row->left + row->width * 5 / 7) + " " + std::to_string(row->top + row->height / 2);
+        }
+        case FigureStage::Editing: {
+            figureStage = FigureStage::Done;
+            std::vector<std::string> figures = shownFigures(m_options.place, check.database, check.field);
+            if (offer.form != "BDMCDialog" || !areaNamed(offer, "TextField", "Valor") || figures.empty())
+                return std::nullopt;
+            static const char* const operators[] = { "<", "<=", "=", ">=", ">" };
+            std::string figure = figures[size_t(chooser.number(0, int(figures.size()) - 1))];
+            int step = chooser.number(-1, 1);
+            if (step != 0)
+                figure = neighbourFigure(figure, step);
+            check.criterion = std::string(operators[chooser.number(0, 4)]) + " " + figure;
+            // The Enter that commits it is watched: the search is run at once.
+            check.line = run.script().size() + 1;
+            run.watchFigureLine(check.line);
+            queued = { "key Enter", "wait 300" };
+            return textLine(platform::cp1252::toUtf8(check.criterion));
+        }
+        case FigureStage::Done:
+            break;
+        }
+        return std::nullopt;
     };
     std::optional<Comparison> comparing;
     int pairs = 0;
@@ -486,6 +585,17 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
             send(moveTo(comparing->rest));
             continue;
         }
+        // A new search with one figure field, its criterion a figure a cell shows.
+        if (figuresRun && figureStage < FigureStage::Done && run.settled() && queued.empty()) {
+            if (std::optional<std::string> line = figureLine(offer)) {
+                onlyStepsSince = stepped = lastActionOnePress = false;
+                delayed.clear();
+                ++actions;
+                actionAt = run.script().size();
+                send(*line);
+                continue;
+            }
+        }
         // A dialog answered by its key (or the window closed), the other way kept for the check.
         if (answersTwoWays && !answered && run.settled() && queued.empty() && chooser.chance(50)) {
             std::vector<AnswerKey> keys = answerKeys(offer);
@@ -578,6 +688,18 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
         record.checkFault = judge(m_options.place, check);
         record.checked = check;
     }
+    // The figure criterion typed: judged on the run's own outcome, and its script keeps the
+    // check for the replays.
+    if (figureCheck && figureStage == FigureStage::Done && figureCheck->line > 0 && !second && !record.checked
+        && !faultOf(record.outcome).any() && record.outcome.figureFoundNothing) {
+        // Replayed to the end: a signal sent after the criterion has nothing to do with it.
+        ScriptCase check = script;
+        check.signal.reset();
+        check.inputEnds = false;
+        check.figures = figureCheck;
+        record.checkFault = figureFault(m_options.place, record.outcome, *figureCheck);
+        record.checked = check;
+    }
     if (inTrouble && !script.signal && !faultOf(record.outcome).any())
         playInTrouble(record, run, chooser);
     return record;
@@ -645,7 +767,7 @@ ScriptCase Explorer::shrink(const ScriptCase& failing, const Fault& fault)
     // Chunks first, halved down to single lines: each chunk left out while the fault stays.
     for (size_t chunk = best.lines.size() / 2; chunk >= 1 && canReplay(); chunk /= 2) {
         for (size_t at = 0; at < best.lines.size() && canReplay();) {
-            if (best.cutsAPair(at, chunk) || best.cutsTheAnswer(at, chunk)) {
+            if (best.cutsAPair(at, chunk) || best.cutsTheAnswer(at, chunk) || best.cutsTheFigures(at, chunk)) {
                 at += chunk;
                 continue;
             }
@@ -718,6 +840,7 @@ int Explorer::run()
     int inputsEnded = 0;
     int answeredTwice = 0;
     int twoCopyRuns = 0;
+    int figureCriteria = 0;
     while ((m_options.runs == 0 || runs < m_options.runs) && secondsSince(start) < m_options.seconds) {
         int batch = std::max(1, m_options.jobs);
         if (m_options.runs > 0)
@@ -750,7 +873,8 @@ int Explorer::run()
             if (record.checked && record.checkFault.any())
                 report(*record.checked, record.runSeed, record.checkFault, runs);
             answeredTwice += record.checked && record.checked->answered;
-            twoCopyRuns += record.checked && !record.checked->answered;
+            twoCopyRuns += record.checked && record.checked->twoCopies();
+            figureCriteria += record.checked && record.checked->figures;
         }
     }
     // Coverage against what the disk can open.
@@ -781,8 +905,9 @@ int Explorer::run()
         pairCount += count;
     }
     std::printf("explore: %d pairs of pictures compared%s, %d runs played in trouble, %d runs' input ended early, "
-                "%d dialogs answered two ways, %d runs with a second copy\n",
-        pairCount, compared.empty() ? "" : (compared + ")").c_str(), troubled, inputsEnded, answeredTwice, twoCopyRuns);
+                "%d dialogs answered two ways, %d runs with a second copy, %d figure criteria typed\n",
+        pairCount, compared.empty() ? "" : (compared + ")").c_str(), troubled, inputsEnded, answeredTwice, twoCopyRuns,
+        figureCriteria);
     std::printf("explore: %d runs, %zu of %zu forms reached, %zu of %zu controls used, %zu faults\n", runs, formsReached,
         m_universe.forms.size(), controlsUsed, m_universe.controlCount(), m_found.size());
     std::fflush(stdout);

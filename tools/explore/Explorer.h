@@ -10,7 +10,8 @@
 // to a state, a run may reach the state again by another way and compare the two pictures
 // (SameScreen.h). A share of runs answers a dialog by its key and is played again up to that
 // answer, answered by a click on the dialog's button instead (TwoAnswers.h); a share is played
-// with a second copy of the program on the same user folder (SecondCopy.h). A run that ends in a
+// with a second copy of the program on the same user folder (SecondCopy.h); a share that reaches
+// the database types a figure a cell shows as a search's criterion (FigureCriteria.h). A run that ends in a
 // fault (Oracle.h) is shrunk, lines dropped while its replay
 // still fails the same way, and printed as a script that `velarim --headless --script` replays
 // (with the window closed and the quit confirmed after it, as the explorer's --replay does).
@@ -61,6 +62,9 @@ struct ExploreOptions {
     // folder (SecondCopy.h: each costs three replays).
     int answerPercent = 25;
     int secondCopyPercent = 8;
+    // The share of runs, in percent, that type a figure criterion in a new database search
+    // (FigureCriteria.h); a run that never reaches the database's home page types none.
+    int figurePercent = 6;
     // Replays a shrink may spend on one fault: a few minutes of a long exploration at most, and
     // less where a test's time is bounded; and the real time it may spend (a run played in
     // trouble waits seconds on each save the held file refuses, and is played twice a replay).

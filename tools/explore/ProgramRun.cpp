@@ -1,5 +1,6 @@
 #include "tools/explore/ProgramRun.h"
 
+#include "tools/explore/FigureCriteria.h"
 #include "tools/explore/Oracle.h"
 #include "tools/explore/SameScreen.h"
 
@@ -170,6 +171,9 @@ Request ProgramRun::readRequest()
             noteWrites();
         }
         if (line.rfind("@ready ", 0) == 0) {
+            if (m_figureAwaited)
+                m_figureFoundNothing = false;
+            m_figureAwaited = false;
             request.kind = Request::Kind::Action;
             request.now = uint32_t(std::stoul(line.substr(7)));
             m_now = request.now;
@@ -185,6 +189,9 @@ Request ProgramRun::readRequest()
             request.boxCaption = platform::fromFeedField(fields[0]);
             request.boxText = fields.size() > 1 ? platform::fromFeedField(fields[1]) : std::string();
             m_boxTexts.push_back(request.boxText);
+            if (m_figureAwaited && saysNothingFound(request.boxText))
+                m_figureFoundNothing = true;
+            m_figureAwaited = false;
             if (m_badBox.empty())
                 m_badBox = boxTextTrouble(withoutRunFolder(request.boxText), request.boxType);
             return request;
@@ -301,6 +308,10 @@ void ProgramRun::send(const std::string& line)
         m_agendaOpening = m_offer && settled() && opensAgendaToday(*m_offer, line);
         m_lastActionAt = m_now;
     }
+    if (m_figureLine && *m_figureLine == m_script.size()) {
+        m_figureOffer = offer();
+        m_figureAwaited = true;
+    }
     m_offer.reset();
     m_script.push_back(line);
     if (m_child)
@@ -365,6 +376,8 @@ RunOutcome ProgramRun::finish()
         outcome.answerShot = platform::gfx::readPng((m_folder / "screens" / (std::string(answerShotName) + ".png")).string());
         outcome.answerOffer = *m_answerOffer;
     }
+    outcome.figureOffer = m_figureOffer;
+    outcome.figureFoundNothing = m_figureFoundNothing;
     outcome.badBox = m_badBox;
     outcome.screenDifference = m_screenDifference;
     outcome.screenSeen = m_screenSeen;

@@ -102,6 +102,11 @@ struct RunOutcome {
     // the screen then; none when the run took no such shot on a settled screen.
     std::optional<platform::gfx::Surface> answerShot;
     platform::ScreenOffer answerOffer;
+    // The line watched (watchFigureLine): the offer of the screen before it was sent, and whether
+    // the box after it said the search finds nothing (false when the run asked for its next
+    // action instead); none when the line was not sent or another box came (FigureCriteria.h).
+    std::optional<platform::ScreenOffer> figureOffer;
+    std::optional<bool> figureFoundNothing;
 };
 
 // The shot a script answered two ways takes after its answer (TwoAnswers.h).
@@ -155,6 +160,9 @@ public:
     // Each user file the run wrote, with the lines (indices in the script) after which it was
     // written: seen at the run's next request, so the line is the one that saved it.
     const std::map<std::string, std::vector<size_t>>& userFileWrites() const { return m_writes; }
+    // The line of the script (its index) that commits a figure criterion: the offer before it is
+    // sent and what the run answers it with are kept (RunOutcome::figureOffer).
+    void watchFigureLine(size_t line) { m_figureLine = line; }
 
 private:
     Request readRequest();
@@ -205,6 +213,10 @@ private:
     // Each user file's size and time of its last write as last seen, and the lines that wrote it.
     std::map<std::string, std::pair<uintmax_t, int64_t>> m_fileStamps;
     std::map<std::string, std::vector<size_t>> m_writes;
+    std::optional<size_t> m_figureLine;
+    bool m_figureAwaited = false;
+    std::optional<platform::ScreenOffer> m_figureOffer;
+    std::optional<bool> m_figureFoundNothing;
 };
 
 } // namespace explore

@@ -52,6 +52,8 @@ RunOutcome replayAndQuit(const ProgramPlace& place, const ScriptCase& script, bo
     conditions.screens = trouble.sizeLimit == 0
         && std::any_of(script.lines.begin(), script.lines.end(), [](const std::string& line) { return line.rfind("shot ", 0) == 0; });
     ProgramRun run(place, script.words, script.intro, conditions);
+    if (script.figures)
+        run.watchFigureLine(script.figures->line);
     if (script.signal && script.signal->atStart) {
         run.terminateAtStart();
         return run.finish();
@@ -204,6 +206,12 @@ Fault judge(const ProgramPlace& place, const ScriptCase& script)
         RunOutcome firstAlone = replayAndQuit(place, script.copyAlone(1), true);
         RunOutcome secondAlone = replayAndQuit(place, script.copyAlone(2), true);
         return twoCopiesFault(firstAlone, secondAlone, replayTogether(place, script));
+    }
+    if (script.figures) {
+        // Lenient: the box that tells a search found nothing comes on one program and not another.
+        RunOutcome outcome = replayAndQuit(place, script, false, true);
+        Fault own = faultOf(outcome);
+        return own.any() ? own : figureFault(place, outcome, *script.figures);
     }
     if (!script.trouble.any())
         return faultOf(replayAndQuit(place, script));

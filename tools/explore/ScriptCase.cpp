@@ -2,6 +2,8 @@
 
 #include "tools/explore/SameScreen.h"
 
+#include "platform/sys/Cp1252.h"
+
 #include <algorithm>
 #include <map>
 #include <sstream>
@@ -26,6 +28,9 @@ std::string ScriptCase::text() const
     out += trouble.headerLines();
     if (answered)
         out += "# answered two ways: line " + std::to_string(answered->line) + ": " + answered->other + "\n";
+    if (figures)
+        out += "# figure criterion: lines " + std::to_string(figures->from) + "-" + std::to_string(figures->line) + ": "
+            + platform::cp1252::toUtf8(figures->database + "|" + figures->field + "|" + figures->criterion) + "\n";
     for (const std::string& line : lines)
         out += line + "\n";
     return out;
@@ -52,6 +57,16 @@ ScriptCase ScriptCase::parse(const std::string& text)
             size_t colon = line.find(": ", 26);
             if (colon != std::string::npos)
                 script.answered = AnsweredTwoWays { size_t(std::stoul(line.substr(26, colon - 26))), line.substr(colon + 2) };
+        } else if (line.rfind("# figure criterion: lines ", 0) == 0) {
+            size_t dash = line.find('-', 26);
+            size_t colon = line.find(": ", 26);
+            std::string what = colon == std::string::npos ? std::string() : platform::cp1252::fromUtf8(line.substr(colon + 2));
+            size_t bar = what.find('|');
+            size_t bar2 = bar == std::string::npos ? bar : what.find('|', bar + 1);
+            if (dash != std::string::npos && dash < colon && bar2 != std::string::npos)
+                script.figures = FigureCheck { size_t(std::stoul(line.substr(26, dash - 26))),
+                    size_t(std::stoul(line.substr(dash + 1, colon - dash - 1))), what.substr(0, bar),
+                    what.substr(bar + 1, bar2 - bar - 1), what.substr(bar2 + 1) };
         } else if (script.trouble.readHeaderLine(line)) {
         } else if (!line.empty() && line[0] != '#') {
             // Comments stay in the file: a fed run asks for actions only.
@@ -79,6 +94,10 @@ ScriptCase ScriptCase::without(size_t at, size_t count) const
     shorter.trouble.linesRemoved(at, end - at);
     if (shorter.answered && shorter.answered->line >= end)
         shorter.answered->line -= end - at;
+    if (shorter.figures && shorter.figures->from >= end) {
+        shorter.figures->from -= end - at;
+        shorter.figures->line -= end - at;
+    }
     return shorter;
 }
 
@@ -118,6 +137,11 @@ bool ScriptCase::cutsTheAnswer(size_t at, size_t count) const
     constexpr size_t answerLines = 4;
     size_t first = answered->line > 0 ? answered->line - 1 : 0;
     return at < answered->line + answerLines && at + count > first;
+}
+
+bool ScriptCase::cutsTheFigures(size_t at, size_t count) const
+{
+    return figures && at <= figures->line && at + count > figures->from;
 }
 
 ScriptCase ScriptCase::answeredTheOtherWay() const

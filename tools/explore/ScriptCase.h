@@ -2,6 +2,7 @@
 
 // A run's script as the explorer keeps it, plays it again and shrinks it.
 
+#include "tools/explore/FigureCriteria.h"
 #include "tools/explore/KeptFiles.h"
 
 #include <optional>
@@ -29,7 +30,8 @@ struct SignalMoment {
 // written and once with its line N (a key that answers a dialog, or the window's close) replaced
 // by LINE (a click on the dialog's button, on Sair), and compares what each leaves (TwoAnswers.h).
 // Lines that start "2> " are a second copy's of the program, on the same user folder, each sent
-// to it in its place among the first copy's (SecondCopy.h).
+// to it in its place among the first copy's (SecondCopy.h). "# figure criterion: lines A-B:
+// DATABASE|FIELD|CRITERION" judges the criterion its lines A to B type (FigureCriteria.h).
 struct AnsweredTwoWays {
     size_t line = 0;
     std::string other;
@@ -42,6 +44,7 @@ struct ScriptCase {
     bool inputEnds = false;
     Trouble trouble;
     std::optional<AnsweredTwoWays> answered;
+    std::optional<FigureCheck> figures;
     std::vector<std::string> lines;
     std::string text() const;
     static ScriptCase parse(const std::string& text);
@@ -54,6 +57,9 @@ struct ScriptCase {
     bool cutsAPair(size_t at, size_t count) const;
     // Whether those lines hold the line answered two ways, or the shot that shows what it left.
     bool cutsTheAnswer(size_t at, size_t count) const;
+    // Whether those lines hold a line of the figure criterion's, from its field's addition to
+    // its Enter.
+    bool cutsTheFigures(size_t at, size_t count) const;
     // The script with its line answered the other way (no longer answered two ways).
     ScriptCase answeredTheOtherWay() const;
     // Whether a second copy plays beside the first; the script of one copy alone (1 or 2), its
