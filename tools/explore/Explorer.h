@@ -64,7 +64,7 @@ struct ExploreOptions {
     int secondCopyPercent = 8;
     // The share of runs, in percent, that type a figure criterion in a new database search
     // (FigureCriteria.h); a run that never reaches the database's home page types none.
-    int figurePercent = 6;
+    int figurePercent = 20;
     // Replays a shrink may spend on one fault: a few minutes of a long exploration at most, and
     // less where a test's time is bounded; and the real time it may spend (a run played in
     // trouble waits seconds on each save the held file refuses, and is played twice a replay).

@@ -22,7 +22,7 @@
 // compares the state with it reached another way at that chance (--compare-percent, 60); a share
 // (--answer-percent, 25) answers a dialog by its key and checks it against a click on its button;
 // a share (--second-copy-percent, 8) is played with a second copy on the same user folder; a share
-// (--figure-percent, 6) that reaches the database types a figure criterion in a new search.
+// (--figure-percent, 20) that reaches the database types a figure criterion in a new search.
 //
 // A seed of "random" (the default) takes one from the system and prints it.
 

@@ -308,7 +308,8 @@ void ProgramRun::send(const std::string& line)
         m_agendaOpening = m_offer && settled() && opensAgendaToday(*m_offer, line);
         m_lastActionAt = m_now;
     }
-    if (m_figureLine && *m_figureLine == m_script.size()) {
+    // Only the Enter that commits the criterion (a box before it may have taken its place).
+    if (m_figureLine && *m_figureLine == m_script.size() && line == "key Enter") {
         m_figureOffer = offer();
         m_figureAwaited = true;
     }

@@ -160,8 +160,8 @@ public:
     // Each user file the run wrote, with the lines (indices in the script) after which it was
     // written: seen at the run's next request, so the line is the one that saved it.
     const std::map<std::string, std::vector<size_t>>& userFileWrites() const { return m_writes; }
-    // The line of the script (its index) that commits a figure criterion: the offer before it is
-    // sent and what the run answers it with are kept (RunOutcome::figureOffer).
+    // The line of the script (its index) that commits a figure criterion, a "key Enter": the offer
+    // before it is sent and what the run answers it with are kept (RunOutcome::figureOffer).
     void watchFigureLine(size_t line) { m_figureLine = line; }
 
 private:
