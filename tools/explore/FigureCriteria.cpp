@@ -1,5 +1,7 @@
 #include "tools/explore/FigureCriteria.h"
 
+#include "tools/explore/ReadFigure.h"
+
 #include "app/atlas/database/DBFormat.h"
 #include "app/atlas/database/DBQuery.h"
 #include "app/atlas/database/DBTableLayout.h"
@@ -18,78 +20,6 @@
 namespace explore {
 
 namespace {
-
-    std::string trimmed(const std::string& text)
-    {
-        size_t first = text.find_first_not_of(' ');
-        if (first == std::string::npos)
-            return "";
-        return text.substr(first, text.find_last_not_of(' ') - first + 1);
-    }
-
-    // A figure as a Brazilian reader reads it off the table: its digits (a point or a blank
-    // between groups of three), a comma before the decimals; "-" is zero. Kept as a whole number
-    // and its count of decimals, so two figures compare exactly.
-    struct ReadFigure {
-        bool negative = false;
-        long long scaled = 0;
-        int decimals = 0;
-    };
-
-    std::optional<ReadFigure> readFigure(const std::string& cellText)
-    {
-        std::string text = trimmed(cellText);
-        if (text == "-")
-            return ReadFigure {};
-        ReadFigure figure;
-        size_t at = 0;
-        if (!text.empty() && text[0] == '-') {
-            figure.negative = true;
-            at = 1;
-        }
-        std::string digits;
-        bool comma = false;
-        for (size_t i = at; i < text.size(); ++i) {
-            char c = text[i];
-            if (c >= '0' && c <= '9') {
-                digits += c;
-                figure.decimals += comma ? 1 : 0;
-            } else if (c == ',' && !comma) {
-                comma = true;
-            } else if ((c != '.' && c != ' ') || comma) {
-                return std::nullopt;
-            }
-        }
-        if (digits.empty() || digits.size() > 17)
-            return std::nullopt;
-        figure.scaled = std::stoll(digits);
-        return figure;
-    }
-
-    int compare(const ReadFigure& a, const ReadFigure& b)
-    {
-        long long x = a.scaled, y = b.scaled;
-        for (int i = a.decimals; i < b.decimals; ++i)
-            x *= 10;
-        for (int i = b.decimals; i < a.decimals; ++i)
-            y *= 10;
-        if (a.negative)
-            x = -x;
-        if (b.negative)
-            y = -y;
-        return x < y ? -1 : x > y ? 1 : 0;
-    }
-
-    std::string written(const ReadFigure& figure)
-    {
-        std::string digits = std::to_string(figure.scaled);
-        if (figure.decimals > 0) {
-            if (int(digits.size()) <= figure.decimals)
-                digits.insert(0, size_t(figure.decimals + 1 - int(digits.size())), '0');
-            digits.insert(digits.size() - size_t(figure.decimals), ",");
-        }
-        return (figure.negative && figure.scaled != 0 ? "-" : "") + digits;
-    }
 
     // The cells of one database's figure columns: by field name, each record's name and cell.
     struct Database {
@@ -162,7 +92,7 @@ namespace {
 
     std::string rowName(const std::string& area, const std::string& list)
     {
-        return area.rfind(list + " ", 0) == 0 ? trimmed(area.substr(list.size() + 1)) : std::string();
+        return area.rfind(list + " ", 0) == 0 ? trimmedFigure(area.substr(list.size() + 1)) : std::string();
     }
 
 } // namespace
@@ -180,7 +110,7 @@ std::vector<std::string> shownFigures(const ProgramPlace& place, const std::stri
     if (const auto* cells = cellsOf(place, database, field))
         for (const auto& [name, text] : *cells)
             if (std::optional<ReadFigure> figure = readFigure(text))
-                figures.push_back(trimmed(text) == "-" ? std::string("0") : trimmed(text));
+                figures.push_back(trimmedFigure(text) == "-" ? std::string("0") : trimmedFigure(text));
     return figures;
 }
 
@@ -189,17 +119,14 @@ std::string neighbourFigure(const std::string& figure, int step)
     std::optional<ReadFigure> read = readFigure(figure);
     if (!read)
         return figure;
-    long long value = (read->negative ? -read->scaled : read->scaled) + step;
-    read->negative = value < 0;
-    read->scaled = value < 0 ? -value : value;
-    return written(*read);
+    return typedFigure(neighbourOf(*read, step));
 }
 
 std::optional<std::vector<std::string>> rowsMeeting(
     const ProgramPlace& place, const std::string& database, const std::string& field, const std::string& criterion)
 {
     const auto* cells = cellsOf(place, database, field);
-    std::string text = trimmed(criterion);
+    std::string text = trimmedFigure(criterion);
     size_t opEnd = text.find_first_not_of("<>=");
     if (!cells || opEnd == 0 || opEnd == std::string::npos)
         return std::nullopt;
@@ -212,7 +139,7 @@ std::optional<std::vector<std::string>> rowsMeeting(
         std::optional<ReadFigure> shown = readFigure(cell);
         if (!shown)
             continue;
-        int c = compare(*shown, *border);
+        int c = ReadFigure::compare(*shown, *border);
         bool meets = op == "<" ? c < 0 : op == "<=" ? c <= 0 : op == "=" ? c == 0 : op == ">=" ? c >= 0 : c > 0;
         if (meets)
             rows.push_back(name);

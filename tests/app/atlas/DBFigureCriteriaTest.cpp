@@ -13,6 +13,7 @@
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/TextEncoding.h"
 #include "tests/framework/ui/UiFixture.h"
+#include "tools/explore/ReadFigure.h"
 
 #include <gtest/gtest.h>
 
@@ -45,97 +46,10 @@ void loadDisk(DBQuery& query, int32_t kind)
     query.loadFrom(kind, openDiskArchive(name + ".dat"), openDiskArchive(name + ".idx"));
 }
 
-std::string trimmed(const std::string& text)
-{
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// A figure as a Brazilian reader reads it off the table, apart from the program's own reader:
-// its digits (a point, or a blank, between groups of three), a comma before the decimals; "-"
-// is nothing, zero. The digits as one whole number, and how many of them are decimals.
-struct ReadFigure {
-    bool negative { false };
-    long long scaled { 0 }; // the figure times 10^decimals
-    int decimals { 0 };
-    double value() const
-    {
-        double x = double(scaled);
-        for (int i = 0; i < decimals; ++i)
-            x /= 10;
-        return negative ? -x : x;
-    }
-    // Exactly, without a binary fraction: a < b, a == b.
-    static int compare(const ReadFigure& a, const ReadFigure& b)
-    {
-        // Both brought to the larger number of decimals.
-        long long x = a.scaled, y = b.scaled;
-        for (int i = a.decimals; i < b.decimals; ++i)
-            x *= 10;
-        for (int i = b.decimals; i < a.decimals; ++i)
-            y *= 10;
-        if (a.negative && x != 0)
-            x = -x;
-        if (b.negative && y != 0)
-            y = -y;
-        return x < y ? -1 : x > y ? 1 : 0;
-    }
-};
-
-std::optional<ReadFigure> readAsAReaderDoes(const std::string& cellText)
-{
-    std::string text = trimmed(cellText);
-    if (text == "-")
-        return ReadFigure {};
-    ReadFigure figure;
-    size_t at = 0;
-    if (!text.empty() && text[0] == '-') {
-        figure.negative = true;
-        at = 1;
-    }
-    std::string digits;
-    bool comma = false;
-    for (size_t i = at; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= '0' && c <= '9') {
-            digits += c;
-            figure.decimals += comma ? 1 : 0;
-        } else if (c == ',' && !comma) {
-            comma = true;
-        } else if ((c == '.' || c == ' ') && !comma) {
-            // A separator of thousands: three digits follow it.
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (digits.empty() || digits.size() > 17)
-        return std::nullopt;
-    figure.scaled = std::stoll(digits);
-    return figure;
-}
-
-// The figure written as a reader would type it: no thousands points, the decimals after a comma.
-std::string typed(const ReadFigure& figure)
-{
-    std::string digits = std::to_string(figure.scaled);
-    if (figure.decimals > 0) {
-        if (int(digits.size()) <= figure.decimals)
-            digits.insert(0, size_t(figure.decimals + 1 - int(digits.size())), '0');
-        digits.insert(digits.size() - size_t(figure.decimals), ",");
-    }
-    return (figure.negative && figure.scaled != 0 ? "-" : "") + digits;
-}
-
-// The figure one unit up (+1) or down (-1) in its last digit.
-ReadFigure neighbour(ReadFigure figure, int step)
-{
-    long long signedScaled = (figure.negative ? -figure.scaled : figure.scaled) + step;
-    figure.negative = signedScaled < 0;
-    figure.scaled = signedScaled < 0 ? -signedScaled : signedScaled;
-    return figure;
-}
+// The cells are read as a reader reads them, apart from the program's own reader (dbShownFigure).
+using explore::ReadFigure;
+using explore::readFigure;
+using explore::trimmedFigure;
 
 const char* const operators[] = { "<", "<=", "=", ">=", ">" };
 
@@ -197,14 +111,14 @@ TEST(DBFigureCriteria, EveryFigureACellShowsFindsTheRowsWhoseCellsShowAFigureTha
             for (int32_t row = 0; row < qelCount(records); ++row) {
                 qelValue text = layout.shownCellText(row);
                 ASSERT_TRUE(text.isString()) << kind << "/" << field << " row " << row;
-                shown.push_back(readAsAReaderDoes(qelCString(text)));
+                shown.push_back(readFigure(qelCString(text)));
                 if (!shown.back())
                     continue;
                 // The figure as the cell writes it, and its neighbours as a reader types them.
-                std::string cell = trimmed(qelCString(text));
+                std::string cell = trimmedFigure(qelCString(text));
                 borders.insert(cell == "-" ? std::string("0") : cell);
-                borders.insert(typed(neighbour(*shown.back(), -1)));
-                borders.insert(typed(neighbour(*shown.back(), +1)));
+                borders.insert(explore::typedFigure(explore::neighbourOf(*shown.back(), -1)));
+                borders.insert(explore::typedFigure(explore::neighbourOf(*shown.back(), +1)));
             }
             // A column of the disk whose cells show no figure holds no data (a field this disk
             // does not carry).
@@ -213,7 +127,7 @@ TEST(DBFigureCriteria, EveryFigureACellShowsFindsTheRowsWhoseCellsShowAFigureTha
             ++columns;
             std::vector<std::string> faults;
             for (const std::string& border : borders) {
-                std::optional<ReadFigure> typedFigure = readAsAReaderDoes(border);
+                std::optional<ReadFigure> typedFigure = readFigure(border);
                 ASSERT_TRUE(typedFigure) << border;
                 for (int op = 0; op < 5; ++op) {
                     std::string criterion = std::string(operators[op]) + " " + border;
@@ -379,7 +293,7 @@ TEST(DBFigureCriteria, ACellShowsTheFigureTheSourceWroteRoundedHalfAwayFromZero)
             ASSERT_TRUE(source.count(name)) << name;
             auto cellOf = [&](int32_t field) {
                 qelValue text = DBTableLayout::recordCellText(record, kind, field, qelNil).text;
-                return trimmed(qelCString(text));
+                return trimmedFigure(qelCString(text));
             };
             for (const Column& c : columns) {
                 if (c.kind != kind || !source[name].count(c.name))
@@ -484,8 +398,8 @@ TEST(DBFigureCriteria, EveryFigureColumnSortsAsNumbersWithItsMissingFiguresToget
                 std::string where = std::string(kind == DBQuery::States ? "Estados" : "Pa\xEDses") + " field "
                     + std::to_string(field) + " " + order;
                 for (int32_t row = 0; row < qelCount(sorted); ++row) {
-                    std::string text = trimmed(qelCString(layout.shownCellText(row)));
-                    std::optional<ReadFigure> figure = readAsAReaderDoes(text);
+                    std::string text = trimmedFigure(qelCString(layout.shownCellText(row)));
+                    std::optional<ReadFigure> figure = readFigure(text);
                     if (!figure) {
                         EXPECT_EQ(text, "n.d.") << where << " row " << row;
                         missingRuns += lastMissing ? 0 : 1;
@@ -497,7 +411,7 @@ TEST(DBFigureCriteria, EveryFigureColumnSortsAsNumbersWithItsMissingFiguresToget
                     if (previous) {
                         int c = ReadFigure::compare(*previous, *figure);
                         EXPECT_TRUE(order[0] == 'A' ? c <= 0 : c >= 0)
-                            << where << ": " << typed(*previous) << " before " << text << " (row " << row << ")";
+                            << where << ": " << explore::typedFigure(*previous) << " before " << text << " (row " << row << ")";
                     }
                     previous = figure;
                 }
