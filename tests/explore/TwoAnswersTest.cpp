@@ -52,7 +52,7 @@ RunOutcome left(const ScreenOffer& offer, std::initializer_list<std::pair<int, i
 TEST(ExploreTwoAnswers, EachKeyIsAnsweredTheOtherWayByItsButton)
 {
     ScreenOffer search = page("BuscaDialog", { { "TextField", "What2Find", 88, 67, 340, 22 },
-                                                 { "Button", "Procurar", 440, 64, 120, 28 }, { "Button", "OK", 440, 104, 120, 28 } });
+                                                 { "Button", "Procurar", 440, 64, 120, 28 }, { "Button", "Ok", 440, 104, 120, 28 } });
     search.dialog = true;
     ScreenOffer rules = page("JogoRegrasDlg", { { "Button", "Cancelar", 360, 318, 120, 32 } });
     rules.dialog = true;
@@ -82,6 +82,11 @@ TEST(ExploreTwoAnswers, EachKeyIsAnsweredTheOtherWayByItsButton)
         c.offer.dialog = c.offer.dialog || c.offer.form == "BDMCDialog";
         EXPECT_EQ(explore::otherWayTo(c.offer, c.line), c.other) << c.offer.form << " " << c.line;
     }
+    // The words' list keeps Enter to open its chosen row, as the search's OK (Buscadlg.frm's "Ok")
+    // opens it; no other dialog's list answers for another button.
+    EXPECT_EQ(explore::listsWayTo(search, "key Enter"), "click 500 118");
+    EXPECT_EQ(explore::listsWayTo(search, "key Escape"), std::nullopt);
+    EXPECT_EQ(explore::listsWayTo(preferences(), "key Enter"), std::nullopt);
 }
 
 TEST(ExploreTwoAnswers, BothWaysLeaveTheSameScreenAndTheSameFiles)
@@ -123,6 +128,10 @@ TEST(ExploreTwoAnswers, TheOtherWayIsKeptInTheScriptAndFollowsItsLines)
     EXPECT_EQ(script.text(), "# answered two ways: line 2: click 240 344\na\nb\nkey Enter\nmove 639 479\nwait 1500\nshot two-answers\n");
     EXPECT_EQ(script.answeredTheOtherWay().lines[2], "click 240 344");
     EXPECT_FALSE(script.answeredTheOtherWay().answered);
+    auto either = explore::ScriptCase::parse("# answered two ways: line 0: click 500 78 or click 500 118\nkey Enter\n");
+    EXPECT_EQ(either.answeredTheOtherWay().lines[0], "click 500 78");
+    EXPECT_EQ(either.answeredTheOtherWay(true).lines[0], "click 500 118");
+    EXPECT_EQ(either.text(), "# answered two ways: line 0: click 500 78 or click 500 118\nkey Enter\n");
     // A shrink keeps the answer and the lines that show what it left, and follows them.
     EXPECT_EQ(script.without(0, 1).answered->line, 1u);
     EXPECT_FALSE(script.cutsTheAnswer(0, 1));

@@ -603,7 +603,7 @@ Explorer::RunRecord Explorer::exploreOnce(uint64_t runSeed) const
                 // The pointer first rests on the button both ways: the click moves it there, and
                 // what it points at shows.
                 const AnswerKey& key = keys[size_t(chooser.number(0, int(keys.size()) - 1))];
-                answered = AnsweredTwoWays { run.script().size() + 1, key.other };
+                answered = AnsweredTwoWays { run.script().size() + 1, key.other, key.listsOther };
                 onlyStepsSince = stepped = lastActionOnePress = false;
                 delayed.clear();
                 ++actions;

@@ -196,11 +196,16 @@ TogetherOutcome replayTogether(const ProgramPlace& place, const ScriptCase& scri
 Fault judge(const ProgramPlace& place, const ScriptCase& script)
 {
     if (script.answered) {
-        ScriptCase otherWay = script.answeredTheOtherWay();
         ScriptCase byKey = script;
         byKey.answered.reset();
-        return answersFault(replayAndQuit(place, byKey, true, true), replayAndQuit(place, otherWay, true, true),
-            script.answered->line < script.lines.size() ? script.lines[script.answered->line] : std::string(), script.answered->other);
+        const std::string key = script.answered->line < script.lines.size() ? script.lines[script.answered->line] : std::string();
+        RunOutcome keyed = replayAndQuit(place, byKey, true, true);
+        Fault fault = answersFault(keyed, replayAndQuit(place, script.answeredTheOtherWay(), true, true), key, script.answered->other);
+        // Where a list may have kept the Enter, its own way is the key's too.
+        if (fault.any() && !script.answered->listsOther.empty()
+            && !answersFault(keyed, replayAndQuit(place, script.answeredTheOtherWay(true), true, true), key, script.answered->listsOther).any())
+            return {};
+        return fault;
     }
     if (script.twoCopies()) {
         RunOutcome firstAlone = replayAndQuit(place, script.copyAlone(1), true);

@@ -27,7 +27,8 @@ std::string ScriptCase::text() const
         out += "# input: ends\n";
     out += trouble.headerLines();
     if (answered)
-        out += "# answered two ways: line " + std::to_string(answered->line) + ": " + answered->other + "\n";
+        out += "# answered two ways: line " + std::to_string(answered->line) + ": " + answered->other
+            + (answered->listsOther.empty() ? std::string() : " or " + answered->listsOther) + "\n";
     if (figures)
         out += "# figure criterion: lines " + std::to_string(figures->from) + "-" + std::to_string(figures->line) + ": "
             + platform::cp1252::toUtf8(figures->database + "|" + figures->field + "|" + figures->criterion) + "\n";
@@ -55,8 +56,12 @@ ScriptCase ScriptCase::parse(const std::string& text)
             script.inputEnds = true;
         } else if (line.rfind("# answered two ways: line ", 0) == 0) {
             size_t colon = line.find(": ", 26);
-            if (colon != std::string::npos)
-                script.answered = AnsweredTwoWays { size_t(std::stoul(line.substr(26, colon - 26))), line.substr(colon + 2) };
+            if (colon != std::string::npos) {
+                std::string ways = line.substr(colon + 2);
+                size_t either = ways.find(" or ");
+                script.answered = AnsweredTwoWays { size_t(std::stoul(line.substr(26, colon - 26))), ways.substr(0, either),
+                    either == std::string::npos ? std::string() : ways.substr(either + 4) };
+            }
         } else if (line.rfind("# figure criterion: lines ", 0) == 0) {
             size_t dash = line.find('-', 26);
             size_t colon = line.find(": ", 26);
@@ -144,11 +149,11 @@ bool ScriptCase::cutsTheFigures(size_t at, size_t count) const
     return figures && at <= figures->line && at + count > figures->from;
 }
 
-ScriptCase ScriptCase::answeredTheOtherWay() const
+ScriptCase ScriptCase::answeredTheOtherWay(bool byTheList) const
 {
     ScriptCase other = *this;
     if (answered && answered->line < other.lines.size())
-        other.lines[answered->line] = answered->other;
+        other.lines[answered->line] = byTheList ? answered->listsOther : answered->other;
     other.answered.reset();
     return other;
 }

@@ -28,13 +28,15 @@ struct SignalMoment {
 //
 // Two more checks a script may carry. "# answered two ways: line N: LINE" plays it twice, once as
 // written and once with its line N (a key that answers a dialog, or the window's close) replaced
-// by LINE (a click on the dialog's button, on Sair), and compares what each leaves (TwoAnswers.h).
+// by LINE (a click on the dialog's button, on Sair), and compares what each leaves (TwoAnswers.h);
+// "LINE or LINE2" takes the key's outcome as either's (a list may keep the dialog's Enter).
 // Lines that start "2> " are a second copy's of the program, on the same user folder, each sent
 // to it in its place among the first copy's (SecondCopy.h). "# figure criterion: lines A-B:
 // DATABASE|FIELD|CRITERION" judges the criterion its lines A to B type (FigureCriteria.h).
 struct AnsweredTwoWays {
     size_t line = 0;
     std::string other;
+    std::string listsOther;
 };
 
 struct ScriptCase {
@@ -60,8 +62,9 @@ struct ScriptCase {
     // Whether those lines hold a line of the figure criterion's, from its field's addition to
     // its Enter.
     bool cutsTheFigures(size_t at, size_t count) const;
-    // The script with its line answered the other way (no longer answered two ways).
-    ScriptCase answeredTheOtherWay() const;
+    // The script with its line answered the other way (no longer answered two ways), or the way
+    // a list that holds the focus answers it.
+    ScriptCase answeredTheOtherWay(bool byTheList = false) const;
     // Whether a second copy plays beside the first; the script of one copy alone (1 or 2), its
     // lines without their mark.
     bool twoCopies() const;

@@ -24,14 +24,18 @@ namespace {
         return nullptr;
     }
 
-    // The dialogs whose Enter answers another button than OK, and why.
+    // The dialogs whose Enter answers another button than OK, and why; and the button it answers
+    // instead while their list has the focus with a row chosen (a list keeps Enter to open its
+    // row), which the explorer cannot see from the offer.
     struct EnterButton {
         const char* form;
         const char* button;
+        const char* listButton;
         const char* why;
     };
     constexpr EnterButton enterButtons[] = {
-        { "BuscaDialog", "Procurar", "Enter searches the words typed, as Procurar does; OK opens the item chosen" },
+        { "BuscaDialog", "Procurar", "Ok",
+            "Enter searches the words typed, as Procurar does; OK opens the item chosen, as Enter on the list does" },
     };
 
     // The editors a dialog opens over its rows, which take Enter and Escape for themselves while
@@ -83,12 +87,23 @@ std::optional<std::string> otherWayTo(const platform::ScreenOffer& offer, const 
     return clickOn(*button);
 }
 
+std::optional<std::string> listsWayTo(const platform::ScreenOffer& offer, const std::string& line)
+{
+    if (line != "key Enter" || !offer.dialog || editsARow(offer))
+        return std::nullopt;
+    for (const EnterButton& own : enterButtons)
+        if (offer.form == own.form)
+            if (const platform::ScreenOffer::Area* button = buttonOf(offer, &own.listButton, 1))
+                return clickOn(*button);
+    return std::nullopt;
+}
+
 std::vector<AnswerKey> answerKeys(const platform::ScreenOffer& offer)
 {
     std::vector<AnswerKey> keys;
     for (const char* line : { "key Enter", "key Escape", "close" })
         if (std::optional<std::string> other = otherWayTo(offer, line))
-            keys.push_back({ line, *other });
+            keys.push_back({ line, *other, listsWayTo(offer, line).value_or(std::string()) });
     return keys;
 }
 

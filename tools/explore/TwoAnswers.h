@@ -20,11 +20,17 @@ namespace explore {
 // dialog's OK button (or the button its Enter answers), for "key Escape" on its Cancel, for
 // "close" on the main menu's Sair; nothing where the offer has no such button.
 std::optional<std::string> otherWayTo(const platform::ScreenOffer& offer, const std::string& line);
+// The other way to Enter where the dialog's list, holding the focus with a row chosen, keeps Enter
+// and answers it as another button does (the words' search: Procurar from its field, OK from its
+// list); nothing elsewhere. The key's outcome must then be one of the two ways'.
+std::optional<std::string> listsWayTo(const platform::ScreenOffer& offer, const std::string& line);
 
 // A dialog the explorer answers two ways (with a button for the key's answer), and the key.
 struct AnswerKey {
     std::string line;
     std::string other;
+    // The other way when the dialog's list has the focus (listsWayTo); empty for none.
+    std::string listsOther;
 };
 // The keys the offer may be answered by, each with its other way.
 std::vector<AnswerKey> answerKeys(const platform::ScreenOffer& offer);
