@@ -208,8 +208,11 @@ Fault judge(const ProgramPlace& place, const ScriptCase& script)
         return fault;
     }
     if (script.twoCopies()) {
-        RunOutcome firstAlone = replayAndQuit(place, script.copyAlone(1), true);
-        RunOutcome secondAlone = replayAndQuit(place, script.copyAlone(2), true);
+        // Each copy alone is only the reference of what it writes, and lenient: alone on the
+        // folder it may meet a box the copy beside the other did not (its first start, a name
+        // the other took), which its lines do not answer.
+        RunOutcome firstAlone = replayAndQuit(place, script.copyAlone(1), true, true);
+        RunOutcome secondAlone = replayAndQuit(place, script.copyAlone(2), true, true);
         return twoCopiesFault(firstAlone, secondAlone, replayTogether(place, script));
     }
     if (script.figures) {
