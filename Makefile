@@ -90,8 +90,14 @@ stress: deps
 # all it wrote unless a box said it was not saved. After a step to a state (the agenda's arrows
 # and months, an entry's, a medium's or a map's previous and next, the timeline's lines, a page
 # opened), a run may reach the state again another way and compare the two pictures (its shots
-# two-ways-N-a and -b). Every box's text must be whole and fit the window. Status 0 only without
-# a fault.
+# two-ways-N-a and -b). A share answers a dialog by its key (Enter, Escape, the window's close) and
+# again by a click on its button (OK, Cancelar, Sair): the screen after and every user file must be
+# the same. A share is played with a second copy of the program on the same user folder, which
+# plays the first copy's lines between them, typing other texts half the time: every value either
+# copy wrote must be in the files at the end, whole (or joined, or under the name a notice gave),
+# unless a box of that copy named the file. A share of the runs reaching the database types a
+# figure a cell shows as a criterion: the search must find something exactly when a cell meets it.
+# Every box's text must be whole and fit the window. Status 0 only without a fault.
 SECONDS ?= 600
 SEED ?= random
 explore: release
