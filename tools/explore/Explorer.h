@@ -23,6 +23,7 @@
 #include "tools/explore/Oracle.h"
 #include "tools/explore/ProgramRun.h"
 #include "tools/explore/Replay.h"
+#include "tools/explore/RunPlay.h"
 #include "tools/explore/ScreenUniverse.h"
 #include "tools/explore/StartingFiles.h"
 
@@ -91,47 +92,10 @@ private:
         int occurrences = 1;
     };
 
-    // A script that leads to a form: the way there, taken again by later runs that start at it,
-    // or at the screen it was opened from (its lines up to the action that opened it): a
-    // screen that opened a new form, a list of pages say, is likely to open more.
-    struct Way {
-        std::string form;
-        ScriptCase script;
-        size_t openedAt = 0;
-        // Forms first reached by runs that started on it.
-        int finds = 0;
-    };
-    // A form a run saw first, with the way there (none when it grew too long to be worth taking
-    // again) and where in it the action that opened the form began.
-    struct Reached {
-        std::string form;
-        std::optional<ScriptCase> wayThere;
-        size_t openedAt = 0;
-    };
-    // What one run met, kept apart from the exploration's state while its batch plays.
-    struct RunRecord {
-        ScriptCase script;
-        RunOutcome outcome;
-        uint64_t runSeed = 0;
-        std::optional<size_t> wayIndex;
-        // The forms it saw that no run before its batch had, in the order seen.
-        std::vector<Reached> reached;
-        std::set<std::string> used;
-        // Played again in trouble: the script so, and what the judgement found.
-        std::optional<ScriptCase> troubled;
-        Fault troubledFault;
-        // Checked against another play of itself: a dialog answered two ways (the run up to the
-        // answer), or the run with its second copy; and what the check found.
-        std::optional<ScriptCase> checked;
-        Fault checkFault;
-    };
-
     // One run, on the state the runs before its batch left; reads that state only.
     RunRecord exploreOnce(uint64_t runSeed) const;
     // The run's forms, ways and controls into the exploration's state.
     void merge(const RunRecord& record);
-    // The run's script played again in the trouble the chooser picks for it, and judged.
-    void playInTrouble(RunRecord& record, ProgramRun& run, Chooser& chooser) const;
     // A fault of a run's script confirmed, shrunk and printed, unless one like it was.
     void report(const ScriptCase& script, uint64_t runSeed, const Fault& fault, int runNumber);
     ScriptCase shrink(const ScriptCase& failing, const Fault& fault);
