@@ -186,8 +186,10 @@ RunPlay::RunPlay(const ExploreOptions& options, Chooser& chooser, const Way* way
     bool twoCopies = !m_signalAtStart && !m_signalAfter && !m_inputEndAfter && !m_inTrouble
         && m_chooser.chance(m_options.secondCopyPercent);
     m_answersTwoWays = !twoCopies && m_chooser.chance(m_options.answerPercent);
-    // And a share types a figure criterion in a new search (FigureCriteria.h).
-    m_figuresRun = !twoCopies && !m_answersTwoWays && m_chooser.chance(m_options.figurePercent);
+    // And a share types a figure criterion in a new search (FigureCriteria.h). With a second copy
+    // the search is then saved under its first name by both copies, each with its own criterion
+    // half the time (the second copy's figure one digit longer, SecondCopy.h): both must be kept.
+    m_figuresRun = !m_answersTwoWays && m_chooser.chance(m_options.figurePercent);
     RunConditions conditions;
     conditions.screens = true;
     m_run = std::make_unique<ProgramRun>(m_options.place, script.words, script.intro, conditions);
@@ -372,7 +374,7 @@ void RunPlay::act()
     platform::ScreenOffer offer = m_run->offer();
     noteOffer(offer);
     observe(offer);
-    if (startComparison(offer) || typeFigure(offer) || answerByKey(offer))
+    if (startComparison(offer) || typeFigure(offer) || answerByKey(offer) || openTypedRowAgain(offer))
         return;
     takeAction(offer);
 }
@@ -436,6 +438,30 @@ bool RunPlay::answerByKey(const platform::ScreenOffer& offer)
     return true;
 }
 
+bool RunPlay::openTypedRowAgain(const platform::ScreenOffer& offer)
+{
+    // The row a run with a second copy typed in, opened again once its page was left and come
+    // back to (each copy then reads what both saved: a text of its own, the other's, or both
+    // joined), and left by Tab: the row must keep what it shows.
+    if (!m_typedRow)
+        return false;
+    if (offer.form != m_typedRow->form) {
+        m_typedRow->left = true;
+        return false;
+    }
+    if (!m_typedRow->left || !m_run->settled() || !m_queued.empty() || !m_chooser.chance(50))
+        return false;
+    std::string press = m_typedRow->press;
+    m_typedRow.reset();
+    m_onlyStepsSince = m_stepped = m_lastActionOnePress = false;
+    m_delayed.clear();
+    ++m_actions;
+    m_actionAt = m_run->script().size();
+    m_queued = { "key Tab", "wait 300" };
+    send(press);
+    return true;
+}
+
 void RunPlay::takeAction(const platform::ScreenOffer& offer)
 {
     std::vector<std::string> aimed;
@@ -473,6 +499,11 @@ void RunPlay::takeAction(const platform::ScreenOffer& offer)
         m_step = aimed.front().substr(aimed.front().find('\t') + 1);
     ++m_actions;
     m_actionAt = m_run->script().size();
+    if (m_second)
+        for (size_t i = 1; i < m_queued.size(); ++i)
+            if (m_queued[i].rfind("text ", 0) == 0
+                && (m_queued[i - 1].rfind("click ", 0) == 0 || m_queued[i - 1].rfind("dblclick ", 0) == 0))
+                m_typedRow = TypedRow { offer.form, m_queued[i - 1] };
     sendQueued();
 }
 
@@ -584,7 +615,16 @@ std::optional<std::string> RunPlay::figureLine(const platform::ScreenOffer& offe
         check.line = m_run->script().size() + 1;
         m_run->watchFigureLine(check.line);
         m_queued = { "key Enter", "wait 300" };
+        if (m_second)
+            m_figureStage = FigureStage::Saving;
         return textLine(platform::cp1252::toUtf8(check.criterion));
+    }
+    case FigureStage::Saving: {
+        m_figureStage = FigureStage::Done;
+        const platform::ScreenOffer::Area* button = areaNamed(offer, "Button", "Salvar");
+        if (offer.form != "BDMCDialog" || !button)
+            return std::nullopt;
+        return "click " + centre(*button);
     }
     case FigureStage::Done:
         break;

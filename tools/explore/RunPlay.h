@@ -99,8 +99,9 @@ private:
     };
 
     // The figure criterion's steps: the database's home page, its search list, the new search's
-    // dialog with its key field alone, the field added, its criterion's editor open.
-    enum class FigureStage { Home, List, Dialog, Added, Editing, Done };
+    // dialog with its key field alone, the field added, its criterion's editor open, and with a
+    // second copy the search's save.
+    enum class FigureStage { Home, List, Dialog, Added, Editing, Saving, Done };
 
     // The next line of the comparison for the screen now offered, and the lines to queue after
     // it; nothing when the comparison is given up (the screen is not the one it should be).
@@ -128,6 +129,7 @@ private:
     bool startComparison(const platform::ScreenOffer& offer);
     bool typeFigure(const platform::ScreenOffer& offer);
     bool answerByKey(const platform::ScreenOffer& offer);
+    bool openTypedRowAgain(const platform::ScreenOffer& offer);
     void takeAction(const platform::ScreenOffer& offer);
     // A form seen for the first time keeps the way there, unless it grew too long to be worth
     // taking again.
@@ -177,6 +179,14 @@ private:
     std::vector<std::string> m_queued;
     std::optional<AnsweredTwoWays> m_answered;
     std::string m_answerKey;
+    // With a second copy: the press that opened the row last typed in, on its form, and whether
+    // the form was left since (SecondCopy.h: both copies' texts on one row, read back).
+    struct TypedRow {
+        std::string form;
+        std::string press;
+        bool left = false;
+    };
+    std::optional<TypedRow> m_typedRow;
     // Where the latest action's lines begin in the run's script.
     size_t m_actionAt = 0;
     size_t m_wayLine = 0;

@@ -2,17 +2,18 @@
 
 // Two copies of the program on one user folder. The README: a save writes only what that copy
 // changed (appointments by day, marks, searches and tours by name), into the file as it stands
-// then, so what the other copy saved stays; a row typed over one the copy could not see keeps
-// both texts, joined "one / other"; a name the other copy took is saved under another, and a
-// notice says which. A share of runs is played with a second copy beside the first, which after
-// each of the first copy's lines plays the same line (a text typed, half the time, as another
-// text): it opens the same agenda days and types in the same rows, saves searches and tours under
-// the same names, marks the same entries. At the end every value either copy wrote alone (the
-// copy's lines played on a folder of its own) is in the files the two left: whole, as a part of a
-// joined row, or under the new name a notice of that copy gave; unless a box of that copy said
-// that file was not saved. A value kept cut short or more often than both wrote it is a fault
-// no box excuses. The preferences are the one file the copy that saves last replaces whole: they
-// are one copy's.
+// then, so what the other copy saved stays; a row typed over one the copy could not see keeps both
+// texts, joined "one / other"; a name the other copy took is saved under another, and a notice says
+// which. A share of runs is played with a second copy beside the first, which after each of the
+// first copy's lines plays the same line (a text typed, half the time, as another text): it opens
+// the same agenda days and types in the same rows, saves searches and tours under the same names,
+// marks the same entries. Such a run saves the figure search it types (RunPlay) from both copies
+// under the name the search comes with, and opens again the row it last typed once it left its page
+// and came back, then leaves it. At the end every value either copy wrote alone (the copy's lines
+// played on a folder of its own) is in the files the two left: whole, as a part of a joined row, or
+// under the new name a notice of that copy gave; unless a box of that copy said that file was not
+// saved. A value kept cut short or more often than both wrote it is a fault no box excuses. The
+// preferences are the one file the copy that saves last replaces whole: they are one copy's.
 
 #include "tools/explore/Oracle.h"
 #include "tools/explore/Replay.h"
