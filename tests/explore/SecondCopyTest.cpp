@@ -55,6 +55,8 @@ TEST(ExploreSecondCopy, WhatEitherCopyWroteIsInTheFilesTheyLeft)
     RunOutcome secondRow = alone({ { "Agenda.DTT", agenda("LINHA DO OUTRO") } });
     RunOutcome firstSearch = alone({ { "PesqPais.DTT", searches({ { "Minha", "> 10" } }) } });
     RunOutcome secondSearch = alone({ { "PesqPais.DTT", searches({ { "Minha", "< 5" } }) } });
+    RunOutcome secondRenamedSearch = alone({ { "PesqPais.DTT", searches({ { "Minha", "< 5" }, { "MinhaX", "< 5" } }) } });
+    const char* renamedNotice = "J\xE1 existe uma pesquisa chamada \"Minha\", salva por outra c\xF3pia do programa.\nA sua foi salva como \"Minha 2\".";
     const char* refused = "Aviso! N\xe3o foi poss\xedvel salvar a agenda em RUN/user/Agenda.DTT.\nO arquivo est\xe1 em uso por outro programa.";
     struct Case {
         const char* what;
@@ -79,6 +81,15 @@ TEST(ExploreSecondCopy, WhatEitherCopyWroteIsInTheFilesTheyLeft)
             together({ { "PesqPais.DTT", searches({ { "Minha", "> 10" }, { "Minha 2", "< 5" } }) } }, {},
                 { "J\xE1 existe uma pesquisa chamada \"Minha\", salva por outra c\xF3pia do programa.\nA sua foi salva como \"Minha 2\"." }),
             ": " },
+        // Renamed, the copy's field shows the new name: a name it types over it later is not the
+        // one it typed alone, but its save under the new name must be kept.
+        { "the search renamed, then saved again under a name typed over the new one", firstSearch, secondRenamedSearch,
+            together({ { "PesqPais.DTT", searches({ { "Minha", "> 10" }, { "Minha 2", "< 5" }, { "Minha 2X", "< 5" } }) } }, {},
+                { renamedNotice }),
+            ": " },
+        { "the search renamed, and the renamed one lost", firstSearch, secondRenamedSearch,
+            together({ { "PesqPais.DTT", searches({ { "Minha", "> 10" } }) } }, {}, { renamedNotice }),
+            "two copies: PesqPais.DTT lacks what the second copy wrote, and no box of it said it was not saved" },
         { "the first copy's search replaced", firstSearch, secondSearch, together({ { "PesqPais.DTT", searches({ { "Minha", "< 5" } }) } }),
             "two copies: PesqPais.DTT lacks what the first copy wrote, and no box of it said it was not saved" },
         { "a row kept twice", firstRow, alone({}), together({ { "Agenda.DTT", agenda("JANELA DA SALA") + agenda("JANELA DA SALA") } }),

@@ -140,8 +140,12 @@ RunOutcome replayAndQuit(const ProgramPlace& place, const ScriptCase& script, bo
 
 TogetherOutcome replayTogether(const ProgramPlace& place, const ScriptCase& script)
 {
-    ProgramRun first(place, script.words, script.intro);
-    RunConditions beside;
+    // With their screens' folders: the notices a copy was given (a save under another name)
+    // are listed only there.
+    RunConditions own;
+    own.screens = true;
+    ProgramRun first(place, script.words, script.intro, own);
+    RunConditions beside = own;
     beside.userFolder = first.userFolder();
     ProgramRun second(place, script.words, script.intro, beside);
     ProgramRun* runs[] = { &first, &second };

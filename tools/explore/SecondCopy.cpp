@@ -137,14 +137,23 @@ Fault twoCopiesFault(const RunOutcome& firstAlone, const RunOutcome& secondAlone
             for (const auto& [value, count] : wrote)
                 bothWrote[value] += count;
             std::map<std::string, std::string> renamed = renamedIn(beside[copy]->boxTexts);
+            // A save of this file went under the new name a notice gave: the copy's field now
+            // shows that name, and what the copy types over it after differs from what it typed
+            // alone. Its saves under the new names must be kept; its other values here have no
+            // reference in its play alone.
+            bool renamedHere = std::any_of(renamed.begin(), renamed.end(),
+                [&](const auto& name) { return wrote.count(name.first) > 0; });
             std::string missing;
             std::string cut;
+            for (const auto& [name, renamedTo] : renamed)
+                if (wrote.count(name) && kept[renamedTo] == 0)
+                    missing += (missing.empty() ? "" : " ") + renamedTo;
             for (const auto& [value, count] : wrote) {
                 if (!isText(value) && value.front() == '"')
                     continue;
                 if (kept[value] >= count)
                     continue;
-                if (auto name = renamed.find(value); name != renamed.end() && kept[name->second] > 0)
+                if (renamedHere)
                     continue;
                 bool shortened = false;
                 for (const auto& [other, otherCount] : kept)
