@@ -36,6 +36,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -65,7 +66,16 @@ int replayFolder(const explore::ProgramPlace& place, const std::string& folder)
         std::ifstream in(file);
         std::stringstream text;
         text << in.rdbuf();
-        explore::Fault fault = explore::judge(place, explore::ScriptCase::parse(text.str()));
+        // A header whose number does not read (a script edited by hand) fails that script alone.
+        explore::ScriptCase script;
+        try {
+            script = explore::ScriptCase::parse(text.str());
+        } catch (const std::logic_error&) {
+            std::printf("%s: a header line's number does not read\n", file.filename().c_str());
+            ++failed;
+            continue;
+        }
+        explore::Fault fault = explore::judge(place, script);
         std::printf("%s: %s\n", file.filename().c_str(), fault.any() ? fault.signature().c_str() : "ok");
         failed += fault.any();
     }
@@ -172,5 +182,12 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    platform::exitProgram(run(argc, argv));
+    // An option's number that does not read (--seed x, --jobs 1e99) is a usage error.
+    int status = 2;
+    try {
+        status = run(argc, argv);
+    } catch (const std::logic_error&) {
+        std::fprintf(stderr, "velarim_explore: an option's value is not a number it takes\n");
+    }
+    platform::exitProgram(status);
 }
