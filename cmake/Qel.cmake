@@ -67,8 +67,10 @@ function(qel_test_header_target)
     target_precompile_headers(qel_test_header PRIVATE <gtest/gtest.h>)
 endfunction()
 
-# qel_add_tests(NAME SOURCES... LIBS libs...) — a GoogleTest program whose tests CTest runs
-# one by one (so `ctest -j` spreads them over the cores). Tests find their fixtures through
+include(${CMAKE_CURRENT_LIST_DIR}/GTestSuites.cmake)
+
+# qel_add_tests(NAME SOURCES... LIBS libs...) — a GoogleTest program whose tests CTest runs a
+# suite at a time (so `ctest -j` spreads them over the cores). Tests find their fixtures through
 # the QEL_TEST_DATA macro (tests/data), the build's programs below QEL_BUILD_DIR and the sample
 # disks (disk/, showcase/, galeria/) below QEL_DISK_ROOT.
 function(qel_add_tests name)
@@ -92,10 +94,20 @@ function(qel_add_tests name)
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     qel_test_header_target()
     target_precompile_headers(${name} REUSE_FROM qel_test_header)
-    # CTest starts the program once per case: a fixed-address program starts without relocating
+    # CTest starts the program once per suite: a fixed-address program starts without relocating
     # itself, a good part of a start at this size.
     target_link_options(${name} PRIVATE -no-pie)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+    # A start of a sanitizer tree's program costs 0.1 to 0.15 s of processor (the address
+    # sanitizer's start, the leak check at the exit, the loading of the libraries), more than most
+    # cases take: runtime_tests' 190 cases took 31 s of processor each in a process of its own, 9.5
+    # s a suite in a process. So CTest runs each suite in one process (cmake/GTestSuites.cmake),
+    # asking the program for its cases as a run starts once it was built again; a suite that fails
+    # names its failed cases in its output (scripts/failed-tests). A case still runs alone when
+    # tests/ctest-costs.txt names it, a long case which CTest then starts first, or when
+    # tests/ctest-alone.txt does, a case that fails after the others of its suite in one process.
+    qel_discover_test_suites(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60
+                             ALONE_LISTS ${PROJECT_SOURCE_DIR}/tests/ctest-costs.txt
+                                         ${PROJECT_SOURCE_DIR}/tests/ctest-alone.txt)
 endfunction()
 
 # qel_add_benchmark(NAME SOURCES... LIBS libs...) — a Google Benchmark program run by `make bench`.

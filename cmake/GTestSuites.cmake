@@ -1,0 +1,182 @@
+# The CTest tests of a GoogleTest program: one test per suite, which runs the suite's cases in
+# one process, and one test per case for the cases that must run alone. Included by
+# cmake/Qel.cmake (qel_discover_test_suites, when the tree is configured) and by the file CTest
+# includes before a run (qel_write_test_suites, which asks the built program for its cases).
+#
+# A case runs alone when a list names it (first field of a line; the CTest cost file's format, or
+# a name and the reason it runs alone), or when it is disabled. It is then its own test, named
+# SUITE.CASE as a value-parameterised case's name shows its value, and skipped when the case says
+# so. A suite test is named by the suite, and runs SUITE.* less its cases that run alone. A suite
+# left with one case is that case's own test instead: the same one process, and a skipped case
+# still shows as skipped (a suite test passes when its cases pass or skip, since a skipped case
+# beside a failing one must not make the failure a skip).
+
+# CTest reads this file with no project's policies; include() keeps this setting to the file.
+cmake_policy(VERSION 3.20)
+
+set(qel_gtest_suites_script ${CMAKE_CURRENT_LIST_FILE})
+
+# qel_discover_test_suites(PROGRAM WORKING_DIRECTORY dir DISCOVERY_TIMEOUT seconds
+#                          ALONE_LISTS files...) — asks PROGRAM for its cases each time CTest
+# runs after the program was built again, the lists changed or the tree was configured again.
+function(qel_discover_test_suites program)
+    cmake_parse_arguments(D "" "WORKING_DIRECTORY;DISCOVERY_TIMEOUT" "ALONE_LISTS" ${ARGN})
+    set(base ${CMAKE_CURRENT_BINARY_DIR}/${program})
+    set(tests_file ${base}_suites.cmake)
+    set(include_file ${base}_suites_include.cmake)
+    set(path $<TARGET_FILE:${program}>)
+    set(stale "NOT EXISTS \"${tests_file}\"")
+    foreach(older IN ITEMS "${path}" "\${CMAKE_CURRENT_LIST_FILE}" ${qel_gtest_suites_script} ${D_ALONE_LISTS})
+        string(APPEND stale "\n       OR NOT \"${tests_file}\" IS_NEWER_THAN \"${older}\"")
+    endforeach()
+    list(TRANSFORM D_ALONE_LISTS PREPEND "\"")
+    list(TRANSFORM D_ALONE_LISTS APPEND "\"")
+    list(JOIN D_ALONE_LISTS " " lists)
+    string(JOIN "\n" content
+        "if(EXISTS [==[${path}]==])"
+        "    if(${stale})"
+        "        include([==[${qel_gtest_suites_script}]==])"
+        "        qel_write_test_suites(PROGRAM [==[${path}]==] OUTPUT [==[${tests_file}]==]"
+        "            WORKING_DIRECTORY [==[${D_WORKING_DIRECTORY}]==] DISCOVERY_TIMEOUT ${D_DISCOVERY_TIMEOUT}"
+        "            ALONE_LISTS ${lists})"
+        "    endif()"
+        "    include([==[${tests_file}]==])"
+        "else()"
+        "    add_test(${program}_NOT_BUILT ${program}_NOT_BUILT)"
+        "endif()"
+        "")
+    file(GENERATE OUTPUT ${include_file} CONTENT "${content}")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
+
+# A CMake bracket argument holding TEXT (with its placeholders put back), with as many '=' as TEXT
+# needs to hold no closing bracket.
+function(qel_bracket_argument text out)
+    string(REPLACE "@qel_open@" "[" text "${text}")
+    string(REPLACE "@qel_close@" "]" text "${text}")
+    string(REPLACE "@qel_semicolon@" ";" text "${text}")
+    set(equals "=")
+    while(text MATCHES "]${equals}]")
+        string(APPEND equals "=")
+    endwhile()
+    set(${out} "[${equals}[${text}]${equals}]" PARENT_SCOPE)
+endfunction()
+
+# Writes OUTPUT, the add_test calls for PROGRAM's cases. Square brackets and semicolons in the
+# program's listing (a parameter's value may hold them) are kept out of CMake's lists as
+# placeholders while the listing is read, and put back in what is written.
+function(qel_write_test_suites)
+    cmake_parse_arguments(S "" "PROGRAM;OUTPUT;WORKING_DIRECTORY;DISCOVERY_TIMEOUT" "ALONE_LISTS" ${ARGN})
+    execute_process(COMMAND ${S_PROGRAM} --gtest_list_tests
+                    WORKING_DIRECTORY ${S_WORKING_DIRECTORY}
+                    TIMEOUT ${S_DISCOVERY_TIMEOUT}
+                    OUTPUT_VARIABLE listing
+                    RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        string(REPLACE "\n" "\n    " listing "${listing}")
+        message(FATAL_ERROR "Listing the cases of ${S_PROGRAM} failed (${status}):\n    ${listing}")
+    endif()
+
+    set(alone)
+    foreach(list IN LISTS S_ALONE_LISTS)
+        if(EXISTS ${list})
+            file(STRINGS ${list} lines REGEX "^[^# \t]")
+            foreach(line IN LISTS lines)
+                string(REGEX REPLACE "[ \t].*" "" name "${line}")
+                string(REPLACE "[" "@qel_open@" name "${name}")
+                string(REPLACE "]" "@qel_close@" name "${name}")
+                list(APPEND alone "${name}")
+            endforeach()
+        endif()
+    endforeach()
+
+    string(REPLACE "[" "@qel_open@" listing "${listing}")
+    string(REPLACE "]" "@qel_close@" listing "${listing}")
+    string(REPLACE ";" "@qel_semicolon@" listing "${listing}")
+    string(REGEX MATCHALL "[^\n]+" lines "${listing}")
+
+    set(script "")
+    set(suites "")
+    set(suite "")
+    foreach(line IN LISTS lines)
+        if(line MATCHES "^Running main\\(\\)")
+            continue()
+        elseif(NOT line MATCHES "^  ")
+            # "Suite." or, for a typed suite, "Suite/0.  # TypeParam = int".
+            string(REGEX REPLACE "\\.( *#.*)?$" "" suite "${line}")
+            list(APPEND suites "${suite}")
+            set(grouped_${suite} "")
+            set(apart_${suite} "")
+            if(line MATCHES "# TypeParam = ")
+                string(REGEX REPLACE "/.*" "" shown_suite "${line}")
+                string(REGEX REPLACE ".*# TypeParam = " "" type "${line}")
+                set(type "<${type}>")
+            else()
+                set(shown_suite "${suite}")
+                set(type "")
+            endif()
+            string(REGEX REPLACE "^DISABLED_" "" shown_suite "${shown_suite}")
+            continue()
+        endif()
+        # "  Case" or, for a value-parameterised case, "  Case/0  # GetParam() = 4".
+        string(STRIP "${line}" case)
+        if(case MATCHES "#")
+            string(REGEX REPLACE "/[0-9]+[ #]+GetParam\\(\\) = " "/" shown_case "${case}")
+        else()
+            set(shown_case "${case}")
+        endif()
+        string(REGEX REPLACE "^DISABLED_" "" shown_case "${shown_case}")
+        string(REGEX REPLACE " +#.*" "" case "${case}")
+        set(name "${shown_suite}.${shown_case}${type}")
+        set(disabled OFF)
+        if(suite MATCHES "^DISABLED_" OR case MATCHES "^DISABLED_")
+            set(disabled ON)
+        endif()
+        if(disabled OR "${name}" IN_LIST alone)
+            list(APPEND apart_${suite} "${suite}.${case}")
+            list(APPEND apart_names_${suite} "${name}")
+            list(APPEND apart_disabled_${suite} ${disabled})
+        else()
+            list(APPEND grouped_${suite} "${suite}.${case}")
+            list(APPEND grouped_names_${suite} "${name}")
+        endif()
+    endforeach()
+
+    foreach(suite IN LISTS suites)
+        set(singles ${apart_${suite}})
+        set(names ${apart_names_${suite}})
+        set(disabled ${apart_disabled_${suite}})
+        list(LENGTH grouped_${suite} grouped)
+        if(grouped EQUAL 1)
+            list(APPEND singles ${grouped_${suite}})
+            list(APPEND names ${grouped_names_${suite}})
+            list(APPEND disabled OFF)
+        elseif(grouped GREATER 1)
+            set(filter "${suite}.*")
+            if(apart_${suite})
+                list(JOIN apart_${suite} ":" apart)
+                string(APPEND filter "-${apart}")
+            endif()
+            qel_bracket_argument("${suite}" test)
+            qel_bracket_argument("--gtest_filter=${filter}" filter)
+            qel_bracket_argument("${S_WORKING_DIRECTORY}" directory)
+            string(APPEND script
+                "add_test(${test} [==[${S_PROGRAM}]==] ${filter} --gtest_also_run_disabled_tests)\n"
+                "set_tests_properties(${test} PROPERTIES WORKING_DIRECTORY ${directory})\n")
+        endif()
+        foreach(case name off IN ZIP_LISTS singles names disabled)
+            qel_bracket_argument("${name}" test)
+            qel_bracket_argument("--gtest_filter=${case}" filter)
+            qel_bracket_argument("${S_WORKING_DIRECTORY}" directory)
+            string(APPEND script
+                "add_test(${test} [==[${S_PROGRAM}]==] ${filter} --gtest_also_run_disabled_tests)\n"
+                "set_tests_properties(${test} PROPERTIES WORKING_DIRECTORY ${directory}"
+                " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
+            if(off)
+                string(APPEND script "set_tests_properties(${test} PROPERTIES DISABLED TRUE)\n")
+            endif()
+        endforeach()
+    endforeach()
+
+    file(WRITE ${S_OUTPUT} "${script}")
+endfunction()
