@@ -105,6 +105,9 @@ function(qel_add_tests name)
     # names its failed cases in its output (scripts/failed-tests). A case still runs alone when
     # tests/ctest-costs.txt names it, a long case which CTest then starts first, or when
     # tests/ctest-alone.txt does, a case that fails after the others of its suite in one process.
+    # A tree has some 400 tests instead of 1,430; the tests of runtime_tests, ui_tests and
+    # recdb_tests took 180 s of processor instead of 376 in the sanitizer tree, 52 instead of 117
+    # in the optimised one (on a loaded machine, which makes every figure larger).
     qel_discover_test_suites(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60
                              ALONE_LISTS ${PROJECT_SOURCE_DIR}/tests/ctest-costs.txt
                                          ${PROJECT_SOURCE_DIR}/tests/ctest-alone.txt)
