@@ -37,7 +37,7 @@ namespace {
         return platform::File::open(name, options);
     }
 
-    void removeAt(Page& page, int pos)
+    void removeEntryAt(Page& page, int pos)
     {
         uint16_t offsets[MaxEntries];
         page.entryOffsets(offsets);
@@ -109,7 +109,7 @@ namespace {
             if (held.page == currentPage) {
                 int at = findEntry(current, held.entry);
                 if (at >= 0) {
-                    removeAt(current, at);
+                    removeEntryAt(current, at);
                     if (at < pos)
                         --pos;
                 }
@@ -120,7 +120,7 @@ namespace {
                 return status;
             int at = findEntry(page, held.entry);
             if (at >= 0) {
-                removeAt(page, at);
+                removeEntryAt(page, at);
                 if ((status = m_db.store(held.page, page)))
                     return status;
             }
@@ -182,7 +182,7 @@ namespace {
                 }
                 if ((status = takeOut(e)))
                     return status;
-                removeAt(page, pos);
+                removeEntryAt(page, pos);
                 changed = true;
             }
             int32_t right = page.right();

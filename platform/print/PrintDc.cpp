@@ -4,13 +4,13 @@ namespace platform::print {
 
 namespace {
 
-    constexpr uint32_t whitePixel = 0xFFFFFF;
+    constexpr uint32_t blankPaper = 0xFFFFFF;
 
 } // namespace
 
 PrintDc::PrintDc(const PageFormat& format)
     : m_format(format)
-    , m_page(format.width, format.height, whitePixel)
+    , m_page(format.width, format.height, blankPaper)
     , m_raster(m_page)
 {
     initClip();
@@ -18,7 +18,7 @@ PrintDc::PrintDc(const PageFormat& format)
 
 void PrintDc::clearPage()
 {
-    m_page.fill(whitePixel);
+    m_page.fill(blankPaper);
 }
 
 int PrintDc::deviceCaps(gfx::DeviceCap cap) const

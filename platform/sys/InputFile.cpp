@@ -10,7 +10,7 @@ namespace platform {
 
 namespace {
 
-InputError errorOf(int code)
+InputError inputErrorOf(int code)
 {
     switch (code) {
     case ENOENT:
@@ -50,7 +50,7 @@ InputError readAll(int fd, size_t limit, std::string& bytes)
             got = ::read(fd, bytes.data() + start, want);
         } while (got < 0 && errno == EINTR);
         if (got < 0) {
-            InputError error = errorOf(errno);
+            InputError error = inputErrorOf(errno);
             bytes.clear();
             return error == InputError::NotFound ? InputError::IO : error;
         }
@@ -72,11 +72,11 @@ InputError readInputFile(const std::string& path, size_t limit, std::string& byt
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        return errorOf(errno);
+        return inputErrorOf(errno);
     struct stat info;
     InputError error = InputError::None;
     if (fstat(fd, &info) != 0)
-        error = errorOf(errno);
+        error = inputErrorOf(errno);
     else if (S_ISDIR(info.st_mode))
         error = InputError::IsDirectory;
     else if (S_ISREG(info.st_mode) && uint64_t(info.st_size) > limit)

@@ -34,7 +34,7 @@ namespace {
     // a look (at the end of every read of a file) costs nothing then.
     std::atomic<uint64_t> missing { 0 };
     std::atomic<uint64_t> answered { 0 };
-    std::mutex registry;
+    std::mutex registryLock;
     // The losses of maps unguarded before they were looked at: the file and its pages.
     std::vector<std::pair<std::string, uint64_t>> unmappedLosses;
     struct sigaction previousAction;
@@ -120,7 +120,7 @@ bool guardMap(uint8_t* data, size_t size, bool writable, const std::string& file
         if (!guard.taken.compare_exchange_strong(free, true, std::memory_order_acquire))
             continue;
         {
-            std::lock_guard lock(registry);
+            std::lock_guard lock(registryLock);
             guard.file = file;
             guard.lost = 0;
             guard.told = 0;
@@ -140,7 +140,7 @@ void unguardMap(const uint8_t* data)
             continue;
         guard.begin.store(0, std::memory_order_release);
         {
-            std::lock_guard lock(registry);
+            std::lock_guard lock(registryLock);
             if (uint64_t pages = takeLost(guard))
                 unmappedLosses.emplace_back(guard.file, pages);
         }
@@ -158,7 +158,7 @@ bool takeMissingPagesOf(const std::string& file)
 {
     if (missing.load() == answered.load())
         return false;
-    std::lock_guard lock(registry);
+    std::lock_guard lock(registryLock);
     return !takeLosses([&](const std::string& name) { return name == file; }).empty();
 }
 
@@ -166,7 +166,7 @@ std::vector<std::string> takeFilesWithMissingPages()
 {
     if (missing.load() == answered.load())
         return {};
-    std::lock_guard lock(registry);
+    std::lock_guard lock(registryLock);
     return takeLosses([](const std::string&) { return true; });
 }
 

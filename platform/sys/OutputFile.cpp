@@ -25,7 +25,7 @@ namespace {
 // The system's code behind the last IO answer on this thread: what its text tells.
 thread_local int unnamedCode = 0;
 
-OutputError errorOf(int code)
+OutputError writeErrorOf(int code)
 {
     switch (code) {
     case ENOENT:
@@ -69,7 +69,7 @@ OutputError writeAll(int fd, std::string_view bytes)
             continue;
         }
         if (n < 0)
-            return errorOf(errno);
+            return writeErrorOf(errno);
         // A write that takes nothing and reports nothing: the device has no room.
         if (n == 0)
             return OutputError::NoSpace;
@@ -83,7 +83,7 @@ OutputError writeAll(int fd, std::string_view bytes)
 OutputError closeChecked(int fd, OutputError error)
 {
     if (::close(fd) != 0 && error == OutputError::None && errno != EINTR)
-        return errorOf(errno);
+        return writeErrorOf(errno);
     return error;
 }
 
@@ -96,7 +96,7 @@ OutputError writeInto(const std::string& path, std::string_view bytes, bool& was
         fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        return errorOf(errno);
+        return writeErrorOf(errno);
     struct stat info;
     if (::fstat(fd, &info) != 0 || S_ISREG(info.st_mode)) {
         // The name was given to a regular file since it was looked at: written the regular way.
@@ -106,7 +106,7 @@ OutputError writeInto(const std::string& path, std::string_view bytes, bool& was
     }
     int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return closeChecked(fd, errorOf(errno));
+        return closeChecked(fd, writeErrorOf(errno));
     return closeChecked(fd, writeAll(fd, bytes));
 }
 
@@ -179,14 +179,14 @@ Destination destinationOf(const std::string& path)
         if (::lstat(current.c_str(), &info) != 0) {
             if (errno == ENOENT)
                 return { -1, current, OutputError::None };
-            return { -1, {}, errorOf(errno) };
+            return { -1, {}, writeErrorOf(errno) };
         }
         if (!S_ISLNK(info.st_mode))
             return { -1, current, OutputError::None };
         char target[PATH_MAX];
         ssize_t length = ::readlink(current.c_str(), target, sizeof target - 1);
         if (length <= 0)
-            return { -1, {}, length < 0 ? errorOf(errno) : OutputError::NotAFile };
+            return { -1, {}, length < 0 ? writeErrorOf(errno) : OutputError::NotAFile };
         std::string next(target, size_t(length));
         current = next[0] == '/' ? next : folderOf(current) + "/" + next;
     }
@@ -314,7 +314,7 @@ OutputError replaceAt(const std::string& name, std::string_view bytes, const str
     TemporaryFolder folder;
     int fd = makeTemporary(name, temporary, folder);
     if (fd < 0)
-        return errorOf(errno);
+        return writeErrorOf(errno);
     TemporaryFile pending(temporary);
     OutputError error = FullDiskStandIn::active() && !bytes.empty() ? OutputError::NoSpace : writeAll(fd, bytes);
     // The owner and then the mode, once the bytes are written: a change of owner, and a write by
@@ -329,7 +329,7 @@ OutputError replaceAt(const std::string& name, std::string_view bytes, const str
     }
     if (error == OutputError::None && durability == Durability::Synced) {
         if (::fsync(fd) != 0 && errno != EINVAL)
-            error = errorOf(errno);
+            error = writeErrorOf(errno);
         else if (FileOperationRecorder::active()) {
             char resolved[PATH_MAX];
             FileOperationRecorder::record(
@@ -343,7 +343,7 @@ OutputError replaceAt(const std::string& name, std::string_view bytes, const str
         *existed = false;
         if (!renameNewAt(folder.fd, folder.leaf, nameOf(name))) {
             *existed = errno == EEXIST || File::exists(name);
-            error = *existed ? OutputError::None : errorOf(errno);
+            error = *existed ? OutputError::None : writeErrorOf(errno);
             ::unlinkat(folder.fd, folder.leaf.c_str(), 0);
             return error;
         }
@@ -351,7 +351,7 @@ OutputError replaceAt(const std::string& name, std::string_view bytes, const str
             FileOperationRecorder::record("rename " + temporary + " " + name);
     } else if (error == OutputError::None) {
         if (::renameat(folder.fd, folder.leaf.c_str(), folder.fd, nameOf(name).c_str()) != 0)
-            error = errorOf(errno);
+            error = writeErrorOf(errno);
         else if (FileOperationRecorder::active())
             FileOperationRecorder::record("rename " + temporary + " " + name);
     }
@@ -384,7 +384,7 @@ OutputError regularTargetOf(const Destination& destination, RegularTarget& targe
     target.name = destination.name;
     target.exists = ::stat(target.name.c_str(), &target.old) == 0;
     if (!target.exists)
-        return errno == ENOENT ? OutputError::None : errorOf(errno);
+        return errno == ENOENT ? OutputError::None : writeErrorOf(errno);
     if (S_ISDIR(target.old.st_mode))
         return OutputError::IsDirectory;
     return S_ISREG(target.old.st_mode) ? OutputError::None : OutputError::NotAFile;
@@ -421,7 +421,7 @@ OutputError createFile(const std::string& path, std::string_view bytes, bool& ex
 
 OutputError outputErrorOf(int systemCode)
 {
-    return errorOf(systemCode);
+    return writeErrorOf(systemCode);
 }
 
 bool outputWritten(OutputError error)
@@ -438,7 +438,7 @@ OutputError checkReplaceable(const std::string& path)
     TemporaryFolder folder;
     int fd = makeTemporary(target.name, temporary, folder);
     if (fd < 0)
-        return errorOf(errno);
+        return writeErrorOf(errno);
     ::close(fd);
     ::unlinkat(folder.fd, folder.leaf.c_str(), 0);
     return OutputError::None;

@@ -9,7 +9,7 @@ namespace platform {
 
 namespace {
 
-    std::string_view trimmed(std::string_view s)
+    std::string_view trimmedLine(std::string_view s)
     {
         while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
             s.remove_prefix(1);
@@ -117,7 +117,7 @@ std::optional<RegFile> RegFile::parse(std::string_view bytes)
         size_t end = rest.find('\n');
         std::string_view line = rest.substr(0, end);
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        return trimmed(line);
+        return trimmedLine(line);
     };
 
     std::string_view header;
@@ -163,12 +163,12 @@ std::optional<RegFile> RegFile::parse(std::string_view bytes)
             ++pos;
         if (pos >= line.size() || line[pos] != '=')
             continue;
-        std::string_view data = trimmed(line.substr(pos + 1));
+        std::string_view data = trimmedLine(line.substr(pos + 1));
         std::optional<std::string> value;
         if (data.starts_with('"')) {
             size_t at = 0;
             value = quoted(data, at);
-            if (value && !trimmed(data.substr(at)).empty())
+            if (value && !trimmedLine(data.substr(at)).empty())
                 value.reset(); // text after the closing quote: not a value line
         } else if (data.starts_with("hex(1):")) {
             auto raw = hexBytes(data.substr(7));

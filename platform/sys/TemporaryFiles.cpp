@@ -17,7 +17,7 @@ namespace {
 
     // The requests to end (Ctrl+C, kill, the terminal gone) and the file-size limit's signal,
     // which ends a process in the middle of the very write that made a temporary too large.
-    constexpr int endSignals[] = { SIGTERM, SIGINT, SIGHUP, SIGXFSZ };
+    constexpr int removalSignals[] = { SIGTERM, SIGINT, SIGHUP, SIGXFSZ };
 
     // The names a signal handler removes. The handler may take no lock and allocate nothing, so
     // each name lives in a fixed slot that a writer claims (Filling) before copying the name in
@@ -103,7 +103,7 @@ namespace {
         static std::once_flag once;
         std::call_once(once, [] {
             owner = ::getpid();
-            for (int signal : endSignals) {
+            for (int signal : removalSignals) {
                 struct sigaction current = {};
                 if (::sigaction(signal, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO)
                     || current.sa_handler != SIG_DFL)

@@ -22,7 +22,7 @@ namespace {
 
     // The libraries' address of a file: the file scheme and the path, so that a path whose first
     // name holds a colon ("a:b/movie.avi") is not taken for an address of another scheme.
-    std::string fileAddress(const std::string& path)
+    std::string outputFileAddress(const std::string& path)
     {
         return "file:" + path;
     }
@@ -214,7 +214,7 @@ bool AviWriter::open(const std::string& path, AviCodec codec, int width, int hei
         s.audioStream->time_base = s.audio->time_base;
     }
 
-    if (avio_open(&s.format->pb, fileAddress(path).c_str(), AVIO_FLAG_WRITE) < 0)
+    if (avio_open(&s.format->pb, outputFileAddress(path).c_str(), AVIO_FLAG_WRITE) < 0)
         return fail("Cannot write file: " + path);
     s.fileOpen = true;
     if (avformat_write_header(s.format, nullptr) < 0)

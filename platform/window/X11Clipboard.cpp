@@ -25,7 +25,7 @@ namespace platform {
 // further call on it, not even to close it: a lost connection only waits or spins.
 struct X11Clipboard::State {
     Display* display = nullptr;
-    Window window = 0;
+    ::Window window = 0;
     int wake[2] = { -1, -1 };
     std::thread thread;
 
