@@ -39,7 +39,7 @@ int32_t qelMovieCount(const qelValue& list)
 
 namespace {
 
-qelMovieState& state()
+qelMovieState& movieState()
 {
     return qelMovieStateNow();
 }
@@ -48,7 +48,7 @@ qelMovieState& state()
 
 platform::video::MoviePlayer* qelMoviePlayer()
 {
-    qelMovieState& s = state();
+    qelMovieState& s = movieState();
     if (s.playerGiven)
         return s.player.get();
     platform::WindowSystem* system = qelWindowSystem();
@@ -67,7 +67,7 @@ platform::video::MoviePlayer* qelMoviePlayer()
 
 void qelSetMoviePlayer(std::unique_ptr<platform::video::MoviePlayer> player)
 {
-    qelMovieState& s = state();
+    qelMovieState& s = movieState();
     s.playerGiven = player != nullptr;
     s.player = std::move(player);
     s.playerSystem = nullptr;
@@ -75,7 +75,7 @@ void qelSetMoviePlayer(std::unique_ptr<platform::video::MoviePlayer> player)
 
 void qelResetMovieState()
 {
-    qelMovieState& s = state();
+    qelMovieState& s = movieState();
     s.extensions = qelNil;
     s.devices = qelNil;
     ++s.devicesGeneration;
@@ -87,17 +87,17 @@ void qelResetMovieState()
 
 qelValue qelPlayingMovies()
 {
-    return state().playing;
+    return movieState().playing;
 }
 
 qelValue qelMovieDevices()
 {
-    return state().devices;
+    return movieState().devices;
 }
 
 int32_t qelLastMovieAlias()
 {
-    return state().aliasCounter;
+    return movieState().aliasCounter;
 }
 
 void qelReportMciError(uint32_t code, const qelValue& context)
@@ -129,7 +129,7 @@ qelValue qelReadMciExtensions(const qelValue& section)
 
 void qelMovieObject::notify(int64_t device)
 {
-    qelValue playing = state().playing;
+    qelValue playing = movieState().playing;
     for (int32_t i = 0, n = qelMovieCount(playing); i < n; ++i) {
         qelValue movie = qelGet(playing, i);
         qelMovieObject* m = qelMovieOf(movie);
@@ -147,7 +147,7 @@ void qelMovieObject::realize()
 void qelMovieObject::placeShown()
 {
     int32_t device = qelCurrentMovieDevice();
-    qelValue playing = state().playing;
+    qelValue playing = movieState().playing;
     for (int32_t i = 0, n = qelMovieCount(playing); i < n; ++i) {
         qelMovieObject* m = qelMovieOf(qelGet(playing, i));
         if (m && m->m_shown && int32_t(m->m_device) == device) {
@@ -167,7 +167,7 @@ void qelReleaseMovie(const qelValue& movie)
 
 void qelCloseAllMovies()
 {
-    qelMovieState& s = state();
+    qelMovieState& s = movieState();
     // A copy: stopping takes movies out of the list.
     qelValue playing = s.playing.isNil() ? qelNil : qelCopy(s.playing);
     for (int32_t i = qelMovieCount(playing) - 1; i >= 0; --i) {
@@ -191,7 +191,7 @@ void qelCloseAllMovies()
 
 bool qelAnyMovieOpen()
 {
-    return qelMovieCount(state().playing) > 0;
+    return qelMovieCount(movieState().playing) > 0;
 }
 
 void qelInstallMovieServices()

@@ -46,7 +46,7 @@ platform::audio::AudioDevice& qelAudioDevice()
 
 namespace {
 
-qelSoundState& state()
+qelSoundState& soundState()
 {
     return qelSoundStateNow();
 }
@@ -136,7 +136,7 @@ int32_t qelSoundObject::duration() const
 int32_t qelSoundObject::play(const qelValue& self, int32_t from, int32_t to, int32_t)
 {
     qelCheckSoundEnded();
-    qelSoundState& s = state();
+    qelSoundState& s = soundState();
     // A sound is never interrupted by another.
     if (s.soundPlaying)
         return 0;
@@ -162,7 +162,7 @@ int32_t qelSoundObject::play(const qelValue& self, int32_t from, int32_t to, int
 int32_t qelSoundObject::loop(const qelValue& self)
 {
     qelCheckSoundEnded();
-    qelSoundState& s = state();
+    qelSoundState& s = soundState();
     if (s.soundPlaying)
         return 0;
     qelValue data = bytes();
@@ -179,7 +179,7 @@ int32_t qelSoundObject::loop(const qelValue& self)
 
 int32_t qelSoundObject::isPlaying()
 {
-    qelSoundState& s = state();
+    qelSoundState& s = soundState();
     if (!s.soundPlaying || s.currentSound.object() != this)
         return 0;
     if (looping)
@@ -197,7 +197,7 @@ int32_t qelSoundObject::stop()
     qelCheckSoundEnded();
     if (!isPlaying())
         return 0;
-    qelSoundState& s = state();
+    qelSoundState& s = soundState();
     s.soundPlaying = 0;
     looping = 0;
     qelAudioDevice().stopSound();
@@ -211,7 +211,7 @@ int32_t qelSoundObject::stop()
 int32_t qelSoundObject::position()
 {
     qelCheckSoundEnded();
-    qelSoundState& s = state();
+    qelSoundState& s = soundState();
     return s.soundPlaying ? qelPositionSince(s.soundStart) : -1;
 }
 
@@ -269,7 +269,7 @@ int32_t qelPlayLooped(const qelValue& media)
 
 int32_t qelCheckSoundEnded()
 {
-    qelSoundState& s = state();
+    qelSoundState& s = soundState();
     if (s.soundPlaying && !s.currentSound.isNil()) {
         auto* sound = dynamic_cast<qelSoundObject*>(s.currentSound.object());
         bool looping = sound && sound->looping;
@@ -294,24 +294,24 @@ bool qelPollMedia()
 void qelStopCurrentSound()
 {
     qelCheckSoundEnded();
-    qelValue current = state().currentSound;
+    qelValue current = soundState().currentSound;
     if (qelSoundBaseObject* sound = qelSoundOf(current))
         sound->stop();
 }
 
 qelValue qelCurrentSound()
 {
-    return state().currentSound;
+    return soundState().currentSound;
 }
 
 int32_t qelSoundPlayingFlag()
 {
-    return state().soundPlaying;
+    return soundState().soundPlaying;
 }
 
 void qelResetSoundState()
 {
-    qelSoundState& s = state();
+    qelSoundState& s = soundState();
     s = qelSoundState {};
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* notValid = "Not a valid sound file";
 
-int32_t clampToInt32(int64_t v)
+int32_t headerClampToInt32(int64_t v)
 {
     return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
@@ -46,14 +46,14 @@ int32_t qelSoundSampleCount(const qelSoundHeader& h)
     int64_t d = h.dataSize;
     switch (h.formatTag) {
     case QEL_WAVE_FORMAT_PCM:
-        return h.blockAlign > 0 ? clampToInt32(d / h.blockAlign) : 0;
+        return h.blockAlign > 0 ? headerClampToInt32(d / h.blockAlign) : 0;
     case QEL_WAVE_FORMAT_IMA_ADPCM:
         // Samples per block counts the samples of each channel: a stereo block of 505 lasts 505
         // sample times, not half of them.
-        return h.blockAlign > 0 ? clampToInt32(d / h.blockAlign * h.samplesPerBlock) : 0;
+        return h.blockAlign > 0 ? headerClampToInt32(d / h.blockAlign * h.samplesPerBlock) : 0;
     default: {
         int64_t bitsPerFrame = int64_t(h.bitsPerSample) * h.channels;
-        return bitsPerFrame > 0 ? clampToInt32(d * 8 / bitsPerFrame) : 0;
+        return bitsPerFrame > 0 ? headerClampToInt32(d * 8 / bitsPerFrame) : 0;
     }
     }
 }
@@ -63,7 +63,7 @@ int32_t qelSoundDurationMs(int32_t sampleCount, int32_t sampleRate)
     // 32 bits overflow after about 97 s at 22050 Hz: a long narration would seem to end at once.
     if (sampleRate <= 0)
         return 0;
-    return clampToInt32(int64_t(sampleCount) * 1000 / sampleRate);
+    return headerClampToInt32(int64_t(sampleCount) * 1000 / sampleRate);
 }
 
 bool qelReadSoundHeader(const qelValue& stream, qelSoundHeader& header)

@@ -27,7 +27,7 @@ namespace {
 constexpr int32_t stageWidth = 640;
 constexpr int32_t stageHeight = 480;
 
-platform::Window* openWindow()
+platform::Window* transitionWindow()
 {
     platform::WindowSystem* system = qelWindowSystem();
     return system && system->window().isOpen() ? &system->window() : nullptr;
@@ -284,7 +284,7 @@ void qelPortTransition(qelWindowObject& port, int32_t code, int32_t step, int32_
         qelPortFadeIn(port, port.color, time);
         return;
     }
-    platform::Window* window = openWindow();
+    platform::Window* window = transitionWindow();
     if (!window)
         return;
     if (code == 1) {
@@ -304,7 +304,7 @@ void qelPortTransition(qelWindowObject& port, int32_t code, int32_t step, int32_
 void qelPortDibTransition(qelWindowObject& port, const qelValue& image, int32_t code, int32_t step, int32_t time,
     int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    platform::Window* window = openWindow();
+    platform::Window* window = transitionWindow();
     qelImageObject* picture = qelImageOf(image);
     if (!window || !picture || code < 2 || code > 11 || width <= 0 || height <= 0
         || width > platform::gfx::Surface::maxSide || height > platform::gfx::Surface::maxSide)

@@ -53,7 +53,7 @@ void fillInDrawnSize(const qelValue& image, int32_t& w, int32_t& h)
     }
 }
 
-platform::Window* openWindow()
+platform::Window* openedWindow()
 {
     platform::WindowSystem* system = qelWindowSystem();
     if (!system || !system->window().isOpen())
@@ -152,7 +152,7 @@ void qelWindowObject::onFocusGained()
     hasFocus = 1;
     if (!caretActive)
         return;
-    if (platform::Window* window = openWindow()) {
+    if (platform::Window* window = openedWindow()) {
         window->createCaret(m_caret.width(), m_caret.height());
         window->setCaretPos(m_caret.left + mediaLeft, m_caret.top + mediaTop);
         window->showCaret();
@@ -164,7 +164,7 @@ void qelWindowObject::onFocusLost()
     hasFocus = 0;
     if (!caretActive)
         return;
-    if (platform::Window* window = openWindow()) {
+    if (platform::Window* window = openedWindow()) {
         window->hideCaret();
         window->destroyCaret();
     }
@@ -180,7 +180,7 @@ Rect qelWindowObject::refreshRect(int32_t x, int32_t y, int32_t w, int32_t h) co
 
 void qelWindowObject::invalidateWindow(const Rect& rect)
 {
-    if (platform::Window* window = openWindow())
+    if (platform::Window* window = openedWindow())
         window->invalidate(&rect, false);
 }
 
@@ -378,7 +378,7 @@ void qelWindowObject::stretchImage(const qelValue& image, int32_t x, int32_t y, 
 
 void qelWindowObject::update()
 {
-    if (platform::Window* window = openWindow())
+    if (platform::Window* window = openedWindow())
         window->update();
 }
 
@@ -591,7 +591,7 @@ void qelWindowObject::showCaret(int32_t x, int32_t y, int32_t w, int32_t h)
     int32_t top = add(y, originY);
     m_caret = { left, top, add(left, w), add(top, h) };
     if (hasFocus && !caretActive) {
-        if (platform::Window* window = openWindow()) {
+        if (platform::Window* window = openedWindow()) {
             window->createCaret(w, h);
             window->setCaretPos(m_caret.left + mediaLeft, m_caret.top + mediaTop);
             window->showCaret();
@@ -603,7 +603,7 @@ void qelWindowObject::showCaret(int32_t x, int32_t y, int32_t w, int32_t h)
 void qelWindowObject::hideCaret()
 {
     if (hasFocus && caretActive) {
-        if (platform::Window* window = openWindow()) {
+        if (platform::Window* window = openedWindow()) {
             window->hideCaret();
             window->destroyCaret();
         }

@@ -38,7 +38,7 @@ qelValue intValue(int64_t n)
     return qelMakeInt(cut(n));
 }
 
-int32_t intOr(const qelValue& table, const char* key, int32_t fallback)
+int32_t requestIntOr(const qelValue& table, const char* key, int32_t fallback)
 {
     qelValue value = qelGet(table, qelValue(key));
     return value.type() == QEL_INT_TYPE ? value.payload() : fallback;
@@ -73,7 +73,7 @@ qelPictureLoader qelSetPictureLoader(qelPictureLoader loader)
 
 qelValue qelLayoutText(const qelValue& request, const qelValue& region)
 {
-    int32_t dpi = intOr(request, "DPI", 96);
+    int32_t dpi = requestIntOr(request, "DPI", 96);
     qelFontMeasurer measurer(dpi > 0 ? dpi : 96);
     return qelLayoutTextWith(request, region, measurer);
 }
@@ -108,15 +108,15 @@ qelTextLayout::qelTextLayout(const qelValue& request, const qelValue& region, qe
 
     // A resolution of 0 or less would divide by zero: it is taken as the screen's. Above 1440
     // dots per inch a twip is less than a pixel; the divisor stays 1.
-    m_dpi = intOr(request, "DPI", 96);
+    m_dpi = requestIntOr(request, "DPI", 96);
     if (m_dpi <= 0)
         m_dpi = 96;
     m_twipsPerPixel = std::max(1, 1440 / m_dpi);
     // Pictures keep at least their own size below 96 dots per inch.
     m_pictureScale = std::max(1, m_dpi / 96);
-    m_fore = intOr(request, "ForeColor", 1);
-    m_back = intOr(request, "BackColor", -1);
-    m_hot = intOr(request, "HotColor", 0xFF);
+    m_fore = requestIntOr(request, "ForeColor", 1);
+    m_back = requestIntOr(request, "BackColor", -1);
+    m_hot = requestIntOr(request, "HotColor", 0xFF);
     m_noBitmaps = boolOr(request, "NoBitmaps", false);
     m_noBoxes = boolOr(request, "NoBoxes", false);
 

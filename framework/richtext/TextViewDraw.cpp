@@ -17,7 +17,7 @@
 namespace {
 
 // Pictures are laid out and drawn at their own size at the screen's resolution.
-constexpr int32_t screen_dpi = 96;
+constexpr int32_t drawing_screen_dpi = 96;
 
 } // namespace
 
@@ -64,7 +64,7 @@ void TextView::draw()
         drawBoxes(currentPage - 1);
         if (currentPage >= 1 && currentPage <= pageCount)
             qelDrawTextMapEx(text, preparedMap ? l : 0, preparedMap ? t : 0, currentPage - 1, hasForeColor, 0);
-        drawBitmaps(bitmaps, textRegion, screen_dpi, currentPage - 1);
+        drawBitmaps(bitmaps, textRegion, drawing_screen_dpi, currentPage - 1);
     }
     qelResetClip();
     qelSetBackColor(previousBack);
@@ -77,7 +77,7 @@ void TextView::drawScrolled()
 {
     qelValue entry = topLine();
     drawBoxes(-1);
-    drawBitmaps(bitmaps, textRegion, screen_dpi, -1);
+    drawBitmaps(bitmaps, textRegion, drawing_screen_dpi, -1);
     int32_t first = entry.isNil() ? 0 : qelGetInt(entry, qelValue("Run Num"));
     qelDrawTextMapEx(text, 0, scrollOffset, 0, hasForeColor, first);
 }
@@ -150,10 +150,10 @@ void TextView::drawBitmaps(const qelValue& list, const qelValue& region, int32_t
             h = qelIntValue(qelGet(picture, 2));
             scaled = true;
         } else {
-            int32_t s = dpi / screen_dpi;
+            int32_t s = dpi / drawing_screen_dpi;
             w = qelWidth(image) * s;
             h = qelHeight(image) * s;
-            scaled = dpi != screen_dpi;
+            scaled = dpi != drawing_screen_dpi;
         }
         if (image.type() != QEL_IMAGE_TYPE || h <= 0 || w <= 0)
             return;

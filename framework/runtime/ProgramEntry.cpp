@@ -33,7 +33,7 @@ std::atomic<platform::Backend*> raiseTarget = nullptr;
 // Set while the run's end tears down the window layer: a later copy then finds nothing to raise.
 std::atomic<bool> ending = false;
 
-std::string textOf(const qelValue& value)
+std::string entryTextOf(const qelValue& value)
 {
     if (qelStringObject* string = qelStringOf(value))
         return std::string(string->chars(), size_t(string->length()));
@@ -80,7 +80,7 @@ void qelSetWindowSystem(platform::WindowSystem* system)
 
 void qelDebugOutput(const qelValue& text)
 {
-    std::string utf8 = platform::cp1252::toUtf8(textOf(text));
+    std::string utf8 = platform::cp1252::toUtf8(entryTextOf(text));
     std::fwrite(utf8.data(), 1, utf8.size(), stderr);
     std::fflush(stderr);
 }
@@ -94,24 +94,24 @@ int showBox(const qelValue& text, const std::string& caption, uint32_t type)
         qelDebugOutput("\n");
         return 0;
     }
-    return windowSystem->messageBox(textOf(text), caption, type);
+    return windowSystem->messageBox(entryTextOf(text), caption, type);
 }
 
 } // namespace
 
 void qelMessageBox(const qelValue& text)
 {
-    showBox(text, textOf(applicationTitle), platform::MB_OK);
+    showBox(text, entryTextOf(applicationTitle), platform::MB_OK);
 }
 
 void qelNoticeBox(const qelValue& text)
 {
-    showBox(text, textOf(applicationTitle), platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_NOTICE);
+    showBox(text, entryTextOf(applicationTitle), platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_NOTICE);
 }
 
 int32_t qelConfirmBox(const qelValue& text)
 {
-    return showBox(text, textOf(applicationTitle), platform::MB_OKCANCEL) == platform::IDOK ? 1 : 0;
+    return showBox(text, entryTextOf(applicationTitle), platform::MB_OKCANCEL) == platform::IDOK ? 1 : 0;
 }
 
 int64_t qelCurrentTime()
@@ -150,7 +150,7 @@ std::string damagedFileReport(const std::string& message, const std::string& fil
     if (!folder.empty() && file.size() > folder.size() + 1 && file.compare(0, folder.size(), folder) == 0
         && file[folder.size()] == '/')
         shown = file.substr(folder.size() + 1);
-    std::string title = textOf(applicationTitle);
+    std::string title = entryTextOf(applicationTitle);
     std::string text = "O arquivo " + platform::cp1252::fromUtf8(shown)
         + " est\xE1 danificado ou n\xE3o p\xF4" "de ser lido, e o " + title + " n\xE3o pode continuar.\n\n";
     if (!folder.empty())
@@ -166,18 +166,18 @@ int qelEntryErrorHook(const qelValue& message)
     // A content file found damaged is told to the user in a box of the program's own, which names
     // it; the standard error names it too.
     if (const std::string& file = qelErrorFile(); !file.empty()) {
-        std::string report = damagedFileReport(textOf(message), file);
+        std::string report = damagedFileReport(entryTextOf(message), file);
         std::string utf8 = platform::cp1252::toUtf8(report);
         std::fprintf(stderr, "%s\n", utf8.c_str());
         std::fflush(stderr);
         if (windowSystem)
-            windowSystem->messageBox(report, textOf(applicationTitle), platform::MB_OK | platform::MB_ICONHAND);
+            windowSystem->messageBox(report, entryTextOf(applicationTitle), platform::MB_OK | platform::MB_ICONHAND);
         return 1;
     }
     qelDebugOutput(message);
     qelDebugOutput("\n");
     if (windowSystem)
-        windowSystem->messageBox(textOf(message), "ERROR", platform::MB_OK);
+        windowSystem->messageBox(entryTextOf(message), "ERROR", platform::MB_OK);
     return 1;
 }
 
@@ -230,7 +230,7 @@ int qelMain(const qelEntryParams& params, const qelAppHooks& hooks)
         // The copy's lock lives in the user folder, so a run with a window makes the folder.
         platform::makeUserFolder();
         instance = std::make_unique<platform::SingleInstance>(
-            platform::userFolder(), platform::cp1252::toUtf8(textOf(applicationTitle)));
+            platform::userFolder(), platform::cp1252::toUtf8(entryTextOf(applicationTitle)));
         bool first = instance->acquire([]() -> std::optional<bool> {
             // A copy still starting has no back end yet: it cannot tell whether its window will
             // show (the display may yet refuse it), and the later copy asks again.

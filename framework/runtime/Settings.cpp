@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string textOf(const qelValue& value)
+std::string settingTextOf(const qelValue& value)
 {
     if (qelStringObject* string = qelStringOf(value))
         return std::string(string->chars(), size_t(string->length()));
@@ -30,7 +30,7 @@ qelValue stringValue(const std::string& text)
 // A path of the framework (cp1252, either separator) as the host opens it.
 std::string hostPath(const qelValue& path)
 {
-    return platform::systemPath(textOf(path));
+    return platform::systemPath(settingTextOf(path));
 }
 
 void store(const qelValue& settings, const std::string& name, const std::string& value)
@@ -54,7 +54,7 @@ int32_t readRegistryKey(const std::string& keyPath, const qelValue& settings)
 
 std::string applicationKey(const qelValue& title, const qelValue& version)
 {
-    return "HKEY_LOCAL_MACHINE\\SOFTWARE\\Ostrand\\" + textOf(title) + "\\" + textOf(version);
+    return "HKEY_LOCAL_MACHINE\\SOFTWARE\\Ostrand\\" + settingTextOf(title) + "\\" + settingTextOf(version);
 }
 
 } // namespace
@@ -123,7 +123,7 @@ int32_t qelReadRegistryRegistration(const qelValue& title, const qelValue& versi
 
 void qelGetProfileString(const qelValue& iniPath, const qelValue& section, const qelValue& settings)
 {
-    for (const platform::IniEntry& entry : platform::readIniSectionSettings(hostPath(iniPath), textOf(section)))
+    for (const platform::IniEntry& entry : platform::readIniSectionSettings(hostPath(iniPath), settingTextOf(section)))
         store(settings, entry.key, entry.value);
 }
 

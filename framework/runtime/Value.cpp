@@ -14,7 +14,7 @@ constinit const qelValue qelFalse = qelValue::immediate(QEL_BOOLEAN_TYPE, 0);
 namespace {
 
 uint32_t uniqueCounter = 0;
-qelListRelation listRelation = nullptr;
+qelListRelation installedListRelation = nullptr;
 
 // Clamps a wide difference into the 32-bit result range. INT32_MIN is left out so that the
 // result can always be negated.
@@ -73,7 +73,7 @@ int32_t relation(const qelValue& a, const qelValue& b, bool collate)
             return qelCollateText(qelCString(a), qelCString(b));
         return qelCompareText(qelCString(a), qelCString(b));
     case QEL_LIST_TYPE:
-        return listRelation ? listRelation(a, b, collate) : 0;
+        return installedListRelation ? installedListRelation(a, b, collate) : 0;
     default:
         return 0;
     }
@@ -184,8 +184,8 @@ int32_t qelCollate(const qelValue& a, const qelValue& b)
 
 qelListRelation qelSetListRelation(qelListRelation newRelation)
 {
-    qelListRelation previous = listRelation;
-    listRelation = newRelation;
+    qelListRelation previous = installedListRelation;
+    installedListRelation = newRelation;
     return previous;
 }
 

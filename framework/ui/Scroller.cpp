@@ -20,11 +20,11 @@ namespace {
 constexpr int32_t debugGrey = 0xC0C0C0;
 constexpr int32_t debugLight = 0xE0E0E0;
 constexpr int32_t debugShadow = 0x808080;
-constexpr int32_t darkColour = 1;
+constexpr int32_t scrollerDarkColour = 1;
 // The period the framework timer runs at outside a held click.
 constexpr int32_t restingTimerPeriod = 250;
 
-bool isImage(const qelValue& value)
+bool isScrollerImage(const qelValue& value)
 {
     return value.type() == QEL_IMAGE_TYPE && value.object();
 }
@@ -123,7 +123,7 @@ void Scroller::validate()
 
 void Scroller::fitToImage(const qelValue& image)
 {
-    if (!isImage(image))
+    if (!isScrollerImage(image))
         return;
     hotSpotBox.w = std::max(hotSpotBox.w, qelWidth(image));
     hotSpotBox.h = std::max(hotSpotBox.h, qelHeight(image));
@@ -500,7 +500,7 @@ void Scroller::drawButton(const Box& box, const char* normalKey, const char* pre
     if (!normal.isNil() || (pressed && !pressedImage.isNil()))
         showImageClipped(pressed && !pressedImage.isNil() ? pressedImage : normal, box);
     else if (boolOf("DrawButtons", 0))
-        qelFrameRegion(qelRectValue(box.x, box.y, box.w, box.h), intOf("ButtonColor", darkColour));
+        qelFrameRegion(qelRectValue(box.x, box.y, box.w, box.h), intOf("ButtonColor", scrollerDarkColour));
     if (boolOf("DebugDraw", 0))
         debugBox(box, up ? 1 : 2);
 }
@@ -522,7 +522,7 @@ void Scroller::drawKnob(int32_t pressed)
         qelValue pressedImage = imageProperty("KnobHImage");
         showImageClipped(pressed && !pressedImage.isNil() ? pressedImage : normal, knobRect);
     } else if (boolOf("DrawKnob", 0)) {
-        paintRect(knobRect, intOf("KnobColor", darkColour));
+        paintRect(knobRect, intOf("KnobColor", scrollerDarkColour));
     }
     if (boolOf("DebugDraw", 0))
         debugBox(knobRect, 0);
@@ -532,7 +532,7 @@ void Scroller::drawBorder()
 {
     if (boolOf("DrawBorder", 0))
         qelFrameRegion(qelRectValue(hotSpotBox.x, hotSpotBox.y, hotSpotBox.w, hotSpotBox.h),
-            intOf("BorderColor", darkColour));
+            intOf("BorderColor", scrollerDarkColour));
 }
 
 void Scroller::paintRect(const Box& box, int32_t colour)
@@ -550,13 +550,13 @@ void Scroller::debugBox(const Box& b, int arrow)
     int32_t previous = qelSetColor(debugLight);
     qelDrawLine(b.x + 1, bottom, b.x + 1, b.y + 1);
     qelDrawLine(b.x + 1, b.y + 1, r - 1, b.y + 1);
-    qelSetColor(darkColour);
+    qelSetColor(scrollerDarkColour);
     qelDrawLine(r, b.y, r, bottom + 1);
     qelDrawLine(b.x, bottom, r, bottom);
     qelSetColor(debugShadow);
     qelDrawLine(r - 1, b.y + 1, r - 1, bottom);
     qelDrawLine(b.x + 1, bottom - 1, r - 1, bottom - 1);
-    qelSetColor(darkColour);
+    qelSetColor(scrollerDarkColour);
     if (arrow == 1) {
         // Rows 1, 3, 5 ... pixels wide, each one further left, while narrower than half the box.
         int32_t x = b.x + b.h / 2 - 1;

@@ -18,7 +18,7 @@ namespace {
 constexpr int32_t defaultColour = 1;
 constexpr int32_t defaultDownColour = 255;
 
-qelListObject* listOf(const qelValue& value)
+qelListObject* rowListOf(const qelValue& value)
 {
     return value.type() == QEL_LIST_TYPE ? qelListObjectOf(value) : nullptr;
 }
@@ -75,7 +75,7 @@ int32_t Table::alignmentOf(const qelValue& table, int32_t defaultValue)
 qelValue Table::rowsList()
 {
     qelValue rows = getProperty("Rows");
-    return listOf(rows) ? rows : qelNil;
+    return rowListOf(rows) ? rows : qelNil;
 }
 
 qelValue Table::ensureRows()
@@ -105,7 +105,7 @@ void Table::layoutRows(const qelValue& rows, int32_t count)
         qelShowImageAt(savedScreen, left, top, 0, 0, 0, 0);
     savedScreen = qelNil;
     qelValue font = controlFont();
-    qelListObject* list = listOf(rows);
+    qelListObject* list = rowListOf(rows);
     int64_t y = top;
     for (int32_t i = 0; list && i < count && i < list->count; ++i) {
         qelValue row = list->elementAt(i);
@@ -158,7 +158,7 @@ void Table::draw()
     qelValue rows = rowsList();
     if (rows.isNil())
         return;
-    int32_t count = listOf(rows)->count;
+    int32_t count = rowListOf(rows)->count;
     if (count == 0) {
         if (needsLayout)
             layoutRows(rows, 0);
@@ -179,7 +179,7 @@ void Table::draw()
     qelValue previousFont = qelSetFont(font);
     int32_t previousColour = qelSetColor(colour);
     int32_t previousBack = qelSetBackColor(-1);
-    qelListObject* list = listOf(rows);
+    qelListObject* list = rowListOf(rows);
     for (int32_t i = 0; i < list->count; ++i)
         drawRow(list->elementAt(i), font, colour, alignment, i == pressedRow);
     qelSetFont(previousFont);
@@ -189,7 +189,7 @@ void Table::draw()
 
 int32_t Table::rowAt(int32_t x, int32_t y)
 {
-    qelListObject* list = listOf(rowsList());
+    qelListObject* list = rowListOf(rowsList());
     for (int32_t i = 0; list && i < list->count; ++i) {
         if (qelRegionHolds(field(list->elementAt(i), "Rect"), x, y))
             return i;
@@ -221,7 +221,7 @@ int32_t Table::track(int32_t x, int32_t y, int32_t, int32_t)
         trackChanged();
     });
     // The rows may have changed under the press (a form's handler); only a row still there counts.
-    qelListObject* rows = listOf(rowsList());
+    qelListObject* rows = rowListOf(rowsList());
     if (pressedRow != -1 && rows && pressedRow < rows->count)
         action = field(rows->elementAt(pressedRow), "Action");
     pressedRow = -1;
@@ -246,7 +246,7 @@ qelValue Table::perform(const qelValue& verb, const qelValue& data)
             qelValue row = qelGet(rows, qelIntValue(data));
             // Every occurrence of that same row goes.
             if (!row.isNil())
-                listOf(rows)->remove(row);
+                rowListOf(rows)->remove(row);
         }
         needsLayout = 1;
         return qelNil;

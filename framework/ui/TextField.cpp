@@ -24,7 +24,7 @@ constexpr int32_t ALT = 4;
 
 constexpr int32_t COPY_CODE = 3;
 constexpr int32_t BACKSPACE_CODE = 8;
-constexpr int32_t ENTER_CODE = 13;
+constexpr int32_t FIELD_ENTER_CODE = 13;
 constexpr int32_t PASTE_CODE = 22;
 constexpr int32_t CUT_CODE = 24;
 constexpr int32_t UNDO_CODE = 26;
@@ -470,7 +470,7 @@ int32_t TextField::key(int32_t code, int32_t modifiers)
             --selectionEnd;
         replaceSel(qelEmptyString());
         return notifyResult();
-    case ENTER_CODE:
+    case FIELD_ENTER_CODE:
         return 1;
     case PASTE_CODE:
         paste();

@@ -34,7 +34,7 @@ qelValue tableValue(const qelValue& table, const char* key)
     return t ? t->get(key) : qelNil;
 }
 
-bool tableHas(const qelValue& table, const char* key)
+bool videoTableHas(const qelValue& table, const char* key)
 {
     qelTableObject* t = qelTableOf(table);
     return t && t->find(key) >= 0;
@@ -42,7 +42,7 @@ bool tableHas(const qelValue& table, const char* key)
 
 int32_t tableInt(const qelValue& table, const char* key)
 {
-    return tableHas(table, key) ? qelIntValue(tableValue(table, key)) : 0;
+    return videoTableHas(table, key) ? qelIntValue(tableValue(table, key)) : 0;
 }
 
 } // namespace
@@ -148,17 +148,17 @@ int32_t VideoView::initialize(const qelValue& name)
         qelValue index = tableValue(sizeTable, key.c_str());
         if (index.type() == QEL_INT_TYPE) {
             qelValue t = qelGet(archive, index.payload());
-            videoX = tableHas(t, "VideoX") && !fullScreen ? tableInt(t, "VideoX") : 0;
-            videoY = tableHas(t, "VideoY") && !fullScreen ? tableInt(t, "VideoY") : 0;
+            videoX = videoTableHas(t, "VideoX") && !fullScreen ? tableInt(t, "VideoX") : 0;
+            videoY = videoTableHas(t, "VideoY") && !fullScreen ? tableInt(t, "VideoY") : 0;
             frame = qelNil;
-            if (tableHas(t, "Frame") && !fullScreen)
+            if (videoTableHas(t, "Frame") && !fullScreen)
                 takeFrame(t);
             frameMask = qelNil;
-            if (tableHas(t, "FrameMask") && !fullScreen) {
+            if (videoTableHas(t, "FrameMask") && !fullScreen) {
                 frameMask = qelResolve(tableValue(t, "FrameMask"));
                 qelSetImageMask(frame, frameMask);
             }
-            cueSheet = tableHas(t, "CueSheet") ? tableValue(t, "CueSheet") : qelNil;
+            cueSheet = videoTableHas(t, "CueSheet") ? tableValue(t, "CueSheet") : qelNil;
         }
     }
     ready = 1;
