@@ -28,7 +28,7 @@ bool isListButton(const qelValue& name)
     return false;
 }
 
-bool holdsText(const qelValue& value)
+bool choiceHoldsText(const qelValue& value)
 {
     return value.type() == QEL_TABLE_TYPE && qelContainsKey(value, "Text");
 }
@@ -72,7 +72,7 @@ void AtlasHForm::handleControl(const qelValue& control)
     qelValue entry = m_subMenus.type() == QEL_TABLE_TYPE ? qelResolve(qelGet(m_subMenus, name)) : qelNil;
     if (isListButton(name)) {
         qelValue choice = qelRunDialog("AtlasDlg", entry);
-        if (holdsText(choice))
+        if (choiceHoldsText(choice))
             velarimOpenSectionPage(*this, SectionPage::Map, qelGet(choice, "Text"));
         return;
     }
@@ -83,14 +83,14 @@ void AtlasHForm::handleControl(const qelValue& control)
     qelPut(entry, "AddedImage", object->getProperty("AddedImage"));
     qelValue choice = qelRunDialog("PopUpMenu", entry);
     // An item may show a text of its own and stand for a theme's name.
-    if (holdsText(choice))
+    if (choiceHoldsText(choice))
         qelPut(choice, "Text", atlasMenuChoiceName(entry, choice));
     followMenuChoice(choice);
 }
 
 void AtlasHForm::followMenuChoice(const qelValue& choice)
 {
-    if (holdsText(choice)) {
+    if (choiceHoldsText(choice)) {
         qelValue text = qelGet(choice, "Text");
         AtlasTheme theme = atlasTheme(text);
         if (theme.video)

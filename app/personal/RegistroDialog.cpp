@@ -39,7 +39,7 @@ template<size_t N> bool isOneOf(const qelValue& name, const char* const (&choice
         && std::any_of(std::begin(choices), std::end(choices), [&](const char* c) { return name == c; });
 }
 
-std::string bytesOf(const qelValue& text)
+std::string fieldBytesOf(const qelValue& text)
 {
     qelStringObject* string = qelStringOf(text);
     return string ? std::string(string->chars(), size_t(string->length())) : std::string();
@@ -180,13 +180,13 @@ bool RegistroDialog::birthDateChecked()
 
 qelValue RegistroDialog::registrationRecord()
 {
-    auto label = [this](const char* key) { return bytesOf(qelResolve(getProperty(qelValue(key)))); };
-    auto typed = [this](const char* name) { return rtfEscaped(bytesOf(fieldText(name))); };
+    auto label = [this](const char* key) { return fieldBytesOf(qelResolve(getProperty(qelValue(key)))); };
+    auto typed = [this](const char* name) { return rtfEscaped(fieldBytesOf(fieldText(name))); };
     const std::string line = "\\par ";
     std::string record;
     record += label("I_Header/Nome") + typed("Nome") + line;
     record += label("I_Data") + typed("Data") + line;
-    record += label("I_Sexo") + bytesOf(m_sexChoice) + line;
+    record += label("I_Sexo") + fieldBytesOf(m_sexChoice) + line;
     record += label("I_Endereco") + typed("Endereco") + line;
     record += label("I_Cidade") + typed("Cidade") + line;
     record += label("I_CEP") + typed("CEP") + line;
@@ -194,9 +194,9 @@ qelValue RegistroDialog::registrationRecord()
     record += label("I_Header/Marca") + typed("Marca") + line;
     record += label("I_Modelo") + typed("Modelo") + line;
     record += label("I_Velocidade") + typed("Velocidade") + " MHz" + line;
-    record += label("I_CPU") + bytesOf(m_cpuChoice) + line;
-    record += label("I_RAM") + bytesOf(m_ramChoice) + line;
-    record += label("I_CD") + bytesOf(m_cdChoice) + line;
+    record += label("I_CPU") + fieldBytesOf(m_cpuChoice) + line;
+    record += label("I_RAM") + fieldBytesOf(m_ramChoice) + line;
+    record += label("I_CD") + fieldBytesOf(m_cdChoice) + line;
     record += label("I_Impressora") + typed("Impressora") + line;
     record += label("I_Windows") + typed("Windows") + line;
     return qelStringValueN(record.data(), int32_t(record.size()));

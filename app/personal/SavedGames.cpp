@@ -15,13 +15,13 @@
 
 namespace {
 
-constexpr const char* fileName = "Jogo.DTT";
+constexpr const char* gamesFileName = "Jogo.DTT";
 constexpr const char* asideName = "JOGO.BAD";
 constexpr const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr int32_t alphabetLength = 26;
 // Why: the games can be resumed only at the screens the game has (the save offer writes 5..26).
-constexpr int32_t firstScreen = 1;
-constexpr int32_t lastScreen = 28;
+constexpr int32_t firstGameScreen = 1;
+constexpr int32_t lastGameScreen = 28;
 // Why: with nearly every one of the 26^4 codes taken the draw could go on for ever; this many
 // tries find a free code with near certainty whenever a fair share of them is free.
 constexpr int32_t codeTries = 100000;
@@ -56,7 +56,7 @@ qelValue& waitingGames()
 
 qelValue savedGamesPath()
 {
-    return userFilePath(fileName);
+    return userFilePath(gamesFileName);
 }
 
 bool savedGamesExist()
@@ -76,7 +76,7 @@ bool isResumableEntry(const qelValue& code, const qelValue& entry)
         return false;
     qelValue screen = qelGet(entry, "Tela");
     qelValue score = qelGet(entry, "Score");
-    return isInt(screen) && screen.payload() >= firstScreen && screen.payload() <= lastScreen && isInt(score)
+    return isInt(screen) && screen.payload() >= firstGameScreen && screen.payload() <= lastGameScreen && isInt(score)
         && score.payload() >= 0;
 }
 

@@ -25,7 +25,6 @@ namespace {
 
 // The elements of a curiosity record that the viewer reads.
 constexpr int32_t kindElement = curiorecord::layoutElement;
-using curiorecord::textElement;
 using curiorecord::titleElement;
 // The layout kind of the short layout; any other nonzero kind is the long one.
 using curiorecord::shortLayout;
@@ -269,7 +268,7 @@ void CurioHFDialog::draw()
     if (qelControlOf(texto)) {
         setFlag(texto, "Disabled", false);
         qelPerformAction(texto, "Initialize");
-        qelPerform(texto, "SetText", recordElement(textElement));
+        qelPerform(texto, "SetText", recordElement(curiorecord::textElement));
         qelPerformAction(texto, "Draw");
     }
 }

@@ -30,7 +30,7 @@ const char* const pagingButtons[] = { "PreviousPage", "PreviousLine", "NextLine"
 // Elements of an event (an archive item).
 using timelinerecord::eraElement;
 using timelinerecord::yearElement;
-constexpr int32_t textElement = timelinerecord::lineElement;
+constexpr int32_t eventTextElement = timelinerecord::lineElement;
 
 // An integer value, or the fallback for anything else (content that lacks a number must not
 // end the program through the type error).
@@ -168,7 +168,7 @@ void LinhaTempoForm::draw()
         qelControlObject* object = qelControlOf(line);
         if (!object)
             continue;
-        qelValue text = eventElement(m_timelineArchive, item, textElement);
+        qelValue text = eventElement(m_timelineArchive, item, eventTextElement);
         // Each event has one line: a longer text would wrap under the next event's, so it is cut
         // at a word with "...".
         qelValue region = object->getProperty("TextRegion");

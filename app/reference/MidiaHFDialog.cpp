@@ -21,16 +21,6 @@
 
 namespace {
 
-enum : int32_t {
-    kName = mediarecord::nameElement,
-    kCaption = mediarecord::captionElement,
-    kFile = mediarecord::fileElement,
-    kThumbnail = mediarecord::thumbnailElement,
-    kContent = mediarecord::contentElement,
-    kRelated = mediarecord::relatedElement,
-    kKind = mediarecord::kindElement,
-};
-
 const char* const imageControls[] = { "SelPhoto", "Photo", "SelMidiaList", "SelContents" };
 
 int32_t settingOf(const qelValue& settings, const char* key)
@@ -49,8 +39,8 @@ qelValue MidiaHFDialog::control(const char* name)
 qelValue MidiaHFDialog::choice(int32_t index) const
 {
     qelValue chosen = qelTable(4, 100, 75);
-    qelPut(chosen, "FName", qelGet(m_record, kFile));
-    qelPut(chosen, "Text", qelGet(m_record, kName));
+    qelPut(chosen, "FName", qelGet(m_record, mediarecord::fileElement));
+    qelPut(chosen, "Text", qelGet(m_record, mediarecord::nameElement));
     qelPut(chosen, "Index", qelMakeInt(index));
     return chosen;
 }
@@ -108,7 +98,7 @@ void MidiaHFDialog::showRecord(int32_t redraw)
     if (m_record.type() != QEL_LIST_TYPE)
         return;
     qelValue related = control("Verbetes");
-    qelValue links = qelGet(m_record, kRelated);
+    qelValue links = qelGet(m_record, mediarecord::relatedElement);
     // An item without related entries clears the box: an empty text would draw nothing over the
     // entries of the item shown before.
     if (links.isString() && qelCount(links) > 0) {
@@ -118,13 +108,13 @@ void MidiaHFDialog::showRecord(int32_t redraw)
     } else {
         qelPerformAction(related, "ClearText");
     }
-    qelValue picture = qelGet(m_record, kThumbnail);
+    qelValue picture = qelGet(m_record, mediarecord::thumbnailElement);
     if (picture.isNil())
-        picture = qelGet(m_record, kContent);
+        picture = qelGet(m_record, mediarecord::contentElement);
     bool image = picture.type() == QEL_IMAGE_TYPE;
     int32_t w = image ? qelWidth(picture) : 0;
     int32_t h = image ? qelHeight(picture) : 0;
-    qelValue caption = qelGet(m_record, kCaption);
+    qelValue caption = qelGet(m_record, mediarecord::captionElement);
     int32_t maxW = 0;
     int32_t maxH = 0;
     if (!caption.isString() || qelCount(caption) == 0) {
@@ -138,7 +128,7 @@ void MidiaHFDialog::showRecord(int32_t redraw)
     int32_t shownW = 0;
     int32_t shownH = 0;
     medialayout::thumbnailSize(w, h, maxW, maxH, &shownW, &shownH);
-    qelValue file = qelGet(m_record, kFile);
+    qelValue file = qelGet(m_record, mediarecord::fileElement);
     if (!file.isString())
         file = qelValue("");
     // The text view draws a picture it can load by the name whole, at its own size: the disk keeps
@@ -165,7 +155,7 @@ void MidiaHFDialog::showHint(bool picture, int32_t redraw)
     // A picture opens by a click on it, a sound by the "Ouvir" link of its caption; an item
     // without either (an infographic, a text) by a double click on its row.
     // Compared as values: a damaged record's missing or non-number kind is simply not a sound.
-    bool sound = qelGet(m_record, kKind) == qelMakeInt(mediarecord::soundKind);
+    bool sound = qelGet(m_record, mediarecord::kindElement) == qelMakeInt(mediarecord::soundKind);
     const char* hint = picture ? "Clique na figura para abrir"
         : sound                ? "Clique em Ouvir para escutar"
                                : "Duplo clique no item para abrir";

@@ -21,7 +21,7 @@ qelValue flag(int32_t on)
     return on ? qelTrue : qelFalse;
 }
 
-bool beginsWithArrow(const qelValue& text)
+bool headingBeginsWithArrow(const qelValue& text)
 {
     return text.isString() && qelCount(text) >= 2 && qelFindString(text, "->", 0) == 0;
 }
@@ -147,7 +147,7 @@ void RetrospectivaHF::openSection(const qelValue& control)
     qelPut(m_subMenus, qelValue("Retro98"), flag(m_reviewSet));
 
     qelValue result = qelRunDialog("RetroDlg", m_subMenus);
-    if (!qelTableOf(result) || !beginsWithArrow(qelGet(result, "Text")))
+    if (!qelTableOf(result) || !headingBeginsWithArrow(qelGet(result, "Text")))
         return;
     qelPut(result, qelValue("Retro98"), flag(m_reviewSet));
     qelPut(result, qelValue("Mes"), flag(qelIntValue(catId) > review::monthKeyBase));

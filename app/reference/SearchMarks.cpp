@@ -36,7 +36,7 @@ std::vector<std::string> splitAtBlanks(const std::string& text)
     }
 }
 
-bool endsWith(const std::string& text, char c)
+bool markEndsWith(const std::string& text, char c)
 {
     return !text.empty() && text.back() == c;
 }
@@ -49,7 +49,7 @@ std::vector<Term> termsOf(std::string_view searchedText)
     bool prefix = false;
     for (size_t i = 0; i < words.size(); ++i) {
         std::string word = words[i];
-        if (endsWith(word, '*')) {
+        if (markEndsWith(word, '*')) {
             word.pop_back();
             prefix = true;
         } else if (word.size() >= 2 && word.front() == '(' && word.back() == ')') {
@@ -59,7 +59,7 @@ std::vector<Term> termsOf(std::string_view searchedText)
             word.erase(0, 1);
             while (i + 1 < words.size()) {
                 const std::string& following = words[++i];
-                if (endsWith(following, ')')) {
+                if (markEndsWith(following, ')')) {
                     word += " " + following.substr(0, following.size() - 1);
                     break;
                 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string textOf(const qelValue& value)
+std::string sourceTextOf(const qelValue& value)
 {
     return value.isString() ? std::string(qelCString(value), size_t(qelCount(value))) : std::string();
 }
@@ -20,7 +20,7 @@ std::string textOf(const qelValue& value)
 std::string IndexNames::nameOf(int32_t packedId)
 {
     qelIndexObject* index = qelIndexObjectOf(m_index);
-    return index ? textOf(index->get(qelValue(packedId))) : std::string();
+    return index ? sourceTextOf(index->get(qelValue(packedId))) : std::string();
 }
 
 int32_t EntryRecordTexts::recordOf(int32_t listId)
@@ -45,8 +45,8 @@ bool EntryRecordTexts::entryTexts(int32_t listId, std::string& heading, std::str
     if (record < 0)
         return false;
     qelValue entry = qelArchiveOf(m_entries)->get(record);
-    heading = textOf(qelGet(entry, entryrecord::headingElement));
-    text = textOf(qelGet(entry, entryrecord::textElement));
+    heading = sourceTextOf(qelGet(entry, entryrecord::headingElement));
+    text = sourceTextOf(qelGet(entry, entryrecord::textElement));
     return true;
 }
 

@@ -33,7 +33,7 @@ using entryrecord::seeAlsoElement;
 using entryrecord::subcategoryElement;
 using entryrecord::textElement;
 // The media record's picture.
-constexpr int32_t mediaPictureElement = mediarecord::thumbnailElement;
+constexpr int32_t entryPictureElement = mediarecord::thumbnailElement;
 // Mouse down and up, key down and up: what a user did while the page was built.
 constexpr int32_t inputEvents = 0x3A0;
 
@@ -70,7 +70,7 @@ bool listHolds(const qelValue& list, int32_t n)
     return false;
 }
 
-std::string textOf(const qelValue& value)
+std::string entryTextOf(const qelValue& value)
 {
     return value.isString() ? std::string(qelCString(value), size_t(qelCount(value))) : std::string();
 }
@@ -286,7 +286,7 @@ void VerbeteForm::draw()
 
     qelValue text = recordElement(textElement);
     if (m_listKind == SearchResult && m_searchedText.isString() && text.isString())
-        text = stringValue(markSearchWords(textOf(text), textOf(m_searchedText)));
+        text = stringValue(markSearchWords(entryTextOf(text), entryTextOf(m_searchedText)));
     qelValue texto = qelResolve(getProperty("Texto"));
     if (qelControlOf(texto)) {
         qelPerformAction(texto, "Initialize");
@@ -299,7 +299,7 @@ void VerbeteForm::draw()
                 // A picture the media do not know is left out; the text shows without it.
                 if (media < 0)
                     continue;
-                qelPut(images, name, elementOf(DBLists::instance().record(media, 1), mediaPictureElement));
+                qelPut(images, name, elementOf(DBLists::instance().record(media, 1), entryPictureElement));
             }
             qelPerform(texto, "SetImageList", images);
         }
@@ -365,7 +365,8 @@ void VerbeteForm::handleControl(const qelValue& control)
         print();
     } else if (name == "Copiar") {
         // The heading as the print's title shows it: without its note ("{1500}").
-        copyText(stringValue(entryShownHeading(textOf(recordElement(headingElement)), textOf(recordElement(nameElement)))),
+        copyText(stringValue(entryShownHeading(
+                     entryTextOf(recordElement(headingElement)), entryTextOf(recordElement(nameElement)))),
             recordElement(textElement));
     } else {
         VLTextForm::handleControl(control);
@@ -399,7 +400,8 @@ void VerbeteForm::print()
     qelValue attributes = qelResolve(getProperty("PrintAttributes"));
     if (qelTableOf(attributes)) {
         qelPut(attributes, qelValue("Title"),
-            stringValue(entryShownHeading(textOf(recordElement(headingElement)), textOf(recordElement(nameElement)))));
+            stringValue(entryShownHeading(
+                entryTextOf(recordElement(headingElement)), entryTextOf(recordElement(nameElement)))));
         qelPut(attributes, qelValue("Text"), recordElement(textElement));
     }
     VLTextForm::print();
@@ -412,7 +414,8 @@ qelValue VerbeteForm::historyText()
     disableMenuItem(popUpMenu, "Roteiros");
     if (!qelTableOf(m_pageData))
         return qelNil;
-    std::string heading = entryShownHeading(textOf(recordElement(headingElement)), textOf(recordElement(nameElement)));
+    std::string heading
+        = entryShownHeading(entryTextOf(recordElement(headingElement)), entryTextOf(recordElement(nameElement)));
     qelPut(m_pageData, qelValue("History Text"), stringValue("Verbete: " + heading));
     return m_pageData;
 }

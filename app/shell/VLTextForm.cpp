@@ -10,9 +10,9 @@
 namespace {
 
 // Link types that open the media page on a screen, whatever their target.
-const char* const mediaTypes[] = { "anim", "bandeira", "crono", "foto", "livro", "tabela", "video", nullptr };
+const char* const formMediaTypes[] = { "anim", "bandeira", "crono", "foto", "livro", "tabela", "video", nullptr };
 
-bool isEndNotice(const qelValue& message)
+bool isTextEndNotice(const qelValue& message)
 {
     return message == "ended" || message == "aborted";
 }
@@ -21,13 +21,13 @@ bool isEndNotice(const qelValue& message)
 
 const char* const* VLTextForm::linkMediaTypes() const
 {
-    return mediaTypes;
+    return formMediaTypes;
 }
 
 void VLTextForm::mediaNotify(const qelValue& media, const qelValue& message)
 {
     qelValue self = qelFormValue(this);
-    if (media.type() == QEL_MOVIE_TYPE && isEndNotice(message)) {
+    if (media.type() == QEL_MOVIE_TYPE && isTextEndNotice(message)) {
         // The medium whose movie ended stops; when the controls cannot tell, the animation goes
         // first as one stop always does.
         qelValue anim = qelResolve(getProperty("AnimControl"));

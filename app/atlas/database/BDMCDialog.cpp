@@ -37,7 +37,7 @@ int32_t editorFocusGuard = 0;
 
 const char* const nullSearchMessage = "O crit\xE9rio atribu\xED" "do resultar\xE1 em uma pesquisa NULA.";
 
-bool isEmptyText(const qelValue& text)
+bool isEmptyEntry(const qelValue& text)
 {
     return !text.isString() || qelCount(text) == 0;
 }
@@ -233,7 +233,7 @@ void BDMCDialog::open(const qelValue& data)
             qelValue criterion = qelGet(row, 2);
             if (kind == 0) {
                 addTextCriterion(field, criterion);
-            } else if (kind == 1 && !isEmptyText(criterion)) {
+            } else if (kind == 1 && !isEmptyEntry(criterion)) {
                 // A criterion that cannot be read (saved by hand, or before figures were read
                 // as they are now) lets no record through: the row shows it as saved, and the
                 // search finds nothing until it is written again. One that reads shows its
@@ -471,7 +471,7 @@ void BDMCDialog::cycleSort(const qelValue& row, int32_t field)
         qelPut(row, 1, qelValue(""));
         qelPut(qelGet(m_criteriaList, 0), 1, qelValue("Ascen"));
         m_orderedField = 0;
-    } else if (isEmptyText(current)) {
+    } else if (isEmptyEntry(current)) {
         // The sorted row is one at a time: the previous one loses its sort.
         if (m_orderedField >= 0 && m_orderedField < qelCount(m_criteriaList))
             qelPut(qelGet(m_criteriaList, m_orderedField), 1, qelValue(""));
@@ -521,7 +521,7 @@ void BDMCDialog::openEditor(const qelValue& row, const qelValue& descriptor)
     qelPerformAction(editor, "Initialize");
     // The row's values are chosen once the list is initialised: initialising starts the list's
     // choices afresh, so values chosen before it would not show.
-    if (kind != 1 && !isEmptyText(current)) {
+    if (kind != 1 && !isEmptyEntry(current)) {
         qelValue parts = qelTokenize(current, qelValue(";"));
         qelValue positions = qelNewIntList(4);
         for (int32_t i = 0; i < qelCount(parts); ++i) {
@@ -542,7 +542,7 @@ void BDMCDialog::openEditor(const qelValue& row, const qelValue& descriptor)
         qelPerform(editor, "moveTo", qelMakeInt(firstChosen));
         qelPerformAction(editor, "Draw");
     }
-    if (kind != 1 && isEmptyText(current)) {
+    if (kind != 1 && isEmptyEntry(current)) {
         qelPerform(editor, "setSelection", qelMakeInt(0));
         qelPerformAction(editor, "Draw");
         allValuesChosen = 1;
@@ -858,7 +858,7 @@ qelValue BDMCDialog::storedCriteriaList() const
     for (int32_t i = 0; i < qelCount(rows); ++i) {
         qelValue row = qelGet(rows, i);
         qelValue descriptor = descriptorOfRow(row);
-        if (!isFieldDescriptor(descriptor) || qelIntValue(qelGet(descriptor, 1)) != 1 || isEmptyText(qelGet(row, 2)))
+        if (!isFieldDescriptor(descriptor) || qelIntValue(qelGet(descriptor, 1)) != 1 || isEmptyEntry(qelGet(row, 2)))
             continue;
         NumberCriterion number = readNumberCriterion(qelGet(row, 2));
         if (number.readable)
@@ -875,9 +875,9 @@ void BDMCDialog::saveSearch()
     for (int32_t i = 0; i < qelCount(rows); ++i) {
         qelValue row = qelGet(rows, i);
         qelValue sort = qelGet(row, 1);
-        qelAddItem(contents, isEmptyText(sort) ? qelGet(row, 0) : qelGet(row, 0) + "\t(" + sort + ")");
+        qelAddItem(contents, isEmptyEntry(sort) ? qelGet(row, 0) : qelGet(row, 0) + "\t(" + sort + ")");
         qelValue criterion = qelGet(row, 2);
-        if (isEmptyText(criterion))
+        if (isEmptyEntry(criterion))
             continue;
         qelValue parts = qelTokenize(criterion, qelValue(";"));
         for (int32_t k = 0; k < qelCount(parts); ++k)

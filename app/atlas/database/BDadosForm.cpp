@@ -31,7 +31,7 @@ constexpr int32_t tableRight = 625;
 constexpr int32_t maxLinesPerRow = 22;
 constexpr int32_t defaultStripeColor = 0x808080;
 
-bool isEmptyText(const qelValue& text)
+bool isEmptyOrder(const qelValue& text)
 {
     return !text.isString() || qelCount(text) == 0;
 }
@@ -246,7 +246,7 @@ void BDadosForm::show(const qelValue& data, const qelValue& place)
     m_topRow = 0;
     m_orderedPosition = qelIntValue(qelGet(data, "Ordered Field"));
     m_order = qelGet(data, "Order");
-    if (isEmptyText(m_order))
+    if (isEmptyOrder(m_order))
         m_order = qelValue("Ascen");
     m_keyField = m_fieldCount > 0 ? qelIntAt(m_fields, 0) : 0;
     m_headerLayout.setHeading(m_keyField, isSortedColumn(0) ? m_order : qelValue("None"), qelNil);

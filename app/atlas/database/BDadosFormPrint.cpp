@@ -33,7 +33,7 @@ constexpr int32_t screenDpi = 75;
 // The band letters after the first band's blank.
 constexpr const char* bandLetters = "abcdefghijklmnopqrstuvxyz";
 
-bool isEmptyText(const qelValue& text)
+bool isEmptyLine(const qelValue& text)
 {
     return !text.isString() || qelCount(text) == 0;
 }
@@ -123,7 +123,7 @@ void BDadosForm::printHeading(
     bool marked = orderImage.type() == QEL_IMAGE_TYPE;
     int32_t markWidth = marked ? qelWidth(orderImage) * dpiX / screenDpi : 0;
     int32_t markHeight = marked ? qelHeight(orderImage) * dpiY / screenDpi : 0;
-    if (!isEmptyText(criterion)) {
+    if (!isEmptyLine(criterion)) {
         int32_t w = 0;
         int32_t h = 0;
         qelStringWidth(qelValue("|"), &w, &h);
@@ -197,7 +197,7 @@ void BDadosForm::printPages()
                 layout.drawColumn();
                 x += columnWidth + 1;
             }
-            if (!isEmptyText(footer)) {
+            if (!isEmptyLine(footer)) {
                 qelSetFont(footerFont);
                 drawCentred(footer, left + width / 2, footerY);
             }

@@ -23,7 +23,7 @@ constexpr int32_t defaultHeadingHeight = 53;
 // The cells begin this far inside the frame, below the heading band and from the left edge.
 constexpr int32_t cellInset = 2;
 
-bool isEmptyText(const qelValue& text)
+bool isEmptyCellText(const qelValue& text)
 {
     return text.isNil() || (text.isString() && qelCount(text) == 0);
 }
@@ -109,7 +109,7 @@ int32_t DBTableLayout::scaledHeight(int32_t n)
 
 qelValue DBTableLayout::cellShownText(const qelValue& text, const qelValue& note)
 {
-    if (isEmptyText(text))
+    if (isEmptyCellText(text))
         return qelValue("n.d.");
     if (note.isNil())
         return text;
