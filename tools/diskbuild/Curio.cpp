@@ -69,12 +69,12 @@ const Category categories[] = {
 constexpr int32_t categoryCount = int32_t(std::size(categories));
 
 // The curiosities' look (content/style, "curio").
-const char* const band = "(rgb 128 64 0)";
-const char* const bandInk = "(rgb 255 250 230)";
-const char* const accent = "(rgb 255 208 64)";
-const char* const ground = "(rgb 252 240 200)";
-const char* const panel = "(rgb 255 252 236)";
-const char* const ink = "(rgb 88 40 0)";
+const char* const curioBand = "(rgb 128 64 0)";
+const char* const curioBandInk = "(rgb 255 250 230)";
+const char* const curioAccent = "(rgb 255 208 64)";
+const char* const curioGround = "(rgb 252 240 200)";
+const char* const curioPanel = "(rgb 255 252 236)";
+const char* const curioInk = "(rgb 88 40 0)";
 
 // A text as the notation writes it, quoted.
 std::string quoted(const std::string& text)
@@ -91,21 +91,22 @@ void drawPictures(const std::string& media)
 {
     const std::string folder = media + "/";
     // The home screen: the section's band, its ground and a line under the band.
-    drawTo("(table " + size(640, 480) + " (\"Color\" " + ground + ") (\"Boxes\" (list (list 0 0 640 56 " + band
-            + ") (list 0 56 640 4 " + accent + ") (list 0 448 640 32 " + band + ")))"
-            + " (\"Shapes\" (list (list \"ellipse\" " + accent + " 262 10 18 18) (list \"polygon\" " + accent
+    drawTo("(table " + size(640, 480) + " (\"Color\" " + curioGround + ") (\"Boxes\" (list (list 0 0 640 56 "
+            + curioBand + ") (list 0 56 640 4 " + curioAccent + ") (list 0 448 640 32 " + curioBand + ")))"
+            + " (\"Shapes\" (list (list \"ellipse\" " + curioAccent + " 262 10 18 18) (list \"polygon\" " + curioAccent
             + " 265 28 277 28 276 36 266 36)))"
-            + " (\"Texts\" (list (list \"Curiosidades\" 20 12 (font \"Arial\" 26 2) " + bandInk + ")"
-            + " (list \"Escolha um assunto: as curiosidades aparecem uma a uma.\" 60 66 (font \"Arial\" 14 0) " + ink + ")"
-            + " (list \"Velarim 98\" 20 456 (font \"Arial\" 13 2) " + bandInk + "))))",
+            + " (\"Texts\" (list (list \"Curiosidades\" 20 12 (font \"Arial\" 26 2) " + curioBandInk + ")"
+            + " (list \"Escolha um assunto: as curiosidades aparecem uma a uma.\" 60 66 (font \"Arial\" 14 0) "
+            + curioInk + ")" + " (list \"Velarim 98\" 20 456 (font \"Arial\" 13 2) " + curioBandInk + "))))",
         folder + "curiohf.bmp");
     // The viewer: a panel with a band; the pictures of the category go on it.
-    drawTo("(table " + size(560, 380) + " (\"Color\" " + panel + ") (\"Border\" " + band + ") (\"BorderWidth\" 3)"
-            + " (\"Boxes\" (list (list 3 3 554 34 " + band + ") (list 3 37 554 3 " + accent + ") (list 3 324 554 3 " + accent + ")))"
-            + " (\"Texts\" (list (list \"Curiosidades\" 14 9 (font \"Arial\" 17 2) " + bandInk + "))))",
+    drawTo("(table " + size(560, 380) + " (\"Color\" " + curioPanel + ") (\"Border\" " + curioBand
+            + ") (\"BorderWidth\" 3)" + " (\"Boxes\" (list (list 3 3 554 34 " + curioBand + ") (list 3 37 554 3 "
+            + curioAccent + ") (list 3 324 554 3 " + curioAccent + ")))"
+            + " (\"Texts\" (list (list \"Curiosidades\" 14 9 (font \"Arial\" 17 2) " + curioBandInk + "))))",
         folder + "curdlg.bmp");
     // The long layout's ground: the panel over the photo and the short side bar.
-    drawTo("(table " + size(528, 228) + " (\"Color\" " + panel + "))", folder + "cucompl.bmp");
+    drawTo("(table " + size(528, 228) + " (\"Color\" " + curioPanel + "))", folder + "cucompl.bmp");
     // The arrows, in the button look; the disabled one with the look's faded ink.
     struct State {
         const char* suffix;
@@ -113,8 +114,8 @@ void drawPictures(const std::string& media)
         const char* ink;
         int shift;
     };
-    const State states[] = { { "up", "(rgb 212 208 200)", ink, 0 }, { "down", "(rgb 184 180 172)", ink, 1 },
-        { "over", "(rgb 244 228 170)", ink, 0 }, { "off", "(rgb 212 208 200)", "(rgb 150 146 140)", 0 } };
+    const State states[] = { { "up", "(rgb 212 208 200)", curioInk, 0 }, { "down", "(rgb 184 180 172)", curioInk, 1 },
+        { "over", "(rgb 244 228 170)", curioInk, 0 }, { "off", "(rgb 212 208 200)", "(rgb 150 146 140)", 0 } };
     for (const State& state : states) {
         std::string common = "(table " + size(72, 32) + " (\"Color\" " + state.face + ") (\"Border\" (rgb 40 40 48))";
         int s = state.shift;
@@ -129,17 +130,18 @@ void drawPictures(const std::string& media)
     for (int32_t c = 0; c < categoryCount; ++c) {
         const Category& category = categories[c];
         std::string n = std::to_string(c);
-        drawTo("(table " + size(120, 120) + " (\"Color\" " + category.colour + ") (\"Border\" " + ink + ") (\"Shapes\" (list "
-                + category.shapes + ")))",
+        drawTo("(table " + size(120, 120) + " (\"Color\" " + category.colour + ") (\"Border\" " + curioInk
+                + ") (\"Shapes\" (list " + category.shapes + ")))",
             folder + "cufoto" + n + ".bmp");
-        drawTo("(table " + size(200, 24) + " (\"Color\" " + category.colour + ") (\"Border\" " + bandInk
-                + ") (\"Texts\" (list (list " + quoted(category.name) + " -1 -1 (font \"Arial\" 14 2) (rgb 255 255 255)))))",
+        drawTo("(table " + size(200, 24) + " (\"Color\" " + category.colour + ") (\"Border\" " + curioBandInk
+                + ") (\"Texts\" (list (list " + quoted(category.name)
+                + " -1 -1 (font \"Arial\" 14 2) (rgb 255 255 255)))))",
             folder + "cusel" + n + ".bmp");
-        drawTo("(table " + size(528, 36) + " (\"Color\" " + panel + ") (\"Boxes\" (list (list 0 0 528 36 " + category.colour
-                + ") (list 3 3 522 30 " + panel + "))))",
+        drawTo("(table " + size(528, 36) + " (\"Color\" " + curioPanel + ") (\"Boxes\" (list (list 0 0 528 36 "
+                + category.colour + ") (list 3 3 522 30 " + curioPanel + "))))",
             folder + "cutitulo" + n + ".bmp");
-        drawTo("(table " + size(6, 224) + " (\"Color\" " + category.colour + ") (\"Boxes\" (list (list 2 0 2 224 " + accent
-                + "))))",
+        drawTo("(table " + size(6, 224) + " (\"Color\" " + category.colour + ") (\"Boxes\" (list (list 2 0 2 224 "
+                + curioAccent + "))))",
             folder + "cubarra" + n + ".bmp");
         // The home screen's buttons: the category's colour and picture's ground at the left.
         struct Face {
@@ -147,12 +149,13 @@ void drawPictures(const std::string& media)
             const char* colour;
             int shift;
         };
-        const Face faces[] = { { "up", panel, 0 }, { "down", "(rgb 240 224 176)", 1 }, { "over", "(rgb 255 236 170)", 0 } };
+        const Face faces[]
+            = { { "up", curioPanel, 0 }, { "down", "(rgb 240 224 176)", 1 }, { "over", "(rgb 255 236 170)", 0 } };
         for (const Face& face : faces) {
             std::string x = std::to_string(64 + face.shift);
-            drawTo("(table " + size(250, 52) + " (\"Color\" " + face.colour + ") (\"Border\" " + ink
-                    + ") (\"Boxes\" (list (list 4 4 44 44 " + category.colour + ")))"
-                    + " (\"Texts\" (list (list " + quoted(category.name) + " " + x + " -1 (font \"Arial\" 17 2) " + ink + "))))",
+            drawTo("(table " + size(250, 52) + " (\"Color\" " + face.colour + ") (\"Border\" " + curioInk
+                    + ") (\"Boxes\" (list (list 4 4 44 44 " + category.colour + ")))" + " (\"Texts\" (list (list "
+                    + quoted(category.name) + " " + x + " -1 (font \"Arial\" 17 2) " + curioInk + "))))",
                 folder + "cubt" + n + "_" + face.suffix + ".bmp");
         }
     }
@@ -207,7 +210,7 @@ std::vector<Curiosity> readCuriosities(const std::string& dataFolder)
     return out;
 }
 
-void build(const std::string& dataFolder, const std::string& media, const std::string& sources)
+void buildCurios(const std::string& dataFolder, const std::string& media, const std::string& sources)
 {
     std::vector<Curiosity> curiosities = readCuriosities(dataFolder);
     std::vector<qelValue> records;
@@ -242,7 +245,7 @@ bool buildCurio(const std::string& dataFolder, const std::string& mediaFolder, c
     std::string& error)
 {
     try {
-        build(dataFolder, mediaFolder, sourcesFolder);
+        buildCurios(dataFolder, mediaFolder, sourcesFolder);
         return true;
     } catch (const Failure& failure) {
         error = qelToUtf8(failure.message);

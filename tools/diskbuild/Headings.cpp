@@ -13,18 +13,19 @@
 namespace {
 
 // The database's look (content/style: the "bdados" band and its ink, the dialogs' panel).
-constexpr const char* band = "(rgb 64 48 112)";
-constexpr const char* bandInk = "(rgb 246 240 255)";
-constexpr const char* panel = "(rgb 240 236 250)";
+constexpr const char* headingBand = "(rgb 64 48 112)";
+constexpr const char* headingBandInk = "(rgb 246 240 255)";
+constexpr const char* headingPanel = "(rgb 240 236 250)";
 constexpr int headingHeight = 53;
 constexpr int nameBandHeight = 34;
-constexpr int defaultWidth = 96;
+constexpr int defaultHeadingWidth = 96;
 // A name longer than this many characters goes on two lines.
 constexpr size_t oneLineLength = 13;
 
 std::string textItem(const std::string& utf8, int y)
 {
-    return "(list " + notationQuoted(utf8) + " -1 " + std::to_string(y) + " (font \"Arial\" 12 2) " + bandInk + ")";
+    return "(list " + notationQuoted(utf8) + " -1 " + std::to_string(y) + " (font \"Arial\" 12 2) " + headingBandInk
+        + ")";
 }
 
 // The name on one line, or on two split at the blank nearest its middle.
@@ -56,17 +57,18 @@ std::string heading(const std::string& file, const std::string& name, int width)
         texts = textItem(qelToUtf8(lines[0]), 1) + " " + textItem(qelToUtf8(lines[1]), 15);
     }
     return "  (" + notationQuoted(file) + " (table (\"Width\" " + std::to_string(width) + ") (\"Height\" "
-        + std::to_string(headingHeight) + ") (\"Color\" " + panel + ") (\"Border\" " + band + ")\n    (\"Boxes\" (list (list 0 0 "
-        + std::to_string(width) + " " + std::to_string(nameBandHeight) + " " + band + ")))\n    (\"Texts\" (list " + texts
-        + "))))\n";
+        + std::to_string(headingHeight) + ") (\"Color\" " + headingPanel + ") (\"Border\" " + headingBand
+        + ")\n    (\"Boxes\" (list (list 0 0 " + std::to_string(width) + " " + std::to_string(nameBandHeight) + " "
+        + headingBand + ")))\n    (\"Texts\" (list " + texts + "))))\n";
 }
 
 // The sort mark: a small triangle pointing up (ascending) or down (descending).
 std::string mark(const std::string& file, bool up)
 {
     std::string triangle = up ? "7 3 12 11 2 11" : "2 3 12 3 7 11";
-    return "  (" + notationQuoted(file) + " (table (\"Width\" 14) (\"Height\" 14) (\"Color\" " + std::string(band)
-        + ")\n    (\"Shapes\" (list (list \"polygon\" " + bandInk + " " + triangle + ")))))\n";
+    return "  (" + notationQuoted(file) + " (table (\"Width\" 14) (\"Height\" 14) (\"Color\" "
+        + std::string(headingBand) + ")\n    (\"Shapes\" (list (list \"polygon\" " + headingBandInk + " " + triangle
+        + ")))))\n";
 }
 
 bool family(const qelValue& layout, const qelValue& columns, const char* fieldsKey, const char* widthsKey,
@@ -83,7 +85,7 @@ bool family(const qelValue& layout, const qelValue& columns, const char* fieldsK
     }
     for (int32_t i = 0; i < qelCount(fields); ++i) {
         qelValue name = qelGet(fields, i);
-        int width = qelContainsKey(widths, name) ? qelIntValue(qelGet(widths, name)) : defaultWidth;
+        int width = qelContainsKey(widths, name) ? qelIntValue(qelGet(widths, name)) : defaultHeadingWidth;
         // The key column is named for the records; a field whose figures need their unit has
         // its own title.
         qelValue title = qelContainsKey(titles, name) ? qelGet(titles, name) : name;

@@ -32,11 +32,11 @@ constexpr int sampleRate = 11025;
 struct Rgb {
     int r, g, b;
 };
-constexpr Rgb band { 0, 96, 112 };
-constexpr Rgb bandInk { 255, 255, 255 };
-constexpr Rgb accent { 255, 128, 64 };
-constexpr Rgb panel { 244, 255, 255 };
-constexpr Rgb ink { 0, 56, 64 };
+constexpr Rgb quizBand { 0, 96, 112 };
+constexpr Rgb quizBandInk { 255, 255, 255 };
+constexpr Rgb quizAccent { 255, 128, 64 };
+constexpr Rgb quizPanel { 244, 255, 255 };
+constexpr Rgb quizInk { 0, 56, 64 };
 
 std::string rgb(Rgb c)
 {
@@ -50,23 +50,24 @@ std::string two(int n)
 }
 
 // A panel with a title band: the dialogs' and pop-ups' ground. Lines follow under the band.
-std::string panelPicture(int w, int h, const std::string& title, const std::vector<std::string>& lines,
-    Rgb bandColour = band)
+std::string panelPicture(
+    int w, int h, const std::string& title, const std::vector<std::string>& lines, Rgb bandColour = quizBand)
 {
     std::string d = "(table (\"Width\" " + std::to_string(w) + ") (\"Height\" " + std::to_string(h) + ") (\"Color\" "
-        + rgb(panel) + ") (\"Border\" " + rgb(ink) + ") (\"BorderWidth\" 2)";
+        + rgb(quizPanel) + ") (\"Border\" " + rgb(quizInk) + ") (\"BorderWidth\" 2)";
     // Without a title the panel is a note: no band, the lines from the top.
     int y = 14;
     if (!title.empty()) {
         d += " (\"Boxes\" (list (list 2 2 " + std::to_string(w - 4) + " 30 " + rgb(bandColour) + ") (list 2 32 "
-            + std::to_string(w - 4) + " 3 " + rgb(accent) + ")))";
+            + std::to_string(w - 4) + " 3 " + rgb(quizAccent) + ")))";
         y = 44;
     }
     d += " (\"Texts\" (list";
     if (!title.empty())
-        d += " (list " + notationQuoted(title) + " -1 8 (font \"Arial\" 17 2) " + rgb(bandInk) + ")";
+        d += " (list " + notationQuoted(title) + " -1 8 (font \"Arial\" 17 2) " + rgb(quizBandInk) + ")";
     for (const std::string& line : lines) {
-        d += " (list " + notationQuoted(line) + " 14 " + std::to_string(y) + " (font \"Arial\" 14 0) " + rgb(ink) + ")";
+        d += " (list " + notationQuoted(line) + " 14 " + std::to_string(y) + " (font \"Arial\" 14 0) " + rgb(quizInk)
+            + ")";
         y += 20;
     }
     return d + ")))";
@@ -143,7 +144,7 @@ qelValue record(int32_t key, const qelValue& question, const std::string& where)
     return recordList(fields);
 }
 
-void build(const std::string& sourcePath, const std::string& media, const std::string& sources)
+void buildQuiz(const std::string& sourcePath, const std::string& media, const std::string& sources)
 {
     std::string error;
     qelValue source = readNotationFile(sourcePath, error);
@@ -239,7 +240,7 @@ bool buildQuiz(const std::string& sourcePath, const std::string& mediaFolder, co
     std::string& error)
 {
     try {
-        build(sourcePath, mediaFolder, sourcesFolder);
+        buildQuiz(sourcePath, mediaFolder, sourcesFolder);
         return true;
     } catch (const Failure& failure) {
         error = qelToUtf8(failure.message);

@@ -43,7 +43,7 @@ constexpr int32_t lastDay = 31;
 // Why: the review tells of the years the almanac covers; another year is a typing slip.
 constexpr int32_t firstYear = 1900, lastYear = 2099;
 
-std::string text(const qelValue& item, const char* key, const std::string& where)
+std::string itemText(const qelValue& item, const char* key, const std::string& where)
 {
     qelValue value = qelGet(item, key);
     if (!value.isString() || qelCount(value) == 0)
@@ -118,7 +118,7 @@ qelValue intList(const std::vector<const Article*>& articles)
     return list;
 }
 
-std::string lower(const std::string& cp1252)
+std::string lowerName(const std::string& cp1252)
 {
     return qelCString(qelLowerCase(qelValue(cp1252.c_str())));
 }
@@ -137,7 +137,7 @@ std::set<std::string> mediaFiles(const std::string& folder)
         for (int32_t i = 0; qelListObjectOf(items) && i < qelCount(items); ++i) {
             qelValue file = qelTableOf(qelGet(items, i)) ? qelGet(qelGet(items, i), "Arquivo") : qelNil;
             if (file.isString())
-                files.insert(lower(qelCString(file)));
+                files.insert(lowerName(qelCString(file)));
         }
     }
     return files;
@@ -164,7 +164,7 @@ ReviewSource readSource(const std::string& sourcePath)
 {
     qelValue source = readTable(sourcePath);
     ReviewSource review;
-    std::string set = text(source, "Conjunto", sourcePath);
+    std::string set = itemText(source, "Conjunto", sourcePath);
     if (set != "Retro" && set != "Retro98")
         throw Failure { sourcePath + ": \"Conjunto\" must be Retro or Retro98" };
     review.use98 = set == "Retro98";
@@ -182,20 +182,20 @@ ReviewSource readSource(const std::string& sourcePath)
             throw Failure { where + ": not a table" };
         Article article;
         article.number = i;
-        article.title = text(item, "Titulo", where);
-        article.category = categoryNumber(text(item, "Categoria", where), where);
-        std::string region = text(item, "Regiao", where);
+        article.title = itemText(item, "Titulo", where);
+        article.category = categoryNumber(itemText(item, "Categoria", where), where);
+        std::string region = itemText(item, "Regiao", where);
         if (region != "Brasil" && region != "Mundo")
             throw Failure { where + ": \"Regiao\" must be Brasil or Mundo" };
         article.region = region == "Brasil" ? review::brazilRegion : review::worldRegion;
         article.month = number(item, "Mes", 1, review::monthCount, where);
         article.day = number(item, "Dia", 1, lastDay, where);
-        article.body = text(item, "Texto", where);
+        article.body = itemText(item, "Texto", where);
         article.pictures = picturesOf(item, where);
         // The page shows a picture through the media index: one it does not hold would leave
         // the article without its page.
         for (const std::string& picture : article.pictures) {
-            if (!media.count(lower(picture)))
+            if (!media.count(lowerName(picture)))
                 throw Failure { where + ": the picture " + qelToUtf8(picture) + " is no media file" };
         }
         if (!titles.insert(article.title).second)

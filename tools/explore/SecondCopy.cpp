@@ -18,14 +18,14 @@ namespace {
         return text;
     }
 
-    std::string unquoted(const std::string& value)
+    std::string unquotedValue(const std::string& value)
     {
         return value.size() >= 2 && value.front() == '"' && value.back() == '"' ? value.substr(1, value.size() - 2) : std::string();
     }
 
-    bool isText(const std::string& value)
+    bool isQuotedText(const std::string& value)
     {
-        std::string text = unquoted(value);
+        std::string text = unquotedValue(value);
         return !text.empty() && text.find_first_not_of(' ') != std::string::npos;
     }
 
@@ -36,8 +36,8 @@ namespace {
         std::map<std::string, int> parts;
         const std::string joint = " / ";
         for (const auto& [value, count] : values) {
-            std::string text = unquoted(value);
-            if (!isText(value) || text.find(joint) == std::string::npos)
+            std::string text = unquotedValue(value);
+            if (!isQuotedText(value) || text.find(joint) == std::string::npos)
                 continue;
             for (size_t from = 0;;) {
                 size_t at = text.find(joint, from);
@@ -149,7 +149,7 @@ Fault twoCopiesFault(const RunOutcome& firstAlone, const RunOutcome& secondAlone
                 if (wrote.count(name) && kept[renamedTo] == 0)
                     missing += (missing.empty() ? "" : " ") + renamedTo;
             for (const auto& [value, count] : wrote) {
-                if (!isText(value) && value.front() == '"')
+                if (!isQuotedText(value) && value.front() == '"')
                     continue;
                 if (kept[value] >= count)
                     continue;
@@ -157,7 +157,9 @@ Fault twoCopiesFault(const RunOutcome& firstAlone, const RunOutcome& secondAlone
                     continue;
                 bool shortened = false;
                 for (const auto& [other, otherCount] : kept)
-                    shortened = shortened || (isText(other) && other != value && unquoted(value).rfind(unquoted(other), 0) == 0);
+                    shortened = shortened
+                        || (isQuotedText(other) && other != value
+                            && unquotedValue(value).rfind(unquotedValue(other), 0) == 0);
                 std::string& into = shortened ? cut : missing;
                 if (into.size() < 200)
                     into += (into.empty() ? "" : " ") + value;
@@ -175,7 +177,7 @@ Fault twoCopiesFault(const RunOutcome& firstAlone, const RunOutcome& secondAlone
         }
         std::map<std::string, int> held = dumpValues(left);
         for (const auto& [value, count] : held)
-            if (isText(value) && bothWrote.count(value) && count > bothWrote[value])
+            if (isQuotedText(value) && bothWrote.count(value) && count > bothWrote[value])
                 return { "two copies", file + " holds a value more often than both copies wrote it", "twice: " + value };
     }
     return {};
