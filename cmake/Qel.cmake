@@ -24,12 +24,35 @@ function(qel_standard_header target)
     target_precompile_headers(${target} REUSE_FROM qel_standard_header)
 endfunction()
 
+# qel_unity_build(TARGET) — in the sanitizer tree, TARGET's sources are compiled sixteen at a
+# time, one source including them, as the test programs' are: past the precompiled header, most of
+# a source's compile there is the project's headers, which the sources of one folder mostly share
+# and a batch parses once. With it the tree's whole build took 1,440 processor-seconds instead of
+# 2,100 (in batches of eight, on a busy machine), its libraries half their time. Sixteen rather
+# than eight: the twelve largest libraries took 340 to 285 processor-seconds in batches of sixteen
+# against 400 to 420 in batches of eight, in the same wall time at three jobs. The optimised tree
+# and the fuzz build compile every source alone, for qel_standard_header's reason. The sources of
+# one target therefore give the helpers of their anonymous namespaces, their static functions and
+# their macros names no other source of the target uses (whichever batches they fall in as
+# sources come and go).
+set(QEL_UNITY_BATCH 16)
+function(qel_unity_build target)
+    if(NOT QEL_SANITIZE OR QEL_FUZZ)
+        return()
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QEL_UNITY_BATCH})
+    # A class whose member's type is in its source's anonymous namespace is then, to the compiler,
+    # a class of an included file, which it warns of for headers only (as in the test programs).
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+endfunction()
+
 # qel_add_library(NAME SOURCES...) — one static library per subsystem folder. Sources include
 # each other as "framework/runtime/Value.h" and so on, relative to the repository root.
 function(qel_add_library name)
     add_library(${name} STATIC ${ARGN})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     qel_standard_header(${name})
+    qel_unity_build(${name})
 endfunction()
 
 # qel_add_class_library(NAME SOURCES...) — the library of a folder whose classes register
@@ -151,6 +174,7 @@ function(qel_add_fuzzer name)
         endif()
         add_executable(${name}_replay ${F_SOURCES} ${F_UNPARSED_ARGUMENTS})
         target_link_libraries(${name}_replay PRIVATE ${F_LIBS} qel_fuzz_replay_main)
+        qel_unity_build(${name}_replay)
         set_target_properties(${name}_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
         add_test(NAME fuzz_replay.${name} COMMAND ${name}_replay ${F_CORPUS})
     endif()
