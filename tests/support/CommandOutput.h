@@ -24,9 +24,11 @@ inline std::string commandOutput(const std::string& command)
 {
     std::string output;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char chunk[256];
-        while (size_t n = std::fread(chunk, 1, sizeof chunk, pipe))
-            output.append(chunk, n);
+        // Why 64 KiB a read: a window's picture (xwd) is a megabyte or more, read again and
+        // again while a test waits for it to change.
+        std::string chunk(65536, '\0');
+        while (size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe))
+            output.append(chunk.data(), n);
         ::pclose(pipe);
     }
     return output;

@@ -9,8 +9,10 @@
 #include "tests/support/BackgroundProcess.h"
 #include "tests/support/CommandOutput.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,21 +20,33 @@ namespace qel::test {
 
 // The first window on the display shown with the title, within LIMITMS; empty when none. The
 // system's message box has a title but no class, which xdotool's search passes over: the
-// windows are listed with xwininfo.
+// windows are listed with xwininfo. The list is read here rather than by a pipeline of its own,
+// so that each poll starts one command while no window has the title (a window takes seconds to
+// show under the sanitizers), and one more for each window that has it.
 inline std::string shownWindow(const std::string& title, int limitMs)
 {
-    std::string command = "timeout 10 xwininfo -root -tree | sed -n 's/^ *\\(0x[0-9a-f]*\\) \"" + title
-        + "\".*/\\1/p' | while read w; do timeout 10 xwininfo -id $w | grep -q IsViewable && echo $w; done"
-        + " | head -n 1";
+    const std::string named = " \"" + title + "\"";
     std::string id;
     pollUntil(
         [&] {
-            id = commandOutput(command);
-            return !id.empty();
+            std::istringstream tree(commandOutput("timeout 10 xwininfo -root -tree"));
+            // A window's line: its id, then its name in quotes.
+            for (std::string line; std::getline(tree, line);) {
+                size_t at = line.find_first_not_of(' ');
+                if (at == std::string::npos || line.compare(at, 2, "0x") != 0)
+                    continue;
+                size_t end = std::min(line.size(), line.find_first_not_of("0123456789abcdef", at + 2));
+                if (line.compare(end, named.size(), named) != 0)
+                    continue;
+                std::string window = line.substr(at, end - at);
+                if (commandOutput("timeout 10 xwininfo -id " + window).find("IsViewable") != std::string::npos) {
+                    id = window;
+                    return true;
+                }
+            }
+            return false;
         },
         limitMs);
-    if (!id.empty() && id.back() == '\n')
-        id.pop_back();
     return id;
 }
 
@@ -60,14 +74,21 @@ inline WindowPicture windowPicture(const std::string& window)
     size_t start = size_t(header) + size_t(colours) * 12;
     if (bits != 32 || width == 0 || row < width * 4 || start + size_t(row) * height > dump.size())
         return {};
-    WindowPicture picture { int(width), int(height), {} };
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x) {
-            const auto* p = reinterpret_cast<const uint8_t*>(dump.data() + start + size_t(y) * row + x * 4);
-            uint32_t value = order == 0 ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16
-                                        : uint32_t(p[3]) | uint32_t(p[2]) << 8 | uint32_t(p[1]) << 16;
-            picture.pixels.push_back(value & 0xFFFFFF);
-        }
+    // The pixels written in place, a row at a time: the tests are compiled without optimisation
+    // (and with the sanitizers in one tree), where a call per pixel made each of a window's
+    // pictures, taken again every poll while the test waits for one, cost more than xwd itself.
+    WindowPicture picture { int(width), int(height), std::vector<uint32_t>(size_t(width) * height) };
+    uint32_t* out = picture.pixels.data();
+    for (uint32_t y = 0; y < height; ++y) {
+        const auto* p = reinterpret_cast<const uint8_t*>(dump.data()) + start + size_t(y) * row;
+        const uint8_t* end = p + size_t(width) * 4;
+        if (order == 0)
+            for (; p != end; p += 4)
+                *out++ = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+        else
+            for (; p != end; p += 4)
+                *out++ = uint32_t(p[3]) | uint32_t(p[2]) << 8 | uint32_t(p[1]) << 16;
+    }
     return picture;
 }
 
@@ -79,11 +100,16 @@ inline bool showsAsIn(const WindowPicture& window, const platform::gfx::Surface&
     constexpr int caretPixels = 200;
     if (window.width != shot.width() || window.height != shot.height())
         return false;
+    // Row by row through plain pointers (a call per pixel is dear where the tests are compiled
+    // without optimisation), and no further once the pictures differ in more than the caret.
     int differ = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x)
-            if (window.pixels[size_t(y) * size_t(shot.width()) + size_t(x)] != (shot.pixel(x, y) & 0xFFFFFF))
-                ++differ;
+    const uint32_t* shown = window.pixels.data();
+    for (int y = 0; y < shot.height() && differ < caretPixels; ++y) {
+        const uint32_t* wanted = shot.row(y);
+        const uint32_t* end = wanted + shot.width();
+        for (; wanted != end; ++wanted, ++shown)
+            differ += *shown != (*wanted & 0xFFFFFF);
+    }
     return differ < caretPixels;
 }
 
