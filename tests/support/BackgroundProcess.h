@@ -5,6 +5,7 @@
 // when the test dies; its output goes to a file the test may read; it is stopped, and waited
 // for within a bound, when the object goes.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -89,17 +90,22 @@ private:
     std::string m_startTime;
 };
 
-// Calls READY every 50 ms until it answers true, at most LIMITMS milliseconds by the clock (the
-// time READY itself takes, a command it runs on a loaded machine, counts); its last answer.
+// Calls READY until it answers true, at most LIMITMS milliseconds by the clock (the time READY
+// itself takes, a command it runs on a loaded machine, counts); its last answer. The pause between
+// calls starts at 50 ms and grows by half each time up to 250 ms: what comes soon is seen soon,
+// and a long wait (a window's start under the sanitizers takes seconds) does not start a command
+// or take a window's picture twenty times a second all through.
 template<typename Ready> bool pollUntil(Ready ready, int limitMs)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    int pauseMs = 50;
     while (true) {
         if (ready())
             return true;
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        pauseMs = std::min(pauseMs + pauseMs / 2, 250);
     }
 }
 
