@@ -13,6 +13,7 @@
 #include "framework/ui/ListScrolling.h"
 #include "framework/ui/Perform.h"
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -99,6 +100,7 @@ void AgenDiaForm::draw()
     qelValue flag = contentElement(doy, agendarecord::factFlagElement);
     setDisabled(property("Voc\xeaSabiaImg"), !(flag.type() == QEL_INT_TYPE && flag.payload() == agendarecord::hasFact), false);
     showText("Texto1", contentElement(doy, agendarecord::factElement));
+    markArrows(agendaStep(m_date, -1).has_value(), agendaStep(m_date, 1).has_value());
     AgendaForm::draw();
     if (m_agendaUnread)
         drawUnreadNotice();
@@ -220,8 +222,12 @@ void AgenDiaForm::handleControl(const qelValue& control)
     if (leavesDay)
         storeDay();
     if (name == "Previous" || name == "Next") {
-        m_date = m_year.step(m_date, name == "Next" ? 1 : -1);
-        draw();
+        // Why no step past the agenda's first or last day: the arrow is greyed there, and a
+        // press that still arrives (a key) leaves the day as it is.
+        if (std::optional<AgendaDate> date = agendaStep(m_date, name == "Next" ? 1 : -1)) {
+            moveTo(*date);
+            draw();
+        }
         return;
     }
     // A key that only moved a list's selection edits nothing: Enter does (and is used up, so

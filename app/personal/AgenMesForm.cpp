@@ -12,6 +12,7 @@
 #include "framework/ui/ControlObject.h"
 #include "framework/ui/Perform.h"
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -48,6 +49,7 @@ void AgenMesForm::fillDayCells()
     const qelValue& holidays = this->holidays();
     int32_t length = m_year.monthLength[size_t(m_date.month)];
     int32_t doy = m_date.dayOfYear - m_date.day + 1;
+    markArrows(agendaStepMonths(m_date, -1).has_value(), agendaStepMonths(m_date, 1).has_value());
     for (int32_t i = 1, n = cellCount(); i <= n; ++i) {
         qelControlObject* cell = qelControlOf(property("Spot" + std::to_string(i)));
         if (!cell)
@@ -130,7 +132,7 @@ void AgenMesForm::handleControl(const qelValue& control)
     qelValue name = nameOf(control);
     if (controlHas(control, "Day")) {
         int32_t day = intOf(qelControlOf(control)->getProperty("Day"));
-        m_date = m_year.date(m_date.month, day);
+        moveTo(m_year.date(m_date.month, day));
         if (qelIsTrue(qelPerformAction(control, "dblClicked")))
             goToForm(qelValue("AgenDiaForm"), dateTable());
         else
@@ -138,9 +140,12 @@ void AgenMesForm::handleControl(const qelValue& control)
         return;
     }
     if (name == "Previous" || name == "Next") {
-        int32_t month = (m_date.month + (name == "Next" ? 1 : 11)) % 12;
-        m_date = m_year.date(month, m_date.day);
-        draw();
+        // The months before January 1900 and after December 2199 are not the agenda's: the
+        // arrow is greyed there, and a press that still arrives leaves the month as it is.
+        if (std::optional<AgendaDate> date = agendaStepMonths(m_date, name == "Next" ? 1 : -1)) {
+            moveTo(*date);
+            draw();
+        }
         return;
     }
     AgendaForm::handleControl(control);

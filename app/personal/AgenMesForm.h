@@ -7,7 +7,7 @@
 // else "M<day>", each with the mask "M<day>Msk"; over it the day's icon from "Signos&Luas" and
 // the marks "TextoIco" (the almanac has a text for the day) and "ComprIco" (the user has an
 // entry). A click selects a day, a double click opens it in the day view; "Previous" and "Next"
-// change the month round the year.
+// change the month, across the years.
 
 #include "app/personal/AgendaForm.h"
 

@@ -74,49 +74,55 @@ void AgenSemanaForm::open(const qelValue& data)
     AgendaForm::open(data);
 }
 
+std::optional<AgendaDate> AgenSemanaForm::dateOfCell(int32_t cell) const
+{
+    return agendaStep(m_date, cell - 1 - m_date.weekday);
+}
+
 void AgenSemanaForm::fillWeekCells()
 {
-    const qelValue& holidays = this->holidays();
-    int32_t firstDoy = m_date.dayOfYear - m_date.weekday;
     for (int32_t i = 1, n = cellCount(); i <= n; ++i) {
         qelControlObject* cell = qelControlOf(property("Spot" + std::to_string(i)));
         if (!cell)
             continue;
-        int32_t doy = firstDoy + i - 1;
+        std::optional<AgendaDate> shown = dateOfCell(i);
         cell->setProperty("Disabled", qelFalse);
         cell->removeProperty("Month");
-        if (doy < 0 || doy >= m_year.length()) {
+        cell->removeProperty("Year");
+        // Only the days before 1 January 1900 and after 31 December 2199 are no day of the week.
+        if (!shown) {
             cell->setProperty("Disabled", qelTrue);
             cell->setProperty("Image", qelNil);
             cell->setProperty("Mask", qelNil);
             continue;
         }
-        AgendaDate shown = m_year.dateOfDay(doy);
-        if (shown.month != m_date.month)
-            cell->setProperty("Month", qelMakeInt(shown.month));
-        std::string picture = "S" + std::to_string(shown.day);
-        qelValue image = doy == m_date.dayOfYear ? property("SDaySel")
-            : listHasInt(holidays, doy)          ? property("SDayHol")
-                                                 : property(picture);
+        if (shown->month != m_date.month)
+            cell->setProperty("Month", qelMakeInt(shown->month));
+        if (shown->year != m_date.year)
+            cell->setProperty("Year", qelMakeInt(shown->year));
+        std::string picture = "S" + std::to_string(shown->day);
+        qelValue image = shown->dayOfYear == m_date.dayOfYear && shown->year == m_date.year ? property("SDaySel")
+            : isHoliday(*shown)                               ? property("SDayHol")
+                                                              : property(picture);
         cell->setProperty("Image", image);
         cell->setProperty("Mask", property(picture + "Msk"));
-        cell->setProperty("Day", textValue(std::to_string(shown.day)));
+        cell->setProperty("Day", textValue(std::to_string(shown->day)));
     }
 }
 
-qelValue AgenSemanaForm::dayText(int32_t doy)
+qelValue AgenSemanaForm::dayText(const AgendaDate& date)
 {
-    return contentElement(doy, agendarecord::dayTextElement);
+    return contentElement(date, agendarecord::dayTextElement);
 }
 
-qelValue AgenSemanaForm::secondText(int32_t doy)
+qelValue AgenSemanaForm::secondText(const AgendaDate& date)
 {
-    return didYouKnow(contentElement(doy, agendarecord::factElement));
+    return didYouKnow(contentElement(date, agendarecord::factElement));
 }
 
-std::vector<std::string> AgenSemanaForm::appointmentLines(int32_t doy)
+std::vector<std::string> AgenSemanaForm::appointmentLines(const AgendaDate& date)
 {
-    qelValue record = agendaDayRecord(m_agenda, m_year.dateOfDay(doy));
+    qelValue record = agendaDayRecord(m_agenda, date);
     qelValue rows = record.isNil() ? qelNil : qelGet(record, qelValue("Compromissos"));
     std::vector<std::string> lines;
     for (int32_t i = 0, n = rows.type() == QEL_LIST_TYPE ? qelCount(rows) : 0; i < n; ++i) {
@@ -128,9 +134,9 @@ std::vector<std::string> AgenSemanaForm::appointmentLines(int32_t doy)
     return lines;
 }
 
-std::vector<std::string> AgenSemanaForm::reminderLines(int32_t doy)
+std::vector<std::string> AgenSemanaForm::reminderLines(const AgendaDate& date)
 {
-    qelValue record = agendaDayRecord(m_agenda, m_year.dateOfDay(doy));
+    qelValue record = agendaDayRecord(m_agenda, date);
     qelValue reminders = record.isNil() ? qelNil : qelGet(record, qelValue("Lembretes"));
     std::vector<std::string> lines;
     for (int32_t i = 0, n = reminders.type() == QEL_LIST_TYPE ? qelCount(reminders) : 0; i < n; ++i) {
@@ -199,33 +205,31 @@ void AgenSemanaForm::draw()
     if (m_agendaUnread)
         readAgenda();
     fillWeekCells();
+    markArrows(agendaStep(m_date, -1).has_value(), agendaStep(m_date, 1).has_value());
     AgendaForm::draw();
     const qelValue& signs = dayIcons();
     bool hasSigns = signs.type() == QEL_TABLE_TYPE;
     int32_t dx = hasSigns ? intOf(qelGet(signs, qelValue(agendarecord::iconXKey))) : 0;
     int32_t dy = hasSigns ? intOf(qelGet(signs, qelValue(agendarecord::iconYKey))) : 0;
-    int32_t doy = m_date.dayOfYear - m_date.weekday;
-    for (int32_t i = 1, n = cellCount(); i <= n; ++i, ++doy) {
+    for (int32_t i = 1, n = cellCount(); i <= n; ++i) {
         qelValue first = property("DayText" + std::to_string(i));
         qelValue second = property("Texto" + std::to_string(i));
-        if (doy < 0 || doy >= m_year.length()) {
+        std::optional<AgendaDate> date = dateOfCell(i);
+        if (!date) {
             setDisabled(first, true);
             setDisabled(second, true);
             continue;
         }
         qelControlObject* cell = qelControlOf(property("Spot" + std::to_string(i)));
-        qelValue key = textValue(agendaDayKey(doy));
-        if (cell && hasSigns && qelContainsKey(signs, key)) {
-            qelValue icon = qelResolve(qelGet(signs, key));
-            if (!icon.isNil())
-                qelShowImageAt(icon, intOf(cell->getProperty("X")) + dx, intOf(cell->getProperty("Y")) + dy, 0, 0, 0, 0);
-        }
+        qelValue icon = cell && hasSigns ? dayIcon(*date) : qelNil;
+        if (!icon.isNil())
+            qelShowImageAt(icon, intOf(cell->getProperty("X")) + dx, intOf(cell->getProperty("Y")) + dy, 0, 0, 0, 0);
         if (m_showReminders) {
-            showLines(first, appointmentLines(doy));
-            showLines(second, reminderLines(doy));
+            showLines(first, appointmentLines(*date));
+            showLines(second, reminderLines(*date));
         } else {
-            showText(first, dayText(doy));
-            showText(second, secondText(doy));
+            showText(first, dayText(*date));
+            showText(second, secondText(*date));
         }
     }
     // Why there: the days' texts fill the page; under the last day, one line fits.
@@ -237,11 +241,11 @@ void AgenSemanaForm::handleControl(const qelValue& control)
 {
     qelValue name = nameOf(control);
     if (controlHas(control, "Day")) {
-        int32_t day = intOf(qelControlOf(control)->getProperty("Day"));
-        int32_t month = m_date.month;
-        if (controlHas(control, "Month"))
-            month = intOf(qelControlOf(control)->getProperty("Month"), month);
-        m_date = m_year.date(month, day);
+        qelControlObject* cell = qelControlOf(control);
+        int32_t day = intOf(cell->getProperty("Day"));
+        int32_t month = controlHas(control, "Month") ? intOf(cell->getProperty("Month"), m_date.month) : m_date.month;
+        int32_t year = controlHas(control, "Year") ? agendaClampYear(intOf(cell->getProperty("Year"), m_date.year)) : m_date.year;
+        moveTo(AgendaYear::of(year).date(month, day));
         if (qelIsTrue(qelPerformAction(control, "dblClicked")))
             goToForm(qelValue("AgenDiaForm"), dateTable());
         else
@@ -257,14 +261,9 @@ void AgenSemanaForm::handleControl(const qelValue& control)
         return;
     }
     if (name == "Previous" || name == "Next") {
-        int32_t last = m_year.length() - 1;
-        int32_t doy = m_date.dayOfYear + (name == "Next" ? 7 : -7);
-        // A week step stops at the year's first or last day; from there it goes round.
-        if (name == "Next")
-            doy = m_date.dayOfYear == last ? 0 : doy > last ? last : doy;
-        else
-            doy = m_date.dayOfYear == 0 ? last : doy < 0 ? 0 : doy;
-        m_date = m_year.dateOfDay(doy);
+        // A week on or back, across the years; the last step stops at the agenda's first or
+        // last day, where the arrow is greyed.
+        moveTo(agendaStepWithin(m_date, name == "Next" ? 7 : -7));
         draw();
         return;
     }

@@ -23,14 +23,38 @@ std::array<int32_t, 12> monthLengthsOf(int32_t year)
     return lengths;
 }
 
+// Days from 1 January of year 1 to 1 January of `year`.
+int64_t daysBefore(int64_t year)
+{
+    int64_t before = year - 1;
+    return before * 365 + before / 4 - before / 100 + before / 400;
+}
+
+int64_t dayNumberOf(const AgendaDate& date)
+{
+    return daysBefore(date.year) + date.dayOfYear;
+}
+
+AgendaDate dateOfDayNumber(int64_t number)
+{
+    // A first guess from the mean length of the Gregorian year, then the year that holds the day.
+    int64_t year = number * 400 / 146097 + 1;
+    while (daysBefore(year) > number)
+        --year;
+    while (daysBefore(year + 1) <= number)
+        ++year;
+    return AgendaYear::of(int32_t(year)).dateOfDay(int32_t(number - daysBefore(year)));
+}
+
 } // namespace
 
-AgendaYear AgendaYear::fromClock(int32_t year, int32_t weekday, int32_t dayOfYear)
+AgendaYear AgendaYear::of(int32_t year)
 {
     AgendaYear result;
     result.year = year;
     result.monthLength = monthLengthsOf(year);
-    result.firstWeekday[0] = modulo(int64_t(weekday) - dayOfYear, 7);
+    // 1 January of year 1 was a Monday in the proleptic Gregorian calendar.
+    result.firstWeekday[0] = modulo(daysBefore(year) + 1, 7);
     for (int m = 1; m < 12; ++m)
         result.firstWeekday[m] = modulo(int64_t(result.firstWeekday[m - 1]) + result.monthLength[m - 1], 7);
     return result;
@@ -58,6 +82,7 @@ AgendaDate AgendaYear::date(int32_t month, int32_t day) const
     d.day = day < 1 ? 1 : day > monthLength[d.month] ? monthLength[d.month] : day;
     d.dayOfYear = dayOfYear(d.month, d.day);
     d.weekday = weekdayOf(d.month, d.day);
+    d.year = year;
     return d;
 }
 
@@ -70,9 +95,43 @@ AgendaDate AgendaYear::dateOfDay(int32_t dayOfYear) const
     return date(month, rest + 1);
 }
 
-AgendaDate AgendaYear::step(const AgendaDate& from, int32_t days) const
+AgendaDate agendaFirstDate()
 {
-    return dateOfDay(from.dayOfYear + days);
+    return AgendaYear::of(agendaFirstYear).date(0, 1);
+}
+
+AgendaDate agendaLastDate()
+{
+    return AgendaYear::of(agendaLastYear).date(11, 31);
+}
+
+int32_t agendaClampYear(int32_t year)
+{
+    return year < agendaFirstYear ? agendaFirstYear : year > agendaLastYear ? agendaLastYear : year;
+}
+
+std::optional<AgendaDate> agendaStep(const AgendaDate& from, int32_t days)
+{
+    int64_t number = dayNumberOf(from) + days;
+    if (number < dayNumberOf(agendaFirstDate()) || number > dayNumberOf(agendaLastDate()))
+        return std::nullopt;
+    return dateOfDayNumber(number);
+}
+
+AgendaDate agendaStepWithin(const AgendaDate& from, int32_t days)
+{
+    if (std::optional<AgendaDate> date = agendaStep(from, days))
+        return *date;
+    return days < 0 ? agendaFirstDate() : agendaLastDate();
+}
+
+std::optional<AgendaDate> agendaStepMonths(const AgendaDate& from, int32_t months)
+{
+    int64_t index = int64_t(from.year) * 12 + from.month + months;
+    int64_t year = index >= 0 ? index / 12 : (index - 11) / 12;
+    if (year < agendaFirstYear || year > agendaLastYear)
+        return std::nullopt;
+    return AgendaYear::of(int32_t(year)).date(modulo(index, 12), from.day);
 }
 
 std::optional<AgendaDate> agendaDateOfText(std::string_view text, const AgendaYear& year)
@@ -118,8 +177,7 @@ std::optional<int32_t> calendarWeekdayOf(std::string_view typed)
     if (day < 1 || day > lengths[size_t(month - 1)])
         return std::nullopt;
     // Days since 1 January of year 1 (a Monday in the proleptic Gregorian calendar).
-    int64_t before = int64_t(year) - 1;
-    int64_t days = before * 365 + before / 4 - before / 100 + before / 400;
+    int64_t days = daysBefore(year);
     for (int32_t m = 0; m < month - 1; ++m)
         days += lengths[size_t(m)];
     days += day - 1;

@@ -1,14 +1,14 @@
 #pragma once
 
-// The agenda's calendar: a one-year agenda without a year number. A day is its day of the year
-// counted from 0 (1 January is 0) in the clock's year; months run 0 = January to 11, weekdays
-// 0 = Sunday to 6. The clock's year decides February's length (the Gregorian rule: every fourth
-// year, but not the centuries that 400 does not divide) and the weekday of 1 January, and every
-// view steps through the same month lengths, so a date has one day of the year however it is
-// reached. The user's days carry no year: their records are keyed by day and month
-// (agendaRecordKey, AgendaFile.h), so they come back on their dates in every year; the almanac's
-// content shown on them (holidays, feasts, signs, the moon) is the clock's year's
-// (AgendaContent.h).
+// The agenda's calendar: the Gregorian calendar of the years the agenda covers, agendaFirstYear
+// to agendaLastYear (AgendaYearContent.h: the years the almanac's content can be computed for).
+// A date carries its year; inside it a day is also its day of the year counted from 0 (1 January
+// is 0), months run 0 = January to 11 and weekdays 0 = Sunday to 6. Every view steps through the
+// one calendar (agendaStep), so a date has one day of the year and one weekday however it is
+// reached, and the steps cross from one year into the next. The user's days carry no year: their
+// records are keyed by day and month (agendaRecordKey, AgendaFile.h), so they come back on their
+// dates in every year; the almanac's content shown on a day (holidays, feasts, signs, the moon)
+// is the day's own year's (AgendaContent.h).
 
 #include "app/personal/records/AgendaYearContent.h"
 
@@ -25,17 +25,18 @@ struct AgendaDate {
     int32_t month = 0; // 0 .. 11
     int32_t weekday = 0; // 0 = Sunday .. 6
     int32_t dayOfYear = 0; // from 0
+    int32_t year = 0;
 };
 
-// The year the clock gives: its number, its month lengths and the weekday each month begins on.
+// One year of the calendar: its number, its month lengths and the weekday each month begins on.
 struct AgendaYear {
     int32_t year = 0;
     std::array<int32_t, 12> monthLength {};
     std::array<int32_t, 12> firstWeekday {};
 
-    // The year of a clock date: February from the year, the first weekdays from the clock's
-    // weekday and day of the year.
-    static AgendaYear fromClock(int32_t year, int32_t weekday, int32_t dayOfYear);
+    // The year `year` of the Gregorian calendar (February's length by its rule: every fourth
+    // year, but not the centuries that 400 does not divide).
+    static AgendaYear of(int32_t year);
 
     int32_t length() const { return monthLength[1] == 29 ? 366 : 365; }
     // The day of the year of day `day` of `month` (both taken as they are).
@@ -45,13 +46,26 @@ struct AgendaYear {
     AgendaDate date(int32_t month, int32_t day) const;
     // The date of a day of the year (taken into 0 .. length - 1).
     AgendaDate dateOfDay(int32_t dayOfYear) const;
-    // The date `days` days on (or back, when negative), round the year's end.
-    AgendaDate step(const AgendaDate& from, int32_t days) const;
 };
+
+// The first and last days the agenda shows: 1 January of agendaFirstYear, 31 December of
+// agendaLastYear.
+AgendaDate agendaFirstDate();
+AgendaDate agendaLastDate();
+// A year brought into the agenda's years.
+int32_t agendaClampYear(int32_t year);
+// The date `days` days on (or back, when negative), across the years; nothing when that day lies
+// outside the agenda's years.
+std::optional<AgendaDate> agendaStep(const AgendaDate& from, int32_t days);
+// The date `days` days on or back, stopped at the agenda's first or last day.
+AgendaDate agendaStepWithin(const AgendaDate& from, int32_t days);
+// The same day (clamped to the month's length) `months` months on or back, across the years;
+// nothing when that month lies outside the agenda's years.
+std::optional<AgendaDate> agendaStepMonths(const AgendaDate& from, int32_t months);
 
 // The date of a text "Ter, 05 Mai 1998": the day from the two characters at 5, the month from the
 // abbreviation at 8; nothing when the text has no such day and month. The year and weekday
-// written in the text are not used: the date lies in the clock's year.
+// written in the text are not used: the date lies in the year given.
 std::optional<AgendaDate> agendaDateOfText(std::string_view text, const AgendaYear& year);
 
 // The perpetual calendar: the weekday (0 = Sunday) of a date typed as "dd/mm/yyyy" (exactly ten

@@ -39,10 +39,10 @@ std::optional<AgendaRules> diskRules()
 
 } // namespace
 
-void AgendaContent::open(int32_t year, const qelValue& diskHolidays, const qelValue& diskIcons)
+void AgendaContent::open(int32_t year, const qelValue& archive, const qelValue& diskHolidays, const qelValue& diskIcons)
 {
     close();
-    m_archive = openAgendaContent();
+    m_archive = archive;
     if (compute(year, diskIcons))
         return;
     m_records = m_archive;
@@ -67,7 +67,7 @@ bool AgendaContent::compute(int32_t year, const qelValue& diskIcons)
     if (!content)
         return true;
     // The disk's day of the year of each month's day: where its "você sabia" is.
-    AgendaYear diskYear = AgendaYear::fromClock(rules->year, 0, 0);
+    AgendaYear diskYear = AgendaYear::of(rules->year);
     for (int32_t n = 0; n < agendaRecordCount; ++n) {
         std::string fact;
         if (n < int32_t(content->days.size())) {

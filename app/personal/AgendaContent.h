@@ -19,10 +19,11 @@
 
 class AgendaContent {
 public:
-    // Opens the content of the year; the disk's holidays and icons are the views' "Feriados" and
-    // "Signos&Luas" as their resource names them (nil when missing).
-    void open(int32_t year, const qelValue& diskHolidays, const qelValue& diskIcons);
-    // Releases the disk's archive and what was computed.
+    // Opens the content of the year from the disk's content archive (openAgendaContent, shared
+    // by the years a view shows: the archive is opened once); the disk's holidays and icons are
+    // the views' "Feriados" and "Signos&Luas" as their resource names them (nil when missing).
+    void open(int32_t year, const qelValue& archive, const qelValue& diskHolidays, const qelValue& diskIcons);
+    // Releases what was computed and the archive.
     void close();
 
     // Element `element` of the record of the day of the year; nil when there is none.

@@ -254,7 +254,7 @@ std::string agendaRecordKey(const AgendaDate& date)
         return leapDayKey;
     // The days counted as in 1998, the common year whose files the keys keep meaning what they
     // meant (the weekdays play no part).
-    static const AgendaYear commonYear = AgendaYear::fromClock(1998, 0, 0);
+    static const AgendaYear commonYear = AgendaYear::of(1998);
     return std::to_string(commonYear.dayOfYear(date.month, date.day));
 }
 

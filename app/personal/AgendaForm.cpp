@@ -1,6 +1,7 @@
 #include "app/personal/AgendaForm.h"
 
 #include "app/personal/AgendaFile.h"
+#include "app/personal/records/AgendaRecords.h"
 #include "app/shell/ShellHooks.h"
 #include "framework/display/Cursor.h"
 #include "framework/display/DrawingInterface.h"
@@ -97,36 +98,83 @@ void AgendaForm::setDisabled(const qelValue& control, bool disabled, bool draw)
         qelPerformAction(control, "Draw");
 }
 
+const AgendaContent& AgendaForm::contentOf(int32_t year)
+{
+    if (m_contents[0].year != year) {
+        std::swap(m_contents[0], m_contents[1]);
+        if (m_contents[0].year != year) {
+            if (m_archive.isNil())
+                m_archive = openAgendaContent();
+            m_contents[0].content.open(year, m_archive, property("Feriados"), property("Signos&Luas"));
+            m_contents[0].year = year;
+        }
+    }
+    return m_contents[0].content;
+}
+
+qelValue AgendaForm::contentElement(const AgendaDate& date, int32_t element)
+{
+    return contentOf(date.year).element(date.dayOfYear, element);
+}
+
 qelValue AgendaForm::contentElement(int32_t dayOfYear, int32_t element)
 {
-    return m_content.element(dayOfYear, element);
+    return contentOf(m_date.year).element(dayOfYear, element);
+}
+
+bool AgendaForm::isHoliday(const AgendaDate& date)
+{
+    return listHasInt(contentOf(date.year).holidays(), date.dayOfYear);
+}
+
+qelValue AgendaForm::dayIcon(const AgendaDate& date)
+{
+    const qelValue& icons = contentOf(date.year).icons();
+    qelValue key = qelStringValue(agendaDayKey(date.dayOfYear).c_str());
+    if (icons.type() != QEL_TABLE_TYPE || !qelContainsKey(icons, key))
+        return qelNil;
+    return qelResolve(qelGet(icons, key));
+}
+
+void AgendaForm::moveTo(const AgendaDate& date)
+{
+    if (date.year != m_year.year)
+        m_year = AgendaYear::of(date.year);
+    m_date = date;
 }
 
 void AgendaForm::setDate(const qelValue& data)
 {
     if (m_dateSet)
         return;
+    // Today, brought into the agenda's years when the clock lies outside them.
     qelValue clock = qelDateTime(qelCurrentTime());
-    m_year = AgendaYear::fromClock(qelGetInt(clock, "Year"), qelGetInt(clock, "Day of Week"), qelGetInt(clock, "Day of Year"));
-    AgendaDate today = m_year.dateOfDay(qelGetInt(clock, "Day of Year"));
-    m_date = today;
+    int32_t clockYear = qelGetInt(clock, "Year");
+    AgendaYear year = AgendaYear::of(agendaClampYear(clockYear));
+    AgendaDate today = clockYear < agendaFirstYear ? agendaFirstDate()
+        : clockYear > agendaLastYear               ? agendaLastDate()
+                                                   : year.dateOfDay(qelGetInt(clock, "Day of Year"));
     bool isTable = data.type() == QEL_TABLE_TYPE;
     if (isTable && qelContainsKey(data, qelValue("Day"))) {
-        // The day and month say the date; the day of the year and the weekday follow from them
-        // in the clock's year, so a date never gets two keys.
+        // The day, month and year say the date; the day of the year and the weekday follow from
+        // them, so a date never gets two keys. A table without a year is in the clock's.
+        if (auto given = dateField(data, "Year"))
+            year = AgendaYear::of(agendaClampYear(*given));
         auto day = dateField(data, "Day");
         auto month = dateField(data, "Month");
         if (day && month && *month >= 0 && *month <= 11)
-            m_date = m_year.date(*month, *day);
+            today = year.date(*month, *day);
         else if (auto dayOfYear = dateField(data, "Day of Year"))
-            m_date = m_year.dateOfDay(*dayOfYear);
+            today = year.dateOfDay(*dayOfYear);
     } else if (isTable && qelContainsKey(data, qelValue("Text"))) {
         qelValue text = qelGet(data, qelValue("Text"));
         if (text.isString()) {
-            if (auto date = agendaDateOfText(qelCString(text), m_year))
-                m_date = *date;
+            if (auto date = agendaDateOfText(qelCString(text), year))
+                today = *date;
         }
     }
+    m_year = AgendaYear::of(today.year);
+    m_date = today;
     m_dateSet = 1;
 }
 
@@ -150,7 +198,6 @@ void AgendaForm::open(const qelValue& data)
     }
     setMenuBarDisabled(m_standAlone != 0);
     setDate(data);
-    m_content.open(m_year.year, property("Feriados"), property("Signos&Luas"));
     readAgenda();
     m_monthButton = qelNil;
     VLTextForm::open(data);
@@ -181,7 +228,11 @@ void AgendaForm::drawUnreadNotice(int32_t left, int32_t top, int32_t width, int3
 
 void AgendaForm::close()
 {
-    m_content.close();
+    for (YearContent& content : m_contents) {
+        content.content.close();
+        content.year = 0;
+    }
+    m_archive = qelNil;
     // The days changed here are written by the save point that closes the view (the screen left,
     // the quit, the end: VelarimApp), with every other user file's waiting changes.
     m_agenda = qelNil;
@@ -198,6 +249,32 @@ void AgendaForm::draw()
             qelShowImageAt(bar, 0, 0, 0, 0, 0, 0);
     }
     markMonthButton();
+    drawYear();
+}
+
+void AgendaForm::drawYear()
+{
+    // Why there: left of "Jan" the row of month buttons has room for four digits in every view,
+    // and the year reads as the heading of the months beside it. The title band's green.
+    constexpr int32_t left = 16, top = 64, width = 40, height = 22;
+    constexpr int32_t yearColor = 0x465C1A;
+    constexpr int32_t transparent = -1;
+    qelValue year = qelStringValue(std::to_string(m_date.year).c_str());
+    qelValue font = qelSetFont(qelFontValue(qelValue("Arial"), 13, qelFontBold));
+    int32_t textWidth = 0, textHeight = 0;
+    qelMeasureString(year, qelNil, &textWidth, &textHeight);
+    int32_t color = qelSetColor(yearColor);
+    int32_t back = qelSetBackColor(transparent);
+    qelDrawTextInRect(year, left + (width - textWidth) / 2, top + (height - textHeight) / 2, textWidth + 1, textHeight, 0, 0);
+    qelSetBackColor(back);
+    qelSetColor(color);
+    qelSetFont(font);
+}
+
+void AgendaForm::markArrows(bool canGoBack, bool canGoOn)
+{
+    setDisabled(property("Previous"), !canGoBack, false);
+    setDisabled(property("Next"), !canGoOn, false);
 }
 
 void AgendaForm::markMonthButton()
@@ -257,7 +334,7 @@ void AgendaForm::handleControl(const qelValue& control)
         // Why: the month buttons carry 1 .. 12; anything else names no month.
         if (id < 1 || id > 12)
             return;
-        m_date = m_year.date(id - 1, m_date.day);
+        moveTo(m_year.date(id - 1, m_date.day));
         draw();
         return;
     }
@@ -285,7 +362,9 @@ qelValue AgendaForm::historyText()
     qelPut(table, qelValue("Day of Year"), text(m_date.dayOfYear));
     qelPut(table, qelValue("Day of Week"), text(m_date.weekday));
     qelPut(table, qelValue("Month"), text(m_date.month));
-    std::string entry = "Agenda em: " + std::to_string(m_date.day) + "/" + agendaMonthAbbrev[size_t(m_date.month)];
+    qelPut(table, qelValue("Year"), text(m_date.year));
+    std::string entry = "Agenda em: " + std::to_string(m_date.day) + "/" + agendaMonthAbbrev[size_t(m_date.month)] + "/"
+        + std::to_string(m_date.year);
     qelPut(table, qelValue("History Text"), qelStringValue(entry.c_str()));
     qelPut(table, qelValue("StandAlone"), qelMakeBoolean(m_standAlone));
     return table;
@@ -298,6 +377,7 @@ qelValue AgendaForm::dateTable()
     qelPut(table, qelValue("Day of Week"), qelMakeInt(m_date.weekday));
     qelPut(table, qelValue("Day of Year"), qelMakeInt(m_date.dayOfYear));
     qelPut(table, qelValue("Month"), qelMakeInt(m_date.month));
+    qelPut(table, qelValue("Year"), qelMakeInt(m_date.year));
     qelPut(table, qelValue("StandAlone"), qelMakeBoolean(m_standAlone));
     return table;
 }

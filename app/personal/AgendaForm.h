@@ -1,10 +1,10 @@
 #pragma once
 
 // AgendaForm: the base of the agenda's day, month and week views. It holds the agenda's date
-// (in the clock's year, see AgendaCalendar.h), the user's agenda table read from Agenda.DTT at
+// (with its year, see AgendaCalendar.h), the user's agenda table read from Agenda.DTT at
 // open (and at each later draw while the file could not be read, with the days changed and not
 // saved yet), the days changed in it kept for the program's next save point (AgendaFile.h: the
-// screen left, the quit, the end), the almanac's content of the clock's year (AgendaContent.h:
+// screen left, the quit, the end), the almanac's content of the years shown (AgendaContent.h:
 // the days' records, the holidays and the icons), the stand-alone mode (the
 // agenda started alone from the command line: the menu bar's section buttons are disabled and
 // "StandAloneBar" covers the bar) and the row of month buttons "Jan" .. "Dez", of which the
@@ -12,14 +12,17 @@
 // views on the same date, "Calendário" runs the calendar dialog; a month button ("MesID" 1..12)
 // moves the date into that month.
 //
-// A view opens with nil (today), a date table ("Day", "Month", "Day of Week", "Day of Year": ints
-// or decimal text, optionally "StandAlone"), or {"Text": "Ter, 05 Mai 1998"} from the word
-// search. Its history entry is such a date table, so going back returns to the same day and mode.
+// A view opens with nil (today), a date table ("Day", "Month", "Day of Week", "Day of Year",
+// "Year": ints or decimal text, optionally "StandAlone"; without "Year" the clock's), or
+// {"Text": "Ter, 05 Mai 1998"} from the word search. Its history entry is such a date table, so
+// going back returns to the same day, year and mode. Each view says the year it shows left of the
+// month buttons, and greys an arrow that would step past the agenda's first or last day.
 
 #include "app/personal/AgendaCalendar.h"
 #include "app/personal/AgendaContent.h"
 #include "app/shell/VLTextForm.h"
 
+#include <array>
 #include <string>
 
 class AgendaForm : public VLTextForm {
@@ -32,9 +35,10 @@ public:
     void close() override;
     qelValue historyText() override;
 
-    // Sets the date from the open data (see above) unless it is set already; the year is always
-    // the clock's.
+    // Sets the date from the open data (see above) unless it is set already.
     void setDate(const qelValue& data);
+    // Makes `date` the agenda's date, with its year.
+    void moveTo(const AgendaDate& date);
     void markMonthButton();
 
     // The form property of that name, references followed (controls, pictures, tables).
@@ -52,12 +56,21 @@ public:
     // A date table of the current date as the views pass it to each other: ints, and
     // "StandAlone".
     qelValue dateTable();
-    // Element n of today's (or any day's) content record; nil when missing.
+    // Element n of a day's content record, in the date's year or, given a day of the year, in the
+    // year shown; nil when missing.
+    qelValue contentElement(const AgendaDate& date, int32_t element);
     qelValue contentElement(int32_t dayOfYear, int32_t element);
-    // The year's holidays (a list of days of the year) and the icons of its days, as the views'
-    // "Feriados" and "Signos&Luas" name them for the disk's year.
-    const qelValue& holidays() const { return m_content.holidays(); }
-    const qelValue& dayIcons() const { return m_content.icons(); }
+    // Whether a date is a holiday of its year; the icon of a sign or moon phase on it, or nil.
+    bool isHoliday(const AgendaDate& date);
+    qelValue dayIcon(const AgendaDate& date);
+    // The shown year's holidays (a list of days of the year) and the icons of its days, as the
+    // views' "Feriados" and "Signos&Luas" name them for the disk's year.
+    const qelValue& holidays() { return contentOf(m_date.year).holidays(); }
+    const qelValue& dayIcons() { return contentOf(m_date.year).icons(); }
+    // The almanac's content of a year, opened as it is first asked for.
+    const AgendaContent& contentOf(int32_t year);
+    // Greys "Previous" and "Next" when they cannot go on (the agenda's first or last day).
+    void markArrows(bool canGoBack, bool canGoOn);
 
     // Reads the agenda file into m_agenda, this copy's unsaved days put in (agendaApplyChanges),
     // and keeps what it read in m_seen. A file there that cannot be read now (another program
@@ -72,9 +85,9 @@ public:
     qelValue m_seen;
     // Whether the last read found the file there but could not read it.
     bool m_agendaUnread = false;
+    // The agenda's date and the calendar of its year.
     AgendaYear m_year;
     AgendaDate m_date;
-    AgendaContent m_content;
     int32_t m_dateSet = 0;
     int32_t m_standAlone = 0;
     qelValue m_monthButton;
@@ -82,6 +95,18 @@ public:
 
 private:
     void setMenuBarDisabled(bool disabled);
+    // Writes the shown year left of the month buttons.
+    void drawYear();
+
+    // The content of the two years last asked for, the latest first: a week across the new year
+    // shows days of both.
+    struct YearContent {
+        int32_t year = 0;
+        AgendaContent content;
+    };
+    std::array<YearContent, 2> m_contents;
+    // The disk's content archive, opened once for the years shown.
+    qelValue m_archive;
     // A link followed in the stand-alone mode: the almanac's content must be there first.
     void leaveStandAlone(const qelValue& control);
 };

@@ -127,12 +127,14 @@ const std::string monthView = "click 412 104\nwait 1500\n";
 const std::string weekView = "click 488 104\nwait 1500\n";
 const std::string calendar = "click 574 104\nwait 1500\nclick 320 312\nwait 1500\n";
 std::string monthButton(int month) { return "click " + std::to_string(56 + (month - 1) * 44 + 21) + " 75\nwait 300\n"; }
-std::string decemberCell(int day, const char* click = "click")
+// The cell of a day in a month view whose 1st falls on `firstWeekday` (0 = Sunday).
+std::string monthCell(int firstWeekday, int day, const char* click = "click")
 {
-    int i = 2 + day - 1;
+    int i = firstWeekday + day - 1;
     return std::string(click) + " " + std::to_string(41 + i % 7 * 80 + 39) + " " + std::to_string(153 + i / 7 * 52 + 25)
         + "\nwait 300\n";
 }
+std::string decemberCell(int day, const char* click = "click") { return monthCell(2, day, click); }
 std::string shot(const char* name) { return std::string("shot ") + name + "\n"; }
 
 // A part of the screen: x, y, width, height.
@@ -193,12 +195,16 @@ TEST(AgendaRun, AViewReachedByAStepIsTheViewOpenedOnItsDay)
     script += previousDay + nextDay + weekView + shot("switch-week-18") + nextDay + shot("week-next-25") + previousDay
         + shot("week-previous-18") + monthView + shot("switch-month-18") + nextDay + previousDay
         + shot("month-previous-18") + monthButton(11) + monthButton(12) + shot("month-button-18");
-    // 1998.
-    script += "date 1998-12-17 10:00\n" + decemberCell(19) + dayView + shot("day-1998-19") + monthView
-        + decemberCell(18) + dayView + nextDay + shot("next-1998-19");
 
     HeadlessRun run;
     ASSERT_EQ(run.play(script, nullptr, { "Agenda" }), 0);
+    // 1998, the disk's own year, in a run of its own: the agenda keeps the year it shows.
+    HeadlessRun run1998;
+    ASSERT_EQ(run1998.play("date 1998-12-17 10:00\nwait 1500\n" + decemberCell(19) + dayView + shot("day-1998-19")
+                      + monthView + decemberCell(18) + dayView + nextDay + shot("next-1998-19"),
+                  nullptr, { "Agenda" }),
+        0);
+    EXPECT_EQ(differences(run1998.root / "shots", "next-1998-19", "day-1998-19"), "");
     const struct {
         const char* reached;
         const char* opened;
@@ -215,10 +221,39 @@ TEST(AgendaRun, AViewReachedByAStepIsTheViewOpenedOnItsDay)
         { "switch-month-18", "month-18" },
         { "month-previous-18", "month-18" },
         { "month-button-18", "month-18" },
-        { "next-1998-19", "day-1998-19" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(differences(run.root / "shots", c.reached, c.opened), "") << c.reached << " is not " << c.opened;
+}
+
+TEST(AgendaRun, EachViewNamesItsYearAndAStepAcrossTheNewYearIsTheViewOpenedOnItsDay)
+{
+    // The agenda opened on 31 December 2026, a Thursday. The day view's step to 1 January 2027
+    // (a Friday) is the day view opened on that day from January 2027's month view; the month
+    // view stepped back and on across the year is the one the day view opened; the week view of
+    // 1 January 2027 (27 December 2026 to 2 January 2027) is the one stepped a week back and on.
+    // Each view writes its year left of the month buttons: the same place in every view, drawn
+    // alike for one year and otherwise for the next.
+    const Area year { 0, 62, 56, 26 };
+    std::string script = "date 2026-12-31 10:00\nwait 1500\n" + shot("month-2026") + dayView + shot("day-2026")
+        + nextDay + shot("day-next-2027") + monthView + shot("month-2027") + previousDay + nextDay
+        + shot("month-stepped-2027") + monthCell(5, 1) + dayView + shot("day-opened-2027") + weekView
+        + shot("week-2027") + previousDay + nextDay + shot("week-stepped-2027") + previousDay
+        + shot("week-2026");
+
+    HeadlessRun run;
+    ASSERT_EQ(run.play(script, nullptr, { "Agenda" }), 0);
+    const fs::path shots = run.root / "shots";
+    EXPECT_EQ(differences(shots, "day-next-2027", "day-opened-2027"), "");
+    EXPECT_EQ(differences(shots, "month-stepped-2027", "month-2027"), "");
+    EXPECT_EQ(differences(shots, "week-stepped-2027", "week-2027"), "");
+    EXPECT_NE(differences(shots, "day-next-2027", "day-2026"), "");
+    // The year's place is drawn alike in the views of one year, otherwise in the next year's.
+    EXPECT_EQ(differences(shots, "month-2026", "day-2026", year), "");
+    EXPECT_EQ(differences(shots, "week-2026", "day-2026", year), "");
+    EXPECT_EQ(differences(shots, "month-2027", "day-next-2027", year), "");
+    EXPECT_EQ(differences(shots, "week-2027", "day-next-2027", year), "");
+    EXPECT_NE(differences(shots, "day-2026", "day-next-2027", year), "");
 }
 
 TEST(AgendaRun, VoltarLooksLiveOnlyWhenItCanGoBackAndTheCoveredIconsStayQuiet)

@@ -2,7 +2,7 @@
 // stand-alone bar, marked month, selected day and holidays; appointments typed in the day view
 // kept through the day steps and Agenda.DTT; a text being typed kept by a press outside its field,
 // which then does what it does; a reminder typed under the last one, in view, and one started by
-// a click below the rows; the week view at the year's ends; the calendar; the holidays
+// a click below the rows; the week view across the year's ends; the calendar; the holidays
 // and moon of another year than the disk's.
 
 #include "Scenario.h"
@@ -128,16 +128,19 @@ TEST(AlmanacAgenda, TheWeekViewAtTheYearsEnds)
 {
     scenario::Run run("agenda_week.script", "disk", "Agenda");
     ASSERT_TRUE(run.exitedNormally());
-    // 2 January 1998 is a Friday: Sunday to Wednesday lie before the year.
+    // 2 January 1998 is a Friday: Sunday to Wednesday are the last days of 1997. 30 December
+    // 1998 is a Wednesday, 1 January 1999 a Friday; a week on is Wednesday 6 January 1999.
     run.expectProbes({ { "week",
-                           { { 24, weekCellY(3), grid, "Wednesday, 31 December 1997" },
+                           { { 24, weekCellY(3), frame, "Wednesday, 31 December 1997" },
                                { 24, weekCellY(4), holiday, "Thursday, 1 January, a holiday" },
                                { 24, weekCellY(5), selected, "Friday, 2 January, selected" } } },
-        { "last_week", { { 24, weekCellY(3), selected, "Wednesday, 30 December" }, { 24, weekCellY(5), grid, "no 1 January" } } },
-        { "last_day", { { 24, weekCellY(4), selected, "Thursday, 31 December" } } },
-        { "round", { { 24, weekCellY(4), selected, "Thursday, 1 January" }, { 24, weekCellY(5), frame, "2 January" } } } });
+        { "last_week",
+            { { 24, weekCellY(3), selected, "Wednesday, 30 December" },
+                { 24, weekCellY(5), holiday, "Friday, 1 January 1999, a holiday" } } },
+        { "next_year", { { 24, weekCellY(3), selected, "Wednesday, 6 January 1999" }, { 24, weekCellY(5), frame, "8 January" } } },
+        { "back", { { 24, weekCellY(3), selected, "Wednesday, 30 December 1998" } } } });
     EXPECT_TRUE(run.differs("week", "user_tab", Area { 110, 318, 500, 46 })) << "the user's tab hides the holiday's text";
-    // Each cell names its weekday above its number, the days outside the year too; the seven
+    // Each cell names its weekday above its number, the days of the year before too; the seven
     // cells end inside the page's panel, clear of the window's foot.
     for (int weekday = 0; weekday < 7; ++weekday)
         EXPECT_FALSE(run.isPlain("week", { 30, 124 + weekday * 48 + 4, 40, 16 })) << "no name in the cell of weekday " << weekday;

@@ -1,55 +1,87 @@
-// The agenda's calendar: the year the clock gives (month lengths, first weekdays), dates from
-// texts, month changes that clamp the day, steps round the year, and the perpetual calendar.
+// The agenda's calendar against the C library's (timegm): every year's months, the steps across
+// the new year and the agenda's two ends; dates from texts, month changes that clamp the day,
+// and the perpetual calendar.
 
 #include "app/personal/AgendaCalendar.h"
+#include "tests/app/personal/CivilCalendar.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 
-namespace {
+using agendatest::civil;
+using agendatest::show;
 
-// The year of a clock date given as year, month (0-11) and day: weekday and day of the year
-// worked out independently of the code under test (Zeller-free: days since a known Thursday).
-AgendaYear yearOfClock(int32_t year, int32_t weekdayOfJan1, int32_t dayOfYear)
+TEST(AgendaCalendar, EveryYearIsTheCalendarTheCLibraryCounts)
 {
-    return AgendaYear::fromClock(year, (weekdayOfJan1 + dayOfYear) % 7, dayOfYear);
+    // Every month of every year the agenda covers: its first weekday and length; spot checks of
+    // the Gregorian rule beside them.
+    for (int32_t year = agendaFirstYear; year <= agendaLastYear; ++year) {
+        AgendaYear calendar = AgendaYear::of(year);
+        for (int32_t month = 0; month < 12; ++month) {
+            AgendaDate first = civil(year, month, 1);
+            ASSERT_EQ(calendar.firstWeekday[size_t(month)], first.weekday) << show(first);
+            ASSERT_EQ(calendar.monthLength[size_t(month)], civil(year, month + 1, 0).day) << show(first);
+            ASSERT_EQ(show(calendar.date(month, 1)), show(first));
+        }
+    }
+    EXPECT_EQ(AgendaYear::of(2000).length(), 366);
+    EXPECT_EQ(AgendaYear::of(1900).length(), 365);
+    EXPECT_EQ(AgendaYear::of(2100).length(), 365);
+    EXPECT_EQ(AgendaYear::of(2024).length(), 366);
 }
 
-} // namespace
-
-TEST(AgendaCalendar, TheYearFromTheClock)
+TEST(AgendaCalendar, StepsCrossFromOneYearIntoTheNextAndStopAtTheAgendasEnds)
 {
-    // 1 January 1998, a Thursday.
-    AgendaYear y1998 = yearOfClock(1998, 4, 0);
-    EXPECT_EQ(y1998.firstWeekday, (std::array<int32_t, 12> { 4, 0, 0, 3, 5, 1, 3, 6, 2, 4, 0, 2 }));
-    EXPECT_EQ(y1998.monthLength[1], 28);
-    EXPECT_EQ(y1998.length(), 365);
-    // Late in the year the anchor is the same: day 300 of 1998 is a Wednesday.
-    EXPECT_EQ(AgendaYear::fromClock(1998, 3, 300).firstWeekday, y1998.firstWeekday);
-    // 2000 is a leap year (a century that 400 divides); 1 January 2000 was a Saturday.
-    AgendaYear y2000 = yearOfClock(2000, 6, 365);
-    EXPECT_EQ(y2000.monthLength[1], 29);
-    EXPECT_EQ(y2000.length(), 366);
-    EXPECT_EQ(y2000.firstWeekday, (std::array<int32_t, 12> { 6, 2, 3, 6, 1, 4, 6, 2, 5, 0, 3, 5 }));
-    // 1900 is not (a century that 400 does not divide): 1 March 1900 was a Thursday.
-    AgendaYear y1900 = yearOfClock(1900, 1, 40);
-    EXPECT_EQ(y1900.monthLength[1], 28);
-    EXPECT_EQ(y1900.firstWeekday[2], 4);
-    EXPECT_TRUE(agendaIsLeapYear(1996));
-    EXPECT_FALSE(agendaIsLeapYear(2100));
+    // Over every new year the agenda covers, a day, a week and a month on and back.
+    for (int32_t year = agendaFirstYear; year < agendaLastYear; ++year) {
+        AgendaDate last = AgendaYear::of(year).date(11, 31);
+        AgendaDate first = AgendaYear::of(year + 1).date(0, 1);
+        ASSERT_EQ(show(agendaStep(last, 1)), show(civil(year, 11, 32))) << year;
+        ASSERT_EQ(show(agendaStep(first, -1)), show(civil(year + 1, 0, 0))) << year;
+        ASSERT_EQ(show(agendaStep(last, 7)), show(civil(year, 11, 38))) << year;
+        ASSERT_EQ(show(agendaStep(first, -7)), show(civil(year + 1, 0, -6))) << year;
+        ASSERT_EQ(show(agendaStepMonths(last, 1)), show(civil(year + 1, 0, 31))) << year;
+        ASSERT_EQ(show(agendaStepMonths(first, -1)), show(civil(year, 11, 1))) << year;
+    }
+    // Long steps and month steps that clamp the day: 29 February 2024 a year of months on is 28
+    // February 2025; 31 March 2023 a month back is 28 February.
+    AgendaDate leapDay = AgendaYear::of(2024).date(1, 29);
+    EXPECT_EQ(show(agendaStep(leapDay, 10000)), show(civil(2024, 1, 29 + 10000)));
+    EXPECT_EQ(show(agendaStep(leapDay, -10000)), show(civil(2024, 1, 29 - 10000)));
+    EXPECT_EQ(show(agendaStepMonths(leapDay, 12)), show(civil(2025, 1, 28)));
+    EXPECT_EQ(show(agendaStepMonths(AgendaYear::of(2023).date(2, 31), -1)), show(civil(2023, 1, 28)));
+    EXPECT_EQ(show(agendaStepMonths(leapDay, -1200)), show(civil(1924, 1, 29)));
+
+    // The agenda's first day, 1 January 1900, and its last, 31 December 2199: no step beyond them,
+    // and a step stopped at them.
+    AgendaDate firstDay = agendaFirstDate();
+    AgendaDate lastDay = agendaLastDate();
+    EXPECT_EQ(show(firstDay), show(civil(1900, 0, 1)));
+    EXPECT_EQ(show(lastDay), show(civil(2199, 11, 31)));
+    EXPECT_FALSE(agendaStep(firstDay, -1));
+    EXPECT_FALSE(agendaStep(lastDay, 1));
+    EXPECT_FALSE(agendaStepMonths(firstDay, -1));
+    EXPECT_FALSE(agendaStepMonths(lastDay, 1));
+    EXPECT_EQ(show(agendaStep(lastDay, -1)), show(civil(2199, 11, 30)));
+    EXPECT_EQ(show(agendaStepWithin(civil(1900, 0, 3), -7)), show(firstDay));
+    EXPECT_EQ(show(agendaStepWithin(civil(2199, 11, 29), 7)), show(lastDay));
+    EXPECT_EQ(show(agendaStepWithin(civil(1900, 0, 3), 7)), show(civil(1900, 0, 10)));
+    EXPECT_EQ(agendaClampYear(1899), 1900);
+    EXPECT_EQ(agendaClampYear(2200), 2199);
+    EXPECT_EQ(agendaClampYear(1998), 1998);
 }
 
 TEST(AgendaCalendar, DatesFromTheWordSearchText)
 {
-    AgendaYear y1998 = yearOfClock(1998, 4, 0);
+    AgendaYear y1998 = AgendaYear::of(1998);
     auto date = agendaDateOfText("Ter, 05 Mai 1998", y1998);
     ASSERT_TRUE(date);
     EXPECT_EQ(date->day, 5);
     EXPECT_EQ(date->month, 4);
     EXPECT_EQ(date->weekday, 2);
     EXPECT_EQ(date->dayOfYear, 124);
-    // The weekday comes from the clock's year, not from the text.
+    // The weekday comes from the year given, not from the text.
     auto other = agendaDateOfText("Dom, 05 Mai 1996", y1998);
     ASSERT_TRUE(other);
     EXPECT_EQ(other->weekday, 2);
@@ -65,11 +97,11 @@ TEST(AgendaCalendar, MonthChangesClampTheDay)
         int32_t day;
         AgendaDate expected;
     } cases[] = {
-        { yearOfClock(1998, 4, 0), 1, 31, { 28, 1, 6, 58 } },
-        { yearOfClock(2000, 6, 0), 1, 31, { 29, 1, 2, 59 } },
-        { yearOfClock(1998, 4, 0), 3, 31, { 30, 3, 4, 119 } },
-        { yearOfClock(1998, 4, 0), 11, 31, { 31, 11, 4, 364 } },
-        { yearOfClock(2000, 6, 0), 11, 31, { 31, 11, 0, 365 } },
+        { AgendaYear::of(1998), 1, 31, { 28, 1, 6, 58 } },
+        { AgendaYear::of(2000), 1, 31, { 29, 1, 2, 59 } },
+        { AgendaYear::of(1998), 3, 31, { 30, 3, 4, 119 } },
+        { AgendaYear::of(1998), 11, 31, { 31, 11, 4, 364 } },
+        { AgendaYear::of(2000), 11, 31, { 31, 11, 0, 365 } },
     };
     for (const auto& c : cases) {
         AgendaDate d = c.year.date(c.month, c.day);
@@ -78,29 +110,6 @@ TEST(AgendaCalendar, MonthChangesClampTheDay)
         EXPECT_EQ(d.weekday, c.expected.weekday) << c.month;
         EXPECT_EQ(d.dayOfYear, c.expected.dayOfYear) << c.month;
     }
-}
-
-TEST(AgendaCalendar, StepsGoRoundTheYear)
-{
-    AgendaYear y1998 = yearOfClock(1998, 4, 0);
-    AgendaYear y2000 = yearOfClock(2000, 6, 0);
-    // 31 December 1998 (Thursday) -> 1 January, the weekday one on.
-    AgendaDate next = y1998.step(y1998.date(11, 31), 1);
-    EXPECT_EQ(next.dayOfYear, 0);
-    EXPECT_EQ(next.day, 1);
-    EXPECT_EQ(next.month, 0);
-    EXPECT_EQ(next.weekday, 4);
-    AgendaDate back = y1998.step(y1998.date(0, 1), -1);
-    EXPECT_EQ(back.dayOfYear, 364);
-    EXPECT_EQ(back.month, 11);
-    // In a leap year 28 February goes to 29 February; 1 March keeps one day of the year however
-    // it is reached.
-    AgendaDate feb29 = y2000.step(y2000.date(1, 28), 1);
-    EXPECT_EQ(feb29.day, 29);
-    EXPECT_EQ(y2000.step(feb29, 1).dayOfYear, y2000.date(2, 1).dayOfYear);
-    EXPECT_EQ(y2000.date(2, 1).dayOfYear, 60);
-    EXPECT_EQ(y2000.step(y2000.date(0, 1), -1).dayOfYear, 365);
-    EXPECT_EQ(y1998.step(y1998.date(1, 28), 1).dayOfYear, 59);
 }
 
 TEST(AgendaCalendar, ThePerpetualCalendar)

@@ -84,7 +84,7 @@ TEST(AgendaRecordKey, ADateHasTheSameKeyInEveryYear)
     const Case cases[] = { { 1, 0, "0" }, { 28, 1, "58" }, { 29, 1, "366" }, { 1, 2, "59" }, { 5, 4, "124" },
         { 25, 11, "358" }, { 31, 11, "364" } };
     for (int32_t year : { 1998, 2024, 2025, 2028 }) {
-        AgendaYear calendar = AgendaYear::fromClock(year, 0, 0);
+        AgendaYear calendar = AgendaYear::of(year);
         for (const Case& c : cases) {
             if (c.day > calendar.monthLength[size_t(c.month)])
                 continue;
@@ -92,7 +92,7 @@ TEST(AgendaRecordKey, ADateHasTheSameKeyInEveryYear)
         }
     }
     // Every day of a leap year has a key of its own.
-    AgendaYear leap = AgendaYear::fromClock(2024, 0, 0);
+    AgendaYear leap = AgendaYear::of(2024);
     std::set<std::string> keys;
     for (int32_t n = 0; n < leap.length(); ++n)
         keys.insert(agendaRecordKey(leap.dateOfDay(n)));

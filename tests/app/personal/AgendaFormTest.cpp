@@ -58,6 +58,14 @@ TEST_F(AgendaOpenDate, TodayFromTheClock)
     setClock(2000, 12, 31);
     expectDate(dateOf(qelNil), 31, 11, 0, 365);
     EXPECT_EQ(year.monthLength[1], 29);
+    // A clock before or after the agenda's years opens it on its first or last day: 1 January
+    // 1900 was a Monday, 31 December 2199 is a Tuesday.
+    setClock(1850, 6, 1);
+    expectDate(dateOf(qelNil), 1, 0, 1, 0);
+    EXPECT_EQ(year.year, 1900);
+    setClock(2300, 6, 1);
+    expectDate(dateOf(qelNil), 31, 11, 2, 364);
+    EXPECT_EQ(year.year, 2199);
 }
 
 TEST_F(AgendaOpenDate, FromADateTableOrTheWordSearch)
@@ -79,6 +87,13 @@ TEST_F(AgendaOpenDate, FromADateTableOrTheWordSearch)
     expectDate(dateOf(table({ { "Day", "x" }, { "Month", qelMakeInt(4) } })), 2, 2, 1, 60);
     // A stored 31 February comes back as the month's last day.
     expectDate(dateOf(table({ { "Day", qelMakeInt(31) }, { "Month", qelMakeInt(1) } })), 28, 1, 6, 58);
+    // A table with a year is in that year: 29 February 2000 was a Tuesday; a year beyond the
+    // agenda's is its nearest (31 December 2199, a Tuesday).
+    expectDate(dateOf(table({ { "Day", qelMakeInt(29) }, { "Month", qelMakeInt(1) }, { "Year", "2000" } })), 29, 1, 2, 59);
+    EXPECT_EQ(year.year, 2000);
+    expectDate(dateOf(table({ { "Day", qelMakeInt(31) }, { "Month", qelMakeInt(11) }, { "Year", qelMakeInt(2500) } })),
+        31, 11, 2, 364);
+    EXPECT_EQ(year.year, 2199);
 }
 
 TEST_F(AgendaOpenDate, TheHistoryEntryCarriesTheDateAndTheMode)
@@ -91,7 +106,8 @@ TEST_F(AgendaOpenDate, TheHistoryEntryCarriesTheDateAndTheMode)
     EXPECT_EQ(qelGet(entry, qelValue("Month")), "4");
     EXPECT_EQ(qelGet(entry, qelValue("Day of Week")), "2");
     EXPECT_EQ(qelGet(entry, qelValue("Day of Year")), "124");
-    EXPECT_EQ(qelGet(entry, qelValue("History Text")), "Agenda em: 5/Mai");
+    EXPECT_EQ(qelGet(entry, qelValue("Year")), "1998");
+    EXPECT_EQ(qelGet(entry, qelValue("History Text")), "Agenda em: 5/Mai/1998");
     EXPECT_TRUE(qelIsTrue(qelGet(entry, qelValue("StandAlone"))));
     expectDate(dateOf(entry), 5, 4, 2, 124);
     // Once set, the date stays until the next open clears the flag.

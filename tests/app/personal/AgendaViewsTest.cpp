@@ -1,7 +1,8 @@
 // The agenda's three views on the almanac's disk, driven over a headless window with the clock
 // in 1998: the day view keeps an appointment typed into a row through Next and Previous and hands
 // it to the next view through Agenda.DTT; the month view's month buttons and steps move the date
-// and "Dia" opens the day view on it; the week view's steps stop at the year's ends and go round;
+// and "Dia" opens the day view on it; the three views step across the new year as the C
+// library's calendar counts the days, and stop at the agenda's first and last days;
 // a day with a sign's start and a moon phase shows both; the calendar after an impossible date.
 
 #include "app/personal/AgCalendarioDialog.h"
@@ -14,7 +15,11 @@
 #include "app/shell/Registrations.h"
 #include "app/shell/ShellHooks.h"
 #include "tests/app/StandIns.h"
+#include "framework/display/Image.h"
+#include "framework/richtext/TextMap.h"
+#include "framework/richtext/TextView.h"
 #include "framework/runtime/Archive.h"
+#include "framework/runtime/Buffer.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/Resource.h"
@@ -28,12 +33,14 @@
 #include "platform/sys/Folders.h"
 #include "platform/sys/LocalTime.h"
 #include "platform/sys/ProcessId.h"
+#include "tests/app/personal/CivilCalendar.h"
 #include "tests/framework/ui/UiFixture.h"
 #include "tests/support/DiskPicture.h"
 #include "tests/support/InkBands.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +53,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using agendatest::civil;
+using agendatest::show;
 
 // How often the agenda told the program it left its stand-alone mode.
 int& leftCount()
@@ -102,6 +111,22 @@ protected:
         qelPut(date, "Day of Week", qelMakeInt(weekday));
         qelPut(date, "Day of Year", qelMakeInt(dayOfYear));
         qelOpenTargetForm(form, date);
+        return active<View>();
+    }
+    // A view opened on a date with its year, as a view hands its date to the next, or on today
+    // (nothing given), after the view in front is closed.
+    template<class View> View* openOn(const char* form, const std::optional<AgendaDate>& date = std::nullopt)
+    {
+        if (qelFormObject* front = qelFormOf(qelActiveForm()))
+            front->close();
+        qelValue table = qelNil;
+        if (date) {
+            table = qelTable(4, 100, 75);
+            qelPut(table, "Day", qelMakeInt(date->day));
+            qelPut(table, "Month", qelMakeInt(date->month));
+            qelPut(table, "Year", qelMakeInt(date->year));
+        }
+        qelOpenTargetForm(form, table);
         return active<View>();
     }
     template<class View> static View* active() { return dynamic_cast<View*>(qelFormOf(qelActiveForm())); }
@@ -171,6 +196,57 @@ std::string textOf(const qelValue& value)
     return value.isString() ? qelCString(value) : "(none)";
 }
 
+// What a text view of the form shows on its first page, its runs joined; "(disabled)" when the
+// view is disabled.
+std::string shown(AgendaForm* form, const std::string& name)
+{
+    auto* view = dynamic_cast<TextView*>(qelControlOf(form->property(name)));
+    if (!view)
+        return "(no view)";
+    if (!view->isEnabled())
+        return "(disabled)";
+    std::string text;
+    qelValue runs = qelTextMapPageCount(view->text) > 0 ? qelTextMapPageRuns(view->text, 0) : qelNil;
+    for (int32_t i = 0; runs.type() == QEL_LIST_TYPE && i < qelCount(runs); ++i) {
+        qelValue run = qelGet(qelGet(runs, i), 2);
+        if (run.isString())
+            text += std::string(qelCString(run)) + " ";
+    }
+    return text;
+}
+
+// The day rows' texts of a day view, joined.
+std::string rowsOf(AgendaForm* form, const char* list)
+{
+    std::string text;
+    qelValue rows = qelPerformAction(form->property(list), "getList");
+    for (int32_t i = 0; rows.type() == QEL_LIST_TYPE && i < qelCount(rows); ++i) {
+        qelValue row = qelGet(rows, i);
+        qelValue entry = row.type() == QEL_LIST_TYPE ? qelGet(row, 1) : row;
+        if (entry.isString())
+            text += std::string(qelCString(entry)) + "|";
+    }
+    return text;
+}
+
+// Whether two image values are the same picture: the same bits, whichever object holds them.
+bool samePicture(const qelValue& a, const qelValue& b)
+{
+    qelImageObject* first = qelImageOf(a);
+    qelImageObject* second = qelImageOf(b);
+    if (!first || !second)
+        return false;
+    qelValue x = first->bits();
+    qelValue y = second->bits();
+    return qelCount(x) == qelCount(y) && std::equal(qelBufferData(x), qelBufferData(x) + qelCount(x), qelBufferData(y));
+}
+
+bool controlDisabled(AgendaForm* form, const char* name)
+{
+    qelControlObject* control = qelControlOf(form->property(name));
+    return control && qelIsTrue(control->getProperty("Disabled"));
+}
+
 } // namespace
 
 TEST_F(AgendaViews, TheViewsShowTheContentOfTheClocksYear)
@@ -208,7 +284,7 @@ TEST_F(AgendaViews, TheViewsShowTheContentOfTheClocksYear)
     EXPECT_EQ(textOf(month->contentElement(98, agendarecord::moonPhaseElement)), "Nova");
     EXPECT_EQ(qelResolve(qelGet(month->dayIcons(), "98")).type(), QEL_IMAGE_TYPE);
     EXPECT_EQ(qelResolve(qelGet(month->dayIcons(), agendarecord::iconMaskKey)).type(), QEL_IMAGE_TYPE);
-    EXPECT_TRUE(recordedErrors().empty());
+    EXPECT_TRUE(recordedErrors().empty()) << (recordedErrors().empty() ? "" : recordedErrors().front());
 }
 
 TEST_F(AgendaViews, TheDisksOwnYearIsShownAsTheDiskHoldsIt)
@@ -232,7 +308,7 @@ TEST_F(AgendaViews, TheDisksOwnYearIsShownAsTheDiskHoldsIt)
     }
     EXPECT_TRUE(AgendaForm::listHasInt(month->holidays(), 54)) << "Carnaval, 24 February 1998";
     EXPECT_EQ(qelReferenceName(qelGet(month->dayIcons(), "11")), qelValue("agico_lua2.bmp"));
-    EXPECT_TRUE(recordedErrors().empty());
+    EXPECT_TRUE(recordedErrors().empty()) << (recordedErrors().empty() ? "" : recordedErrors().front());
 }
 
 TEST_F(AgendaViews, TheDaysPrintoutSaysItsDateAndHoldsTheReminders)
@@ -254,7 +330,7 @@ TEST_F(AgendaViews, TheDaysPrintoutSaysItsDateAndHoldsTheReminders)
     EXPECT_NE(text.find("Lembretes"), std::string::npos) << text;
     EXPECT_NE(text.find("Ligar \\{casa\\}\\par Comprar p\xe3o\\par "), std::string::npos) << "both reminders, escaped";
     EXPECT_LT(text.find("23:30"), text.find("Lembretes")) << "the reminders after the appointments";
-    EXPECT_TRUE(recordedErrors().empty());
+    EXPECT_TRUE(recordedErrors().empty()) << (recordedErrors().empty() ? "" : recordedErrors().front());
 }
 
 TEST_F(AgendaViews, TheDayViewStoresAnAppointmentAndTheNextViewReadsIt)
@@ -284,7 +360,7 @@ TEST_F(AgendaViews, TheDayViewStoresAnAppointmentAndTheNextViewReadsIt)
     expectDate(week, 5, 4, 2, 124);
     EXPECT_TRUE(fs::exists(user / "Agenda.DTT"));
     EXPECT_EQ(appointment(week->m_agenda, "124", 4), "Dentista");
-    EXPECT_TRUE(recordedErrors().empty());
+    EXPECT_TRUE(recordedErrors().empty()) << (recordedErrors().empty() ? "" : recordedErrors().front());
 }
 
 TEST_F(AgendaViews, TheMonthViewMovesByMonthAndOpensTheDay)
@@ -301,36 +377,153 @@ TEST_F(AgendaViews, TheMonthViewMovesByMonthAndOpensTheDay)
     press(month, "Previous");
     press(month, "Previous");
     expectDate(month, 28, 0, 3, 27);
-    // December, then on round the year's end to January.
+    // December, then on across the year's end to January 1999: the 28th is a Thursday.
     press(month, "Dez");
     press(month, "Next");
-    expectDate(month, 28, 0, 3, 27);
+    expectDate(month, 28, 0, 4, 27);
+    EXPECT_EQ(month->m_date.year, 1999);
     press(month, "Dia");
     AgenDiaForm* day = active<AgenDiaForm>();
     ASSERT_NE(day, nullptr);
-    expectDate(day, 28, 0, 3, 27);
-    EXPECT_TRUE(recordedErrors().empty());
+    expectDate(day, 28, 0, 4, 27);
+    EXPECT_EQ(day->m_date.year, 1999);
+    EXPECT_TRUE(recordedErrors().empty()) << (recordedErrors().empty() ? "" : recordedErrors().front());
 }
 
-TEST_F(AgendaViews, TheWeekViewStopsAtTheYearsEndsThenGoesRound)
+TEST_F(AgendaViews, EveryViewStepsAcrossTheNewYearAsTheCalendarCountsIt)
 {
+    // Three turns of the year, one into and one out of a leap year, each with an appointment and
+    // a reminder on 31 December and on 1 January: the agenda opens on 31 December (the clock),
+    // and the day, week and month views step into the next year and back, each day with its
+    // weekday and day of the year as the C library counts them, 1 January with its holiday
+    // (Confraternização Universal), and the reader's rows of both days.
     start();
-    // 26 December 1998, a Saturday: a week on is the year's last day, then 1 January.
-    AgenSemanaForm* week = open<AgenSemanaForm>("AgenSemanaForm", 26, 11, 6, 359);
+    for (int32_t year : { 2023, 2024, 2026 }) {
+        SCOPED_TRACE(year);
+        qelValue agenda = qelNil;
+        auto store = [&](const AgendaDate& date, const char* appointment, const char* reminder) {
+            qelValue rows = agendaEmptyRows();
+            qelPut(qelGet(rows, 4), 1, qelStringValue(appointment));
+            agendaStoreDayRecord(agenda, date, rows, qelListOf({ qelStringValue(reminder), qelStringValue("   ") }));
+        };
+        store(civil(year, 11, 31), "Ceia", "Champanhe");
+        store(civil(year + 1, 0, 1), "Praia", "Ressaca");
+        ASSERT_TRUE(writeAgendaFile(agenda));
+        platform::setCalendarClock(platform::localMoment(year, 11, 31, 10, 0));
+        const AgendaDate lastDay = civil(year, 11, 31);
+        const AgendaDate newYear = civil(year, 11, 32);
+
+        // The day view.
+        AgenDiaForm* day = openOn<AgenDiaForm>("AgenDiaForm");
+        ASSERT_NE(day, nullptr);
+        EXPECT_EQ(show(day->m_date), show(lastDay));
+        EXPECT_NE(rowsOf(day, "Compromissos").find("Ceia"), std::string::npos);
+        press(day, "Next");
+        EXPECT_EQ(show(day->m_date), show(newYear));
+        EXPECT_NE(rowsOf(day, "Compromissos").find("Praia"), std::string::npos);
+        EXPECT_NE(rowsOf(day, "Lembretes").find("Ressaca"), std::string::npos);
+        EXPECT_NE(shown(day, "DayText").find("Confraterniza\xe7\xe3o Universal"), std::string::npos) << shown(day, "DayText");
+        EXPECT_TRUE(day->isHoliday(day->m_date));
+        press(day, "Previous");
+        EXPECT_EQ(show(day->m_date), show(lastDay));
+        EXPECT_NE(rowsOf(day, "Lembretes").find("Champanhe"), std::string::npos);
+
+        // The week view: the seven days of the week that holds 31 December, from both years.
+        AgenSemanaForm* week = openOn<AgenSemanaForm>("AgenSemanaForm", lastDay);
+        ASSERT_NE(week, nullptr);
+        press(week, "TabLembretes");
+        for (int32_t cell = 1; cell <= 7; ++cell) {
+            AgendaDate expected = civil(year, 11, 31 - lastDay.weekday + cell - 1);
+            std::string name = "Spot" + std::to_string(cell);
+            qelControlObject* spot = qelControlOf(week->property(name));
+            ASSERT_NE(spot, nullptr);
+            EXPECT_FALSE(qelIsTrue(spot->getProperty("Disabled"))) << name;
+            EXPECT_EQ(textOf(spot->getProperty("Day")), std::to_string(expected.day)) << name;
+            std::string appointments = shown(week, "DayText" + std::to_string(cell));
+            std::string reminders = shown(week, "Texto" + std::to_string(cell));
+            if (expected.year == year + 1 && expected.dayOfYear == 0) {
+                EXPECT_TRUE(samePicture(spot->getProperty("Image"), week->property("SDayHol"))) << "1 January is a holiday";
+                EXPECT_NE(appointments.find("Praia"), std::string::npos) << appointments;
+                EXPECT_NE(reminders.find("Ressaca"), std::string::npos) << reminders;
+            } else if (expected.dayOfYear == lastDay.dayOfYear && expected.year == year) {
+                EXPECT_TRUE(samePicture(spot->getProperty("Image"), week->property("SDaySel")));
+                EXPECT_NE(appointments.find("Ceia"), std::string::npos) << appointments;
+                EXPECT_NE(reminders.find("Champanhe"), std::string::npos) << reminders;
+            } else {
+                EXPECT_EQ(appointments, "(disabled)") << name;
+            }
+        }
+        press(week, "Next");
+        EXPECT_EQ(show(week->m_date), show(civil(year, 11, 38)));
+        press(week, "Previous");
+        EXPECT_EQ(show(week->m_date), show(lastDay));
+
+        // The month view: December, then January of the next year with its holiday, and back.
+        AgenMesForm* month = openOn<AgenMesForm>("AgenMesForm", lastDay);
+        ASSERT_NE(month, nullptr);
+        press(month, "Next");
+        EXPECT_EQ(show(month->m_date), show(civil(year + 1, 0, 31)));
+        qelControlObject* first = qelControlOf(month->property("Spot" + std::to_string(newYear.weekday + 1)));
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(textOf(first->getProperty("Day")), "1");
+        EXPECT_TRUE(samePicture(first->getProperty("Image"), month->property("MDayHol")));
+        press(month, "Previous");
+        EXPECT_EQ(show(month->m_date), show(lastDay));
+    }
+    EXPECT_TRUE(recordedErrors().empty()) << (recordedErrors().empty() ? "" : recordedErrors().front());
+}
+
+TEST_F(AgendaViews, TheArrowsStopAtTheAgendasFirstAndLastDays)
+{
+    // 1 January 1900 (a Monday) and 31 December 2199 (a Tuesday): the arrow that would leave the
+    // agenda's years is greyed, and a press that still arrives leaves the date.
+    start();
+    const AgendaDate firstDay = civil(1900, 0, 1);
+    const AgendaDate lastDay = civil(2199, 11, 31);
+    AgenDiaForm* day = openOn<AgenDiaForm>("AgenDiaForm", firstDay);
+    ASSERT_NE(day, nullptr);
+    EXPECT_TRUE(controlDisabled(day, "Previous"));
+    EXPECT_FALSE(controlDisabled(day, "Next"));
+    press(day, "Previous");
+    EXPECT_EQ(show(day->m_date), show(firstDay));
+    press(day, "Next");
+    EXPECT_EQ(show(day->m_date), show(civil(1900, 0, 2)));
+    EXPECT_FALSE(controlDisabled(day, "Previous"));
+
+    day = openOn<AgenDiaForm>("AgenDiaForm", lastDay);
+    ASSERT_NE(day, nullptr);
+    EXPECT_TRUE(controlDisabled(day, "Next"));
+    press(day, "Next");
+    EXPECT_EQ(show(day->m_date), show(lastDay));
+
+    // The week of 1 January 1900 begins on Sunday 31 December 1899, no day of the agenda; a week
+    // back from the 3rd stops at the 1st.
+    AgenSemanaForm* week = openOn<AgenSemanaForm>("AgenSemanaForm", civil(1900, 0, 3));
+    ASSERT_NE(week, nullptr);
+    EXPECT_TRUE(qelIsTrue(qelControlOf(week->property("Spot1"))->getProperty("Disabled")));
+    EXPECT_EQ(textOf(qelControlOf(week->property("Spot2"))->getProperty("Day")), "1");
+    press(week, "Previous");
+    EXPECT_EQ(show(week->m_date), show(firstDay));
+    EXPECT_TRUE(controlDisabled(week, "Previous"));
+    week = openOn<AgenSemanaForm>("AgenSemanaForm", civil(2199, 11, 29));
     ASSERT_NE(week, nullptr);
     press(week, "Next");
-    expectDate(week, 31, 11, 4, 364);
-    press(week, "Next");
-    expectDate(week, 1, 0, 4, 0);
-    press(week, "Previous");
-    expectDate(week, 31, 11, 4, 364);
-    press(week, "Previous");
-    expectDate(week, 24, 11, 4, 357);
-    press(week, "M\xEAs");
-    AgenMesForm* month = active<AgenMesForm>();
+    EXPECT_EQ(show(week->m_date), show(lastDay));
+    EXPECT_TRUE(controlDisabled(week, "Next"));
+    EXPECT_TRUE(qelIsTrue(qelControlOf(week->property("Spot4"))->getProperty("Disabled"))) << "1 January 2200";
+
+    AgenMesForm* month = openOn<AgenMesForm>("AgenMesForm", civil(1900, 0, 15));
     ASSERT_NE(month, nullptr);
-    expectDate(month, 24, 11, 4, 357);
-    EXPECT_TRUE(recordedErrors().empty());
+    EXPECT_TRUE(controlDisabled(month, "Previous"));
+    press(month, "Previous");
+    EXPECT_EQ(show(month->m_date), show(civil(1900, 0, 15)));
+    month = openOn<AgenMesForm>("AgenMesForm", civil(2199, 11, 15));
+    ASSERT_NE(month, nullptr);
+    EXPECT_TRUE(controlDisabled(month, "Next"));
+    EXPECT_FALSE(controlDisabled(month, "Previous"));
+    press(month, "Next");
+    EXPECT_EQ(show(month->m_date), show(civil(2199, 11, 15)));
+    EXPECT_TRUE(recordedErrors().empty()) << (recordedErrors().empty() ? "" : recordedErrors().front());
 }
 
 TEST_F(AgendaViews, ADayOnWhichASignBeginsAndTheMoonChangesShowsBoth)
@@ -348,7 +541,7 @@ TEST_F(AgendaViews, ADayOnWhichASignBeginsAndTheMoonChangesShowsBoth)
     EXPECT_EQ(ui->pixel(iconX + 4, iconY + 13) & 0xFFFFFF, accent) << "the sign's circle";
     uint32_t below = ui->pixel(iconX + 8, iconY + 18 + 8) & 0xFFFFFF;
     EXPECT_TRUE(below == moon[0] || below == moon[1] || below == moon[2]) << std::hex << below << ": the moon's circle";
-    EXPECT_TRUE(recordedErrors().empty());
+    EXPECT_TRUE(recordedErrors().empty()) << (recordedErrors().empty() ? "" : recordedErrors().front());
 }
 
 TEST_F(AgendaViews, AfterAnImpossibleDateTheCalendarChecksTheNextOne)
@@ -370,7 +563,7 @@ TEST_F(AgendaViews, AfterAnImpossibleDateTheCalendarChecksTheNextOne)
         for (const auto& box : calendar.headless->messageBoxes())
             boxes.push_back(box.text);
         EXPECT_EQ(boxes, (std::vector<std::string> { "Data Inv\xE1lida!!!" }));
-        EXPECT_TRUE(recordedErrors().empty());
+        EXPECT_TRUE(recordedErrors().empty()) << (recordedErrors().empty() ? "" : recordedErrors().front());
     }
     auto refused = platform::gfx::readPng((screens / "refused.png").string());
     auto friday = platform::gfx::readPng((screens / "friday.png").string());
@@ -447,5 +640,5 @@ TEST_F(AgendaViews, TheStandAloneBarsNoteSitsClearOfItsTitle)
     ASSERT_EQ(runs.size(), 2u) << "the title and the note apart";
     EXPECT_GE(runs[1].first - runs[0].last, 3) << "clear rows between the title and the note";
     EXPECT_LT(runs[1].last, barHeight - 1) << "the note ends on the bar";
-    EXPECT_TRUE(recordedErrors().empty());
+    EXPECT_TRUE(recordedErrors().empty()) << (recordedErrors().empty() ? "" : recordedErrors().front());
 }
