@@ -3,55 +3,24 @@
 // average temperature the content's data puts below -3.5, as "< -3,5" typed with the key "-"
 // does, never those below 3.5 as if the sign had not been typed.
 
-#include "platform/gfx/Png.h"
+#include "tests/support/CountryResults.h"
 #include "tests/support/HeadlessRun.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace typedCriterionRunTest {
 
-namespace fs = std::filesystem;
+using qel::test::countriesWhere;
+using qel::test::resultTableRows;
 
 namespace {
 
-// The countries of the content's data (the source of the disk's country database) whose
-// "Temperatura média" is below the figure.
+// The countries whose "Temperatura média" is below the figure.
 int countriesBelow(double figure)
 {
-    std::ifstream data(fs::path(QEL_TEST_DATA) / ".." / ".." / "content" / "almanac" / "data" / "paises.tbl");
-    EXPECT_TRUE(data) << "paises.tbl";
-    const std::string key = "(\"Temperatura m\xC3\xA9" "dia\" ";
-    int count = 0;
-    for (std::string line; std::getline(data, line);) {
-        size_t at = line.find(key);
-        if (line.find("(table (\"Nome\"") != std::string::npos && at != std::string::npos
-            && std::strtod(line.c_str() + at + key.size(), nullptr) < figure)
-            ++count;
-    }
-    return count;
-}
-
-// The rows of the result table in the screenshot: the lines of dark text in its first column
-// ("País"), below its header and the sort mark.
-int resultRows(const fs::path& picture)
-{
-    auto shot = platform::gfx::readPng(picture.string());
-    EXPECT_TRUE(shot) << picture;
-    int rows = 0;
-    bool inLine = false;
-    for (int y = 114; shot && y < 470; ++y) {
-        bool ink = false;
-        for (int x = 4; x < 168 && !ink; ++x)
-            ink = (shot->pixel(x, y) & 0xFFFFFF) < 0x606060;
-        rows += ink && !inLine ? 1 : 0;
-        inLine = ink;
-    }
-    return rows;
+    return countriesWhere("Temperatura m\xC3\xA9" "dia", [figure](double t) { return t < figure; });
 }
 
 } // namespace
@@ -76,7 +45,7 @@ TEST(TypedCriterionRun, AMinusSignOrAnEnDashTypedInACriterionIsItsMinus)
             + way.minus + "3,5\"\nkey Enter\nwait 300\nclick 113 420\nwait 1500\nshot result\n"
                           "close\nwait 100\nkey Enter\n";
         EXPECT_EQ(run.play(script), 0);
-        EXPECT_EQ(resultRows(run.root / "shots" / "result.png"), expected);
+        EXPECT_EQ(resultTableRows(run.root / "shots" / "result.png"), expected);
     }
 }
 

@@ -181,6 +181,7 @@ void BDMCDialog::open(const qelValue& data)
     m_listBottom = hotSpot.isNil() ? 0 : qelTop(hotSpot) + qelHeight(hotSpot);
     m_valueEditorOpen = 0;
     m_choiceListOpen = 0;
+    m_nothingFoundTold = false;
     m_orderedField = 0;
     criteriaButtonsDisabled = true;
     allValuesChosen = 0;
@@ -254,7 +255,8 @@ void BDMCDialog::open(const qelValue& data)
         m_regionCondition = isTable ? qelGet(data, "BR Cond") : qelNil;
         applyRegionCondition();
     }
-    if (isTable && qelContainsKey(data, "Abrir") && qelGet(data, "Abrir") == qelMakeBoolean(1))
+    // Run at once, a search that finds nothing is told and stays here, as "Abrir" leaves it.
+    if (isTable && qelContainsKey(data, "Abrir") && qelGet(data, "Abrir") == qelMakeBoolean(1) && checkQuery())
         endDialog();
 }
 
@@ -355,7 +357,10 @@ void BDMCDialog::handleAction(const qelValue& control, const qelValue& name)
         endDialog();
     } else if (name == "Abrir") {
         m_searchName = qelPerformAction(this->control("Nome"), "getText");
-        endDialog();
+        // A search that finds nothing is told, and the reader stays with what was typed, to
+        // change it.
+        if (checkQuery())
+            endDialog();
     } else if (name == "Limpar") {
         // The rows start afresh and so does the query: no field, criterion or sort of the earlier
         // rows stays behind a row that no longer shows it; the region or bloc still filters.
@@ -563,11 +568,17 @@ void BDMCDialog::closeEditor(const char* name)
     qelPerformAction(control("SelectedListBox"), "Draw");
 }
 
-void BDMCDialog::checkQuery()
+bool BDMCDialog::checkQuery()
 {
     qelValue found = runQuery();
-    if (found.isNil() || qelCount(found) == 0)
+    if (!found.isNil() && qelCount(found) > 0)
+        return true;
+    // Told once a press or key: "Abrir" pressed while a criterion is being typed takes it, which
+    // tells it, and then finds the same nothing.
+    if (!m_nothingFoundTold)
         qelMessageBox(qelValue(nullSearchMessage));
+    m_nothingFoundTold = true;
+    return false;
 }
 
 bool BDMCDialog::commitNumber()
@@ -717,6 +728,7 @@ void BDMCDialog::mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clic
     // it would otherwise reach the row or field under the list.
     qelValue closedList = m_listClosedByClick;
     m_listClosedByClick = qelNil;
+    m_nothingFoundTold = false;
     if (clicks >= 2 && inside(closedList))
         return;
     qelControlObject* cancel = qelControlOf(control("Cancelar"));
@@ -735,6 +747,7 @@ void BDMCDialog::mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clic
 
 void BDMCDialog::key(int32_t code, int32_t modifiers)
 {
+    m_nothingFoundTold = false;
     if (editorKey(*this, code))
         return;
     if (code == QEL_KEY_ESCAPE) {

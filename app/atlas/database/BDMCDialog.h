@@ -13,9 +13,10 @@
 //
 // Opened with a search table: a new one ("Name", "Tipo", and "BR Cond" for a region or bloc),
 // or a saved or current one ("Criteria Table", "Criteria List", "Ordered Field", "Order"), which
-// is re-applied row by row; "Abrir" true runs it without showing the editor. The answer is the
-// result table (the search and its "DataRecs") or nil when cancelled, when only the name row is
-// there or when the search finds nothing.
+// is re-applied row by row; "Abrir" true runs it without showing the editor. A search that finds
+// nothing, run so or by the button "Abrir", is told, and the dialog stays open with it to be
+// changed. The answer is the result table (the search and its "DataRecs") or nil when cancelled
+// or when only the name row is there.
 //
 // Criterion rows are lists [field name, sort text, criterion text, shown flag]; row 0 is always
 // the name field ("País" or "Estado"). Field descriptors (the resource's "Países" and "Estados")
@@ -91,7 +92,9 @@ private:
     void closeEditor(const char* name);
     // Closes the open editor without taking its value; false when none is open.
     bool dropOpenEditor();
-    void checkQuery();
+    // Runs the query; a search that finds nothing is told (once a press or key). True when it
+    // finds records.
+    bool checkQuery();
     void saveSearch();
     // The rows as a saved search stores them: a copy, each number criterion that reads in its
     // stored form (NumberCriterion::stored).
@@ -118,6 +121,8 @@ private:
     qelValue m_result;
     int32_t m_valueEditorOpen { 0 };
     int32_t m_choiceListOpen { 0 };
+    // Whether the press or key being handled told that the search finds nothing.
+    bool m_nothingFoundTold { false };
     qelValue m_valueChoices;
     int32_t m_listBottom { 0 };
     qelValue m_searchKind;

@@ -417,14 +417,16 @@ TEST_F(DatabaseDialogs, LimparStartsTheSearchAfreshButKeepsTheRegion)
 
 TEST_F(DatabaseDialogs, SearchesThatAnswerNothing)
 {
-    // Only the name row, a search that finds no record, and a cancelled dialog.
+    // Only the name row, a search that finds no record (told, the dialog left open with it until
+    // cancelled), and a cancelled dialog.
     EXPECT_TRUE(run("BDMCDialog", [] {
         return savedSearch("Pa\xEDses", { { row("Pa\xEDs", "Ascen", "", 1), 0 } }, 0, "Ascen");
     }).isNil());
     EXPECT_TRUE(run("BDMCDialog", [] {
         return savedSearch("Pa\xEDses",
             { { row("Pa\xEDs", "Ascen", "", 1), 0 }, { row("Popula\xE7\xE3o", "", "< 1", 1), 8 } }, 0, "Ascen");
-    }).isNil());
+    }, "answer 1\nkey Escape\n").isNil());
+    EXPECT_EQ(ui->headless->messageBoxes().size(), 1u);
     auto fresh = [] {
         qelValue data = qelTable(3, 100, 75);
         qelPut(data, "Name", "Minha Pesquisa");
@@ -889,16 +891,19 @@ TEST_F(DatabaseDialogs, ACriterionThatCannotBeReadIsRefusedAndNothingIsSearched)
 TEST_F(DatabaseDialogs, ASavedCriterionThatCannotBeReadFindsNothing)
 {
     // Saved by hand, or before figures were read as they are now: the row keeps its text and
-    // the search lets no record through, instead of reading another criterion into it.
+    // the search lets no record through, instead of reading another criterion into it. Opened,
+    // it is told as a search that finds nothing.
     for (const char* saved : { "=> 3", "abc", "< 3-" }) {
         qelValue answer = run("BDMCDialog", [saved] {
             return savedSearch("Pa\xEDses",
                 { { row("Pa\xEDs", "Ascen", "", 1), 0 }, { row("Temperatura m\xE9" "dia", "", saved, 1), 12 } }, 0,
                 "Ascen");
-        });
+        }, "answer 1\nkey Escape\n");
         EXPECT_TRUE(answer.isNil()) << saved;
         EXPECT_TRUE(errors.empty()) << saved;
-        EXPECT_TRUE(ui->headless->messageBoxes().empty()) << saved;
+        const auto& boxes = ui->headless->messageBoxes();
+        ASSERT_EQ(boxes.size(), 1u) << saved;
+        EXPECT_EQ(boxes[0].text, "O crit\xE9rio atribu\xED" "do resultar\xE1 em uma pesquisa NULA.") << saved;
     }
 }
 

@@ -1,0 +1,140 @@
+// The country database's searches run as the reader meets them, in the program on the almanac's
+// disk, and the saved searches read back from PesqPais.DTT in the user folder: "Abrir" on a
+// search that finds nothing, new or saved, tells it and leaves the search in the criteria dialog
+// to be changed; a search is saved under a name, never under an empty one or one of blanks.
+
+#include "framework/runtime/Archive.h"
+#include "framework/runtime/Builtins.h"
+#include "framework/runtime/List.h"
+#include "framework/runtime/StringObject.h"
+#include "framework/runtime/Table.h"
+#include "tests/support/CountryResults.h"
+#include "tests/support/FileText.h"
+#include "tests/support/HeadlessRun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace databaseSearchRunTest {
+
+namespace fs = std::filesystem;
+
+using qel::test::countriesWhere;
+using qel::test::fileText;
+using qel::test::resultTableRows;
+
+namespace {
+
+// The database's home from the main menu, "Países", and its saved searches' dialog.
+const char* const countrySearches = "wait 1500\nclick 116 224\nwait 1500\nclick 180 175\nwait 500\n";
+// From there, "Nova Pesquisa", "Área" added as the search's second row, and its criterion cell
+// opened with the caret after what it holds.
+const char* const newAreaSearch = "click 386 365\nwait 500\ndblclick 140 311\nwait 600\nclick 490 180\nwait 300\n";
+const char* const areaCell = "click 490 180\nwait 300\nkey End\n";
+const char* const abrir = "click 114 420\n";
+const char* const salvar = "click 250 420\n";
+const char* const quit = "close\nwait 100\nkey Enter\n";
+
+const char* const nothingFound = "O crit\xC3\xA9rio atribu\xC3\xAD" "do resultar\xC3\xA1 em uma pesquisa NULA.";
+
+std::string keys(const char* key, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += std::string("key ") + key + "\n";
+    return out;
+}
+
+// The lines of the run's boxes.txt: the texts of its message boxes in the order they came (UTF-8).
+std::vector<std::string> boxesOf(const HeadlessRun& run)
+{
+    std::vector<std::string> lines;
+    std::string text = fileText(run.root / "shots" / "boxes.txt");
+    for (size_t from = 0, end; from < text.size(); from = end + 1) {
+        end = text.find('\n', from);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(from, end - from));
+    }
+    return lines;
+}
+
+// A saved search as its file holds it: the name, and each row's field and criterion.
+struct StoredSearch {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> rows;
+    bool operator==(const StoredSearch&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const StoredSearch& search)
+{
+    out << '"' << search.name << '"';
+    for (const auto& [field, criterion] : search.rows)
+        out << " [" << field << " " << criterion << "]";
+    return out;
+}
+
+// The searches PesqPais.DTT in the run's user folder holds, read back as the program reads it
+// (cp1252 texts).
+std::vector<StoredSearch> storedSearches(const HeadlessRun& run)
+{
+    std::vector<StoredSearch> out;
+    fs::path file = run.root / "user" / "PesqPais.DTT";
+    if (!fs::exists(file))
+        return out;
+    qelValue archive = qelOpenArchive(qelValue(file.c_str()), 0);
+    qelArchiveObject* object = archive.isNil() ? nullptr : qelArchiveOf(archive);
+    EXPECT_TRUE(object && object->count() == 1) << file;
+    qelValue searches = object ? object->get(0) : qelNil;
+    for (int32_t i = 0; searches.type() == QEL_LIST_TYPE && i < qelCount(searches); ++i) {
+        qelValue search = qelGet(searches, i);
+        StoredSearch stored { qelCString(qelValueToString(qelGet(search, "Name"))), {} };
+        qelValue rows = qelGet(search, "Criteria List");
+        for (int32_t r = 0; rows.type() == QEL_LIST_TYPE && r < qelCount(rows); ++r)
+            stored.rows.emplace_back(qelCString(qelGet(qelGet(rows, r), 0)), qelCString(qelGet(qelGet(rows, r), 2)));
+        out.push_back(stored);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(DatabaseSearchRun, AbrirOnASearchThatFindsNothingTellsItAndKeepsTheSearchToChange)
+{
+    // No country has more than 3.000.000.000 km2; seven have more than 3.000.000.
+    const int large = countriesWhere("\xC3\x81rea", [](double area) { return area > 3000000; });
+    ASSERT_GT(large, 0);
+    ASSERT_LE(large, 11) << "the table's page shows eleven rows of two lines";
+    ASSERT_EQ(countriesWhere("\xC3\x81rea", [](double area) { return area > 3000000000.0; }), 0);
+
+    HeadlessRun run;
+    std::string script = std::string(countrySearches) + newAreaSearch
+        // The criterion taken with Enter finds nothing, and is told; "Salvar" keeps the search;
+        // "Abrir" tells again that it finds nothing.
+        + "text \"> 3.000.000.000\"\nkey Enter\nanswer 1\nwait 300\n" + salvar + "answer 1\nwait 300\n" + abrir
+        + "answer 1\nwait 1500\n"
+        // The criterion written on in its cell and "Abrir" pressed at once: the press takes it,
+        // which tells that the search finds nothing, once.
+        + areaCell + "text \".000\"\n" + abrir + "answer 1\nwait 1500\n"
+        // What was typed is still in the cell: its last eight characters gone, it reads
+        // "> 3.000.000", and "Abrir" shows the table.
+        + areaCell + keys("Backspace", 8) + "key Enter\nwait 300\n" + abrir + "wait 1500\nshot nova\n"
+        // Back home, the saved search opened with "Abrir": it finds nothing, is told, and the
+        // criteria dialog shows it to be changed as the new one was.
+        + "click 596 28\nwait 1500\nclick 180 175\nwait 500\nclick 122 365\nanswer 1\nwait 1500\n" + areaCell
+        + keys("Backspace", 4) + "key Enter\nwait 300\n" + abrir + "wait 1500\nshot salva\n" + quit;
+    EXPECT_EQ(run.play(script), 0);
+    EXPECT_EQ(boxesOf(run),
+        (std::vector<std::string> { nothingFound, "A pesquisa \"Minha Pesquisa\" foi salva.", nothingFound,
+            nothingFound, nothingFound }));
+    EXPECT_EQ(resultTableRows(run.root / "shots" / "nova.png"), large) << "the new search changed";
+    EXPECT_EQ(resultTableRows(run.root / "shots" / "salva.png"), large) << "the saved search changed";
+    // The search saved is the one typed, its figure without thousands points.
+    EXPECT_EQ(storedSearches(run),
+        (std::vector<StoredSearch> { { "Minha Pesquisa", { { "Pa\xEDs", "" }, { "\xC1rea", "> 3000000000" } } } }));
+}
+
+} // namespace databaseSearchRunTest
