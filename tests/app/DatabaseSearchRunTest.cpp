@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace databaseSearchRunTest {
@@ -135,6 +137,23 @@ TEST(DatabaseSearchRun, AbrirOnASearchThatFindsNothingTellsItAndKeepsTheSearchTo
     // The search saved is the one typed, its figure without thousands points.
     EXPECT_EQ(storedSearches(run),
         (std::vector<StoredSearch> { { "Minha Pesquisa", { { "Pa\xEDs", "" }, { "\xC1rea", "> 3000000000" } } } }));
+}
+
+TEST(DatabaseSearchRun, ASearchIsSavedUnderANameNeverAnEmptyOneOrOneOfBlanks)
+{
+    // The name field's text at its end, "Salvar" with it empty, then with three blanks: both are
+    // refused alike and nothing is saved; then "Grandes" is saved.
+    const std::string name = "click 350 110\nkey End\n";
+    HeadlessRun run;
+    std::string script = std::string(countrySearches) + newAreaSearch + "text \"> 3.000.000\"\nkey Enter\nwait 300\n"
+        + name + keys("Backspace", 14) + salvar + "answer 1\nwait 300\n" + name + "text \"   \"\n" + salvar
+        + "answer 1\nwait 300\n" + name + keys("Backspace", 3) + "text \"Grandes\"\n" + salvar + "answer 1\nwait 300\n"
+        + "key Escape\nwait 500\n" + quit;
+    EXPECT_EQ(run.play(script), 0);
+    const std::string refused = "D\xC3\xAA um nome \xC3\xA0 pesquisa.";
+    EXPECT_EQ(boxesOf(run), (std::vector<std::string> { refused, refused, "A pesquisa \"Grandes\" foi salva." }));
+    EXPECT_EQ(storedSearches(run),
+        (std::vector<StoredSearch> { { "Grandes", { { "Pa\xEDs", "" }, { "\xC1rea", "> 3000000" } } } }));
 }
 
 } // namespace databaseSearchRunTest

@@ -882,6 +882,18 @@ qelValue BDMCDialog::storedCriteriaList() const
 
 void BDMCDialog::saveSearch()
 {
+    // A search is kept under a name: one of nothing or of blanks would be an empty row of the
+    // saved searches' list. The name stays in its field, selected, to be written.
+    if (qelCount(trimBlanks(m_searchName)) == 0) {
+        qelMessageBox(qelValue("D\xEA um nome \xE0 pesquisa."));
+        qelValue nome = control("Nome");
+        if (nome.isNil())
+            return;
+        setActiveControl(nome, 1);
+        qelPerformAction(nome, "selectAll");
+        qelPerformAction(nome, "Draw");
+        return;
+    }
     qelValue contents = qelMakeList(8, 100, QEL_GENERAL_LIST);
     // The figures of the criteria without their thousands points; the rows show them grouped.
     qelValue rows = storedCriteriaList();
