@@ -1,5 +1,6 @@
 #include "app/atlas/database/BDHFDialog.h"
 
+#include "app/atlas/database/BDMCDialog.h"
 #include "app/atlas/database/SavedSearches.h"
 #include "app/shell/ShellClass.h"
 #include "framework/runtime/Builtins.h"
@@ -83,7 +84,7 @@ void BDHFDialog::open(const qelValue& data)
         setEnabled("Abrir", true);
         setEnabled("Modificar", true);
         qelValue contents = control("ContentsListBox");
-        qelPerform(contents, "setList", qelGet(m_selectedSearch, "Contents"));
+        qelPerform(contents, "setList", BDMCDialog::shownContents(qelGet(m_selectedSearch, "Contents")));
         qelPerformAction(contents, "Initialize");
     }
     m_result = qelNil;
@@ -145,7 +146,7 @@ void BDHFDialog::selectFromList()
         return;
     }
     qelValue contents = control("ContentsListBox");
-    qelPerform(contents, "setList", qelGet(m_selectedSearch, "Contents"));
+    qelPerform(contents, "setList", BDMCDialog::shownContents(qelGet(m_selectedSearch, "Contents")));
     qelPerformAction(contents, "Draw");
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // The saved-search dialog of the database's home screen: it lists the user's saved searches of
-// the open database, shows the description lines of the one selected, deletes searches, and
-// answers what the user chose: {"Action": "Abrir" or "Modificar", "Pesquisa": the search},
+// the open database, shows the description lines of the one selected (their figures as the
+// criteria dialog shows them, BDMCDialog::shownContents), deletes searches, and answers what the
+// user chose: {"Action": "Abrir" or "Modificar", "Pesquisa": the search},
 // {"Action": "Nova Pesquisa"}, or nil when dismissed.
 //
 // Open data: "SelPhoto Image", "SelPesq Image", "SelContents Image" (the pictures of those

@@ -151,6 +151,24 @@ BDMCDialog::NumberCriterion BDMCDialog::readNumberCriterion(const qelValue& text
     return criterion;
 }
 
+qelValue BDMCDialog::shownContents(const qelValue& contents)
+{
+    if (contents.type() != QEL_LIST_TYPE)
+        return contents;
+    qelValue shown = qelMakeList(std::max(qelCount(contents), 1), 100, QEL_GENERAL_LIST);
+    for (int32_t i = 0; i < qelCount(contents); ++i) {
+        qelValue line = qelGet(contents, i);
+        const char* text = line.isString() ? qelCString(line) : "";
+        if (std::strncmp(text, "->", 2) == 0 && isOperatorChar(text[2])) {
+            NumberCriterion number = readNumberCriterion(qelValue(text + 2));
+            if (number.readable)
+                line = qelValue("->") + number.shown;
+        }
+        qelAddItem(shown, line);
+    }
+    return shown;
+}
+
 int32_t BDMCDialog::findFieldByName(const qelValue& name) const
 {
     int32_t count = qelCount(m_fieldList);

@@ -63,6 +63,13 @@ public:
         qelValue stored;
     };
     static NumberCriterion readNumberCriterion(const qelValue& text);
+    // A saved search's description lines ("Contents", as "Salvar" writes them: each row's field,
+    // then "->" and each of its criterion's parts) as the reader is shown them: a number
+    // criterion's line (its operator right after "->"; no value of a text field begins with one)
+    // shows the criterion as its row does, the figure grouped ("->>= 16.777.217" for the stored
+    // "->>= 16777217"); the other lines, and a criterion that does not read, as they are. A copy:
+    // the search keeps its lines.
+    static qelValue shownContents(const qelValue& contents);
 
     const qelValue& criteriaList() const { return m_criteriaList; }
     int32_t orderedField() const { return m_orderedField; }

@@ -1,7 +1,7 @@
 // The saved-search dialog run by its registered name over the almanac's disk, with the user's
 // searches in a user folder of the test's own: opening, modifying, deleting (never a protected
-// search, never through a disabled button, safely down to the last one), a new search, and
-// leaving by a press outside.
+// search, never through a disabled button, safely down to the last one), a new search, leaving
+// by a press outside, and the description's lines.
 
 #include "app/shell/ShellClass.h"
 #include "app/atlas/database/SavedSearches.h"
@@ -11,7 +11,9 @@
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/Table.h"
+#include "framework/runtime/Resource.h"
 #include "framework/ui/DialogObject.h"
+#include "framework/ui/Perform.h"
 #include "platform/gfx/Png.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/ProcessId.h"
@@ -24,6 +26,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -233,4 +236,61 @@ TEST_F(SavedSearchDialog, TheDescriptionLaysItsOrderOutInAColumn)
     EXPECT_TRUE(inked(1, 442, 480)) << "the order in its column";
     EXPECT_FALSE(inked(2, 256, 272)) << "the criterion indented";
     EXPECT_TRUE(inked(2, 272, 300)) << "the criterion";
+}
+
+TEST_F(SavedSearchDialog, TheDescriptionShowsEachFigureAsTheCriteriaDialogShowsIt)
+{
+    // The file holds a figure without its thousands points (">= 16777217"), as the criteria
+    // dialog saves it; the description shows it grouped, as the dialog's row and the result
+    // table do. Text values, field lines and a criterion that cannot be read (shown as saved)
+    // stay as they are; the file keeps its lines.
+    const std::vector<std::pair<std::string, std::string>> lines = {
+        { "Pa\xEDs", "Pa\xEDs" },
+        { "Popula\xE7\xE3o\t(Desc)", "Popula\xE7\xE3o\t(Desc)" },
+        { "->>= 16777217", "->>= 16.777.217" },
+        { "Temperatura m\xE9" "dia", "Temperatura m\xE9" "dia" },
+        { "->< -1234,5", "->< -1.234,5" },
+        { "Continente", "Continente" },
+        { "->Am\xE9rica do Sul", "->Am\xE9rica do Sul" },
+        { "\xC1rea", "\xC1rea" },
+        { "->=> 3", "->=> 3" },
+    };
+    qelValue saved = qelTable(4, 100, 75);
+    qelPut(saved, "Name", "Grandes");
+    qelValue contents = qelMakeList(16, 100, QEL_GENERAL_LIST);
+    for (const auto& [stored, shown] : lines)
+        qelAddItem(contents, qelValue(stored.c_str()));
+    qelPut(saved, "Contents", contents);
+    addSavedSearch("Paises", saved);
+    releaseSavedSearches();
+
+    std::vector<std::string> described;
+    {
+        // The dialog opened, its description read while it is open (closing it lets its controls go).
+        UiFixture ui;
+        ui.environment->setSetting("SourceDisk", (std::string(QEL_DISK_ROOT) + "/disk").c_str());
+        ui.environment->setSetting("MediaPath", "Media");
+        velarimRegisterClassPrototypes();
+        velarimRegister(0, velarimRegistrations.size());
+        qelValue dialog = qelLoadResource("BDHFDialog");
+        qelDialogObject* object = qelDialogOf(dialog);
+        ASSERT_TRUE(object);
+        qelValue data = qelTable(4, 100, 75);
+        qelPut(data, "Selection", "Paises");
+        qelSetActiveForm(dialog);
+        object->open(data);
+        qelValue shown = qelPerformAction(object->findControl("Name", qelValue("ContentsListBox")), "getList");
+        for (int32_t i = 0; i < qelCount(shown); ++i)
+            described.push_back(qelCString(qelGet(shown, i)));
+        object->close();
+        errors = recordedErrors();
+    }
+    EXPECT_TRUE(errors.empty());
+    std::vector<std::string> expected;
+    for (const auto& [stored, shown] : lines)
+        expected.push_back(shown);
+    EXPECT_EQ(described, expected);
+    qelValue kept = qelGet(qelGet(loadSavedSearches("Paises"), 0), "Contents");
+    ASSERT_EQ(qelCount(kept), int32_t(lines.size()));
+    EXPECT_STREQ(qelCString(qelGet(kept, 2)), "->>= 16777217");
 }
