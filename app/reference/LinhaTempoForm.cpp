@@ -17,7 +17,8 @@
 #include "framework/ui/ControlObject.h"
 #include "framework/ui/Perform.h"
 
-#include <climits>
+#include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,17 @@ qelValue eventElement(const qelValue& archive, int32_t item, int32_t element)
     if (!qelListObjectOf(event) || element >= qelCount(event))
         return qelNil;
     return qelGet(event, element);
+}
+
+// The year of deep time an event holds as decimal text ("-4500000000"); no year for any other
+// text.
+std::optional<int64_t> decimalYear(std::string_view text)
+{
+    int64_t year = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), year);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return year;
 }
 
 qelValue table(std::initializer_list<std::pair<const char*, qelValue>> entries)
@@ -296,7 +308,7 @@ void LinhaTempoForm::move(int32_t lines)
 
 void LinhaTempoForm::searchYear()
 {
-    std::optional<int32_t> year = timelineTypedYear(qelPerformAction(control("What2Find"), "getText"), m_yearSign);
+    std::optional<int64_t> year = timelineTypedYear(qelPerformAction(control("What2Find"), "getText"), m_yearSign);
     // An empty field (or one without digits) names no year: the screen stays as it is.
     if (!year || m_entryCount <= 0)
         return;
@@ -381,7 +393,7 @@ void LinhaTempoForm::mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t 
     VLTextForm::mouseDown(x, y, modifiers, clicks);
 }
 
-std::optional<int32_t> timelineTypedYear(const qelValue& text, int32_t sign)
+std::optional<int64_t> timelineTypedYear(const qelValue& text, int32_t sign)
 {
     if (!text.isString())
         return std::nullopt;
@@ -395,19 +407,19 @@ std::optional<int32_t> timelineTypedYear(const qelValue& text, int32_t sign)
     if (at < typed.size() && (typed[at] == '+' || typed[at] == '-'))
         negative = typed[at++] == '-';
     const size_t firstDigit = at;
-    // Why: the digits are summed in 64 bits and held at the 32-bit limit, so a long run of
-    // digits can neither overflow nor wrap into a year of the other era.
+    // Why: years of deep time pass 32 bits (the field takes ten digits); a longer run of digits
+    // is held at the 64-bit limit, so it can neither overflow nor wrap into the other era.
     int64_t value = 0;
     for (; at < typed.size() && typed[at] >= '0' && typed[at] <= '9'; ++at)
-        value = std::min<int64_t>(value * 10 + (typed[at] - '0'), INT32_MAX);
+        value = value > (INT64_MAX - 9) / 10 ? INT64_MAX : value * 10 + (typed[at] - '0');
     if (at == firstDigit)
         return std::nullopt;
     if (negative)
-        return int32_t(-value);
-    return int32_t(value * (sign < 0 ? -1 : 1));
+        return -value;
+    return sign < 0 ? -value : value;
 }
 
-TimelineStop timelineFindYear(const qelValue& archive, int32_t count, int32_t year)
+TimelineStop timelineFindYear(const qelValue& archive, int32_t count, int64_t year)
 {
     TimelineStop stop;
     qelArchiveObject* object = qelArchiveOf(archive);
@@ -416,22 +428,27 @@ TimelineStop timelineFindYear(const qelValue& archive, int32_t count, int32_t ye
     // Each event's year is read in place from its stored bytes; an event those bytes cannot
     // tell is decoded whole, as the screen shows it.
     std::vector<qelEncodedElement> elements;
-    auto yearOf = [&](int32_t item) -> std::optional<int32_t> {
+    auto yearOf = [&](int32_t item) -> std::optional<int64_t> {
         std::string_view bytes;
         if (object->itemBytes(item, bytes)
             && qelReadEncodedList(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), elements)) {
-            if (elements.size() > size_t(yearElement) && elements[yearElement].isInt)
-                return elements[yearElement].number;
-            return std::nullopt;
+            if (elements.size() <= size_t(yearElement))
+                return std::nullopt;
+            const qelEncodedElement& element = elements[yearElement];
+            if (element.isInt)
+                return element.number;
+            return element.isString ? decimalYear(element.text) : std::nullopt;
         }
         qelValue eventYear = eventElement(archive, item, yearElement);
-        if (eventYear.type() != QEL_INT_TYPE)
-            return std::nullopt;
-        return int32_t(eventYear.payload());
+        if (eventYear.type() == QEL_INT_TYPE)
+            return int32_t(eventYear.payload());
+        if (eventYear.isString())
+            return decimalYear(std::string_view(qelCString(eventYear), size_t(qelCount(eventYear))));
+        return std::nullopt;
     };
     int32_t item = 0;
     for (; item < count; ++item) {
-        std::optional<int32_t> eventYear = yearOf(item);
+        std::optional<int64_t> eventYear = yearOf(item);
         if (eventYear && *eventYear >= year)
             break;
     }

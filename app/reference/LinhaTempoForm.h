@@ -74,17 +74,20 @@ private:
 
 // The year typed into the search field as the search takes it: a text of exactly 11 characters
 // loses its last 2; then leading blanks, an optional sign and the digits up to the first other
-// character, held within 32 bits. A typed minus makes it a year before Christ whichever era
-// button is chosen; otherwise it is the number times sign (1 or -1). No digits: no year.
-std::optional<int32_t> timelineTypedYear(const qelValue& text, int32_t sign);
+// character, in 64 bits (the years of deep time pass 32), held at the 64-bit limit. A typed minus
+// makes it a year before Christ whichever era button is chosen; otherwise it is the number times
+// sign (1 or -1). No digits: no year.
+std::optional<int64_t> timelineTypedYear(const qelValue& text, int32_t sign);
 
 // Where a year search stops: the first item whose year is the year or later (the item count when
 // none is), and the era (0-5, or -1 when the item names none) of the item the scan stopped at.
+// An item's year is an integer or, for deep time, its decimal text (TimelineRecords.h); an item
+// with neither is passed over.
 struct TimelineStop {
     int32_t item = 0;
     int32_t era = -1;
 };
-TimelineStop timelineFindYear(const qelValue& archive, int32_t count, int32_t year);
+TimelineStop timelineFindYear(const qelValue& archive, int32_t count, int64_t year);
 
 // The first line of the page a search shows: the item found, or the last full page when fewer
 // than twelve events follow it (0 for a timeline shorter than a page).

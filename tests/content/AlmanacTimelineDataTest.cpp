@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -39,12 +40,16 @@ TEST(AlmanacTimelineData, EventsInTimeOrderInSixErasNamedForTheWordSearch)
     EXPECT_GE(count, 150);
     qelValue names = qelOpenIndex(qelValue(mediaPath("GNRNList.IDX").c_str()), 0, 0);
     ASSERT_EQ(names.type(), QEL_INDEX_TYPE);
-    int32_t previousYear = INT32_MIN, previousEra = 1, antiquity = 0;
+    int64_t previousYear = INT64_MIN;
+    int32_t previousEra = 1, antiquity = 0;
     for (int32_t item = 0; item < count; ++item) {
         qelValue event = qelGet(archive, item);
         ASSERT_EQ(qelCount(event), 5) << item;
         EXPECT_EQ(qelIntValue(qelGet(event, 0)), item);
-        int32_t year = qelIntValue(qelGet(event, 1));
+        // A year of deep time, beyond 32 bits, is its decimal text.
+        qelValue stored = qelGet(event, 1);
+        int64_t year = stored.isString() ? std::stoll(qelCString(stored)) : qelIntValue(stored);
+        EXPECT_TRUE(!stored.isString() || year < INT32_MIN) << item;
         int32_t era = qelIntValue(qelGet(event, 4));
         EXPECT_GE(year, previousYear) << item;
         EXPECT_TRUE(era == previousEra || era == previousEra + 1) << item << ": the eras are runs in order";

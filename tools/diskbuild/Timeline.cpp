@@ -108,19 +108,20 @@ void readEvents(const std::string& sourcePath, std::vector<TimelineEvent>& event
             // Why: the word search numbers an event in the low 16 bits of its packed id.
             if (item > searchid::largestNumber)
                 throw Failure { sourcePath + ": more events than the word search can number" };
-            // Why: dates of deep time lie beyond 32 bits; held at the limit they still come
-            // first, as the scan of a year search needs.
-            int32_t stored = int32_t(year < -INT32_MAX ? -INT32_MAX : year > INT32_MAX ? INT32_MAX : year);
             std::string line = label + " \x96 " + textOf(text);
             // Why: each event is one row of the list, whose rows are a fixed height; a longer
             // line would wrap over the next row.
             if (line.size() > maxLineLength)
                 throw Failure { at + ": the line is longer than " + std::to_string(maxLineLength) + " characters" };
-            events.push_back({ item, stored, era + 1, line });
+            events.push_back({ item, year, era + 1, line });
             if (items) {
                 std::vector<qelValue> fields(timelinerecord::elementCount);
                 fields[timelinerecord::itemElement] = item;
-                fields[timelinerecord::yearElement] = stored;
+                // Why: dates of deep time lie beyond 32 bits, which an integer element holds;
+                // their decimal text keeps them whole for the year search.
+                fields[timelinerecord::yearElement] = year >= INT32_MIN && year <= INT32_MAX
+                    ? qelValue(int32_t(year))
+                    : qelStringValue(std::to_string(year).c_str());
                 fields[timelinerecord::dateElement] = qelStringValue(label.c_str());
                 fields[timelinerecord::lineElement] = qelStringValueN(line.data(), int32_t(line.size()));
                 fields[timelinerecord::eraElement] = era + 1;

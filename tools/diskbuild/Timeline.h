@@ -3,9 +3,8 @@
 // The timeline's content, from content/almanac/data/ltempo.tbl: six eras in order, each a table
 // with "Nome" (its button on the screen) and "Eventos", the era's events in time order, each
 // (list year text) or (list year date text). The year is an integer, negative before Christ, or
-// a decimal text for dates of deep time beyond 32 bits (held at the 32-bit limit on the disk,
-// where they still come first); the date is the line's label, by default the year itself
-// ("1500", "500 a.C.").
+// a decimal text for dates of deep time beyond 32 bits (kept as that text on the disk); the date
+// is the line's label, by default the year itself ("1500", "500 a.C.").
 //
 //   diskbuild ltempo SOURCE SCREEN MEDIA
 //
@@ -22,7 +21,7 @@
 struct TimelineEvent {
     // The event's item in TimeLine.dat, and its number in the word search's section.
     int32_t item;
-    int32_t year;
+    int64_t year;
     // The era, 1 to 6.
     int32_t era;
     // The line as the screen shows it (cp1252).

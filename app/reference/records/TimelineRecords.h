@@ -6,7 +6,8 @@
 // "TimeLine.dat" item n is the n-th event in time order, a list of five elements:
 //
 //   itemElement   its own item number (also its number in the word search's section)
-//   yearElement   the year, negative before Christ (deep time held at the 32-bit limit)
+//   yearElement   the year, negative before Christ: an integer, or for deep time beyond 32 bits
+//                 its decimal text ("-4500000000")
 //   dateElement   the date as the line labels it ("1500", "500 a.C.")
 //   lineElement   the line as the screen shows it: "date - text" (cp1252)
 //   eraElement    the era, 1 to eraCount

@@ -1,8 +1,8 @@
 // The timeline: its pages and their crossing into the neighbouring eras, the year search after
 // and before Christ, the restore from its history table and from a word search result, the press
 // that leaves the list. The screen's controls are stand-ins that keep what they are told; the
-// events are an archive on a disk of the test's own. Then the almanac's own timeline, every event
-// whole on its line.
+// events are an archive on a disk of the test's own. Then the almanac's own timeline: every event
+// whole on its line, and the year search against the timeline's source.
 
 #include "app/reference/LinhaTempoForm.h"
 #include "app/shell/Registrations.h"
@@ -21,8 +21,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -488,18 +490,87 @@ TEST_F(Timeline, TheFirstPressOnAMenuBarButtonClosesTheListAndActs)
     EXPECT_EQ(event.type, QEL_QUIT_EVENT) << "and the button quits at the same press";
 }
 
-// The almanac's timeline in the disk's faces: paged from its first event to its last, every line
-// shows its event whole (a line too long for its width would be cut, ending in "...").
-TEST(TimelineOnTheDisk, EveryEventShowsWholeOnItsLine)
+namespace {
+
+// The almanac's timeline screen, opened on the disk the build wrote, in the disk's faces.
+LinhaTempoForm* openAlmanacTimeline(UiFixture& ui)
 {
-    UiFixture ui;
     qelSetFontProvider(std::make_shared<platform::text::FreeTypeFontProvider>());
     ui.environment->setSetting("SourceDisk", (std::string(QEL_DISK_ROOT) + "/disk").c_str());
     ui.environment->setSetting("MediaPath", "Media");
     ui.environment->registerClass(new LinhaTempoForm);
     velarimRegister(0, velarimRegistrations.size());
     qelHistoryGoTo("LinhaTempoForm", qelNil);
-    auto* form = dynamic_cast<LinhaTempoForm*>(qelFormOf(qelActiveForm()));
+    return dynamic_cast<LinhaTempoForm*>(qelFormOf(qelActiveForm()));
+}
+
+struct SourceEvent {
+    int64_t year;
+    int32_t era; // 0-5
+};
+
+// The events of the timeline's source, content/almanac/data/ltempo.tbl, read from its lines in
+// the order the disk numbers them: an era opens with its line (table ("Nome" ...), and each event
+// is a line (list year ...) whose year is an integer or, for deep time, a decimal text.
+std::vector<SourceEvent> timelineSourceEvents()
+{
+    std::ifstream in(fs::path(QEL_CONTENT_ROOT) / "almanac" / "data" / "ltempo.tbl");
+    const std::regex eraLine(R"re(^\s*\(table \("Nome")re");
+    const std::regex eventLine(R"re(^\s*\(list "?(-?[0-9]+)"? ")re");
+    std::vector<SourceEvent> events;
+    int32_t era = -1;
+    std::smatch match;
+    for (std::string line; std::getline(in, line);) {
+        if (std::regex_search(line, eraLine))
+            ++era;
+        else if (std::regex_search(line, match, eventLine))
+            events.push_back({ std::stoll(match[1]), era });
+    }
+    return events;
+}
+
+} // namespace
+
+// Every year the "Ano" field takes (ten digits), searched before Christ, opens the list at the
+// first event the timeline's source dates in that year or later: the years of deep time, beyond
+// 32 bits, as the smaller ones.
+TEST(TimelineOnTheDisk, TheYearSearchFindsTheSourcesEventForEveryYearTheFieldTakes)
+{
+    std::vector<SourceEvent> events = timelineSourceEvents();
+    ASSERT_GT(events.size(), 100u);
+    std::vector<int64_t> years { 9999999999, 4500000000, 3000000000, 2400000000, 2147483648, 2147483647, 2000000000,
+        1350000000, 500 };
+    // Each event of deep time's own year, and a year either side of it.
+    for (const SourceEvent& event : events) {
+        if (-event.year >= 1000000000 && -event.year <= 9999999999)
+            years.insert(years.end(), { -event.year - 1, -event.year, -event.year + 1 });
+    }
+    UiFixture ui;
+    LinhaTempoForm* form = openAlmanacTimeline(ui);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(size_t(form->m_entryCount), events.size());
+    for (int64_t year : years) {
+        size_t first = 0;
+        while (first < events.size() && events[first].year < -year)
+            ++first;
+        ASSERT_LT(first, events.size() - LinhaTempoForm::lineCount) << year << ": an event on a page of its own";
+        form->handleControl(form->findControl("Name", "AC"));
+        qelPerform(form->findControl("Name", "What2Find"), "SetText", qelStringValue(std::to_string(year).c_str()));
+        form->handleControl(form->findControl("Name", "IrPara"));
+        EXPECT_EQ(form->m_topLine, int32_t(first)) << year << " a.C.";
+        EXPECT_EQ(form->m_era, events[first].era) << year << " a.C.";
+    }
+    EXPECT_TRUE(recordedErrors().empty());
+    form->close();
+    qelSetActiveForm(qelNil);
+}
+
+// The almanac's timeline in the disk's faces: paged from its first event to its last, every line
+// shows its event whole (a line too long for its width would be cut, ending in "...").
+TEST(TimelineOnTheDisk, EveryEventShowsWholeOnItsLine)
+{
+    UiFixture ui;
+    LinhaTempoForm* form = openAlmanacTimeline(ui);
     ASSERT_NE(form, nullptr);
     form->handleControl(form->findControl("Name", "BigBang"));
     int32_t shown = 0;
