@@ -36,7 +36,7 @@ bool buildKeywords(const std::string& dataFolder, const std::string& mediaFolder
 {
     const Section sections[] = {
         { "verbetes", "Verbetes", searchid::entriesSection, 1, { "Titulo", "Nome", "Texto", "VejaTambem" } },
-        { "midias", "Midias", searchid::mediaSection, 1, { "Nome", "Legenda", "Texto" } },
+        { "midias", "Midias", searchid::mediaSection, 1, { "Nome", "Legenda", "Titulo", "Cabecalho", "Texto" } },
         { "atlas", "Atlas", searchid::atlasSection, 0, { "Nome", "Texto", "Mais" } },
         { "curio", "Curiosidades", searchid::curioSection, 0, { "Titulo", "Texto" } },
     };

@@ -4,7 +4,8 @@
 // can find (content/almanac/data):
 //
 //   verbetes.tbl   each entry's heading, name, text and "see also" (packed id 64 << 16 | list id)
-//   midias.tbl     each media item's name, caption and text (16 << 16 | media id)
+//   midias.tbl     each media item's name, caption, chronology's title, table's column headings
+//                  and text (16 << 16 | media id)
 //   atlas.tbl      each atlas item's name, text and further data (2 << 16 | atlas id)
 //   curio.tbl      each curiosity's title and text (4 << 16 | record number)
 //   ltempo.tbl     each timeline event's line (8 << 16 | its item in TimeLine.dat)

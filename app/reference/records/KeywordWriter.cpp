@@ -64,8 +64,17 @@ std::string KeywordWriter::plainText(const std::string& rtf)
             continue;
         }
         if ((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z')) {
+            const size_t word = i;
             while (i < rtf.size() && ((rtf[i] >= 'a' && rtf[i] <= 'z') || (rtf[i] >= 'A' && rtf[i] <= 'Z')))
                 ++i;
+            // A table's size, "{\width N}" and "{\height N}", is a layout setting the reader
+            // never sees: as the rich-text reader does, everything up to the group's end goes.
+            if (rtf.compare(word, 5, "width") == 0 || rtf.compare(word, 6, "height") == 0) {
+                size_t end = rtf.find('}', i);
+                i = end == std::string::npos ? rtf.size() : end;
+                out += ' ';
+                continue;
+            }
             if (i < rtf.size() && rtf[i] == '-')
                 ++i;
             while (i < rtf.size() && rtf[i] >= '0' && rtf[i] <= '9')

@@ -1,11 +1,11 @@
 #pragma once
 
 // KeywordWriter: makes the search's keyword files from the texts of the items the search finds.
-// Each text is reduced to plain words (rich-text control words, link targets and braces dropped,
-// folded as the search folds a query (SearchFold.h), cut at every character that is not a letter
-// or a digit); every word's posting list collects the packed ids (SearchIds.h) of the items that
-// hold it, and the key "all" lists every item (a word "all" is keyed as SearchIds.h's wordKey
-// says).
+// Each text is reduced to the words its reader sees (rich-text control words, link targets,
+// pictures, a table's size settings and braces dropped, folded as the search folds a query
+// (SearchFold.h), cut at every character that is not a letter or a digit); every word's posting
+// list collects the packed ids (SearchIds.h) of the items that hold it, and the key "all" lists
+// every item (a word "all" is keyed as SearchIds.h's wordKey says).
 //
 // "KeyWord.dat" item n is the int-list of one word, strictly ascending without duplicates (the
 // search's merges rely on it; write checks it); "KeyWord.idx" maps each word to its item number.

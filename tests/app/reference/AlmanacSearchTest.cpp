@@ -4,16 +4,26 @@
 #include "app/reference/KeywordFiles.h"
 #include "app/reference/SearchEngine.h"
 #include "app/reference/SearchSources.h"
+#include "app/shell/records/MediaRecords.h"
+#include "framework/display/DisplayMakers.h"
+#include "framework/display/Font.h"
+#include "framework/display/Region.h"
+#include "framework/richtext/RtfParser.h"
+#include "framework/richtext/TextLayout.h"
+#include "framework/richtext/TextView.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
+#include "framework/runtime/Table.h"
 #include "recdb/index/IndexObject.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,7 +60,102 @@ struct AlmanacSearch {
     }
 };
 
+// The words a rich text shows as the media viewer's text controls lay it out (Arial 9, wrapped
+// in a wide box): the texts of the laid-out runs, cut at every character that is no letter
+// (cp1252) or digit.
+std::set<std::string> wordsDrawn(const qelValue& text)
+{
+    qelValue request = qelTable(4, 100, 75);
+    qelPut(request, qelValue("Type"), qelValue("RTF"));
+    qelPut(request, qelValue("Buffer"), qelRtfTextBuffer(text, false));
+    qelPut(request, qelValue("Font"), qelFontValue(qelValue("Arial"), 9, 0));
+    qelValue layout = qelLayoutText(qelParseRTF(request), qelRectValue(0, 0, 600, 4000));
+    auto inWord = [](unsigned char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
+            || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+    };
+    std::set<std::string> words;
+    qelValue pages = qelGet(layout, "Pages");
+    for (int32_t page = 0; page < qelCount(pages); ++page) {
+        qelValue runs = qelGet(qelGet(pages, page), 0);
+        for (int32_t r = 0; r < qelCount(runs); ++r) {
+            qelValue runText = qelGet(qelGet(runs, r), 2);
+            std::string drawn = (runText.isString() ? std::string(qelCString(runText)) : "") + " ";
+            std::string word;
+            for (char c : drawn) {
+                if (inWord(static_cast<unsigned char>(c))) {
+                    word += c;
+                } else if (!word.empty()) {
+                    words.insert(word);
+                    word.clear();
+                }
+            }
+        }
+    }
+    return words;
+}
+
 } // namespace
+
+// The pages of tables and chronologies: every word their rich texts draw (title, caption, column
+// headings and text) finds the page, and the numbers of a table's size ("{\width 8}",
+// "{\height 6}"), which the page never draws, do not.
+TEST(AlmanacSearch, ATablesOrAChronologysDrawnWordsFindItAndItsSizeSettingsDoNot)
+{
+    qelInstallDisplayMakers();
+    struct Page {
+        int32_t packedId;
+        std::string name;
+        std::set<std::string> drawn;
+        std::set<std::string> sizes;
+    };
+    std::vector<Page> pages;
+    {
+        qelValue media = qelOpenArchive(qelValue(almanacMediaFile("Midias.DAT").c_str()), 0);
+        ASSERT_EQ(media.type(), QEL_ARCHIVE_TYPE);
+        const std::regex sizeSetting(R"(\\(width|height) ([0-9]+))");
+        for (int32_t r = 0; r < qelCount(media); ++r) {
+            qelValue record = qelGet(media, r);
+            int32_t kind = qelIntValue(qelGet(record, mediarecord::kindElement));
+            if (kind != mediarecord::tableKind && kind != mediarecord::chronologyKind)
+                continue;
+            Page page { searchid::packedId(searchid::mediaSection, qelIntValue(qelGet(record, mediarecord::idElement))),
+                qelCString(qelGet(record, mediarecord::nameElement)), {}, {} };
+            for (mediarecord::Element element : { mediarecord::titleElement, mediarecord::captionElement,
+                     mediarecord::headerElement, mediarecord::contentElement }) {
+                qelValue text = qelGet(record, element);
+                if (!text.isString())
+                    continue;
+                page.drawn.merge(wordsDrawn(text));
+                std::string rtf = qelCString(text);
+                for (std::sregex_iterator at(rtf.begin(), rtf.end(), sizeSetting), end; at != end; ++at)
+                    page.sizes.insert((*at)[2]);
+            }
+            pages.push_back(std::move(page));
+        }
+    }
+    ASSERT_GE(pages.size(), 6u);
+
+    AlmanacSearch search;
+    int32_t sizesChecked = 0;
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.name);
+        EXPECT_FALSE(page.drawn.empty());
+        auto finds = [&](const std::string& word) {
+            std::vector<int32_t> found = search.find(word);
+            return std::find(found.begin(), found.end(), page.packedId) != found.end();
+        };
+        for (const std::string& word : page.drawn)
+            EXPECT_TRUE(finds(word)) << word;
+        for (const std::string& number : page.sizes) {
+            if (page.drawn.count(number))
+                continue;
+            ++sizesChecked;
+            EXPECT_FALSE(finds(number)) << number;
+        }
+    }
+    EXPECT_GT(sizesChecked, 0) << "no page has a size setting it does not draw";
+}
 
 // A question mark ends a word as a full stop and an exclamation mark do: a word typed as a
 // question finds what the word alone finds.
