@@ -74,8 +74,10 @@ VelarimApp::VelarimApp(const qelValue& commandLine)
     // Every screen left is a save point of the changes that wait (WaitingChanges.h).
     qelSetFormLeftHandler(&velarimSaveAfterView);
     // "Imprimindo" shows once a print has its target: not over the print set-up, which asks
-    // for it first. The pages that print hide it when their print ends.
+    // for it first. It goes once the print is over, before the box that says where the
+    // document went or why it was not printed.
     qelPrintHooksNow().jobStarting = [] { textpage::showStatus("Imprimindo"); };
+    qelPrintHooksNow().jobOver = [] { textpage::hideStatus("Imprimindo"); };
     velarimShellHooks().openInternetPage = [](const qelValue& address) { openInternetPage(address); };
     velarimShellHooks().leaveStandAloneAgenda = [] {
         if (auto* application = dynamic_cast<VelarimApp*>(qelCurrentEnv())) {

@@ -1,6 +1,5 @@
 #include "app/shell/PicturePrint.h"
 
-#include "app/shell/TextPage.h"
 #include "framework/display/DrawingInterface.h"
 #include "framework/display/Font.h"
 #include "framework/display/Geometry.h"
@@ -180,10 +179,8 @@ void drawPicturePage(PicturePageDevice& device, qelFormObject& form, const Pictu
 
 void printPicturePage(qelFormObject& form, const PicturePage& page)
 {
-    if (!qelStartDocument(qelStringValue(page.documentName))) {
-        textpage::hideStatus("Imprimindo");
+    if (!qelStartDocument(qelStringValue(page.documentName)))
         return;
-    }
     // Only a started page is ended: ending one that never started is itself a printing error.
     if (qelStartPage()) {
         int32_t color = qelSetColor(0);
@@ -193,5 +190,4 @@ void printPicturePage(qelFormObject& form, const PicturePage& page)
         qelEndPage();
     }
     qelEndDocument();
-    textpage::hideStatus("Imprimindo");
 }

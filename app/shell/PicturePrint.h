@@ -71,7 +71,6 @@ PicturePlace placePicture(const PicturePageGeometry& page, int32_t width, int32_
 void drawPicturePage(PicturePageDevice& device, qelFormObject& form, const PicturePage& page);
 
 // Prints the page for the form (which gives "PrintingRect"). Nothing is printed when the print
-// job cannot start (the print services report why). "Imprimindo" shows while the job runs (the
-// application shows it as the job starts) and is hidden when the print ends either way: a status
-// left over a screen that prints nothing would say it still prints.
+// job cannot start (the print services report why). "Imprimindo" shows while the job runs: the
+// application shows it as the job starts and hides it as the job is over, either way.
 void printPicturePage(qelFormObject& form, const PicturePage& page);

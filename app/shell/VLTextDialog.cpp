@@ -84,5 +84,4 @@ void VLTextDialog::print()
         font = qelFontValue("Arial", 9, 0);
     textpage::printText(qelResolve(getProperty("Texto")), attributes, font);
     qelServices().setCursor(qelNil);
-    textpage::hideStatus("Imprimindo");
 }

@@ -81,5 +81,4 @@ void VLTextForm::print()
     textpage::printText(
         qelResolve(getProperty("Texto")), qelResolve(getProperty("PrintAttributes")), qelFontValue("Arial", 11, 0));
     qelServices().setCursor(qelNil);
-    textpage::hideStatus("Imprimindo");
 }

@@ -162,6 +162,19 @@ std::unique_ptr<platform::print::PdfDocument> detachJob()
     return std::move(job().document);
 }
 
+void tellJobOver()
+{
+    if (auto over = qelPrintHooksNow().jobOver)
+        over();
+}
+
+// A job told starting that does not open: the program is told it is over, then the reader why.
+int32_t refuseOpening(const char* code, const std::string& what)
+{
+    tellJobOver();
+    return refuse(code, what);
+}
+
 // The name of a job started by qelBeginPrinting.
 std::string defaultDocumentName()
 {
@@ -297,25 +310,25 @@ int32_t qelStartDocument(const qelValue& documentName)
             platform::makeUserFolder();
         j.document = platform::print::PdfDocument::create(j.outputPath, name, platform::print::PageFormat::pdf(), &why);
         if (!j.document)
-            return refuse("5", notWritten(j.outputPath, why));
+            return refuseOpening("5", notWritten(j.outputPath, why));
     } else {
         // A printer that has gone away has no page and takes no job: message 4; a job the
         // scheduler will not open: message 5.
         std::optional<platform::print::PageFormat> page = platform::print::destinationPage(target.printer);
         if (!page)
-            return refuse("4", printerMissing(target.printer));
+            return refuseOpening("4", printerMissing(target.printer));
         platform::print::SpoolJob::Refusal refusal = platform::print::SpoolJob::Refusal::None;
         j.spool = platform::print::SpoolJob::create(target.printer, name, &refusal);
         if (!j.spool)
             return refusal == platform::print::SpoolJob::Refusal::MissingPrinter
-                ? refuse("4", printerMissing(target.printer))
-                : refuse("5", "A impressora "_cp + shown(target.printer) + " recusou o documento.");
+                ? refuseOpening("4", printerMissing(target.printer))
+                : refuseOpening("5", "A impressora "_cp + shown(target.printer) + " recusou o documento.");
         j.outputPath = spoolFile();
         j.document = platform::print::PdfDocument::create(j.outputPath, name, *page, &why);
         if (!j.document) {
             j.spool->cancel();
             j.spool.reset();
-            return refuse("5", notPrepared(target.printer, why));
+            return refuseOpening("5", notPrepared(target.printer, why));
         }
     }
     usePrinterContext(&j.document->dc());
@@ -332,6 +345,7 @@ void qelEndDocument()
     std::unique_ptr<platform::print::PdfDocument> document = detachJob();
     platform::OutputError why = platform::OutputError::None;
     bool written = document->end(&why);
+    tellJobOver();
     if (spool) {
         // The scheduler takes the finished document; a job it does not take is cancelled, so
         // that no empty job stays waiting on the printer.
@@ -362,6 +376,7 @@ void qelAbortDocument()
     }
     std::unique_ptr<platform::print::SpoolJob> spool = std::move(job().spool);
     detachJob()->abort();
+    tellJobOver();
     if (spool && !spool->cancel())
         refuse("7a", "A impressora "_cp + shown(job().printer.deviceName) + " não cancelou o documento."_cp);
 }

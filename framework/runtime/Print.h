@@ -64,6 +64,10 @@ struct qelPrintHooks {
     // reaches the screen: the program shows that it prints from then on, and not while the
     // set-up asks where the job goes. Null tells nothing.
     void (*jobStarting)() = nullptr;
+    // Told once a job told starting is over (its document ended or aborted, or refused as it
+    // opened), drawing back on the screen, before any message says where its file went or why it
+    // failed: the program stops showing that it prints. Null tells nothing.
+    void (*jobOver)() = nullptr;
 };
 qelPrintHooks& qelPrintHooksNow();
 

@@ -65,8 +65,11 @@ TEST(AlmanacAgenda, AppointmentsAreKeptThroughTheDaysAndTheFile)
     // cancelled edits.
     EXPECT_EQ(bytesOf(run.shots() / "user" / "Agenda.DTT"),
         bytesOf(fs::path(QEL_TEST_DATA) / "agenda" / "one-day.DTT"));
-    // "Imprimir" gives the day's page.
+    // "Imprimir" gives the day's page, and the box that says where it went stands over the day
+    // as it was, "Imprimindo" gone.
     EXPECT_TRUE(fs::exists(run.shots() / "user" / "agenda.pdf"));
+    EXPECT_FALSE(run.differs("again", run.boxShot("O documento foi gravado em "), scenario::printStatus))
+        << "\"Imprimindo\" under the box that says where the document went";
 }
 
 TEST(AlmanacAgenda, TabLeavesAnEditWithoutWritingItElsewhere)

@@ -55,6 +55,8 @@ TEST(AlmanacAtlas, EuropeToPortugalAndRoundTheCategory)
         { "panel", { { 430, 300, sea, "the panel hides the map" } } },
         { "nopanel", { { 430, 300, highlight, "the map again" } } },
         { "printed", { { 430, 300, highlight, "printing leaves the page as it was" } } } });
+    EXPECT_FALSE(run.differs("nopanel", run.boxShot("O documento foi gravado em "), scenario::printStatus))
+        << "\"Imprimindo\" under the box that says where the document went";
     EXPECT_TRUE(run.differs("portugal", "next", mapArea)) << "Next shows another map";
     EXPECT_TRUE(run.differs("portugal", "next", nameArea));
     EXPECT_FALSE(run.differs("portugal", "back")) << "Previous comes back to Portugal as it was";

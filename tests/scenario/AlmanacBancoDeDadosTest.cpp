@@ -166,9 +166,12 @@ TEST(AlmanacBancoDeDados, ANewSearchItsTableItsPrintoutAndItsReopening)
     EXPECT_FALSE(run.differs("tabela", "impresso"));
     // The box telling where the document went (the second, after the one that confirmed the
     // search saved) stands over the table, not over the print set-up just closed: above and below
-    // the box (two lines of a long path), where the set-up stood, the table shows.
+    // the box (two lines of a long path), where the set-up stood, the table shows; and
+    // "Imprimindo" is gone.
     EXPECT_FALSE(run.differs("tabela", "box-2", { 120, 142, 400, 16 }));
     EXPECT_FALSE(run.differs("tabela", "box-2", { 120, 322, 400, 16 }));
+    EXPECT_FALSE(run.differs("tabela", "box-2", scenario::printStatus))
+        << "\"Imprimindo\" under the box that says where the document went";
 
     // Two pages of rows, each in two bands (the altitude does not fit beside the others), no
     // page more. The labels: "Página 1 de 2" (a blank for the first band), "Página 1a de 2", then

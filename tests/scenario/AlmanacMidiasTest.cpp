@@ -153,11 +153,12 @@ TEST(AlmanacMidias, APrintedTableKeepsItsCaptionAndColumnHeadings)
 
     // The set-up says where the print goes: "Arquivo PDF", chosen, its one row (the panel, 400 x
     // 242, centred at (120, 119)). "Imprimindo" is not on the band while it asks, and is gone
-    // once the print has ended.
+    // once the print has ended, under the box that says where the document went.
     constexpr uint32_t chosenRow = 0x103060;
     run.expectProbes({ { "setup", { { 450, 188, chosenRow, "the row \"Arquivo PDF\", chosen" } } } });
-    const scenario::Area status { 440, 10, 180, 32 };
-    EXPECT_FALSE(run.differs("tabela", "setup", status)) << "\"Imprimindo\" over the print set-up";
+    EXPECT_FALSE(run.differs("tabela", "setup", scenario::printStatus)) << "\"Imprimindo\" over the print set-up";
+    EXPECT_FALSE(run.differs("tabela", run.boxShot("O documento foi gravado em "), scenario::printStatus))
+        << "\"Imprimindo\" under the box that says where the document went";
     EXPECT_FALSE(run.differs("tabela", "impressa")) << "the screen after the print";
 }
 

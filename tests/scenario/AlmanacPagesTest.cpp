@@ -66,6 +66,8 @@ TEST(AlmanacPages, TheEntryPageScrollsCopiesItsAccentedTextAndPrints)
 
     fs::path pdf = run.shots() / "user" / "Velarim 98.pdf";
     ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_FALSE(run.differs("rolada", run.boxShot("O documento foi gravado em "), scenario::printStatus))
+        << "\"Imprimindo\" under the box that says where the document went";
     std::string info = scenario::Run::pdfInfo(pdf);
     EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
     // The page printed: its header and title at the top, the text below, the footer at the

@@ -43,6 +43,9 @@ struct Area {
 constexpr Area wholeScreen { 0, 0, 640, 480 };
 // Where the intro's movies play, over the start picture.
 constexpr Area movieArea { 160, 120, 320, 240 };
+// Where the almanac's screens show "Imprimindo..." while a print runs (the disk's global status
+// control).
+constexpr Area printStatus { 440, 10, 180, 32 };
 
 // An installation over the built almanac disk with settings of its own: the intro on or off and,
 // when ETN names a folder, the compiled screens there found before the disk's.
@@ -151,6 +154,17 @@ public:
     // The texts of the message boxes the run showed, one a line (boxes.txt, UTF-8, "\n" and "\\"
     // for a line break and a backslash).
     std::vector<std::string> boxLines() const { return lines("boxes.txt"); }
+
+    // The screenshot of the first message box whose text begins so ("box-N"); a missing one fails.
+    std::string boxShot(const std::string& begins) const
+    {
+        std::vector<std::string> texts = boxLines();
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (texts[i].rfind(begins, 0) == 0)
+                return "box-" + std::to_string(i + 1);
+        ADD_FAILURE() << "no box that begins \"" << begins << "\"";
+        return "";
+    }
 
     // What pdfinfo says of a PDF the run wrote.
     static std::string pdfInfo(const fs::path& pdf) { return commandOutput("pdfinfo '" + pdf.string() + "'"); }

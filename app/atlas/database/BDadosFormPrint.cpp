@@ -5,7 +5,6 @@
 
 #include "app/atlas/database/BDadosForm.h"
 
-#include "app/shell/TextPage.h"
 #include "framework/display/DrawingInterface.h"
 #include "framework/display/Font.h"
 #include "framework/display/Geometry.h"
@@ -104,8 +103,6 @@ void BDadosForm::print()
         if (qelIsPrinting())
             qelEndDocument();
     }
-    // The notice goes also when the job could not start.
-    textpage::hideStatus("Imprimindo");
 }
 
 void BDadosForm::printHeading(

@@ -256,6 +256,63 @@ TEST(Print, AJobAsksWhereItGoesAndTellsWhereItWent)
     EXPECT_EQ(asked, std::vector<std::string> { (f.folder / "Mapas (2).pdf").string() });
 }
 
+// The program is told that a job it was told starting is over once its document is ended,
+// aborted, or refused as it opens, drawing back on the screen, and before the reader is told
+// where the file went or why it failed: what it shows while a job runs is gone under that box.
+TEST(Print, AJobIsOverBeforeTheReaderIsToldWhereItWentOrWhyItFailed)
+{
+    PrintFixture f;
+    static PrintFixture* fixture;
+    static std::vector<std::string> events;
+    fixture = &f;
+    events.clear();
+    qelPrintHooksNow().jobStarting = [] { events.push_back("starting"); };
+    qelPrintHooksNow().jobOver = [] {
+        events.push_back(std::string(qelIsPrinting() ? "over, printing, " : "over, ")
+            + std::to_string(fixture->boxes().size()) + " boxes");
+    };
+    qelPrintHooksNow().jobWritten
+        = [](const std::string& path) { events.push_back("told " + fs::path(path).filename().string()); };
+    auto print = [] {
+        if (qelStartDocument(qelStringValue("Atlas"))) {
+            qelStartPage();
+            qelEndPage();
+            qelEndDocument();
+        }
+    };
+
+    print();
+    EXPECT_EQ(events, (std::vector<std::string> { "starting", "over, 0 boxes", "told Atlas.pdf" }));
+
+    events.clear();
+    ASSERT_EQ(qelStartDocument(qelStringValue("Rascunho")), 1);
+    qelAbortDocument();
+    EXPECT_EQ(events, (std::vector<std::string> { "starting", "over, 0 boxes" })) << "aborted";
+
+    events.clear();
+    {
+        platform::FullDiskStandIn full;
+        print();
+    }
+    EXPECT_EQ(events, (std::vector<std::string> { "starting", "over, 0 boxes" })) << "not written at the end";
+    EXPECT_EQ(f.boxes().size(), 1u);
+
+    events.clear();
+    // The printer chosen again, in a folder that is not there.
+    qelResetPrinting();
+    f.setting("PrintFolder", qelStringValue((f.folder.string() + "/sem pasta").c_str()));
+    print();
+    EXPECT_EQ(events, (std::vector<std::string> { "starting", "over, 1 boxes" })) << "refused as it opens";
+    EXPECT_EQ(f.boxes().size(), 2u);
+
+    // A job whose set-up is cancelled never starts, and is never over.
+    events.clear();
+    qelPrintHooksNow().chooseTarget
+        = [](const std::vector<qelPrinterEntry>&, const qelPrintTarget&) { return std::optional<qelPrintTarget>(); };
+    print();
+    EXPECT_TRUE(events.empty());
+}
+
 // Without a scheduler (no socket there, or nothing listening at an address), the printers are
 // none and the default printer is the PDF printer; the set-up offers the PDF file alone.
 TEST(Print, WithoutASchedulerThePdfPrinterIsTheOneChoice)
