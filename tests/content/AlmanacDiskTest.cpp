@@ -870,8 +870,9 @@ TEST_F(AlmanacDisk, EveryScreenThatSpeaksItsHelpOpensItsOwnSectionOfTheHelpPage)
 }
 
 // What the help page says the program does: the search reaches the atlas and both years of the
-// review, the review covers 1997 and 1998, and links are red, as the entries draw them (the
-// entries' home says so too).
+// review, the review covers 1997 and 1998, links are red, as the entries draw them (the
+// entries' home says so too), and the agenda covers the years the README gives it, from today's
+// date on.
 TEST_F(AlmanacDisk, TheHelpPageSaysWhatTheProgramDoes)
 {
     const std::string page = helpPage();
@@ -900,6 +901,17 @@ TEST_F(AlmanacDisk, TheHelpPageSaysWhatTheProgramDoes)
     EXPECT_NE(home.find("as palavras em vermelho"), std::string::npos);
     for (const std::string& text : { page, home })
         EXPECT_EQ(text.find("sublinhad"), std::string::npos);
+
+    std::ifstream readmeIn(fs::path(QEL_CONTENT_ROOT).parent_path() / "README.md", std::ios::binary);
+    const std::string readme { std::istreambuf_iterator<char>(readmeIn), std::istreambuf_iterator<char>() };
+    std::smatch years;
+    ASSERT_TRUE(std::regex_search(readme, years, std::regex("any year from ([0-9]+) to ([0-9]+)")));
+    const std::string range = "ano de " + years[1].str() + " a " + years[2].str();
+    const std::string agenda = section("t10");
+    EXPECT_NE(section("secoes").find(range), std::string::npos) << "the sections' table: " << range;
+    EXPECT_NE(agenda.find(range), std::string::npos) << agenda;
+    EXPECT_NE(agenda.find("abre no dia de hoje"), std::string::npos) << agenda;
+    EXPECT_EQ(agenda.find("1998"), std::string::npos) << "the agenda tied to one year: " << agenda;
 }
 
 } // namespace
