@@ -19,13 +19,16 @@
 #include "platform/window/SdlBackend.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 // ---- The program's name --------------------------------------------------------------------
 
-void velarimNameProgram()
+const velarimProgram velarimAlmanac { "velarim", "[options] [Agenda]", "", "", "Agenda" };
+
+void velarimNameProgram(const velarimProgram& program)
 {
-    platform::setProgramName("velarim");
+    platform::setProgramName(program.name);
 }
 
 // ---- Options -------------------------------------------------------------------------------
@@ -46,13 +49,14 @@ std::string settingsFileOf(const qelAppHooks& hooks)
 
 // The usage line and the options, on standard output for --help, on standard error after a
 // wrong command line.
-void printUsage(std::FILE* out, const std::string& settings)
+void printUsage(std::FILE* out, const velarimProgram& program, const std::string& settings)
 {
-    std::string name = platform::programName();
     std::fprintf(out,
-        "Usage: %s [options] [Agenda]\n"
+        "Usage: %s %s\n"
+        "%s"
         "\n"
         "Options:\n"
+        "%s"
         "  --headless      run without a display (virtual clock, nothing shown)\n"
         "  --disk DIR      run an installation on the content folder DIR: %s and the\n"
         "                  registry file are read from DIR, and DIR is the source disk\n"
@@ -64,14 +68,14 @@ void printUsage(std::FILE* out, const std::string& settings)
         "                  without it a headless run writes no pictures and no lists\n"
         "  --version       the program's name and version\n"
         "  -h, --help      this text\n",
-        name.c_str(), settings.c_str());
+        program.name, program.synopsis, program.about, program.ownOptions, settings.c_str());
 }
 
-void printHelp(const qelAppHooks& hooks, velarimContent content)
+void printHelp(const velarimProgram& program, const qelAppHooks& hooks, velarimContent content)
 {
     std::string name = platform::programName();
     std::string settings = settingsFileOf(hooks);
-    printUsage(stdout, settings);
+    printUsage(stdout, program, settings);
     std::printf("\n"
                 "A second start while the program runs brings its window to the front.\n"
                 "Exit status: 0 when the program ends normally (a quit, or SIGTERM, SIGINT,\n"
@@ -133,20 +137,21 @@ void reportContentProblem(const std::string& problem, const std::string& setting
         platform::SdlBackend::showErrorBox(hookText(hooks.appTitle), text);
 }
 
-bool isAgendaWord(const std::string& word)
+// Whether `given` is the program's word in some letter case.
+bool isProgramWord(const std::string& given, const char* word)
 {
-    static const char agenda[] = "agenda";
-    if (word.size() != sizeof agenda - 1)
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    if (!word || given.size() != std::strlen(word))
         return false;
-    for (size_t i = 0; i < word.size(); ++i)
-        if (word[i] != agenda[i] && word[i] != agenda[i] - 'a' + 'A')
+    for (size_t i = 0; i < given.size(); ++i)
+        if (lower(given[i]) != lower(word[i]))
             return false;
     return true;
 }
 
 } // namespace
 
-bool velarimParseOptions(int argc, char** argv, velarimOptions& options)
+bool velarimParseOptions(int argc, char** argv, velarimOptions& options, const velarimProgram& program)
 {
     for (int i = 1; i < argc; ++i) {
         std::string word = argv[i];
@@ -172,16 +177,18 @@ bool velarimParseOptions(int argc, char** argv, velarimOptions& options)
             // mistyped option, which must not start the program as if it were not there.
             std::fprintf(stderr, "%s: unknown option %s\n", platform::programName().c_str(), word.c_str());
             return false;
-        } else if (isAgendaWord(word)) {
-            // The one word the program takes: the agenda on its own, in any letter case (as
-            // a desktop whose file names ignore case would have passed it). The application
-            // reads it as written in the menus.
-            options.words.push_back("Agenda");
+        } else if (isProgramWord(word, program.word)) {
+            // The one word the program takes (the almanac's: the agenda on its own), in any
+            // letter case, as a desktop whose file names ignore case would have passed it. The
+            // application reads it as the program writes it.
+            options.words.push_back(program.word);
         } else {
-            // Any other word is a mistake too: starting the whole almanac without a word would
+            // Any other word is a mistake too: starting the whole program without a word would
             // hide it.
-            std::fprintf(stderr, "%s: unknown option %s (the only word the program takes is Agenda)\n",
-                platform::programName().c_str(), word.c_str());
+            std::string only
+                = program.word ? " (the only word the program takes is " + std::string(program.word) + ")" : "";
+            std::fprintf(
+                stderr, "%s: unknown option %s%s\n", platform::programName().c_str(), word.c_str(), only.c_str());
             return false;
         }
     }
@@ -284,12 +291,14 @@ std::unique_ptr<platform::Backend> velarimMakeBackend(const velarimOptions& opti
         // Scripts are a few hundred lines; the bound keeps a wrong file from filling memory.
         auto text = platform::readSmallFile(options.script, 16 * 1024 * 1024);
         if (!text) {
-            std::fprintf(stderr, "velarim: cannot read the script %s\n", options.script.c_str());
+            std::fprintf(
+                stderr, "%s: cannot read the script %s\n", platform::programName().c_str(), options.script.c_str());
             return nullptr;
         }
         auto parsed = platform::Script::parse(*text);
         if (auto* error = std::get_if<platform::ScriptError>(&parsed)) {
-            std::fprintf(stderr, "velarim: %s:%d: %s\n", options.script.c_str(), error->line, error->message.c_str());
+            std::fprintf(stderr, "%s: %s:%d: %s\n", platform::programName().c_str(), options.script.c_str(),
+                error->line, error->message.c_str());
             return nullptr;
         }
         backend->setScript(std::get<platform::Script>(parsed));
@@ -319,15 +328,15 @@ int velarimRun(const velarimOptions& options, const qelAppHooks& hooks)
     return qelMain(params, hooks);
 }
 
-int velarimStart(int argc, char** argv, const qelAppHooks& hooks, velarimContent content)
+int velarimStart(int argc, char** argv, const qelAppHooks& hooks, velarimContent content, const velarimProgram& program)
 {
     // A signal to end is the program's own quit from the first instruction on: one that comes
     // before the application runs ends the start with status 0, nothing being there to save yet.
     platform::EndSignals ending({});
-    velarimNameProgram();
+    velarimNameProgram(program);
     velarimOptions options;
-    if (!velarimParseOptions(argc, argv, options)) {
-        printUsage(stderr, settingsFileOf(hooks));
+    if (!velarimParseOptions(argc, argv, options, program)) {
+        printUsage(stderr, program, settingsFileOf(hooks));
         return velarimUsageExitStatus;
     }
     if (options.version) {
@@ -340,7 +349,7 @@ int velarimStart(int argc, char** argv, const qelAppHooks& hooks, velarimContent
     if (content == velarimContent::Found)
         choice = velarimFindContent(places, settings);
     if (options.help) {
-        printHelp(hooks, content);
+        printHelp(program, hooks, content);
         if (content == velarimContent::Found)
             printContentChoice(choice, places, settings);
         return 0;

@@ -4,7 +4,8 @@
 // window back end and installs every layer's services (the hook table), before handing the
 // run to the framework's entry routine. The program and the tools over the framework start here.
 //
-// Options (anywhere on the command line; the other words form the application's command line):
+// Options (anywhere on the command line; the one word the program takes forms the application's
+// command line):
 //   --headless           the headless window back end (virtual clock, nothing shown)
 //   --script FILE        the input script of a headless run
 //   --screens DIR        where the script's `shot` lines write their pictures, and each message
@@ -13,9 +14,9 @@
 //   --disk DIR           the content folder: the program folder and the source disk of the run
 //   --version            the program's name and version
 //   -h, --help           the usage text, and where the content would be found
-// Any other word that starts with a dash is refused (the usage on standard error, exit status 2),
-// and so is an option without its value, a script without --headless, and --headless without a
-// script.
+// Any other word is refused (the program's name and the word, then its usage, on standard error;
+// exit status 2), and so is an option without its value, a script without --headless, and
+// --headless without a script.
 
 #include "framework/runtime/ProgramEntry.h"
 
@@ -37,12 +38,26 @@ struct velarimOptions {
     std::vector<std::string> words;
 };
 
-// Gives the program its name towards the system (user folder, environment variables, the
-// single-instance socket).
-void velarimNameProgram();
+// A program that starts here, as it names itself towards the system (the user folder, the
+// environment variables, the single-instance socket) and in its messages, and as its usage shows
+// it: "Usage: NAME SYNOPSIS", the lines of `about`, then the options: its own (those it takes off
+// the command line before the start-up reads it) and the start-up's.
+struct velarimProgram {
+    const char* name;
+    const char* synopsis;
+    const char* about; // lines saying what the program does; may be empty
+    const char* ownOptions; // lines "  --word          what it does"; may be empty
+    const char* word; // the one word it takes besides the options (any letter case); null: none
+};
+// The almanac: "velarim [options] [Agenda]".
+extern const velarimProgram velarimAlmanac;
+
+// Gives the program its name towards the system.
+void velarimNameProgram(const velarimProgram& program = velarimAlmanac);
 
 // Reads the options; false, after a message on standard error, when they are wrong.
-bool velarimParseOptions(int argc, char** argv, velarimOptions& options);
+bool velarimParseOptions(
+    int argc, char** argv, velarimOptions& options, const velarimProgram& program = velarimAlmanac);
 
 // The window back end the options ask for: SDL, or headless with its script and its pictures'
 // folder. Null, after a message on standard error, when it cannot start: no display it can use,
@@ -74,4 +89,5 @@ constexpr int velarimContentExitStatus = 2;
 // exit status. From its first instruction a signal to end (SIGTERM, SIGINT, SIGHUP) is the
 // program's quit: one that comes before the run ends the start with status 0 (a content
 // folder's box closes first, and keeps its status).
-int velarimStart(int argc, char** argv, const qelAppHooks& hooks, velarimContent content = velarimContent::AsGiven);
+int velarimStart(int argc, char** argv, const qelAppHooks& hooks, velarimContent content = velarimContent::AsGiven,
+    const velarimProgram& program = velarimAlmanac);

@@ -345,10 +345,11 @@ void printComparedGoals(Figures& ours, Figures& theirs, bool both)
 
 int main(int argc, char** argv)
 {
-    if (std::optional<int> status = bench::printUsageIfAsked(argc, argv,
-            "Usage: almanac_bench [ROUNDS] [--vs OTHER_ALMANAC_BENCH]\n"
-            "Times a click to the new screen's last pixel for every section, each visit a process of\n"
-            "its own, ROUNDS times (11); --vs runs another build's almanac_bench the same way, in turn.\n"))
+    constexpr const char* usage
+        = "Usage: almanac_bench [ROUNDS] [--vs OTHER_ALMANAC_BENCH]\n"
+          "Times a click to the new screen's last pixel for every section, each visit a process of\n"
+          "its own, ROUNDS times (11); --vs runs another build's almanac_bench the same way, in turn.\n";
+    if (std::optional<int> status = bench::printUsageIfAsked(argc, argv, usage))
         return *status;
     if (argc == 3 && std::string(argv[1]) == "--visit")
         return runVisit(visits[std::clamp(std::atoi(argv[2]), 0, int(std::size(visits)) - 1)]);
@@ -359,6 +360,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--vs" && i + 1 < argc)
             other = argv[++i];
+        else if (argv[i][0] == '-')
+            return bench::refuseUnknown(argv[i], usage);
         else
             rounds = std::max(1, std::atoi(argv[i]));
     }

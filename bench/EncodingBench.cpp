@@ -15,6 +15,7 @@
 
 #include "bench/GoalLine.h"
 #include "bench/RatioReporter.h"
+#include "bench/Usage.h"
 #include <benchmark/benchmark.h>
 #include <msgpack.hpp>
 #include <nlohmann/json.hpp>
@@ -188,6 +189,8 @@ int main(int argc, char** argv)
     int count = int(arguments.size());
     arguments.push_back(nullptr);
     benchmark::Initialize(&count, arguments.data());
+    if (std::optional<int> status = bench::refuseWordsLeft(count, arguments.data()))
+        return *status;
     // The program always holds pooled values (settings, globals) while it runs, so the pooled
     // allocator keeps its chunks between one decoded tree and the next; it releases them only
     // when no block at all is in use. This value plays that part for the whole run, so that no

@@ -3,6 +3,7 @@
 // first folder). Printed beside the time: the folder listings read per start-up, and the same
 // 180 look-ups done by a peer that scans the folder for every name that misses as spelled.
 
+#include "bench/Usage.h"
 #include "framework/runtime/AppEnvironment.h"
 #include "framework/runtime/FileLocator.h"
 #include "framework/runtime/Resource.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -140,4 +142,12 @@ BENCHMARK(BM_LookupsWithKeptListings)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (std::optional<int> status = bench::refuseWordsLeft(argc, argv))
+        return *status;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -6,10 +6,12 @@
 
 #include "bench/GoalLine.h"
 #include "bench/RatioReporter.h"
+#include "bench/Usage.h"
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 
 using namespace platform::gfx;
@@ -121,6 +123,8 @@ BENCHMARK(sdlSmallRects);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    if (std::optional<int> status = bench::refuseWordsLeft(argc, argv))
+        return *status;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     bench::printRatioGoal(

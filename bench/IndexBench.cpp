@@ -28,6 +28,7 @@
 
 #include "bench/GoalLine.h"
 #include "bench/RatioReporter.h"
+#include "bench/Usage.h"
 #include <benchmark/benchmark.h>
 #include <lmdb.h>
 #include <sqlite3.h>
@@ -522,9 +523,12 @@ void registerSet(DataSet& d)
 
 int main(int argc, char** argv)
 {
+    // The options first: a word refused, or the help, makes no data set.
+    benchmark::Initialize(&argc, argv);
+    if (std::optional<int> status = bench::refuseWordsLeft(argc, argv))
+        return *status;
     for (DataSet& d : sets())
         registerSet(d);
-    benchmark::Initialize(&argc, argv);
     // Values held for the whole run keep the pooled allocator's chunks, as the program does.
     qelValue resident = qelStringValue("resident");
     RatioReporter reporter;

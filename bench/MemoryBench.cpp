@@ -143,17 +143,20 @@ struct Pair {
 
 int main(int argc, char** argv)
 {
-    if (std::optional<int> status = bench::printUsageIfAsked(argc, argv,
-            "Usage: memory_bench [--program VELARIM DISK]\n"
-            "Runs the program headless, fed, a few times and many times over (a database search\n"
-            "redone, an entry printed, fed lines) and compares the peak memory of the two.\n"))
+    constexpr const char* usage = "Usage: memory_bench [--program VELARIM DISK]\n"
+                                  "Runs the program headless, fed, a few times and many times over (a database search\n"
+                                  "redone, an entry printed, fed lines) and compares the peak memory of the two.\n";
+    if (std::optional<int> status = bench::printUsageIfAsked(argc, argv, usage))
         return *status;
     std::string program = QEL_MEMORY_BENCH_PROGRAM, disk = QEL_MEMORY_BENCH_DISK;
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == "--program" && i + 2 < argc) {
-            program = argv[++i];
-            disk = argv[++i];
-        }
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) != "--program")
+            return bench::refuseUnknown(argv[i], usage);
+        if (i + 2 >= argc)
+            return bench::refuse("--program needs VELARIM and DISK", usage);
+        program = argv[++i];
+        disk = argv[++i];
+    }
     char pattern[] = "/tmp/velarim-memory-bench-XXXXXX";
     if (!::mkdtemp(pattern)) {
         std::fprintf(stderr, "memory_bench: cannot make a folder under /tmp\n");

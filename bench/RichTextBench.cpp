@@ -20,11 +20,13 @@
 #include "bench/GoalLine.h"
 #include "bench/RatioReporter.h"
 #include "bench/RichTextSample.h"
+#include "bench/Usage.h"
 #include <benchmark/benchmark.h>
 #include <pango/pangoft2.h>
 
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace {
@@ -151,6 +153,8 @@ BENCHMARK(PangoWrap)->Arg(entrySize)->Arg(largeSize)->Unit(benchmark::kMilliseco
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    if (std::optional<int> status = bench::refuseWordsLeft(argc, argv))
+        return *status;
     // Values held for the whole run keep the pooled allocator's chunks, as the program does.
     qelValue resident = qelStringValue("resident");
     RatioReporter reporter;

@@ -347,11 +347,15 @@ bool runSize(int32_t size, int runs)
 
 int main(int argc, char** argv)
 {
-    if (std::optional<int> status = bench::printUsageIfAsked(argc, argv,
-            "Usage: search_bench [RUNS [SIZE...]]\n"
-            "Times the word search against its peer over indexes of SIZE items (1000 10000 25500\n"
-            "100000), the median of RUNS runs (15), and checks both find the same.\n"))
+    constexpr const char* usage
+        = "Usage: search_bench [RUNS [SIZE...]]\n"
+          "Times the word search against its peer over indexes of SIZE items (1000 10000 25500\n"
+          "100000), the median of RUNS runs (15), and checks both find the same.\n";
+    if (std::optional<int> status = bench::printUsageIfAsked(argc, argv, usage))
         return *status;
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] == '-')
+            return bench::refuseUnknown(argv[i], usage);
     int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     std::vector<int32_t> sizes;
     for (int i = 2; i < argc; ++i)

@@ -58,11 +58,15 @@ template<typename Work> double medianMs(int runs, Work work)
 
 int main(int argc, char** argv)
 {
-    if (std::optional<int> status = bench::printUsageIfAsked(argc, argv,
-            "Usage: search_marks_bench [RUNS]\n"
-            "Times the marking of searched words in a 100 KB entry against a regular expression,\n"
-            "the median of RUNS runs (25).\n"))
+    constexpr const char* usage
+        = "Usage: search_marks_bench [RUNS]\n"
+          "Times the marking of searched words in a 100 KB entry against a regular expression,\n"
+          "the median of RUNS runs (25).\n";
+    if (std::optional<int> status = bench::printUsageIfAsked(argc, argv, usage))
         return *status;
+    for (int i = 1; i < argc; ++i)
+        if (i > 1 || argv[i][0] == '-')
+            return bench::refuseUnknown(argv[i], usage);
     int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 25;
     std::string text = entryText();
     std::string marked = markSearchWords(text, "amazonia rio");

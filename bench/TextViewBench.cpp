@@ -30,11 +30,13 @@
 #include "bench/GoalLine.h"
 #include "bench/RatioReporter.h"
 #include "bench/RichTextSample.h"
+#include "bench/Usage.h"
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -157,6 +159,8 @@ BENCHMARK(PangoLayoutAndRender)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    if (std::optional<int> status = bench::refuseWordsLeft(argc, argv))
+        return *status;
     // Values held for the whole run keep the pooled allocator's chunks, as the program does.
     qelValue resident = qelStringValue("resident");
     RatioReporter reporter;

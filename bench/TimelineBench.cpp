@@ -13,6 +13,7 @@
 #include "app/reference/LinhaTempoForm.h"
 #include "bench/GoalLine.h"
 #include "bench/RatioReporter.h"
+#include "bench/Usage.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/List.h"
@@ -24,6 +25,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
@@ -143,6 +145,8 @@ BENCHMARK(BM_SqliteYearSearch)->Arg(lateYear)->Arg(pastYear)->Unit(benchmark::kM
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    if (std::optional<int> status = bench::refuseWordsLeft(argc, argv))
+        return *status;
     Fixture& f = fixture();
     for (int32_t year : { firstYear - 1, firstYear, -1, 0, 1, 500, lateYear, yearOf(eventCount - 1), pastYear }) {
         int32_t ours = timelineFindYear(f.archive, eventCount, year).item;

@@ -2,13 +2,15 @@
 
 // A benchmark with a main of its own answers -h and --help with its usage, as every program the
 // build makes does, before it measures anything; a usage standard output cannot take is a
-// failure, told on standard error.
+// failure, told on standard error. A word it does not take is refused before it measures
+// anything too, with status 2.
 
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
 
 namespace bench {
 
@@ -28,6 +30,36 @@ inline std::optional<int> printUsageIfAsked(int argc, char** argv, const char* u
         }
     }
     return std::nullopt;
+}
+
+// A command line the benchmark does not take: its name and what is wrong, then its usage, on
+// standard error; the status of a usage error. The usage begins "Usage: NAME ".
+inline int refuse(const std::string& what, const char* usage)
+{
+    std::string name(usage + std::strlen("Usage: "));
+    name.erase(name.find(' '));
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), what.c_str());
+    std::fputs(usage, stderr);
+    return 2;
+}
+
+inline int refuseUnknown(const char* word, const char* usage)
+{
+    return refuse(std::string("unknown option ") + word, usage);
+}
+
+// A benchmark that Google Benchmark runs takes that library's options alone (its --help lists
+// them): a word left once benchmark::Initialize has taken them is refused, under the program's
+// own name. Nothing when no word is left.
+inline std::optional<int> refuseWordsLeft(int argc, char** argv)
+{
+    if (argc < 2)
+        return std::nullopt;
+    const char* slash = std::strrchr(argv[0], '/');
+    std::string usage = "Usage: " + std::string(slash ? slash + 1 : argv[0])
+        + " [--benchmark_OPTION=VALUE...]\n"
+          "Runs its benchmarks with Google Benchmark, which takes the options --help lists.\n";
+    return refuseUnknown(argv[1], usage.c_str());
 }
 
 } // namespace bench

@@ -325,10 +325,10 @@ template<typename F> std::string column(const Program& program, F pick)
 
 int main(int argc, char** argv)
 {
-    if (std::optional<int> status = bench::printUsageIfAsked(argc, argv,
-            "Usage: window_bench [--runs N] [--program BIN DISK] [--disk DISK] [--vs BIN DISK]\n"
-            "Times the program's real window on a private X server, N runs (5); --vs measures\n"
-            "another build side by side.\n"))
+    constexpr const char* usage = "Usage: window_bench [--runs N] [--program BIN DISK] [--disk DISK] [--vs BIN DISK]\n"
+                                  "Times the program's real window on a private X server, N runs (5); --vs measures\n"
+                                  "another build side by side.\n";
+    if (std::optional<int> status = bench::printUsageIfAsked(argc, argv, usage))
         return *status;
     int runs = 5;
     std::vector<Program> programs { { QEL_WINDOW_BENCH_PROGRAM, QEL_WINDOW_BENCH_DISK, {}, {} } };
@@ -344,7 +344,10 @@ int main(int argc, char** argv)
         else if (arg == "--vs" && i + 2 < argc) {
             programs.push_back({ argv[i + 1], argv[i + 2], {}, {} });
             i += 2;
-        }
+        } else if (arg == "--runs" || arg == "--program" || arg == "--disk" || arg == "--vs")
+            return bench::refuse(arg + " needs its values", usage);
+        else
+            return bench::refuseUnknown(argv[i], usage);
     }
     Server server;
     if (server.name().empty()) {

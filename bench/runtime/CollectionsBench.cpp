@@ -8,6 +8,7 @@
 
 #include "bench/GoalLine.h"
 #include "bench/RatioReporter.h"
+#include "bench/Usage.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -100,8 +101,8 @@ BENCHMARK(sharedPtrCopy);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    if (std::optional<int> status = bench::refuseWordsLeft(argc, argv))
+        return *status;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     bench::printRatioGoal(

@@ -45,4 +45,5 @@ if(NOT err MATCHES "missing.rtf: no such file")
     message(FATAL_ERROR "missing file: ${err}")
 endif()
 run(1 --layout 0 300 --png ${WORK}/x.png ${DATA}/Sample.rtf)
-run(1 --bogus)
+# Wrong arguments: the usage on stderr and status 2.
+run(2 --bogus)

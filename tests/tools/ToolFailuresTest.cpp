@@ -447,6 +447,42 @@ TEST(ToolStandardStreams, AFailedWriteToThemIsAFailure)
     EXPECT_EQ(closed.err.rfind("standard output: ", 0), 0u) << closed.err;
 }
 
+// A program the build makes, by its path under bin/, and how its usage begins; a benchmark that
+// Google Benchmark runs answers --help with that library's text.
+struct BuiltProgram {
+    std::string program;
+    std::string usage;
+    bool helpOfItsOwn = true;
+};
+
+// Every program the build makes: the tools, the program, its explorer and the benchmarks, where
+// this tree builds them.
+std::vector<BuiltProgram> everyProgram()
+{
+    std::vector<BuiltProgram> programs = {
+        { "qelc", "usage: qelc" },
+        { "qelidx", "usage: qelidx" },
+        { "qelimg", "usage: qelimg" },
+        { "qelsound", "usage: qelsound" },
+        { "qelmovie", "usage: qelmovie" },
+        { "qelavi", "usage: qelavi" },
+        { "rtfdump", "usage: rtfdump" },
+        { "diskbuild", "usage: diskbuild" },
+        { "msgview", "usage: msgview" },
+        { "qelevents", "Usage: qelevents" },
+        { "velarim_explore", "Usage: velarim_explore" },
+        { "velarim", "Usage: velarim" },
+    };
+    for (const char* bench : { "almanac_bench", "memory_bench", "search_bench", "search_marks_bench", "window_bench" })
+        if (fs::exists(fs::path(QEL_BUILD_DIR) / "bench" / bench))
+            programs.push_back({ std::string("../bench/") + bench, std::string("Usage: ") + bench });
+    for (const char* bench : { "encoding_bench", "environment_startup_bench", "gfx_bench", "index_bench",
+             "richtext_bench", "textview_bench", "runtime_collections_bench", "timeline_bench" })
+        if (fs::exists(fs::path(QEL_BUILD_DIR) / "bench" / bench))
+            programs.push_back({ std::string("../bench/") + bench, std::string("Usage: ") + bench, false });
+    return programs;
+}
+
 // Every tool's --help, and the program's --help and --version, print on standard output with
 // status 0 (the usage, or the name and version); a standard output that takes nothing fails the run
 // with status 1 and says so, as every output of a tool does.
@@ -463,25 +499,11 @@ TEST(ToolStandardStreams, HelpIsPrintedOnStandardOutput)
         const char* word;
         std::string begins;
     };
-    std::vector<Case> cases = {
-        { "qelc", "--help", "usage: qelc" },
-        { "qelidx", "--help", "usage: qelidx" },
-        { "qelimg", "--help", "usage: qelimg" },
-        { "qelsound", "--help", "usage: qelsound" },
-        { "qelmovie", "--help", "usage: qelmovie" },
-        { "qelavi", "--help", "usage: qelavi" },
-        { "rtfdump", "--help", "usage: rtfdump" },
-        { "diskbuild", "--help", "usage: diskbuild" },
-        { "msgview", "--help", "usage: msgview" },
-        { "qelevents", "--help", "Usage: qelevents" },
-        { "velarim_explore", "--help", "Usage: velarim_explore" },
-        { "velarim", "--help", "Usage: velarim" },
-        { "velarim", "--version", "Velarim 98 " },
-    };
-    // The benchmarks with a main of their own, where this tree builds them.
-    for (const char* bench : { "almanac_bench", "memory_bench", "search_bench", "search_marks_bench", "window_bench" })
-        if (fs::exists(fs::path(QEL_BUILD_DIR) / "bench" / bench))
-            cases.push_back({ std::string("../bench/") + bench, "--help", std::string("Usage: ") + bench });
+    std::vector<Case> cases;
+    for (const BuiltProgram& built : everyProgram())
+        if (built.helpOfItsOwn)
+            cases.push_back({ built.program, "--help", built.usage });
+    cases.push_back({ "velarim", "--version", "Velarim 98 " });
     for (const auto& c : cases) {
         const std::string command = toolInvocation(c.program, scratch) + " " + c.word;
         Outcome shown = run(command + " >out.txt");
@@ -493,6 +515,44 @@ TEST(ToolStandardStreams, HelpIsPrintedOnStandardOutput)
         Outcome full = run(command + " >/dev/full");
         EXPECT_EQ(full.status, 1) << command;
         EXPECT_EQ(full.err, "standard output: no space left on device\n") << command;
+    }
+}
+
+// An unknown option is a usage error in every program the build makes (the README's status 2):
+// nothing on standard output, and on standard error the program's own usage, as its --help
+// begins, and no other program's name where a program names itself. Each refuses it before it
+// does anything else (a benchmark measures nothing).
+TEST(ToolStandardStreams, AnUnknownOptionIsRefusedWithTheProgramsOwnUsage)
+{
+    TempFolder folder("qel_tool_unknown_option");
+    TempFolder records("qel_tool_unknown_option_records");
+    const fs::path scratch = folder / "scratch";
+    fs::create_directory(scratch);
+    auto run = [&](const std::string& script) { return runScriptIn(folder.path(), records.path(), script); };
+    for (const BuiltProgram& built : everyProgram()) {
+        const std::string command = toolInvocation(built.program, scratch);
+        std::string usageLine = built.usage;
+        if (built.helpOfItsOwn) {
+            ASSERT_EQ(run(command + " --help >out.txt").status, 0) << command;
+            const std::string help = fileText(folder / "out.txt");
+            usageLine = help.substr(0, help.find('\n') + 1);
+        }
+        const std::string name = fs::path(built.program).filename().string();
+
+        Outcome refused = run(command + " --bogus >out.txt");
+        EXPECT_EQ(refused.status, 2) << command << ": " << refused.err;
+        EXPECT_EQ(fileText(folder / "out.txt"), "") << command;
+        EXPECT_NE(refused.err.find(usageLine), std::string::npos) << command << ": " << refused.err;
+        std::istringstream lines(refused.err);
+        for (std::string line; std::getline(lines, line);) {
+            // "usage: NAME ...", "Usage: NAME ..." or "NAME: unknown option --bogus".
+            size_t unknown = line.find(": unknown option");
+            if (line.find("sage: ") == 1) {
+                EXPECT_EQ(line.substr(7, name.size() + 1), name + " ") << command << ": " << line;
+            } else if (unknown != std::string::npos) {
+                EXPECT_EQ(line.substr(0, unknown), name) << command << ": " << line;
+            }
+        }
     }
 }
 

@@ -54,6 +54,15 @@ const char usage[] =
     "and judges every run; with --replay, replays every FOLDER/*.script with the same judges.\n"
     "Status 0 only when no run failed.\n";
 
+// A command line the tool does not take: what is wrong, then the usage, on standard error; the
+// status of a usage error.
+int refuse(const std::string& what)
+{
+    std::fprintf(stderr, "velarim_explore: %s\n", what.c_str());
+    std::fputs(usage, stderr);
+    return 2;
+}
+
 int replayFolder(const explore::ProgramPlace& place, const std::string& folder)
 {
     std::vector<std::filesystem::path> files;
@@ -91,10 +100,8 @@ int run(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         std::string word = argv[i];
         auto value = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "velarim_explore: %s needs a value\n", word.c_str());
-                platform::exitProgram(2);
-            }
+            if (i + 1 >= argc)
+                platform::exitProgram(refuse(word + " needs a value"));
             return argv[++i];
         };
         if (word == "--help" || word == "-h") {
@@ -147,15 +154,11 @@ int run(int argc, char** argv)
             replayFrom = value();
         else if (word == "--verbose")
             options.verbose = true;
-        else {
-            std::fprintf(stderr, "velarim_explore: unknown option %s\n", word.c_str());
-            return 2;
-        }
+        else
+            return refuse("unknown option " + word);
     }
-    if (options.place.program.empty() || options.place.disk.empty()) {
-        std::fprintf(stderr, "velarim_explore: --program and --disk are needed\n");
-        return 2;
-    }
+    if (options.place.program.empty() || options.place.disk.empty())
+        return refuse("--program and --disk are needed");
     // Each run starts in a folder of its own.
     options.place.program = std::filesystem::absolute(options.place.program).string();
     options.place.disk = std::filesystem::absolute(options.place.disk).string();
@@ -187,7 +190,7 @@ int main(int argc, char** argv)
     try {
         status = run(argc, argv);
     } catch (const std::logic_error&) {
-        std::fprintf(stderr, "velarim_explore: an option's value is not a number it takes\n");
+        status = refuse("an option's value is not a number it takes");
     }
     platform::exitProgram(status);
 }

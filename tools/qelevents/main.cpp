@@ -1,8 +1,9 @@
 // qelevents: a manual check of the window layer. It opens the application window (640 x 480
 // unless the ini file beside it says otherwise), starts the framework timer when asked, and
 // prints every event the window procedure posts until the window is closed (Alt+F4 closes it
-// too). It starts as the program does (app/Startup), so the options are the program's own:
-// --headless, --script FILE, --screens DIR, --disk DIR; its own "--ticks" starts the 250 ms timer.
+// too). It starts as the program does (app/Startup), under its own name, so the options are the
+// program's own: --headless, --script FILE, --screens DIR, --disk DIR; its own "--ticks" starts
+// the 250 ms timer.
 //
 //   qelevents            a real window (SDL)
 //   qelevents --ticks    the same, with timer ticks
@@ -115,25 +116,19 @@ void createApplication(const qelValue&)
 
 int main(int argc, char** argv)
 {
-    // The tool's own words; the program's start-up reads the others as the program does.
+    const velarimProgram program { "qelevents", "[--ticks] [options]",
+        "Opens the application window and prints every event its window procedure posts,\n"
+        "until the window is closed (Alt+F4 closes it too).\n",
+        "  --ticks         start the 250 ms timer and print its ticks\n", nullptr };
+    // The tool's own word; the program's start-up reads the others as the program does.
     std::vector<char*> words { argv[0] };
     for (int i = 1; i < argc; ++i) {
-        std::string word = argv[i];
-        if (word == "--help" || word == "-h") {
-            std::printf("Usage: qelevents [--ticks] [--headless --script FILE [--screens DIR]] [--disk DIR]\n"
-                        "Opens the application window and prints every event its window procedure posts,\n"
-                        "until the window is closed (Alt+F4 closes it too).\n"
-                        "  --ticks         start the 250 ms timer and print its ticks\n"
-                        "  --headless, --script, --screens, --disk\n"
-                        "                  as the program velarim takes them (velarim --help)\n");
-            platform::exitProgram(0);
-        }
-        if (word == "--ticks")
+        if (std::string(argv[i]) == "--ticks")
             EventPrinter::ticks = true;
         else
             words.push_back(argv[i]);
     }
     words.push_back(nullptr);
     qelAppHooks hooks { version, title, title, createApplication };
-    platform::exitProgram(velarimStart(int(words.size()) - 1, words.data(), hooks));
+    platform::exitProgram(velarimStart(int(words.size()) - 1, words.data(), hooks, velarimContent::AsGiven, program));
 }

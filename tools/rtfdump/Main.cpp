@@ -11,7 +11,7 @@
 //                                         colours, the outlines of boxes and pictures
 //
 // Errors print "FILE: reason" on stderr and end with status 1; OUT is written whole or left as
-// it was.
+// it was; wrong arguments print the usage and end with status 2.
 
 #include "framework/display/Font.h"
 #include "framework/display/Region.h"
@@ -158,7 +158,5 @@ int main(int argc, char** argv)
         drawLayout(sizeArgument(args[1].c_str()), sizeArgument(args[2].c_str()), args[4], args[5]);
         platform::exitProgram(0);
     }
-    // Wrong arguments end with status 1 here, as they always did.
-    std::fputs(usageText, stderr);
-    platform::exitProgram(1);
+    qelToolUsage(usageText);
 }
