@@ -290,6 +290,9 @@ std::unique_ptr<platform::Backend> velarimMakeBackend(const velarimOptions& opti
     } else if (!options.script.empty()) {
         // Scripts are a few hundred lines; the bound keeps a wrong file from filling memory.
         auto text = platform::readSmallFile(options.script, 16 * 1024 * 1024);
+        // A script on a pipe may be waited for until the end is asked for: the run ends then.
+        if (!text && platform::endRequested())
+            return nullptr;
         if (!text) {
             std::fprintf(
                 stderr, "%s: cannot read the script %s\n", platform::programName().c_str(), options.script.c_str());

@@ -248,8 +248,10 @@ int qelMain(const qelEntryParams& params, const qelAppHooks& hooks)
         return 0;
 
     std::unique_ptr<platform::Backend> backend = params.makeBackend ? params.makeBackend() : nullptr;
+    // A back end given up for the end asked meanwhile (a script waited for on a pipe) ends the
+    // entry as the request does, with nothing to save.
     if (!backend)
-        return qelNoBackendExitStatus;
+        return platform::endRequested() ? 0 : qelNoBackendExitStatus;
     raiseTarget = backend.get();
     auto system = std::make_unique<platform::WindowSystem>(std::move(backend));
     windowSystem = system.get();

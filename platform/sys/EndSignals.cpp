@@ -8,7 +8,9 @@
 #include <iterator>
 #include <mutex>
 #include <new>
+#include <poll.h>
 #include <pthread.h>
+#include <sys/eventfd.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <thread>
@@ -53,6 +55,10 @@ namespace {
     int pipeRead = -1;
     // Whether an object lives: only then does a handler's byte wake anyone.
     std::atomic<bool> watching = false;
+    // Readable from the request to end until the first object goes (an event counter nobody
+    // reads meanwhile), for the waits on input that may never come (waitForInputOrEnd). Made by
+    // the first object and kept for the process's life, as the self-pipe is.
+    std::atomic<int> endEvent = -1;
     struct sigaction previous[std::size(endSignals)];
     // The watcher, made by the first object, and the wake of the last object made, which the
     // watcher calls under the lock, so that the wake of an object gone is called no more.
@@ -150,6 +156,9 @@ void requestEnd(int signal)
     // A full pipe already holds a wake-up; nothing is lost when this write fails.
     if (int fd = pipeWrite.load(); fd >= 0 && watching.load())
         (void)!::write(fd, &byte, 1);
+    uint64_t one = 1;
+    if (int fd = endEvent.load(); fd >= 0 && watching.load())
+        (void)!::write(fd, &one, sizeof one);
     errno = saved;
 }
 
@@ -172,6 +181,8 @@ EndSignals::EndSignals(std::function<void()> wake)
         pipeRead = fds[0];
         pipeWrite = fds[1];
     }
+    if (endEvent.load() < 0)
+        endEvent = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (pipeWrite.load() >= 0) {
         static std::once_flag once;
         std::call_once(once, [] { std::atexit(stopWatcher); });
@@ -204,6 +215,10 @@ EndSignals::~EndSignals()
     stopWatcher();
     currentWake = nullptr;
     shared->requested = 0;
+    // The request is forgotten: the counter is emptied.
+    uint64_t count;
+    if (int fd = endEvent.load(); fd >= 0)
+        (void)!::read(fd, &count, sizeof count);
 }
 
 int endRequested()
@@ -214,6 +229,23 @@ int endRequested()
 bool endRequestsTaken()
 {
     return innermost != nullptr;
+}
+
+bool waitForInputOrEnd(int fd)
+{
+    int event = watching.load() ? endEvent.load() : -1;
+    while (true) {
+        if (event >= 0 && shared->requested.load() != 0)
+            return false;
+        pollfd fds[2] = { { fd, POLLIN, 0 }, { event, POLLIN, 0 } };
+        int ready = ::poll(fds, event >= 0 ? 2 : 1, -1);
+        if (ready < 0 && errno != EINTR)
+            return true;
+        if (event >= 0 && shared->requested.load() != 0)
+            return false;
+        if (ready > 0 && fds[0].revents != 0)
+            return true;
+    }
 }
 
 void runForkingCall(const std::function<void()>& call)

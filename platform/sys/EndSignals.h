@@ -57,6 +57,12 @@ bool endRequestsTaken();
 // request stays. Safe on any thread and in a signal handler.
 void requestEnd(int signal);
 
+// Waits until the descriptor has something to read (bytes, its end, an error its read then tells),
+// or until the end is asked for (a signal, requestEnd): false then, at once, also when it was
+// asked before the call. Without a living EndSignals object the wait is the descriptor's alone.
+// For input that may never come (a pipe or a FIFO no one writes, a terminal). Safe on any thread.
+bool waitForInputOrEnd(int fd);
+
 // Runs `call`, which makes a child process on this thread and waits for it (the window library's
 // system message box), with that child under the program's end rule: an end signal to the
 // program, or its requestEnd, ends the child at once (its wait returns, and the call with it:

@@ -144,7 +144,10 @@ File File::open(const std::string& path, const FileOpenOptions& options, FileErr
         return failWith(FileError::InvalidArgument);
 
     bool writable = options.access == FileAccess::ReadWrite;
-    int flags = O_CLOEXEC | ((writable || options.lockable) ? O_RDWR : O_RDONLY);
+    // Why O_NONBLOCK: a FIFO put where a file is expected would otherwise hold the open until
+    // another program opens its other end, for ever, deaf to the requests to end; opened so, it
+    // answers at once and is refused below as any other thing that is not a file.
+    int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | ((writable || options.lockable) ? O_RDWR : O_RDONLY);
     switch (options.disposition) {
     case FileDisposition::OpenExisting:
         break;
@@ -172,10 +175,16 @@ File File::open(const std::string& path, const FileOpenOptions& options, FileErr
         ::close(fd);
         return failWith(errorFromErrno(code));
     }
-    // Why: directories and devices are not files this layer can read, write and lock.
+    // Why: directories, FIFOs and devices are not files this layer can read, write and lock.
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
         return failWith(FileError::AccessDenied);
+    }
+    // A file's reads and writes go on as usual: the flag was for the open alone.
+    if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        int code = errno;
+        ::close(fd);
+        return failWith(errorFromErrno(code));
     }
 
     uint64_t id;

@@ -1,4 +1,5 @@
 #include "platform/sys/InputFile.h"
+#include "platform/sys/EndSignals.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -28,8 +29,10 @@ InputError inputErrorOf(int code)
     }
 }
 
-// Reads until the end of the input or until more than `limit` bytes have come.
-InputError readAll(int fd, size_t limit, std::string& bytes)
+// Reads until the end of the input or until more than `limit` bytes have come. The descriptor is
+// non-blocking; unless it is a regular file, each read waits first for something to read, and
+// the program's request to end ends that wait.
+InputError readAll(int fd, bool regular, size_t limit, std::string& bytes)
 {
     // Why: pieces of 64 KiB keep the reads few while an endless input costs at most one piece
     // past the bound.
@@ -45,10 +48,19 @@ InputError readAll(int fd, size_t limit, std::string& bytes)
         size_t want = room < piece ? room : piece;
         size_t start = bytes.size();
         bytes.resize(start + want);
+        if (!regular && !waitForInputOrEnd(fd)) {
+            bytes.clear();
+            return InputError::Ended;
+        }
         ssize_t got;
         do {
             got = ::read(fd, bytes.data() + start, want);
         } while (got < 0 && errno == EINTR);
+        // Another reader of the device took what there was: the wait starts again.
+        if (got < 0 && errno == EAGAIN && !regular) {
+            bytes.resize(start);
+            continue;
+        }
         if (got < 0) {
             InputError error = inputErrorOf(errno);
             bytes.clear();
@@ -67,9 +79,11 @@ InputError readInputFile(const std::string& path, size_t limit, std::string& byt
     bytes.clear();
     if (path.empty())
         return InputError::NotFound;
+    // Why O_NONBLOCK: the open of a FIFO would wait until another program opens its other end,
+    // deaf to the requests to end; the wait is the reads' (readAll), which ends at one.
     int fd;
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return inputErrorOf(errno);
@@ -86,7 +100,7 @@ InputError readInputFile(const std::string& path, size_t limit, std::string& byt
         // may grow while it is read).
         if (S_ISREG(info.st_mode))
             bytes.reserve(size_t(info.st_size) + 1);
-        error = readAll(fd, limit, bytes);
+        error = readAll(fd, S_ISREG(info.st_mode), limit, bytes);
     }
     ::close(fd);
     if (error != InputError::None)
@@ -109,6 +123,8 @@ const char* inputErrorText(InputError error)
         return "file too large";
     case InputError::NameTooLong:
         return "file name too long";
+    case InputError::Ended:
+        return "the program was asked to end while it waited for it";
     case InputError::IO:
         break;
     }

@@ -11,8 +11,9 @@
 
 namespace platform {
 
-// NameTooLong: the path, or one of its names, is longer than the system takes.
-enum class InputError { None, NotFound, IsDirectory, AccessDenied, TooLarge, NameTooLong, IO };
+// NameTooLong: the path, or one of its names, is longer than the system takes. Ended: the program
+// was asked to end (EndSignals.h) while the input, a pipe or a device, had not given all its bytes.
+enum class InputError { None, NotFound, IsDirectory, AccessDenied, TooLarge, NameTooLong, IO, Ended };
 
 // Fills `bytes` with the input at `path` and answers None, or answers why it cannot (bytes is
 // then empty). A directory is never opened for reading.

@@ -145,6 +145,13 @@ TEST(ExitStatusRun, EveryWayTheProgramEndsIsTheStatusTheReadmeNames)
         return "mkfifo feed\nexec 3<>feed\n" + headless + "--script - Agenda <feed >fed.txt 2>err.txt & pid=$!\n"
             + "echo 'wait 300' >&3\nholds fed.txt '@ready 300'\nkill -" + signal + " $pid\nwait $pid";
     };
+    // The script named is a FIFO that no one writes: once the run has it open, and waits for its
+    // lines, it is sent the signal.
+    auto signalledOnFifo = [&](const char* signal) {
+        return "mkfifo fifo\n" + headless + "--script fifo Agenda 2>err.txt & pid=$!\n"
+            + "until ls -l /proc/$pid/fd 2>/dev/null | grep -q '/fifo$'; do sleep 0.05; done\nkill -" + signal
+            + " $pid\nwait $pid";
+    };
     // The rows that show something on the display, one after another on its one X server, so
     // that each finds the one window there is.
     const Row onTheDisplay[] = {
@@ -188,6 +195,11 @@ TEST(ExitStatusRun, EveryWayTheProgramEndsIsTheStatusTheReadmeNames)
         { "0: SIGTERM", 0, signalled("TERM"), "" },
         { "0: SIGINT", 0, signalled("INT"), "" },
         { "0: SIGHUP", 0, signalled("HUP"), "" },
+        { "0: SIGTERM while the script is read from a FIFO no one writes", 0, signalledOnFifo("TERM"), "" },
+        { "0: SIGINT while the script is read from a FIFO no one writes", 0, signalledOnFifo("INT"), "" },
+        { "0: a quit, its script written into a FIFO", 0,
+            "mkfifo fifo\n" + headless + "--script fifo 2>err.txt & pid=$!\ncat s >fifo\nwait $pid", "", {},
+            "wait 1500\nclose\nwait 300\nkey Enter\n" },
         { "1: --help, standard output full", 1, "\"$program\" --help >/dev/full 2>err.txt",
             "standard output: no space left on device" },
         { "1: --version, standard output closed", 1, "\"$program\" --version >&- 2>err.txt", "standard output: " },

@@ -1,7 +1,7 @@
 // The user files in runs of the program. A user file that is there but cannot be read (no
-// permission to read it, a folder in its place) is not taken as missing: the start tells it in the
-// box of damaged files, the program goes on without it, and no save writes over it, the
-// preferences' at the exit among them. The content folder and the user folder may be named in
+// permission to read it, a folder or a FIFO in its place) is not taken as missing: the start
+// tells it in the box of damaged files, the program goes on without it, and no save writes over
+// it, the preferences' at the exit among them. The content folder and the user folder may be named in
 // characters outside cp1252: the program finds its content there (nothing intact is taken for
 // damaged) and saves the user's files there.
 
@@ -48,8 +48,10 @@ int runProgram(const fs::path& root, const fs::path& disk, const fs::path& user,
     fs::create_directories(root / "shots");
     std::ofstream(root / "input.script") << script;
     fs::path err = root / "stderr.txt";
+    // Why the bound: a run that hangs (a file opened to wait) is a failure of its own, not a hung
+    // test; a run takes a few seconds, up to 20 under the sanitizers on a loaded machine.
     std::string command = "VELARIM_USER_DIR='" + user.string() + "' LSAN_OPTIONS=suppressions='"
-        + std::string(QEL_TEST_DATA) + "/../lsan.supp' " + prefix + "'" + std::string(QEL_BUILD_DIR)
+        + std::string(QEL_TEST_DATA) + "/../lsan.supp' timeout -k 5 120 " + prefix + "'" + std::string(QEL_BUILD_DIR)
         + "/bin/velarim' --headless --disk '" + disk.string() + "' --script '" + (root / "input.script").string()
         + "' --screens '" + (root / "shots").string() + "' 2>'" + err.string() + "'";
     int status = std::system(command.c_str());
@@ -70,14 +72,20 @@ TEST(UnreadableUserFilesRun, AFileThatCannotBeReadIsToldAndKept)
         prefix = "unshare -U ";
     }
     const char* files[] = { "PREFS.DAT", "MARKLIST.DTT", "PesqPais.DTT" };
-    for (bool folder : { false, true }) {
-        SCOPED_TRACE(folder ? "a folder in its place" : "no permission to read it");
+    // A FIFO that no one writes would hold an open for reading for ever.
+    enum Kind { NoPermission, Folder, Fifo };
+    for (Kind kind : { NoPermission, Folder, Fifo }) {
+        SCOPED_TRACE(kind == Folder ? "a folder in its place"
+                : kind == Fifo      ? "a FIFO in its place"
+                                    : "no permission to read it");
         TempFolder root("velarim-unreadable");
         fs::path user = root / "user";
         fs::create_directories(user);
         for (const char* name : files) {
-            if (folder) {
+            if (kind == Folder) {
                 fs::create_directories(user / name / "dentro");
+            } else if (kind == Fifo) {
+                ASSERT_EQ(std::system(("mkfifo '" + (user / name).string() + "'").c_str()), 0);
             } else {
                 std::ofstream(user / name, std::ios::binary) << "the user's own " << name;
                 fs::permissions(user / name, fs::perms::none);
@@ -94,8 +102,10 @@ TEST(UnreadableUserFilesRun, AFileThatCannotBeReadIsToldAndKept)
             EXPECT_NE(said.find((user / name).string() + " n\xC3\xA3o pode ser lido; mantido como est\xC3\xA1"),
                 std::string::npos)
                 << said;
-            if (folder) {
+            if (kind == Folder) {
                 EXPECT_TRUE(fs::exists(user / name / "dentro"));
+            } else if (kind == Fifo) {
+                EXPECT_TRUE(fs::is_fifo(user / name));
             } else {
                 EXPECT_EQ(fs::status(user / name).permissions() & fs::perms::all, fs::perms::none);
                 fs::permissions(user / name, fs::perms::owner_read);
