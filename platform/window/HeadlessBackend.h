@@ -100,11 +100,12 @@ public:
     //   @form NAME<tab>CLASS<tab>form|dialog<tab>LEFT TOP WIDTH HEIGHT
     //   @control KIND<tab>NAME<tab>LEFT TOP WIDTH HEIGHT     (one a control)
     //   @end
-    // and reads on; a bad line writes "@error MESSAGE" and reads on. The end of `input` is the
-    // script's end. Both streams stay the caller's; `input` is read unbuffered, a byte at a time
-    // as the lines need, so that a wait for a line also ends at the system's request to end the
-    // program (EndSignals.h), which wakes it: nothing more is read or released then, and a box
-    // waiting for its answer is answered as if closed.
+    // and reads on; a bad line writes "@error MESSAGE" (one line: the words of the line it names
+    // show their control bytes as \xNN) and reads on. The end of `input` is the script's end.
+    // Both streams stay the caller's; `input` is read unbuffered, a byte at a time as the lines
+    // need, so that a wait for a line also ends at the system's request to end the program
+    // (EndSignals.h), which wakes it: nothing more is read or released then, and a box waiting
+    // for its answer is answered as if closed.
     void setScriptFeed(std::FILE* input, std::FILE* output);
     // What the "controls" line lists; without a lister it lists no form.
     void setOfferLister(std::function<ScreenOffer()> lister) { m_offerLister = std::move(lister); }

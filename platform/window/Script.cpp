@@ -71,6 +71,25 @@ namespace {
         return true;
     }
 
+    // A word of the line as an error message shows it: a control byte as \xNN (a NUL would end
+    // the message there, a line break would break the line a driver reads), and a backslash
+    // doubled, so that one typed reads apart from such an escape.
+    std::string withControlBytesEscaped(std::string_view word)
+    {
+        static const char hex[] = "0123456789ABCDEF";
+        std::string out;
+        for (char c : word) {
+            auto byte = static_cast<unsigned char>(c);
+            if (c == '\\')
+                out += "\\\\";
+            else if (byte < 0x20 || byte == 0x7F)
+                out += std::string("\\x") + hex[byte >> 4] + hex[byte & 0xF];
+            else
+                out += c;
+        }
+        return out;
+    }
+
     // Parses one line into `action`; returns an error message or nothing.
     std::optional<std::string> parseLine(std::string_view line, ScriptAction& action)
     {
@@ -128,12 +147,12 @@ namespace {
                 else if (lowerEquals(mod, "alt"))
                     action.alt = true;
                 else
-                    return "unknown modifier \"" + std::string(mod) + "\" (shift, ctrl, alt)";
+                    return "unknown modifier \"" + withControlBytesEscaped(mod) + "\" (shift, ctrl, alt)";
                 keys.remove_prefix(plus + 1);
             }
             auto vk = virtualKeyNamed(keys);
             if (!vk)
-                return "unknown key \"" + std::string(keys) + "\"";
+                return "unknown key \"" + withControlBytesEscaped(keys) + "\"";
             action.vk = *vk;
         } else if (verb == "text") {
             action.kind = Kind::Text;
@@ -199,10 +218,10 @@ namespace {
             if (year && month && dayOfMonth && hour && minute)
                 moment = localMoment(int(*year), int(*month) - 1, int(*dayOfMonth), int(*hour), int(*minute));
             if (!moment)
-                return "date " + std::string(day) + " is no calendar date";
+                return "date " + withControlBytesEscaped(day) + " is no calendar date";
             action.moment = *moment;
         } else {
-            return "unknown action \"" + std::string(verb) + "\"";
+            return "unknown action \"" + withControlBytesEscaped(verb) + "\"";
         }
         if (!r.atEnd())
             return "unexpected text after " + std::string(verb);

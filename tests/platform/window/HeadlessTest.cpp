@@ -61,9 +61,11 @@ TEST(Headless, ScriptedAnswersAndTheCloseAtTheEnd)
 TEST(Headless, AFedScriptIsAskedForALineAtATimeAndPlaysAsTheSameFileWould)
 {
     // The driver's lines, read only as the run asks: a box's answer right after the key that
-    // raised it, a listing and a bad line between actions (told, and asked for again, as a driver
-    // sends its next line only when asked), and the feed's end as the script's.
-    std::string input = "key A\nanswer 7\ncontrols\nbogus\nwait 100\nkey B\nanswer 6\n";
+    // raised it, a listing and bad lines between actions (told, on a line of their own, and asked
+    // for again, as a driver sends its next line only when asked), and the feed's end as the
+    // script's.
+    using namespace std::string_literals;
+    std::string input = "key A\nanswer 7\ncontrols\nbogus\ncl\0ose\nwait 100\nkey B\nanswer 6\n"s;
     std::FILE* in = fmemopen(input.data(), input.size(), "r");
     std::FILE* out = std::tmpfile();
     ASSERT_TRUE(in && out);
@@ -90,6 +92,8 @@ TEST(Headless, AFedScriptIsAskedForALineAtATimeAndPlaysAsTheSameFileWould)
         "@control Button\tSair\t10 20 30 40\n"
         "@end\n"
         "@error unknown action \"bogus\"\n"
+        "@ready 0\n"
+        "@error unknown action \"cl\\x00ose\"\n"
         "@ready 0\n"
         "@ready 100\n"
         "@box 4 Velarim\tSave \"a\xC3\xA7\xC3\xA3o\"?\n"

@@ -51,11 +51,18 @@ TEST(Script, ReadsEveryAction)
 
 TEST(Script, ReportsTheFirstBadLine)
 {
+    using namespace std::string_view_literals;
     struct Case {
-        const char* line;
+        std::string_view line;
         const char* message;
     } cases[] = {
         { "jump 1 2", "unknown action \"jump\"" },
+        // The words a message names are shown whole, their control bytes escaped.
+        { "cl\0ose"sv, "unknown action \"cl\\x00ose\"" },
+        { "cl\\x00ose", "unknown action \"cl\\\\x00ose\"" },
+        { "key ctrl\x01+A", "unknown modifier \"ctrl\\x01\"" },
+        { "key F\x7F", "unknown key \"F\\x7F\"" },
+        { "date 1998-02-\r9", "date 1998-02-\\x0D9 is no calendar date" },
         { "wait", "wait expects milliseconds" },
         { "wait -5", "wait expects milliseconds" },
         { "wait 86400001", "wait expects milliseconds" },
@@ -87,7 +94,7 @@ TEST(Script, ReportsTheFirstBadLine)
         { "wheel 1", "wheel expects two whole numbers" },
     };
     for (const auto& c : cases) {
-        auto parsed = Script::parse(std::string("wait 1\n# ok\n") + c.line + "\nclose\n");
+        auto parsed = Script::parse(std::string("wait 1\n# ok\n") + std::string(c.line) + "\nclose\n");
         ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed)) << c.line;
         const auto& error = std::get<ScriptError>(parsed);
         EXPECT_EQ(error.line, 3) << c.line;
