@@ -154,9 +154,11 @@ bool moveUserFileAside(const qelValue& path, const char* asideName)
         where = qelPlatformPath(aside);
         if (where.empty())
             break;
-        // An earlier copy is never replaced: the name is taken only when no file has it.
-        moved = platform::File::renameNew(from, where);
-        if (!moved && !platform::File::exists(where))
+        // An earlier copy is never replaced: the name is taken only when no entry of the folder
+        // has it, whatever the entry is (a file, a folder, a symbolic link, even one to nothing).
+        platform::FileError why = platform::FileError::None;
+        moved = platform::File::renameNew(from, where, &why);
+        if (!moved && why != platform::FileError::Exists)
             break;
     }
     std::string shown = platform::cp1252::fromUtf8(where);

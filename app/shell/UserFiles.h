@@ -27,7 +27,8 @@ qelValue userFilePath(const char* name);
 
 // Moves the file at path (as userFilePath gives it) aside in the same folder: to asideName, or,
 // when an earlier copy has that name, to the first free numbered one ("MARKLIST.1.BAD",
-// "MARKLIST.2.BAD"...). Tells on the debugger output and in a notice box (qelNoticeBox) which
+// "MARKLIST.2.BAD"...); a name that any entry of the folder holds (a folder, a symbolic link even
+// to nothing) is not free. Tells on the debugger output and in a notice box (qelNoticeBox) which
 // file was damaged and where its copy went. True when the file went. A file that cannot be read
 // (userFileUnreadable) is not damaged: it stays, and is told as tellUnreadableUserFile tells.
 bool moveUserFileAside(const qelValue& path, const char* asideName);

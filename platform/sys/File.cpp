@@ -413,18 +413,25 @@ bool File::rename(const std::string& from, const std::string& to)
     return true;
 }
 
-bool File::renameNew(const std::string& from, const std::string& to)
+bool File::renameNew(const std::string& from, const std::string& to, FileError* error)
 {
-    if (from.empty() || to.empty())
+    auto failed = [error](FileError code) {
+        if (error)
+            *error = code;
         return false;
+    };
+    if (from.empty() || to.empty())
+        return failed(FileError::InvalidArgument);
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
         if (errno != EINVAL && errno != ENOSYS)
-            return false;
+            return failed(errorFromErrno(errno));
         // A file system without the flag: a new link cannot replace a file either.
         if (::link(from.c_str(), to.c_str()) != 0)
-            return false;
+            return failed(errorFromErrno(errno));
         ::unlink(from.c_str());
     }
+    if (error)
+        *error = FileError::None;
     if (FileOperationRecorder::active())
         FileOperationRecorder::record("rename " + from + " " + to);
     return true;

@@ -81,7 +81,9 @@ public:
     static bool remove(const std::string& path);
     static bool rename(const std::string& from, const std::string& to);
     // As rename, but never over an existing file: false, with nothing moved, when `to` exists.
-    static bool renameNew(const std::string& from, const std::string& to);
+    // *error, when given, tells why it failed: Exists when any entry of the folder has the name
+    // `to` (a file, a folder, a symbolic link, even one to nothing).
+    static bool renameNew(const std::string& from, const std::string& to, FileError* error = nullptr);
     // Makes the names in the folder holding `path` (renames, new and removed files) last.
     static bool syncFolderOf(const std::string& path);
     static bool exists(const std::string& path);

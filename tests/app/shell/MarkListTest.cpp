@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace shelltest;
 
 namespace {
@@ -175,6 +177,45 @@ TEST_F(Marks, EveryDamagedCopyIsKeptAndTheUserIsToldWhereItWent)
             "Aviso! O arquivo MARKLIST.DTT estava danificado e n\xe3o p\xf4"
             "de ser lido.\nUma c\xf3pia dele foi guardada em "
                 + (user / asideNames[start]).string() + ".\nO programa continua sem ele.");
+    }
+}
+
+TEST_F(Marks, ANameAnyEntryHoldsIsTakenAndTheDamagedFileGoesToTheNextFreeOne)
+{
+    // MARKLIST.BAD held by something that is no earlier copy's file: the damaged file still goes
+    // aside, once, under the next name, and what held the name is left as it was.
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        std::function<bool(const fs::path&)> kept;
+    };
+    const Case cases[] = {
+        { "a symbolic link to nothing", [](const fs::path& at) { fs::create_symlink("nowhere/MARKLIST.DTT", at); },
+            [](const fs::path& at) { return fs::is_symlink(at) && fs::read_symlink(at) == "nowhere/MARKLIST.DTT"; } },
+        { "a folder", [](const fs::path& at) { fs::create_directories(at / "inside"); },
+            [](const fs::path& at) { return fs::is_directory(at / "inside"); } },
+    };
+    const Bytes damaged = { 'd', 'a', 'n', 'o' };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        for (const char* name : { "MARKLIST.DTT", "MARKLIST.BAD", "MARKLIST.1.BAD" })
+            fs::remove_all(user / name);
+        c.make(asideFile());
+        writeBytes(markFile(), damaged);
+        qel::test::MessageBoxes boxes;
+        // Every screen that counts the marks reads the file again.
+        EXPECT_EQ(countMarks(), 0);
+        EXPECT_EQ(countMarks(), 0);
+        EXPECT_EQ(intsOf(addMark(4)), std::vector<int32_t> { 4 });
+        EXPECT_EQ(fileBytes(user / "MARKLIST.1.BAD"), damaged);
+        EXPECT_TRUE(c.kept(asideFile()));
+        std::vector<std::string> texts = boxes.texts();
+        EXPECT_EQ(texts.size(), 1u);
+        for (const std::string& text : texts)
+            EXPECT_NE(text.find("guardada em " + (user / "MARKLIST.1.BAD").string() + "."), std::string::npos) << text;
+        restart();
+        EXPECT_EQ(intsOf(getMarkList()), std::vector<int32_t> { 4 });
     }
 }
 
