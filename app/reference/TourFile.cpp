@@ -1,5 +1,6 @@
 #include "app/reference/TourFile.h"
 
+#include "app/shell/DBLists.h"
 #include "app/shell/FreeName.h"
 #include "app/shell/UserFiles.h"
 #include "framework/runtime/Builtins.h"
@@ -15,30 +16,45 @@
 
 namespace {
 
-bool isIntList(const qelValue& value)
+// A tour: an int list of the entries' list ids, each an entry the content has (DBLists.h), so
+// that the tour's list names every step and each opens its entry.
+bool isTour(const qelValue& value)
 {
     qelListObject* list = qelListObjectOf(value);
-    return list && list->kind() == QEL_INT_LIST;
+    if (!list || list->kind() != QEL_INT_LIST)
+        return false;
+    for (int32_t i = 0; i < list->count; ++i) {
+        if (!DBLists::instance().holdsEntry(qelIntAt(value, i)))
+            return false;
+    }
+    return true;
 }
 
-// A tour table the dialogs can use as it is: the names a list of strings, each name's tour an
-// int list (a name without its tour reads as an empty tour).
+// A tour table the dialogs can use as it is: the names a list of strings, each name's tour a
+// tour (a name without its tour reads as an empty tour), and no other key: a key that no name
+// lists is a tour the dialogs would never show, nor remove.
 bool isTourTable(const qelValue& tours)
 {
     qelTableObject* table = qelTableOf(tours);
     if (!table)
         return false;
-    if (table->find(tourNamesKey) < 0)
-        return true;
-    qelValue names = table->get(tourNamesKey);
+    qelValue names = table->find(tourNamesKey) >= 0 ? table->get(tourNamesKey) : qelNil;
     qelListObject* list = qelListObjectOf(names);
-    if (!list || (list->count > 0 && list->kind() != QEL_GENERAL_LIST))
+    if (!names.isNil() && (!list || (list->count > 0 && list->kind() != QEL_GENERAL_LIST)))
         return false;
-    for (int32_t i = 0; i < list->count; ++i) {
+    for (int32_t i = 0; list && i < list->count; ++i) {
         qelValue name = list->elementAt(i);
         if (!name.isString() || name == tourNamesKey)
             return false;
-        if (table->find(name) >= 0 && !isIntList(table->get(name)))
+    }
+    for (int32_t slot = table->firstIndex(); slot >= 0; slot = table->nextIndex(slot)) {
+        qelValue key = table->keyAt(slot);
+        if (key == tourNamesKey)
+            continue;
+        bool listedName = false;
+        for (int32_t i = 0; list && i < list->count && !listedName; ++i)
+            listedName = list->elementAt(i) == key;
+        if (!listedName || !isTour(table->valueAt(slot)))
             return false;
     }
     return true;

@@ -5,7 +5,8 @@
 // name -> its tour, an int list of entry list ids (the low 16 bits of an element). A name that
 // begins with "**" is a locked tour: it can be read, not changed.
 //
-// A file that does not read back as such a table is moved aside as RotPesq.BAD and the tours
+// A file that does not read back as such a table (a key no name lists, a tour's id that no entry
+// has, DBLists::holdsEntry, among what it may not hold) is moved aside as RotPesq.BAD and the tours
 // start empty; the file is written whole through a temporary file, so a failed save keeps the
 // tours saved before.
 

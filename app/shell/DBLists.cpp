@@ -249,6 +249,14 @@ int32_t DBLists::idListGet(int32_t kind, const qelValue& key)
     return listKey ? idOfName(listKey, key) : -1;
 }
 
+bool DBLists::holdsEntry(int32_t listId)
+{
+    if (!m_opened)
+        return true;
+    int32_t record = idOfName("VDB_LISTID", qelValue(std::to_string(listId).c_str()));
+    return kindNameListGet(0, qelMakeInt(listId)).isString() && record >= 0 && record < m_verbetesCount;
+}
+
 int32_t DBLists::recordCount(int32_t kind)
 {
     switch (kind) {

@@ -62,6 +62,12 @@ public:
     // Item id (0-based) of the kind's archive (kinds 0, 1, 4); nil when the archive does not open.
     qelValue record(int32_t id, int32_t kind);
 
+    // Whether the entries have one of that list id (a mark's, a tour's): the entries' name list
+    // names it and their list id index finds its record, as the entries' list and page look it
+    // up. While the lists are not open (the agenda alone) no id can be looked up, and every one
+    // counts as an entry's.
+    bool holdsEntry(int32_t listId);
+
     int32_t isOpen() const { return m_opened; }
     // Releases everything the object holds and closes it; the program's exit calls it while the
     // framework still stands, and open may follow.

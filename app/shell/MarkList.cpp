@@ -1,5 +1,6 @@
 #include "app/shell/MarkList.h"
 
+#include "app/shell/DBLists.h"
 #include "app/shell/UserFiles.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/FileLocator.h"
@@ -17,19 +18,25 @@ namespace {
 
 qelValue markList;
 
-bool isIntList(const qelValue& value)
+// The marks of the file's stored value: an int list of the entries' list ids. Nothing when it is
+// none, or when it marks an entry the entries do not have (which the list of marks could neither
+// name nor open).
+std::optional<qelValue> markFileValue(const qelValue& stored)
 {
-    qelListObject* list = qelListObjectOf(value);
-    return list && list->kind() == QEL_INT_LIST;
+    qelListObject* list = qelListObjectOf(stored);
+    if (!list || list->kind() != QEL_INT_LIST)
+        return std::nullopt;
+    for (int32_t i = 0; i < list->count; ++i) {
+        if (!DBLists::instance().holdsEntry(qelIntAt(stored, i)))
+            return std::nullopt;
+    }
+    return stored;
 }
 
 // The list stored in the open file, or nothing when the file does not read back as a mark file.
 std::optional<qelValue> readMarkFile(const qelValue& file)
 {
-    qelValue list = readUserFile(file);
-    if (!isIntList(list))
-        return std::nullopt;
-    return list;
+    return markFileValue(readUserFile(file));
 }
 
 // The marks this copy added (true) or removed (false) and has not saved yet, in the order made.
@@ -37,13 +44,6 @@ std::vector<std::pair<bool, int32_t>>& pendingMarks()
 {
     static std::vector<std::pair<bool, int32_t>> marks;
     return marks;
-}
-
-std::optional<qelValue> markFileValue(const qelValue& stored)
-{
-    if (!isIntList(stored))
-        return std::nullopt;
-    return stored;
 }
 
 qelValue newMarkList()

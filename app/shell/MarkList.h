@@ -14,9 +14,10 @@
 // tried again at the next save.
 //
 // A MARKLIST.DTT that does not read back as an archive whose first item is an int list (cut
-// short, another file, an empty archive) is moved aside as MARKLIST.BAD; the program goes on
-// without marks. A file that is there but cannot be opened at the moment is left untouched and
-// counts as no marks until it can.
+// short, another file, an empty archive), or that marks an entry the content does not have
+// (DBLists::holdsEntry), is moved aside as MARKLIST.BAD; the program goes on without marks. A
+// file that is there but cannot be opened at the moment is left untouched and counts as no marks
+// until it can.
 
 #include "framework/runtime/Value.h"
 
