@@ -24,6 +24,74 @@ qelValue agendaNewTable()
     return qelTable(4, 100, 75);
 }
 
+namespace {
+
+// Why: the largest key, leapDayKey; a common year's days are 0 to 364, and a file written in a
+// leap year counted as its own may hold 365.
+constexpr int32_t largestDayKey = 366;
+
+// Whether the key is a day's as agendaRecordKey writes it: a number of 0 to 366 in decimal, with
+// no sign and no leading zero.
+bool isDayKey(const qelValue& key)
+{
+    if (!key.isString())
+        return false;
+    std::string text = qelCString(key);
+    if (text.empty() || text.size() > 3 || (text.size() > 1 && text[0] == '0'))
+        return false;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return std::stoi(text) <= largestDayKey;
+}
+
+// Whether the value is a list (of any kind) whose every element is a string.
+bool isTextList(const qelValue& value)
+{
+    qelListObject* list = qelListObjectOf(value);
+    for (int32_t i = 0; list && i < list->count; ++i) {
+        if (!list->elementAt(i).isString())
+            return false;
+    }
+    return list != nullptr;
+}
+
+// Whether a day's record is as the day view stores it: a table of "Compromissos", its rows
+// [time, text], at most the 34 of a day, and "Lembretes", the reminders' texts.
+bool isDayRecord(const qelValue& record)
+{
+    qelTableObject* table = qelTableOf(record);
+    if (!table || table->count != 2 || table->find("Compromissos") < 0 || !isTextList(table->get("Lembretes")))
+        return false;
+    qelValue rows = table->get("Compromissos");
+    qelListObject* list = qelListObjectOf(rows);
+    if (!list || list->count > agendaRowCount)
+        return false;
+    for (int32_t i = 0; i < list->count; ++i) {
+        qelValue row = list->elementAt(i);
+        if (!isTextList(row) || qelCount(row) != 2)
+            return false;
+    }
+    return true;
+}
+
+// The agenda of the file's stored value: a table of days' records by their keys. Nothing when it
+// is none: a day or a record the views could not show as the program stored it.
+std::optional<qelValue> agendaOf(const qelValue& stored)
+{
+    qelTableObject* table = qelTableOf(stored);
+    if (!table)
+        return std::nullopt;
+    for (int32_t slot = table->firstIndex(); slot >= 0; slot = table->nextIndex(slot)) {
+        if (!isDayKey(table->keyAt(slot)) || !isDayRecord(table->valueAt(slot)))
+            return std::nullopt;
+    }
+    return stored;
+}
+
+} // namespace
+
 qelValue readAgendaFile(bool* notRead)
 {
     qelValue path = agendaFilePath();
@@ -33,13 +101,13 @@ qelValue readAgendaFile(bool* notRead)
         *notRead = opening == UserFileOpening::NotNow;
     if (opening != UserFileOpening::Opened)
         return qelNil;
-    qelValue agenda = readUserFile(file);
+    std::optional<qelValue> agenda = agendaOf(readUserFile(file));
     file = qelNil;
-    if (agenda.type() != QEL_TABLE_TYPE) {
+    if (!agenda) {
         moveUserFileAside(path, agendaAsideName);
         return qelNil;
     }
-    return agenda;
+    return *agenda;
 }
 
 bool writeAgendaFile(const qelValue& agenda)
@@ -206,9 +274,6 @@ bool saveAgendaChanges(qelValue* agenda)
     if (!agendaHasChanges())
         return true;
     qelValue days = changedDays();
-    auto reader = [](const qelValue& stored) {
-        return stored.type() == QEL_TABLE_TYPE ? std::optional<qelValue>(stored) : std::nullopt;
-    };
     auto merge = [&](const std::optional<qelValue>& current) {
         qelValue merged = current ? *current : agendaNewTable();
         qelTableObject* changes = qelTableOf(days);
@@ -223,7 +288,7 @@ bool saveAgendaChanges(qelValue* agenda)
         }
         return merged;
     };
-    if (!mergeUserFile(agendaFilePath(), agendaAsideName, reader, merge, "a agenda", agenda))
+    if (!mergeUserFile(agendaFilePath(), agendaAsideName, agendaOf, merge, "a agenda", agenda))
         return false;
     changedDays() = qelNil;
     return true;

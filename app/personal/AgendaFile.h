@@ -5,8 +5,8 @@
 // record, a table holding "Compromissos" (the 34 half-hour rows [time, text] from 07:00 to
 // 23:30) and "Lembretes" (the reminder texts). A day whose rows and reminders are all blank has
 // no record. The file is replaced whole through a temporary file, so a failed write keeps the
-// old one; a file that does not read back as an agenda is moved aside as Agenda.BAD and the
-// agenda starts empty.
+// old one; a file that does not read back as an agenda (a key that is no day's, a record of other
+// rows or other keys) is moved aside as Agenda.BAD and the agenda starts empty.
 //
 // Also the content archive "Agenda.dat": item n is the almanac's record of day of the year n.
 

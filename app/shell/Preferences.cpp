@@ -51,9 +51,27 @@ std::string encodedPreferences(const qelValue& prefs)
     return std::string(reinterpret_cast<const char*>(stream->data()), size_t(stream->tell()));
 }
 
+// Whether the decoded value is preferences as the program writes them: a table whose "Volume",
+// when there, is an int and whose switches, when there, are booleans (what the table holds
+// besides is kept and never used).
+bool isPreferencesTable(const qelValue& prefs)
+{
+    qelTableObject* table = qelTableOf(prefs);
+    if (!table)
+        return false;
+    if (table->find("Volume") >= 0 && table->get("Volume").type() != QEL_INT_TYPE)
+        return false;
+    for (const char* key : switches) {
+        if (table->find(key) >= 0 && table->get(key).type() != QEL_BOOLEAN_TYPE)
+            return false;
+    }
+    return true;
+}
+
 // The stored table, or nil when there is no file (or an empty one, left as it is), when it cannot
 // be read (told, and kept: savePreferences leaves it) or when it does not read back as a table of
-// plain values (then it is moved aside, and written anew at exit).
+// plain values with the volume and switches of the types they are written in (then it is moved
+// aside, and written anew at exit).
 qelValue readPreferencesFile(const qelValue& path)
 {
     qelValue file;
@@ -76,7 +94,7 @@ qelValue readPreferencesFile(const qelValue& path)
             error = "cannot be read";
     }
     file = qelNil;
-    if (!error.empty() || prefs.type() != QEL_TABLE_TYPE) {
+    if (!error.empty() || !isPreferencesTable(prefs)) {
         moveUserFileAside(path, "PREFS.BAD");
         return qelNil;
     }
@@ -114,8 +132,8 @@ void loadPreferences()
                 qelPut(prefs, qelValue(key), qelMakeBoolean(qelIsTrue(setting)));
         }
     } else {
-        // A stored volume is brought into the device's range; a table without one (or with
-        // something else in its place) leaves the volume as it is rather than silencing it.
+        // A stored volume is brought into the device's range; a table without one leaves the
+        // volume as it is rather than silencing it.
         qelValue volume = qelGet(prefs, qelValue("Volume"));
         if (volume.type() == QEL_INT_TYPE)
             qelSetVolume(std::clamp(qelIntValue(volume), 0, qelGetIntSetting("Volume Range", 100)));

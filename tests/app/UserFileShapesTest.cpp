@@ -37,6 +37,321 @@ namespace {
 
 // The one entry of the test disk (ShellDisk): its list id.
 constexpr int32_t knownEntry = 7;
+// The switches PREFS.DAT keeps beside "Volume".
+const char* const switchNames[] = { "RolloverHelp", "SoundEffects", "ShowIntro", "PlayNarrator", "ShowFullScreen",
+    "FullScreenVideo", "MaximizeWindow" };
+
+// The shapes of the files' values, as their formats say.
+
+bool isList(const qelValue& value)
+{
+    return qelListObjectOf(value) != nullptr;
+}
+
+bool isTable(const qelValue& value)
+{
+    return qelTableOf(value) != nullptr;
+}
+
+bool isInt(const qelValue& value)
+{
+    return value.type() == QEL_INT_TYPE;
+}
+
+bool texts(const qelValue& value, int32_t least = 0, int32_t most = 1 << 30)
+{
+    if (!isList(value) || qelCount(value) < least || qelCount(value) > most)
+        return false;
+    for (int32_t i = 0; i < qelCount(value); ++i) {
+        if (!qelGet(value, i).isString())
+            return false;
+    }
+    return true;
+}
+
+bool has(const qelValue& table, const char* key)
+{
+    return qelContainsKey(table, qelValue(key));
+}
+
+// Calls each(key, value) for every entry of the table; false when one answers false.
+bool everyEntry(const qelValue& table, const std::function<bool(const qelValue&, const qelValue&)>& each)
+{
+    qelTableObject* object = qelTableOf(table);
+    for (int32_t slot = object->firstIndex(); slot >= 0; slot = object->nextIndex(slot)) {
+        if (!each(object->keyAt(slot), object->valueAt(slot)))
+            return false;
+    }
+    return true;
+}
+
+// An int list of the entries' list ids.
+bool entryIds(const qelValue& value)
+{
+    if (!isList(value) || qelListObjectOf(value)->kind() != QEL_INT_LIST)
+        return false;
+    for (int32_t i = 0; i < qelCount(value); ++i) {
+        if (qelIntAt(value, i) != knownEntry)
+            return false;
+    }
+    return true;
+}
+
+// Agenda.DTT: days "0" to "366" -> {"Compromissos": at most 34 rows [time, text], "Lembretes": texts}.
+bool agendaShape(const qelValue& agenda)
+{
+    return agenda.isNil()
+        || (isTable(agenda) && everyEntry(agenda, [](const qelValue& key, const qelValue& day) {
+               std::string text = key.isString() ? qelCString(key) : "";
+               if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos
+                   || (text.size() > 1 && text[0] == '0') || std::stoi(text) > 366 || !isTable(day)
+                   || qelCount(day) != 2 || !texts(qelGet(day, "Lembretes")))
+                   return false;
+               qelValue rows = qelGet(day, "Compromissos");
+               if (!isList(rows) || qelCount(rows) > 34)
+                   return false;
+               for (int32_t i = 0; i < qelCount(rows); ++i) {
+                   if (!texts(qelGet(rows, i), 2, 2))
+                       return false;
+               }
+               return true;
+           }));
+}
+
+// Pesq????.DTT: the searches, each as the criteria dialog saves it.
+bool searchesShape(const qelValue& searches)
+{
+    if (!isList(searches))
+        return false;
+    for (int32_t i = 0; i < qelCount(searches); ++i) {
+        qelValue search = qelGet(searches, i);
+        if (!isTable(search) || !qelGet(search, "Name").isString())
+            return false;
+        bool good = everyEntry(search, [&](const qelValue& key, const qelValue& value) {
+            if (key == "Name" || key == "Tipo" || key == "Order")
+                return value.isString();
+            if (key == "BR Cond")
+                return value.isNil() || value.isString();
+            if (key == "Contents")
+                return texts(value);
+            if (key == "Criteria Table")
+                return isTable(value) && everyEntry(value, [](const qelValue& field, const qelValue& position) {
+                    return field.isString() && isInt(position) && qelIntValue(position) >= 0;
+                });
+            if (key == "Criteria List") {
+                if (!isList(value) || qelCount(value) == 0)
+                    return false;
+                for (int32_t r = 0; r < qelCount(value); ++r) {
+                    qelValue row = qelGet(value, r);
+                    if (!isList(row) || qelCount(row) < 3 || qelCount(row) > 4 || !qelGet(row, 0).isString()
+                        || !qelGet(row, 1).isString() || !qelGet(row, 2).isString()
+                        || (qelCount(row) == 4 && !isInt(qelGet(row, 3))))
+                        return false;
+                }
+                return true;
+            }
+            if (key == "Ordered Field")
+                return isInt(value) && qelIntValue(value) >= 0
+                    && qelIntValue(value) < qelCount(qelGet(search, "Criteria List"));
+            return false;
+        });
+        int32_t defined = 0;
+        for (const char* key : { "Criteria Table", "Criteria List", "Ordered Field", "Order" })
+            defined += has(search, key) ? 1 : 0;
+        if (!good || (defined != 0 && defined != 4))
+            return false;
+    }
+    return true;
+}
+
+// MARKLIST.DTT: the marked entries' list ids (nil: no marks).
+bool marksShape(const qelValue& marks)
+{
+    return marks.isNil() || entryIds(marks);
+}
+
+// RotPesq.DTT: "ListaDeRoteiros" -> the names; each name -> its tour; nothing else.
+bool toursShape(const qelValue& tours)
+{
+    if (tours.isNil())
+        return true;
+    if (!isTable(tours))
+        return false;
+    qelValue names = qelGet(tours, qelValue(tourNamesKey));
+    if (!names.isNil() && !texts(names))
+        return false;
+    return everyEntry(tours, [&](const qelValue& key, const qelValue& tour) {
+        if (key == tourNamesKey)
+            return true;
+        for (int32_t i = 0; isList(names) && i < qelCount(names); ++i) {
+            if (qelGet(names, i) == key)
+                return entryIds(tour);
+        }
+        return false;
+    });
+}
+
+// Jogo.DTT: four capital letters -> {"Tela": 1 to 28, "Score": 0 or more}.
+bool gamesShape(const qelValue& games)
+{
+    return isTable(games) && everyEntry(games, [](const qelValue& code, const qelValue& game) {
+        std::string text = code.isString() ? qelCString(code) : "";
+        qelValue screen = isTable(game) ? qelGet(game, "Tela") : qelNil;
+        qelValue score = isTable(game) ? qelGet(game, "Score") : qelNil;
+        return text.size() == 4 && text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos
+            && isInt(screen) && qelIntValue(screen) >= 1 && qelIntValue(screen) <= 28 && isInt(score)
+            && qelIntValue(score) >= 0;
+    });
+}
+
+// PREFS.DAT: a table whose volume is an int and whose switches are booleans.
+bool preferencesShape(const qelValue& prefs)
+{
+    if (!isTable(prefs) || (has(prefs, "Volume") && !isInt(qelGet(prefs, "Volume"))))
+        return false;
+    for (const char* name : switchNames) {
+        if (has(prefs, name) && qelGet(prefs, name).type() != QEL_BOOLEAN_TYPE)
+            return false;
+    }
+    return true;
+}
+
+qelValue shippedPreferences()
+{
+    qelValue prefs = qelTable(8, 100, 75);
+    qelPut(prefs, "Volume", qelMakeInt(75));
+    for (const char* name : switchNames)
+        qelPut(prefs, name, qelTrue);
+    return prefs;
+}
+
+// A search as the criteria dialog saves it: its rows [field, sort, criterion, shown], the sorted
+// one, the fields' positions, the lines that describe it.
+qelValue criteriaSearch(const qelValue& database, const char* region)
+{
+    qelValue search = qelTable(4, 100, 75);
+    qelValue fields = qelTable(4, 100, 75);
+    qelPut(fields, qelValue("Pa\xEDs"), qelMakeInt(0));
+    qelPut(fields, qelValue("\xC1rea"), qelMakeInt(5));
+    qelPut(search, "Name", "Grandes");
+    qelPut(search, "Tipo", database);
+    qelPut(search, "BR Cond", region ? qelValue(region) : qelNil);
+    qelPut(search, "Criteria Table", fields);
+    qelPut(search, "Criteria List",
+        qelListOf({ qelListOf({ qelValue("Pa\xEDs"), qelValue(""), qelValue(""), qelMakeInt(1) }),
+            qelListOf({ qelValue("\xC1rea"), qelValue("Desc"), qelValue(">= 1000000"), qelMakeInt(1) }) }));
+    qelPut(search, "Contents", qelListOf({ qelValue("Pa\xEDs"), qelValue("\xC1rea\t(Desc)"), qelValue("->>= 1000000") }));
+    qelPut(search, "Ordered Field", qelMakeInt(1));
+    qelPut(search, "Order", "Desc");
+    return search;
+}
+
+// A user file: its name and the name its damaged copy takes, how the program writes it, how the
+// program reads it (its reader's answer: what the screens then use), and the shape of that answer.
+struct UserFile {
+    const char* name;
+    std::string aside;
+    std::function<void()> write;
+    std::function<qelValue()> read;
+    std::function<bool(const qelValue&)> shaped;
+    // The bytes flipped: from this one, every `flipStep`-th (the four search files, of one format,
+    // share the bytes between them).
+    size_t firstFlip = 0;
+    size_t flipStep = 1;
+};
+
+// One step from a value to a part of it: a list's position or a table's key.
+struct Step {
+    int32_t position;
+    qelValue key;
+};
+using Path = std::vector<Step>;
+
+qelValue at(const qelValue& root, const Path& path, size_t steps)
+{
+    qelValue value = root;
+    for (size_t i = 0; i < steps; ++i)
+        value = path[i].key.isNil() ? qelGet(value, path[i].position) : qelGet(value, path[i].key);
+    return value;
+}
+
+// The paths to the value's parts, itself first.
+void collectPaths(const qelValue& value, Path& path, std::vector<Path>& out)
+{
+    out.push_back(path);
+    if (qelTableObject* table = qelTableOf(value)) {
+        for (int32_t slot = table->firstIndex(); slot >= 0; slot = table->nextIndex(slot)) {
+            path.push_back({ 0, table->keyAt(slot) });
+            collectPaths(table->valueAt(slot), path, out);
+            path.pop_back();
+        }
+    } else if (isList(value)) {
+        // Why the first two and the last: the elements of a long list (a day's 34 rows) are alike,
+        // and each of them stands for the others.
+        int32_t count = qelCount(value);
+        for (int32_t i = 0; i < count; i = i == 1 && count > 3 ? count - 1 : i + 1) {
+            path.push_back({ i, qelNil });
+            collectPaths(qelGet(value, i), path, out);
+            path.pop_back();
+        }
+    }
+}
+
+// The list without its last element, and with one more.
+qelValue shorter(const qelValue& list)
+{
+    qelValue out = qelMakeList(4, 100, qelListObjectOf(list)->kind());
+    for (int32_t i = 0; i + 1 < qelCount(list); ++i)
+        qelAddItem(out, qelGet(list, i));
+    return out;
+}
+
+qelValue longer(const qelValue& list)
+{
+    qelValue out = qelCopy(list);
+    bool ints = qelListObjectOf(list)->kind() == QEL_INT_LIST;
+    qelAddItem(out, ints ? qelMakeInt(16711681) : qelValue("x"));
+    return out;
+}
+
+// What may stand in a value's place: every other type, and for a list or a table the same one a
+// part shorter and a part longer.
+std::vector<qelValue> replacements(const qelValue& value, bool inIntList)
+{
+    if (inIntList)
+        return { qelMakeInt(0), qelMakeInt(-1), qelMakeInt(16711681) };
+    std::vector<qelValue> out = { qelNil, qelMakeInt(-1), qelMakeInt(16711681), qelValue(""), qelTrue,
+        qelMakeFloat(1.5f), qelMakeList(4, 100, QEL_GENERAL_LIST), qelNewIntList(4), qelTable(4, 100, 75),
+        qelListOf({ qelValue("x") }) };
+    if (isList(value) && qelCount(value) > 0)
+        out.push_back(shorter(value));
+    if (isList(value))
+        out.push_back(longer(value));
+    if (qelTableObject* table = qelTableOf(value)) {
+        qelValue fewer = qelCopy(value);
+        if (table->firstIndex() >= 0)
+            qelRemoveKey(fewer, table->keyAt(table->firstIndex()));
+        out.push_back(fewer);
+        qelValue more = qelCopy(value);
+        qelPut(more, "x", qelMakeInt(1));
+        out.push_back(more);
+    }
+    return out;
+}
+
+// The root with the part at path replaced.
+qelValue replaced(const qelValue& root, const Path& path, const qelValue& part)
+{
+    if (path.empty())
+        return part;
+    qelValue copy = qelCopy(root);
+    qelValue parent = at(copy, path, path.size() - 1);
+    if (path.back().key.isNil())
+        qelPut(parent, path.back().position, part);
+    else
+        qelPut(parent, path.back().key, part);
+    return copy;
+}
 
 class UserFileShapes : public ShellDisk {
 protected:
@@ -74,9 +389,178 @@ protected:
     }
 
     fs::path memoryUser;
+
+    qelValue globalPreferences() { return qelGet(qelLoadResource("GlobalTable"), qelValue("Preferences")); }
+
+    std::vector<UserFile> userFiles()
+    {
+        std::vector<UserFile> files = {
+            { "Agenda.DTT", "Agenda.BAD",
+                [] {
+                    qelValue rows = agendaEmptyRows();
+                    qelPut(qelGet(rows, 4), 1, qelValue("Dentista"));
+                    qelValue agenda;
+                    agendaStoreDayRecord(agenda, AgendaDate { .day = 5, .month = 4 }, rows, agendaEmptyReminders());
+                    writeAgendaFile(agenda);
+                },
+                [] { return readAgendaFile(); }, agendaShape },
+            { "MARKLIST.DTT", "MARKLIST.BAD", [] {
+                addMark(knownEntry);
+                addMark(knownEntry);
+            },
+                [] {
+                    releaseMarkList();
+                    return getMarkList();
+                },
+                marksShape },
+            { "RotPesq.DTT", "RotPesq.BAD",
+                [] {
+                    qelValue tours = qelTable(4, 100, 75);
+                    qelPut(tours, qelValue(tourNamesKey), qelListOf({ qelValue("Viagem") }));
+                    qelValue tour = qelNewIntList(4);
+                    qelAddItem(tour, qelMakeInt(knownEntry));
+                    qelPut(tours, "Viagem", tour);
+                    saveTourChanges(tours, qelListOf({ qelValue("Viagem") }));
+                },
+                [] { return readTours(); }, toursShape },
+            { "Jogo.DTT", "JOGO.BAD",
+                [] {
+                    qelValue game = qelTable(4, 100, 75);
+                    qelPut(game, "Tela", qelMakeInt(5));
+                    qelPut(game, "Score", qelMakeInt(300));
+                    saveSavedGame(qelValue("ABCD"), game);
+                },
+                [] { return readSavedGames(); }, gamesShape },
+            { "PREFS.DAT", "PREFS.BAD",
+                [this] {
+                    qelPut(qelLoadResource("GlobalTable"), qelValue("Preferences"), shippedPreferences());
+                    savePreferences();
+                },
+                [this] {
+                    qelPut(qelLoadResource("GlobalTable"), qelValue("Preferences"), shippedPreferences());
+                    loadPreferences();
+                    return globalPreferences();
+                },
+                preferencesShape },
+        };
+        struct Database {
+            const char* file;
+            const char* name;
+            const char* region;
+        };
+        size_t searchFile = 0;
+        for (const Database& database : { Database { "PesqPais.DTT", "Pa\xEDses", nullptr },
+                 Database { "PesqEsta.DTT", "Estados", nullptr }, Database { "PesqRegi.DTT", "Regi\xE3o", "Sudeste" },
+                 Database { "PesqBloc.DTT", "Bloco econ\xF4mico", "Mercosul" } }) {
+            qelValue name(database.name);
+            files.push_back({ database.file, qelCString(savedSearchAsideName(name)),
+                [name, database] { addSavedSearch(name, criteriaSearch(name, database.region)); },
+                [name] {
+                    releaseSavedSearches();
+                    return loadSavedSearches(name);
+                },
+                searchesShape, searchFile++, 4 });
+        }
+        return files;
+    }
 };
 
+// The bytes of the file holding the value, as its writer lays it out: PREFS.DAT the value's
+// encoding, the others an archive of one item.
+Bytes fileOf(const char* name, const qelValue& value)
+{
+    qelValue stream = qelNewMemoryStream(nullptr, 0);
+    if (std::string(name) == "PREFS.DAT") {
+        qelEncode(stream, value);
+    } else {
+        qelValue archive = qelCreateArchive(stream, 4);
+        qelArchiveOf(archive)->add(value);
+        qelArchiveOf(archive)->flush();
+    }
+    auto* memory = static_cast<qelMemoryStream*>(qelStreamOf(stream));
+    return Bytes(memory->data(), memory->data() + memory->tell());
+}
+
+// The value the file the program wrote holds, as its format decodes it.
+qelValue valueOf(const char* name, const Bytes& bytes)
+{
+    if (std::string(name) == "PREFS.DAT") {
+        std::string error;
+        return decodePlainValue(bytes.data(), bytes.size(), error);
+    }
+    qelValue stream = qelNewMemoryStream(const_cast<uint8_t*>(bytes.data()), int32_t(bytes.size()));
+    return qelCopy(qelGet(qelOpenArchive(stream, 0), 0));
+}
+
 } // namespace
+
+// Each file as the program wrote it, then each of its bytes flipped, and each of its values in
+// turn replaced by one of every other type, and each list and table a part shorter and longer.
+TEST_F(UserFileShapes, EveryReaderAnswersItsShapeOrSetsTheFileAside)
+{
+    for (const UserFile& file : userFiles()) {
+        SCOPED_TRACE(file.name);
+        fs::path path = user / file.name;
+        file.write();
+        ASSERT_TRUE(fs::exists(path));
+        const Bytes written = fileBytes(path);
+        {
+            ErrorRecorder errors;
+            EXPECT_TRUE(file.shaped(file.read()));
+            EXPECT_TRUE(errors.messages.empty());
+        }
+        ASSERT_EQ(fileBytes(path), written) << "the file as the program wrote it was taken for damaged";
+
+        std::vector<std::pair<std::string, Bytes>> cases;
+        for (size_t i = file.firstFlip; i < written.size(); i += file.flipStep) {
+            Bytes flipped = written;
+            flipped[i] ^= 0xFF;
+            cases.emplace_back("byte " + std::to_string(i) + " flipped", flipped);
+        }
+        qelValue value = valueOf(file.name, written);
+        std::vector<Path> paths;
+        Path path0;
+        collectPaths(value, path0, paths);
+        for (size_t p = 0; p < paths.size(); ++p) {
+            const Path& where = paths[p];
+            qelValue parent = where.empty() ? qelNil : at(value, where, where.size() - 1);
+            bool inIntList = isList(parent) && qelListObjectOf(parent)->kind() == QEL_INT_LIST;
+            std::vector<qelValue> parts = replacements(at(value, where, where.size()), inIntList);
+            for (size_t r = 0; r < parts.size(); ++r) {
+                cases.emplace_back("part " + std::to_string(p) + " replaced (" + std::to_string(r) + ")",
+                    fileOf(file.name, replaced(value, where, parts[r])));
+            }
+        }
+
+        int failures = 0;
+        for (const auto& [what, bytes] : cases) {
+            if (failures >= 5)
+                break;
+            writeBytes(path, bytes);
+            qel::test::MessageBoxes boxes;
+            ErrorRecorder errors;
+            qelValue answer = file.read();
+            std::string said;
+            for (const std::string& text : boxes.texts())
+                said += text + "\n";
+            bool damaged = !fs::exists(path);
+            bool good = errors.messages.empty() && errors.fatalCodes.empty() && file.shaped(answer);
+            if (damaged) {
+                good = good && fileBytes(user / file.aside) == bytes
+                    && said.find(std::string(file.name) + " estava danificado") != std::string::npos;
+            } else {
+                good = good && fileBytes(path) == bytes && said.empty();
+            }
+            if (!good) {
+                ++failures;
+                ADD_FAILURE() << what << (damaged ? ": set aside" : ": read") << "; said: " << said
+                              << (errors.messages.empty() ? "" : "; error: " + errors.messages[0]);
+            }
+            fs::remove(user / file.aside);
+        }
+        fs::remove(path);
+    }
+}
 
 // A mark or a tour's step of an entry the disk does not have (entry 7's id with a byte flipped)
 // could only show as a blank row that opens an empty page: the file is damaged.

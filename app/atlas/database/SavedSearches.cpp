@@ -53,22 +53,105 @@ bool isSearch(const qelValue& entry)
     return entry.type() == QEL_TABLE_TYPE && qelGet(entry, "Name").isString();
 }
 
-// The searches of the file's stored value, or nothing when it is no list of them.
-std::optional<qelValue> searchesOf(const qelValue& stored)
+// Whether the value is a list (of any kind) whose every element is a string.
+bool isTextList(const qelValue& value)
+{
+    qelListObject* list = qelListObjectOf(value);
+    for (int32_t i = 0; list && i < list->count; ++i) {
+        if (!list->elementAt(i).isString())
+            return false;
+    }
+    return list != nullptr;
+}
+
+// A criterion row as the criteria dialog keeps it: [field name, sort text, criterion text] and,
+// in the rows written since the columns could be hidden, the shown flag.
+bool isCriterionRow(const qelValue& row)
+{
+    qelListObject* list = qelListObjectOf(row);
+    if (!list || list->count < 3 || list->count > 4)
+        return false;
+    for (int32_t i = 0; i < 3; ++i) {
+        if (!list->elementAt(i).isString())
+            return false;
+    }
+    return list->count == 3 || list->elementAt(3).type() == QEL_INT_TYPE;
+}
+
+// Whether a search's fields have the shape the criteria dialog saves them in (BDMCDialog.h), for
+// the search's database (its "Tipo" keeps a file of that database): "Name" a text; "Contents"
+// its lines; "Tipo" the database; "BR Cond" a region or bloc, or nil; and its definition,
+// whole or not at all: "Criteria Table" field names -> positions in the field list, "Criteria
+// List" its rows (the name row first), "Ordered Field" one of those rows, "Order" the sort.
+// Nothing else: the screens that open a search take each of these as it was saved.
+bool isWellFormedSearch(const qelValue& search, const qelValue& databaseName)
+{
+    qelTableObject* table = qelTableOf(search);
+    if (!table)
+        return false;
+    static const char* const definition[] = { "Criteria Table", "Criteria List", "Ordered Field", "Order" };
+    int32_t defined = 0;
+    for (const char* key : definition)
+        defined += table->find(key) >= 0 ? 1 : 0;
+    if (defined != 0 && defined != 4)
+        return false;
+    for (int32_t slot = table->firstIndex(); slot >= 0; slot = table->nextIndex(slot)) {
+        qelValue key = table->keyAt(slot);
+        qelValue value = table->valueAt(slot);
+        bool good = false;
+        if (key == "Name" || key == "Order") {
+            good = value.isString();
+        } else if (key == "Tipo") {
+            good = value.isString() && fileStem(value) == fileStem(databaseName);
+        } else if (key == "BR Cond") {
+            good = value.isNil() || value.isString();
+        } else if (key == "Contents") {
+            good = isTextList(value);
+        } else if (key == "Criteria Table") {
+            qelTableObject* fields = qelTableOf(value);
+            good = fields != nullptr;
+            for (int32_t at = fields ? fields->firstIndex() : -1; good && at >= 0; at = fields->nextIndex(at)) {
+                qelValue position = fields->valueAt(at);
+                good = fields->keyAt(at).isString() && position.type() == QEL_INT_TYPE && position.payload() >= 0;
+            }
+        } else if (key == "Criteria List") {
+            qelListObject* rows = qelListObjectOf(value);
+            good = rows && rows->count > 0;
+            for (int32_t i = 0; good && i < rows->count; ++i)
+                good = isCriterionRow(rows->elementAt(i));
+        } else if (key == "Ordered Field") {
+            qelValue rows = table->get("Criteria List");
+            good = value.type() == QEL_INT_TYPE && value.payload() >= 0 && qelListObjectOf(rows)
+                && value.payload() < qelCount(rows);
+        }
+        if (!good)
+            return false;
+    }
+    return true;
+}
+
+// The searches of the database's file, from its stored value; nothing when it is no list of
+// searches. Entries that are no searches (not tables with a text "Name") are left out; a search
+// that is not as the criteria dialog saves it makes the file damaged.
+std::optional<qelValue> searchesOf(const qelValue& stored, const qelValue& databaseName)
 {
     if (stored.type() != QEL_LIST_TYPE || qelListObjectOf(stored)->kind() != QEL_GENERAL_LIST)
         return std::nullopt;
     qelValue searches = newSearchList();
     for (int32_t i = 0; i < qelCount(stored); ++i) {
         qelValue entry = qelGet(stored, i);
-        if (isSearch(entry))
-            qelAddItem(searches, entry);
+        if (!isSearch(entry))
+            continue;
+        if (!isWellFormedSearch(entry, databaseName))
+            return std::nullopt;
+        qelAddItem(searches, entry);
     }
     return searches;
 }
 
-// The searches stored in the file, or nothing when it does not read back as a list.
-std::optional<qelValue> readSearchFile(const qelValue& file)
+// The searches stored in the database's file, or nothing when it does not read back as a list
+// of them.
+std::optional<qelValue> readSearchFile(const qelValue& file, const qelValue& databaseName)
 {
     ErrorCapture errors;
     qelValue archive = qelOpenArchive(file, 0);
@@ -77,7 +160,7 @@ std::optional<qelValue> readSearchFile(const qelValue& file)
     qelValue stored = qelGet(archive, 0);
     if (errors.failed())
         return std::nullopt;
-    return searchesOf(stored);
+    return searchesOf(stored, databaseName);
 }
 
 // The searches this copy added or removed and has not saved yet, by file (as the system names
@@ -221,7 +304,7 @@ std::optional<qelValue> fileSearches(const qelValue& databaseName)
     if (opening == UserFileOpening::NotNow)
         return std::nullopt;
     if (opening == UserFileOpening::Opened) {
-        std::optional<qelValue> stored = readSearchFile(file);
+        std::optional<qelValue> stored = readSearchFile(file, databaseName);
         file = qelNil;
         if (stored)
             list = *stored;
@@ -323,8 +406,9 @@ bool saveChangesOf(const qelValue& databaseName)
         return list;
     };
     qelValue written;
+    auto reader = [&](const qelValue& stored) { return searchesOf(stored, databaseName); };
     if (!mergeUserFile(
-            path, qelCString(savedSearchAsideName(databaseName)), searchesOf, merge, "as pesquisas", &written))
+            path, qelCString(savedSearchAsideName(databaseName)), reader, merge, "as pesquisas", &written))
         return false;
     pendingChanges().erase(qelPlatformPath(path));
     noteKnown(path, written);

@@ -15,7 +15,10 @@
 // saved are tried again at the next save. The file is replaced through a temporary file, so a
 // failed write keeps the searches stored before it (and is told in a message box). A file that does not read back as a list of searches
 // is moved aside as "Pesq????.BAD" and the database starts with no searches; the files of the
-// other databases are not touched. Entries that are not tables with a text "Name" are left out.
+// other databases are not touched. Entries that are not tables with a text "Name" are left out; a
+// search whose fields are not as the criteria dialog saves them (BDMCDialog.h: a row of fewer than
+// three texts, an "Ordered Field" that is no row of it...) makes the file damaged, as the screens
+// that open a search take it as it was saved.
 
 #include "framework/runtime/Value.h"
 
