@@ -14,12 +14,17 @@ qelValue freeNameOfSeries(const qelValue& base, const std::function<bool(const q
     return name;
 }
 
-void tellSavedUnderFreeName(const char* noun, bool feminine, const qelValue& name, const qelValue& savedAs)
+void tellSavedUnderFreeName(
+    const char* noun, bool feminine, const qelValue& name, const qelValue& savedAs, FreeNameCause cause)
 {
     std::string text = std::string("J\xE1 existe ") + (feminine ? "uma " : "um ") + noun
-        + (feminine ? " chamada \"" : " chamado \"") + qelCString(qelValueToString(name)) + "\", "
-        + (feminine ? "salva" : "salvo") + " por outra c\xF3pia do programa.\n"
-        + (feminine ? "A sua foi salva" : "O seu foi salvo") + " como \"" + qelCString(qelValueToString(savedAs))
-        + "\".";
+        + (feminine ? " chamada \"" : " chamado \"") + qelCString(qelValueToString(name)) + "\"";
+    if (cause == FreeNameCause::AnotherCopy)
+        text += std::string(", ") + (feminine ? "salva" : "salvo") + " por outra c\xF3pia do programa.\n";
+    else
+        text += std::string(". O programa terminou antes que a substitui\xE7\xE3o fosse confirmada, e ")
+            + (feminine ? "ela foi mantida" : "ele foi mantido") + ".\n";
+    text += std::string(feminine ? "A sua foi salva" : "O seu foi salvo") + " como \""
+        + qelCString(qelValueToString(savedAs)) + "\".";
     qelNoticeBox(qelStringValueN(text.data(), int32_t(text.size())));
 }

@@ -2,6 +2,7 @@
 
 #include "app/shell/ShellClass.h"
 #include "framework/ui/ControlObject.h"
+#include "framework/ui/DialogObject.h"
 #include "framework/ui/ListScrolling.h"
 
 namespace {
@@ -31,6 +32,17 @@ void MessagesDialog::handleControl(const qelValue& control)
         m_result = qelValue(no);
         endDialog();
     }
+}
+
+std::optional<bool> askYesNo(const char* name)
+{
+    // A dialog ended by the program's end answers nil (qelRunDialog).
+    qelValue answer = qelDoDialog(name);
+    if (answer == yes)
+        return true;
+    if (answer == no)
+        return false;
+    return std::nullopt;
 }
 
 QEL_REGISTER_CLASS(MessagesDialog, velarimClasses(), 45);

@@ -8,6 +8,8 @@
 #include "app/shell/ShellClass.h"
 #include "framework/ui/MediaDialogObject.h"
 
+#include <optional>
+
 class MessagesDialog : public qelMediaDialogObject {
     VELARIM_CLASS(MessagesDialog, qelMediaDialogObject)
 public:
@@ -22,3 +24,9 @@ public:
 private:
     qelValue m_result;
 };
+
+// Runs the question of the resource `name` (a MessagesDialog) and answers true for "Sim", false
+// for "Não", and nothing when the program ended while the question was open: a question left
+// unanswered is no consent, and the caller does what keeps the user's things (never what "Sim"
+// does).
+std::optional<bool> askYesNo(const char* name);

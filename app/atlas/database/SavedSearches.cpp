@@ -2,6 +2,7 @@
 
 #include "app/shell/ErrorCapture.h"
 #include "app/shell/FreeName.h"
+#include "app/shell/MessagesDialog.h"
 #include "app/shell/UserFiles.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
@@ -11,7 +12,6 @@
 #include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
-#include "framework/ui/DialogObject.h"
 
 #include <map>
 #include <optional>
@@ -29,11 +29,11 @@ SavedSearchConfirm& confirmHook()
     return hook;
 }
 
-bool confirmReplace()
+std::optional<bool> confirmReplace()
 {
     if (confirmHook())
         return confirmHook()();
-    return !(qelDoDialog("PsqJEDlg") == "N\xE3o");
+    return askYesNo("PsqJEDlg");
 }
 
 qelValue newSearchList()
@@ -356,9 +356,20 @@ bool addSavedSearch(const qelValue& databaseName, const qelValue& search)
     qelValue name = search.type() == QEL_TABLE_TYPE ? qelGet(search, "Name") : qelNil;
     if (name.isNil())
         return false;
-    // One of the searches the user sees is replaced only when the user agrees.
-    if (holdsName(cachedList, name) && !confirmReplace())
-        return false;
+    // One of the searches the user sees is replaced only when the user agrees. Unanswered, the
+    // question keeps it, and this search goes under the first free name of its series.
+    if (holdsName(cachedList, name)) {
+        std::optional<bool> replace = confirmReplace();
+        if (replace.has_value() && !*replace)
+            return false;
+        if (!replace.has_value()) {
+            qelValue savedAs
+                = freeNameOfSeries(name, [](const qelValue& taken) { return holdsName(cachedList, taken); });
+            qelPut(search, "Name", savedAs);
+            tellSavedUnderFreeName("pesquisa", true, name, savedAs, FreeNameCause::Unanswered);
+            name = savedAs;
+        }
+    }
     // The name is checked against the file as it stands now: its search of that name is replaced
     // when this copy knew it there; one another copy saved since stays, and this one is saved
     // under a free name (applyChanges). A file not readable now is taken as this copy knew it.

@@ -23,6 +23,7 @@
 #include "framework/runtime/Value.h"
 
 #include <functional>
+#include <optional>
 
 // The saved searches of the database (the cached list when it is that database's).
 qelValue loadSavedSearches(const qelValue& databaseName);
@@ -31,13 +32,15 @@ qelValue loadSavedSearches(const qelValue& databaseName);
 // there that cannot be read now leaves the list cached for that database as it is.
 qelValue reloadSavedSearches(const qelValue& databaseName);
 // Adds the search (a table with "Name"), replacing one of the same name in the list once the user
-// agrees, at the end of the list, and saves the file. The name is checked against the file as it
-// stands at the save: the file's search of that name is replaced when this copy knew it there
-// (read or saved it); one another copy saved since stays, and this search is saved under the
-// first free name of its series ("Minha Pesquisa 1"), which its "Name" then holds and the user
-// is told in a notice (FreeName.h). A table without "Name" changes nothing. True when the search
-// is in the file; false when nothing was added, the user kept the old one or the file could not
-// be written (which the user is told).
+// agrees, at the end of the list, and saves the file. A question left unanswered (the program
+// ended while it was open) replaces nothing: the search is added under the first free name of
+// its series, which its "Name" then holds, and the user is told in a notice (FreeName.h). The
+// name is checked against the file as it stands at the save: the file's search of that name is
+// replaced when this copy knew it there (read or saved it); one another copy saved since stays,
+// and this search is saved under the first free name of its series ("Minha Pesquisa 1"), which
+// its "Name" then holds and the user is told in a notice. A table without "Name" changes
+// nothing. True when the search is in the file; false when nothing was added, the user kept the
+// old one or the file could not be written (which the user is told).
 bool addSavedSearch(const qelValue& databaseName, const qelValue& search);
 // Removes that very table from the database's list and saves the file.
 void removeSavedSearch(const qelValue& databaseName, const qelValue& search);
@@ -56,8 +59,9 @@ void releaseSavedSearches();
 qelValue savedSearchPath(const qelValue& databaseName);
 qelValue savedSearchAsideName(const qelValue& databaseName);
 
-// Asks whether a saved search of the same name may be replaced; the default runs the yes/no
-// dialog "PsqJEDlg", whose answer "Não" keeps the old one. Tests put their own answer here.
-using SavedSearchConfirm = std::function<bool()>;
+// Asks whether a saved search of the same name may be replaced: true, false, or nothing for a
+// question left unanswered. The default runs the yes/no dialog "PsqJEDlg" (askYesNo), whose
+// answer "Não" keeps the old one. Tests put their own answer here.
+using SavedSearchConfirm = std::function<std::optional<bool>()>;
 void setSavedSearchConfirm(SavedSearchConfirm confirm);
 

@@ -1,0 +1,241 @@
+// A question whose "Sim" would replace the user's thing, left unanswered when the run ends, is no
+// "Sim": a country search saved as "Minha Pesquisa" (the South American countries) by an earlier
+// run, then a new one (the Asian countries) saved under the same name, and the run ends while
+// "Já existe uma pesquisa com este nome" waits for its answer: the script's end (status 3),
+// SIGTERM to a run fed its script on standard input, and SIGTERM to the program in its window on
+// an X server of the test's own (Xvfb), where each step is first awaited in the picture of the
+// same moment of the script's run. Each time the saved searches' file, read back, keeps the old
+// search under its name and holds the new one as "Minha Pesquisa 1", and standard error says so.
+
+#include "framework/runtime/Archive.h"
+#include "framework/runtime/Builtins.h"
+#include "framework/runtime/StringObject.h"
+#include "platform/gfx/Png.h"
+#include "platform/sys/ChildProcess.h"
+#include "tests/support/DisplayWindow.h"
+#include "tests/support/FileText.h"
+#include "tests/support/PrivateDisplay.h"
+#include "tests/support/QelcDump.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace unansweredQuestionRunTest {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using qel::test::fileText;
+
+// Why: a headless run of a few screens takes seconds even under the sanitizers, a window's start
+// up to 9 s with the tests running side by side, and the end's saves and leak check up to 6 s;
+// a run or a picture that takes this long has hung.
+constexpr int limitMs = 120000;
+
+// "Banco de Dados", "Países", "Nova Pesquisa", the continent's field (a double click), its values,
+// "Ásia" (a double click) and "Salvar": the search is named "Minha Pesquisa" as every new one is.
+// A picture before each step, which the window's run awaits before it takes the step.
+struct Step {
+    const char* shot;
+    const char* action;
+};
+const Step steps[] = { { "inicio", "click 116 224" }, { "bdados", "click 180 175" }, { "pesquisas", "click 386 365" },
+    { "nova", "dblclick 140 192" }, { "campo", "click 490 180" }, { "valores", "dblclick 490 266" },
+    { "escolhido", "click 250 420" } };
+// The question shows: the run ends here.
+const char* const questionShot = "pergunta";
+
+std::string stepsScript()
+{
+    std::string script;
+    for (const Step& step : steps)
+        script += std::string("wait 1500\nshot ") + step.shot + "\n" + step.action + "\n";
+    return script + "wait 1500\nshot " + questionShot + "\n";
+}
+
+// The earlier run: the South American countries saved as "Minha Pesquisa" (its notice answered),
+// and the program left.
+const char* const earlierScript = "wait 1500\nclick 116 224\nwait 1500\nclick 180 175\nwait 500\n"
+                                  "click 386 365\nwait 500\ndblclick 140 192\nwait 600\nclick 490 180\nwait 600\n"
+                                  "dblclick 490 249\nwait 600\nclick 250 420\nanswer 1\nwait 300\nkey Escape\n"
+                                  "wait 1000\nclose\nwait 100\nkey Enter\n";
+
+// A folder of the case's own: the user folder, the pictures, the program's standard error.
+struct Folder {
+    Folder()
+        : root("velarim-unanswered")
+    {
+        fs::create_directories(user());
+        fs::create_directories(shots());
+    }
+    fs::path user() const { return root / "user"; }
+    fs::path shots() const { return root / "shots"; }
+    fs::path errors() const { return root / "err.txt"; }
+
+    std::unique_ptr<platform::ChildProcess> start(const std::vector<std::string>& arguments) const
+    {
+        std::vector<std::string> argv { std::string(QEL_BUILD_DIR) + "/bin/velarim", "--disk",
+            std::string(QEL_DISK_ROOT) + "/disk" };
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        std::string error;
+        auto child = platform::ChildProcess::start(argv,
+            { { "VELARIM_USER_DIR", user().string() },
+                { "LSAN_OPTIONS", "suppressions=" + std::string(QEL_TEST_DATA) + "/../lsan.supp" } },
+            root.string(), errors().string(), error);
+        EXPECT_TRUE(child) << error;
+        return child;
+    }
+    // Plays SCRIPT headless (its pictures into the shots folder); the exit status.
+    int play(const std::string& script) const
+    {
+        std::ofstream(root / "input.script") << script;
+        auto child = start({ "--headless", "--script", (root / "input.script").string(), "--screens", shots().string() });
+        return child ? child->finish(limitMs) : -1;
+    }
+
+    TempFolder root;
+};
+
+// The saved searches of the file read back as an archive (its one item, the list of searches):
+// each one's "Contents" by its "Name".
+std::map<std::string, std::string> savedSearches(const fs::path& file)
+{
+    std::map<std::string, std::string> searches;
+    qelValue archive = qelOpenArchive(qelValue(file.c_str()), 0);
+    qelValue list = archive.type() == QEL_ARCHIVE_TYPE && qelCount(archive) == 1 ? qelGet(archive, 0) : qelNil;
+    for (int32_t i = 0; list.type() == QEL_LIST_TYPE && i < qelCount(list); ++i) {
+        qelValue search = qelGet(list, i);
+        qelValue contents = qelGet(search, "Contents");
+        std::string lines;
+        for (int32_t k = 0; contents.type() == QEL_LIST_TYPE && k < qelCount(contents); ++k)
+            lines += std::string(qelCString(qelGet(contents, k))) + "\n";
+        searches[qelCString(qelGet(search, "Name"))] = lines;
+    }
+    return searches;
+}
+
+// The user folder as the earlier run left it, made once: its saved searches' file.
+const std::string& earlierFile()
+{
+    static const std::string file = [] {
+        Folder earlier;
+        EXPECT_EQ(earlier.play(earlierScript), 0) << fileText(earlier.errors());
+        return fileText(earlier.user() / "PesqPais.DTT");
+    }();
+    return file;
+}
+
+// The case's user folder starts as the earlier run left it.
+void seed(const Folder& folder)
+{
+    ASSERT_FALSE(earlierFile().empty()) << "the earlier run saved its search";
+    std::ofstream(folder.user() / "PesqPais.DTT", std::ios::binary) << earlierFile();
+}
+
+// What the case's run left: the old search kept under its name, the new one under the next, and
+// a line on standard error that says so (the notice, which nobody can read at the end); the
+// notice that a search was saved under the name asked for is not there.
+void expectBothKept(const Folder& folder)
+{
+    std::map<std::string, std::string> searches = savedSearches(folder.user() / "PesqPais.DTT");
+    ASSERT_EQ(searches.size(), 2u) << qel::test::qelcDump(folder.user() / "PesqPais.DTT");
+    EXPECT_NE(searches["Minha Pesquisa"].find("->Am\xE9rica do Sul"), std::string::npos) << searches["Minha Pesquisa"];
+    EXPECT_EQ(searches["Minha Pesquisa"].find("->\xC1sia"), std::string::npos) << searches["Minha Pesquisa"];
+    EXPECT_NE(searches["Minha Pesquisa 1"].find("->\xC1sia"), std::string::npos) << searches["Minha Pesquisa 1"];
+    std::string errors = fileText(folder.errors());
+    EXPECT_NE(errors.find("ela foi mantida.\nA sua foi salva como \"Minha Pesquisa 1\"."), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("\"Minha Pesquisa\" foi salva"), std::string::npos) << errors;
+}
+
+} // namespace
+
+TEST(UnansweredQuestionRun, TheScriptsEndKeepsTheSavedSearchOfTheName)
+{
+    Folder folder;
+    ASSERT_NO_FATAL_FAILURE(seed(folder));
+    EXPECT_EQ(folder.play(stepsScript()), 3) << fileText(folder.errors());
+    EXPECT_NE(fileText(folder.errors()).find("headless run stopped"), std::string::npos) << fileText(folder.errors());
+    expectBothKept(folder);
+}
+
+TEST(UnansweredQuestionRun, ASignalToAFedRunKeepsTheSavedSearchOfTheName)
+{
+    Folder folder;
+    ASSERT_NO_FATAL_FAILURE(seed(folder));
+    auto child = folder.start({ "--headless", "--script", "-" });
+    ASSERT_TRUE(child);
+    // Each line once the program asks for it ("@ready"); the signal once it asks for the line
+    // after the last, the question showing.
+    auto asked = [&] {
+        std::string line;
+        while (child->readLine(line, limitMs) == platform::ChildProcess::Read::Line) {
+            if (line.rfind("@ready", 0) == 0)
+                return true;
+        }
+        return false;
+    };
+    std::istringstream lines(stepsScript());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("shot", 0) == 0)
+            continue;
+        ASSERT_TRUE(asked()) << line << ": " << fileText(folder.errors());
+        child->writeLine(line);
+    }
+    ASSERT_TRUE(asked()) << fileText(folder.errors());
+    child->terminate();
+    EXPECT_EQ(child->finish(limitMs), 0) << fileText(folder.errors());
+    expectBothKept(folder);
+}
+
+TEST(UnansweredQuestionRun, ASignalToTheWindowKeepsTheSavedSearchOfTheName)
+{
+    // The pictures of each step, from the script's run on a user folder of its own.
+    Folder twin;
+    ASSERT_NO_FATAL_FAILURE(seed(twin));
+    ASSERT_EQ(twin.play(stepsScript()), 3) << fileText(twin.errors());
+
+    qel::test::PrivateDisplay display("1024x768x24", { "xwininfo", "xdotool", "xwd" });
+    ASSERT_TRUE(display.ready());
+    Folder folder;
+    ASSERT_NO_FATAL_FAILURE(seed(folder));
+    auto child = folder.start({});
+    ASSERT_TRUE(child);
+    std::string window = qel::test::shownWindow("Velarim 98", limitMs);
+    ASSERT_FALSE(window.empty()) << "the window opens: " << fileText(folder.errors());
+    // The pointer starts off the window, as in the headless run: over it, it would light what it
+    // rests on.
+    qel::test::commandOutput("timeout 10 xdotool mousemove 0 0");
+    auto await = [&](const std::string& shot) {
+        std::optional<platform::gfx::Surface> expected = platform::gfx::readPng((twin.shots() / (shot + ".png")).string());
+        ASSERT_TRUE(expected) << shot;
+        ASSERT_TRUE(qel::test::pollUntil(
+            [&] { return qel::test::showsAsIn(qel::test::windowPicture(window), *expected); }, limitMs))
+            << shot << ": " << fileText(folder.errors());
+    };
+    for (const Step& step : steps) {
+        ASSERT_NO_FATAL_FAILURE(await(step.shot));
+        // "click X Y" or "dblclick X Y", by the server's own input, as a user's (80 ms between the
+        // clicks of a double click: well within the double-click time).
+        std::istringstream words(step.action);
+        std::string verb, x, y;
+        words >> verb >> x >> y;
+        qel::test::commandOutput("timeout 10 xdotool mousemove --window " + window + " " + x + " " + y
+            + (verb == "dblclick" ? " click --repeat 2 --delay 80 1" : " click 1"));
+    }
+    ASSERT_NO_FATAL_FAILURE(await(questionShot));
+    child->terminate();
+    EXPECT_EQ(child->finish(limitMs), 0) << fileText(folder.errors());
+    expectBothKept(folder);
+}
+
+} // namespace unansweredQuestionRunTest
