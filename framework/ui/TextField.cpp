@@ -3,6 +3,7 @@
 #include "framework/display/Cursor.h"
 #include "framework/display/DrawingInterface.h"
 #include "framework/display/Region.h"
+#include "framework/display/WindowObject.h"
 #include "framework/display/WindowServices.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/ClassList.h"
@@ -40,11 +41,6 @@ constexpr int32_t DISABLED_TEXT = 0xC0C0C0;
 // The simple beep of MessageBeep.
 constexpr uint32_t SIMPLE_BEEP = 0xFFFFFFFF;
 
-int32_t lengthOf(const qelValue& text)
-{
-    return text.isString() ? qelCount(text) : 0;
-}
-
 // Floor division for a positive divisor: scrolling works in whole steps either way.
 int32_t floorDiv(int32_t a, int32_t b)
 {
@@ -62,9 +58,99 @@ TextField::~TextField() = default;
 
 qelValue TextField::text()
 {
+    publishText();
     if (!hasProperty("StringValue"))
         return qelEmptyString();
     return getProperty("StringValue");
+}
+
+bool TextField::holdText()
+{
+    if (held)
+        return true;
+    qelValue value = qelMediaControlObject::getProperty("StringValue");
+    if (!value.isString())
+        return false;
+    edited.assign(qelCString(value), size_t(qelCount(value)));
+    held = true;
+    unpublished = false;
+    return true;
+}
+
+void TextField::holdAnyText()
+{
+    if (holdText())
+        return;
+    qelMediaControlObject::setProperty("StringValue", qelEmptyString());
+    ++textVersion;
+    holdText();
+}
+
+void TextField::publishText()
+{
+    if (!held || !unpublished)
+        return;
+    qelMediaControlObject::setProperty("StringValue", qelStringValueN(edited.data(), int32_t(edited.size())));
+    unpublished = false;
+}
+
+void TextField::editText(int32_t start, int32_t count, std::string_view inserted)
+{
+    bool measured = measuredFor(selectFont());
+    if (measured)
+        spliceCaretPositions(start, start + count, inserted);
+    undoHeld = true;
+    undoStart = start;
+    undoCount = int32_t(inserted.size());
+    undoRemoved = edited.substr(size_t(start), size_t(count));
+    edited.replace(size_t(start), size_t(count), inserted);
+    unpublished = true;
+    ++textVersion;
+    if (measured)
+        measuredVersion = textVersion;
+}
+
+qelValue TextField::getProperty(const qelValue& key)
+{
+    if (key == "StringValue")
+        publishText();
+    return qelMediaControlObject::getProperty(key);
+}
+
+qelValue TextField::propertyAt(int32_t slot)
+{
+    publishText();
+    return qelMediaControlObject::propertyAt(slot);
+}
+
+void TextField::setProperty(const qelValue& key, const qelValue& value)
+{
+    if (key == "StringValue") {
+        // The undo puts back the text before the last edit whatever is written since: it now
+        // takes the whole text out.
+        if (undoHeld) {
+            std::string before = holdText() ? edited : std::string();
+            size_t at = std::min(size_t(undoStart), before.size());
+            before.replace(at, std::min(size_t(undoCount), before.size() - at), undoRemoved);
+            undoStart = 0;
+            undoCount = value.isString() ? qelCount(value) : 0;
+            undoRemoved = std::move(before);
+        }
+        held = false;
+        unpublished = false;
+        ++textVersion;
+    }
+    qelMediaControlObject::setProperty(key, value);
+}
+
+void TextField::removeProperty(const qelValue& key)
+{
+    if (key == "StringValue") {
+        held = false;
+        unpublished = false;
+        ++textVersion;
+    }
+    qelMediaControlObject::removeProperty(key);
 }
 
 void TextField::refuse()
@@ -74,7 +160,7 @@ void TextField::refuse()
 
 void TextField::syncWithText()
 {
-    textLength = lengthOf(text());
+    textLength = holdText() ? int32_t(edited.size()) : 0;
     selectionEnd = std::clamp(selectionEnd, 0, textLength);
     selectionAnchor = std::clamp(selectionAnchor, 0, textLength);
     caretIndex = std::clamp(caretIndex, 0, textLength);
@@ -87,19 +173,17 @@ int32_t TextField::notifyResult()
 
 // --- Drawing ---------------------------------------------------------------------------------
 
-std::vector<int32_t> TextField::measureCaretPositions(const qelValue& value, bool alignRight, int32_t width)
+std::vector<int32_t> TextField::measureCaretPositions(std::string_view value, bool alignRight, int32_t width)
 {
-    int32_t n = lengthOf(value);
     std::vector<int32_t> positions;
-    positions.reserve(size_t(n) + 1);
+    positions.reserve(value.size() + 1);
     positions.push_back(0);
-    const char* bytes = n > 0 ? qelCString(value) : "";
     int32_t total = 0;
     // Each character is measured by itself, so a position never depends on its neighbours.
-    for (int32_t i = 0; i < n; ++i) {
+    for (char c : value) {
         int32_t w = 0;
         int32_t h = 0;
-        qelStringWidth(qelStringValueN(bytes + i, 1), &w, &h);
+        qelStringWidth(qelStringValueN(&c, 1), &w, &h);
         total += w;
         positions.push_back(total);
     }
@@ -110,11 +194,54 @@ std::vector<int32_t> TextField::measureCaretPositions(const qelValue& value, boo
     return positions;
 }
 
+qelValue TextField::selectFont()
+{
+    if (hasProperty("Font"))
+        qelSetFont(getProperty("Font"));
+    qelWindowObject* port = qelMainPort();
+    return port ? port->font : qelNil;
+}
+
+bool TextField::measuredFor(const qelValue& font)
+{
+    return measuredVersion == textVersion && font == measuredFont
+        && (getProperty("Align") == "Right") == measuredAlignRight && textWidth == measuredWidth;
+}
+
+void TextField::spliceCaretPositions(int32_t start, int32_t end, std::string_view inserted)
+{
+    std::vector<int32_t> added = measureCaretPositions(inserted, false, 0);
+    int32_t x = caretPositions[size_t(start)];
+    int32_t moved = x + added.back() - caretPositions[size_t(end)];
+    caretPositions.erase(caretPositions.begin() + start + 1, caretPositions.begin() + end + 1);
+    caretPositions.insert(caretPositions.begin() + start + 1, added.begin() + 1, added.end());
+    size_t after = size_t(start) + added.size();
+    for (size_t i = size_t(start) + 1; i < after; ++i)
+        caretPositions[i] += x;
+    for (size_t i = after; i < caretPositions.size(); ++i)
+        caretPositions[i] += moved;
+    // Aligned to the right, the text keeps its end at the area's right edge.
+    if (measuredAlignRight && measuredWidth > 0) {
+        for (int32_t& position : caretPositions)
+            position -= moved;
+    }
+}
+
+std::pair<int32_t, int32_t> TextField::shownRange() const
+{
+    // A glyph may reach past its cell: a line's height more on either side takes it in.
+    int32_t from = -scrollOffset - textHeight;
+    int32_t to = -scrollOffset + textWidth + textHeight;
+    auto begin = caretPositions.begin();
+    int32_t first = int32_t(std::upper_bound(begin, caretPositions.end(), from) - begin) - 1;
+    int32_t last = int32_t(std::lower_bound(begin, caretPositions.end(), to) - begin);
+    return { std::max(first, 0), std::min(last, textLength) };
+}
+
 void TextField::draw()
 {
     if (!isVisible())
         return;
-    qelValue value = text();
     qelValue spot = hotSpot();
     if (spot.isNil())
         return;
@@ -147,21 +274,26 @@ void TextField::draw()
         qelFrameRegion(spot, foreground);
     }
 
-    if (!value.isString()) {
+    // No "StringValue" is the empty text.
+    if (!holdText() && hasProperty("StringValue")) {
         // A stored nil (or anything but a string) shows nothing and has no positions.
         caretIndex = selectionEnd = selectionAnchor = textLength = 0;
         caretPositions.assign(1, 0);
+        measuredVersion = ~uint64_t(0);
         qelSetBackColor(previousBack);
         return;
     }
     bool hasFont = hasProperty("Font");
-    qelValue font;
-    if (hasFont) {
-        font = getProperty("Font");
-        qelSetFont(font);
+    qelValue font = selectFont();
+    std::string_view value = held ? std::string_view(edited) : std::string_view();
+    if (!measuredFor(font)) {
+        caretPositions = measureCaretPositions(value, alignRight, textWidth);
+        measuredVersion = textVersion;
+        measuredFont = font;
+        measuredAlignRight = alignRight;
+        measuredWidth = textWidth;
     }
-    caretPositions = measureCaretPositions(value, alignRight, textWidth);
-    textLength = lengthOf(value);
+    textLength = int32_t(value.size());
     selectionEnd = std::clamp(selectionEnd, 0, textLength);
     selectionAnchor = std::clamp(selectionAnchor, 0, textLength);
     if (selectionEnd == selectionAnchor)
@@ -198,7 +330,16 @@ void TextField::draw()
     }
     int32_t previousColor = qelSetColor(isEnabled() ? foreground : DISABLED_TEXT);
     qelClipRect(textLeft, textTop, textWidth, textHeight);
-    qelDrawTextInRect(value, textLeft + scrollOffset, textTop + offset, textWidth, textHeight, alignRight ? 2 : 0, 0);
+    // Only the characters that can show are drawn: the rest of a long text lies outside the area.
+    auto [first, last] = shownRange();
+    qelValue shown = qelStringValueN(value.data() + first, last - first);
+    if (first == 0 && last == textLength) {
+        qelDrawTextInRect(shown, textLeft + scrollOffset, textTop + offset, textWidth, textHeight, alignRight ? 2 : 0, 0);
+    } else if (first < last) {
+        int32_t left = caretPositions[size_t(first)];
+        qelDrawTextInRect(shown, textLeft + scrollOffset + left, textTop + offset,
+            std::max(caretPositions[size_t(last)] - left, 1), textHeight, 0, 0);
+    }
     qelResetClip();
     qelSetColor(previousColor);
     qelSetBackColor(previousBack);
@@ -251,41 +392,42 @@ void TextField::replaceSel(const qelValue& replacement)
 
 void TextField::replaceSelection(const qelValue& replacement, bool limited)
 {
-    qelValue inserted = replacement.isString() ? replacement : qelEmptyString();
-    qelValue current = text();
-    if (!current.isString())
-        current = qelEmptyString();
+    std::string_view inserted
+        = replacement.isString() ? std::string_view(qelCString(replacement), size_t(qelCount(replacement))) : "";
+    holdAnyText();
     syncWithText();
     if (selectionAnchor < selectionEnd)
         std::swap(selectionAnchor, selectionEnd);
     int32_t start = selectionEnd;
     int32_t end = selectionAnchor;
-    undoText = current;
     undoSelectionEnd = start;
     undoSelectionAnchor = end;
 
-    qelValue result = qelLeft(current, start) + inserted + qelMid(current, end, textLength - end);
-    int32_t resultLength = qelCount(result);
+    int32_t resultLength = textLength - (end - start) + int32_t(inserted.size());
     bool refused = false;
     // Each limit counts only as an int (another value is 0, refusing everything). A text given
     // longer than "MaxLength" stays whole: only an edit that makes it longer still is refused, so
     // that it can be shortened, or a part of it typed over.
     if (limited) {
-        if (hasProperty("MaxLength") && resultLength > getInt("MaxLength", 0) && resultLength > textLength)
+        if (hasProperty("MaxLength") && resultLength > getInt("MaxLength", 0) && resultLength > textLength) {
             refused = true;
-        else if (hasProperty("MaxValue") && qelIntValue(result) > getInt("MaxValue", 0))
-            refused = true;
-        else if (hasProperty("MinValue") && qelIntValue(result) < getInt("MinValue", 0))
-            refused = true;
+        } else if (hasProperty("MaxValue") || hasProperty("MinValue")) {
+            std::string result = edited;
+            result.replace(size_t(start), size_t(end - start), inserted);
+            int32_t number = qelIntValue(qelStringValueN(result.data(), int32_t(result.size())));
+            refused = (hasProperty("MaxValue") && number > getInt("MaxValue", 0))
+                || (hasProperty("MinValue") && number < getInt("MinValue", 0));
+        }
     }
     if (refused) {
         refuse();
-        result = current;
-        inserted = qelEmptyString();
+        // Nothing changes; the undo swaps the selection alone.
+        inserted = {};
+        end = start;
         resultLength = textLength;
     }
-    setProperty("StringValue", result);
-    caretIndex = selectionEnd = selectionAnchor = start + qelCount(inserted);
+    editText(start, end - start, inserted);
+    caretIndex = selectionEnd = selectionAnchor = start + int32_t(inserted.size());
     textLength = resultLength;
     if (focused)
         qelHideCaret();
@@ -300,8 +442,7 @@ qelValue TextField::selectedText()
     syncWithText();
     int32_t lo = std::min(selectionEnd, selectionAnchor);
     int32_t hi = std::max(selectionEnd, selectionAnchor);
-    qelValue value = text();
-    return value.isString() ? qelMid(value, lo, hi - lo) : qelEmptyString();
+    return holdText() ? qelStringValueN(edited.data() + lo, hi - lo) : qelEmptyString();
 }
 
 void TextField::copy()
@@ -349,11 +490,12 @@ void TextField::paste()
 
 void TextField::undo()
 {
-    if (undoText.isNil())
+    if (!undoHeld)
         return;
-    qelValue previous = text();
-    setProperty("StringValue", undoText);
-    undoText = previous;
+    holdAnyText();
+    std::string removed = undoRemoved;
+    int32_t start = std::clamp(undoStart, 0, int32_t(edited.size()));
+    editText(start, std::clamp(undoCount, 0, int32_t(edited.size()) - start), removed);
     std::swap(selectionEnd, undoSelectionEnd);
     std::swap(selectionAnchor, undoSelectionAnchor);
     syncWithText();
@@ -374,11 +516,10 @@ void TextField::restoreActivationText()
 
 int32_t TextField::wordBoundary(int32_t index, bool forward)
 {
-    qelValue value = text();
-    if (!value.isString())
+    if (!holdText())
         return 0;
-    const char* bytes = qelCString(value);
-    int32_t n = qelCount(value);
+    const char* bytes = edited.data();
+    int32_t n = int32_t(edited.size());
     if (forward) {
         for (int32_t i = std::max(index, 0); i < n; ++i) {
             if (bytes[i] == ' ')
@@ -588,6 +729,9 @@ void TextField::activate()
 
 void TextField::deactivate()
 {
+    // Leaving the field, "StringValue" takes the text for every reader, a reader of the whole
+    // table among them (the encoder).
+    publishText();
     if (hasProperty("Format"))
         setProperty("StringValue", formatted(text()));
     qelValue notify = getProperty("NotifyKillFocus");

@@ -21,6 +21,10 @@
 //   "Format"            one "%...lf" or "%...ld" conversion the text is reprinted with when set
 //                       by "setText" and when the field loses the focus
 //
+// Keys edit the field's own copy of the text, which "StringValue" takes whenever it is read (the
+// property, the verbs) and when the field loses the focus; only the characters that can show are
+// drawn: an edit costs what it changes, however long the text.
+//
 // A character typed that the field cannot hold (outside "Filter", a control character, one that
 // cp1252 lacks and that arrives as its Unicode number) is refused with a beep, as one past
 // "MaxLength" is: nothing typed is dropped without a sign.
@@ -31,6 +35,9 @@
 #include "framework/ui/MediaControlObject.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 class TextField : public qelMediaControlObject {
@@ -41,6 +48,12 @@ public:
     const char* className() const override { return "TextField"; }
     qelNamedObject* newInstance(const qelValue& data) override { return new TextField(data); }
     qelValue perform(const qelValue& action, const qelValue& data) override;
+    // "StringValue" read is the text as edited; written or removed, it is the field's text from
+    // then on.
+    qelValue getProperty(const qelValue& key) override;
+    qelValue propertyAt(int32_t slot) override;
+    void setProperty(const qelValue& key, const qelValue& value) override;
+    void removeProperty(const qelValue& key) override;
     void draw() override;
     void drawPressed() override { }
     int32_t canActivate() override { return 1; }
@@ -94,13 +107,14 @@ public:
     int32_t selectionEnd = 0;
     int32_t selectionAnchor = 0;
     int32_t textLength = 0;
-    qelValue undoText;
     int32_t undoSelectionEnd = 0;
     int32_t undoSelectionAnchor = 0;
     int32_t scrollOffset = 0;
     int32_t focused = 0;
     int32_t scrollable = 1;
     // The x of each caret position 0 ... textLength from the text's start, as of the last draw.
+    // They are measured once for a text and kept: a draw of the same text in the same font reuses
+    // them, and an edit measures only the characters it inserts.
     std::vector<int32_t> caretPositions;
     qelValue filter;
     qelValue cursor;
@@ -125,6 +139,48 @@ private:
     void redrawWithCaret();
     void showCaretNow();
     // The x of each caret position of the text in the port's current font.
-    std::vector<int32_t> measureCaretPositions(const qelValue& text, bool alignRight, int32_t width);
+    std::vector<int32_t> measureCaretPositions(std::string_view text, bool alignRight, int32_t width);
+    // Selects the field's "Font", when it has one, and answers the font the port now draws in.
+    qelValue selectFont();
+    // Whether caretPositions hold the positions of the text as it is now in that font, as the
+    // field is laid out.
+    bool measuredFor(const qelValue& font);
+    // Makes caretPositions those of the text that replacing [start, end) of the measured text
+    // with `inserted` gives: the inserted characters measured, the ones after them moved.
+    void spliceCaretPositions(int32_t start, int32_t end, std::string_view inserted);
+    // Whether `edited` holds the text: loaded from "StringValue" when that is a string (false when
+    // it is not).
+    bool holdText();
+    // Holds the text: one that is no string becomes the empty string.
+    void holdAnyText();
+    // Writes the text as edited into "StringValue" when it is newer.
+    void publishText();
+    // Replaces [start, start + count) of the text as edited with `inserted`; the undo swaps back.
+    void editText(int32_t start, int32_t count, std::string_view inserted);
+    // The characters [first, last) of the text whose cells meet the text area, as of the last
+    // draw's positions and scroll.
+    std::pair<int32_t, int32_t> shownRange() const;
     int32_t notifyResult();
+
+    // The text as keys edit it. "StringValue" takes it when it is read (getProperty), not at every
+    // key, so that a key costs what it changes, not a copy of the whole text: `edited` holds the
+    // text while `held`, and "StringValue" is older while `unpublished`. A write of "StringValue"
+    // from outside drops it.
+    std::string edited;
+    bool held = false;
+    bool unpublished = false;
+    // Counts the changes of the text, so that the positions measured know theirs.
+    uint64_t textVersion = 0;
+    // The undo: the characters [undoStart, undoStart + undoCount) of the text replaced the text
+    // `undoRemoved`; `undoHeld` once there was an edit.
+    bool undoHeld = false;
+    int32_t undoStart = 0;
+    int32_t undoCount = 0;
+    std::string undoRemoved;
+    // What caretPositions were measured for: the text's version, the font, the alignment and
+    // the width of the text area.
+    uint64_t measuredVersion = ~uint64_t(0);
+    qelValue measuredFont;
+    bool measuredAlignRight = false;
+    int32_t measuredWidth = 0;
 };

@@ -389,6 +389,61 @@ TEST(TextFieldDrawing, ScrollsInStepsOfFiftyUnlessNotScrollable)
     EXPECT_EQ(b.field->scrollOffset, 0);
 }
 
+// A long text edited by keys (typed at the end, pasted in the middle, a character deleted and the
+// deletion undone), left-aligned and right-aligned, shows as a field given the resulting text
+// whole shows it: the same caret positions, the same pixels at every scroll, and that text in
+// "StringValue".
+TEST(TextFieldDrawing, AnEditedLongTextShowsAsTheWholeTextGiven)
+{
+    std::string start;
+    for (int i = 0; start.size() < 3000; ++i)
+        start += "palavra" + std::to_string(i) + (i % 3 ? " " : ", ");
+    const std::string typed = "fim do texto";
+    const std::string pasted = "colado ";
+    std::string expected = start + typed;
+    expected.insert(100, pasted);
+    const int32_t scrolls[] = { 0, -1000, -6000 };
+    for (const char* extra : { "", "(\"Align\" \"Right\")" }) {
+        SCOPED_TRACE(extra);
+        // The field's area at each scroll, and its positions, as the edits leave them.
+        std::vector<std::vector<uint32_t>> edited;
+        std::vector<int32_t> positions;
+        auto picture = [](UiFixture& ui, TextField* field, int32_t scroll) {
+            field->scrollOffset = scroll;
+            field->draw();
+            std::vector<uint32_t> pixels;
+            for (int y = 10; y < 30; ++y)
+                for (int x = 10; x < 210; ++x)
+                    pixels.push_back(ui.pixel(x, y));
+            return pixels;
+        };
+        {
+            UiFixture ui;
+            Bench b(ui, extra, start.c_str());
+            b.field->setSelection(int32_t(start.size()), -1);
+            for (char c : typed)
+                b.field->key(uint8_t(c), 0);
+            b.field->setSelection(100, -1);
+            ui.headless->setClipboard(pasted);
+            b.field->key(22, CTRL);
+            b.field->setSelection(50, -1);
+            b.field->key(QEL_KEY_DELETE, 0);
+            b.field->key(26, CTRL);
+            EXPECT_EQ(b.text(), expected);
+            b.field->setSelection(0, -1);
+            positions = b.field->caretPositions;
+            for (int32_t scroll : scrolls)
+                edited.push_back(picture(ui, b.field, scroll));
+        }
+        UiFixture ui;
+        Bench b(ui, extra, expected.c_str());
+        b.field->setSelection(0, -1);
+        EXPECT_EQ(b.field->caretPositions, positions);
+        for (size_t i = 0; i < std::size(scrolls); ++i)
+            EXPECT_TRUE(picture(ui, b.field, scrolls[i]) == edited[i]) << "scroll " << scrolls[i];
+    }
+}
+
 TEST(TextFieldDrawing, BackgroundSelectionCaretAndDisabledText)
 {
     UiFixture ui;
