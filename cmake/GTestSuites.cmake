@@ -9,7 +9,8 @@
 # so. A suite test is named by the suite, and runs SUITE.* less its cases that run alone. A suite
 # left with one case is that case's own test instead: the same one process, and a skipped case
 # still shows as skipped (a suite test passes when its cases pass or skip, since a skipped case
-# beside a failing one must not make the failure a skip).
+# beside a failing one must not make the failure a skip). A disabled case's test is disabled:
+# CTest shows it "Not Run (Disabled)".
 
 # CTest reads this file with no project's policies; include() keeps this setting to the file.
 cmake_policy(VERSION 3.20)
@@ -164,7 +165,8 @@ function(qel_write_test_suites)
                 "add_test(${test} [==[${S_PROGRAM}]==] ${filter} --gtest_also_run_disabled_tests)\n"
                 "set_tests_properties(${test} PROPERTIES WORKING_DIRECTORY ${directory})\n")
         endif()
-        foreach(case name off IN ZIP_LISTS singles names disabled)
+        # A loop variable named as one of if()'s constants (off, on, no, yes) would read as it.
+        foreach(case name case_disabled IN ZIP_LISTS singles names disabled)
             qel_bracket_argument("${name}" test)
             qel_bracket_argument("--gtest_filter=${case}" filter)
             qel_bracket_argument("${S_WORKING_DIRECTORY}" directory)
@@ -172,7 +174,7 @@ function(qel_write_test_suites)
                 "add_test(${test} [==[${S_PROGRAM}]==] ${filter} --gtest_also_run_disabled_tests)\n"
                 "set_tests_properties(${test} PROPERTIES WORKING_DIRECTORY ${directory}"
                 " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
-            if(off)
+            if(case_disabled)
                 string(APPEND script "set_tests_properties(${test} PROPERTIES DISABLED TRUE)\n")
             endif()
         endforeach()
