@@ -44,7 +44,10 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::vector<std::string>
         error = "no program";
         return nullptr;
     }
-    // A child that ends while it is written to must not end this process.
+    // A child that ends while it is written to must not end this process. The child itself gets
+    // back what this process had before, as any program started by it would: a program that a
+    // pipe's reader leaves is ended by the signal unless its starter ignored it.
+    static const auto inheritedPipeAction = std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
     int toChild[2];
     int fromChild[2];
@@ -66,8 +69,8 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::vector<std::string>
         error = "no pipe";
         return nullptr;
     }
-    int errorFd = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (errorFd < 0) {
+    int errorFd = errorFile.empty() ? -1 : ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (!errorFile.empty() && errorFd < 0) {
         for (int fd : { toChild[0], toChild[1], fromChild[0], fromChild[1], started[0], started[1] })
             ::close(fd);
         error = "cannot write " + errorFile;
@@ -100,7 +103,8 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::vector<std::string>
     if (pid == 0) {
         ::dup2(toChild[0], 0);
         ::dup2(fromChild[1], 1);
-        ::dup2(errorFd, 2);
+        ::dup2(errorFd >= 0 ? errorFd : fromChild[1], 2);
+        std::signal(SIGPIPE, inheritedPipeAction);
         if (::chdir(folder.c_str()) != 0)
             ::_exit(127);
         if (fileSizeLimit > 0) {
@@ -113,7 +117,8 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::vector<std::string>
     }
     ::close(toChild[0]);
     ::close(fromChild[1]);
-    ::close(errorFd);
+    if (errorFd >= 0)
+        ::close(errorFd);
     ::close(started[1]);
     if (pid > 0) {
         char ignored;

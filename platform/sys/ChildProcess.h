@@ -2,8 +2,8 @@
 
 // A program started by this one with its standard input and output as pipes, a line at a time
 // (the explorer of tests/explore drives the program through them). Its standard error goes to a
-// file. Reads wait on the real clock only up to the time given, a guard against a child that
-// stops answering.
+// file, or joins its output. Reads wait on the real clock only up to the time given, a guard
+// against a child that stops answering.
 
 #include <cstdint>
 #include <memory>
@@ -16,7 +16,8 @@ namespace platform {
 class ChildProcess {
 public:
     // Starts argv[0] (a path) with the arguments in the working folder `folder`, its environment
-    // this process's with `variables` set; its standard error is written to `errorFile`. Returns
+    // this process's with `variables` set; its standard error is written to `errorFile`, or, when
+    // that is empty, to its output pipe with its standard output, in the order written. Returns
     // once the program's image runs (or the child ended without it). Null with the reason in
     // `error` when it cannot start. A `fileSizeLimit` above 0 is the largest file, in bytes, the
     // child may write (the system's file-size limit, as `ulimit -f` sets it for a shell's
