@@ -11,17 +11,22 @@
 # still shows as skipped (a suite test passes when its cases pass or skip, since a skipped case
 # beside a failing one must not make the failure a skip). A disabled case's test is disabled:
 # CTest shows it "Not Run (Disabled)".
+#
+# Every test runs under the runner (tests/runner), given the names of the test's cases: the test
+# passes only when each of them ran and passed or skipped, and the cases after one that ended its
+# process (a crash, an abort, an exit) run in a new process, so that each fault of a run is named.
 
 # CTest reads this file with no project's policies; include() keeps this setting to the file.
 cmake_policy(VERSION 3.20)
 
 set(qel_gtest_suites_script ${CMAKE_CURRENT_LIST_FILE})
 
-# qel_discover_test_suites(PROGRAM WORKING_DIRECTORY dir DISCOVERY_TIMEOUT seconds
+# qel_discover_test_suites(PROGRAM RUNNER path WORKING_DIRECTORY dir DISCOVERY_TIMEOUT seconds
 #                          ALONE_LISTS files...) — asks PROGRAM for its cases each time CTest
 # runs after the program was built again, the lists changed or the tree was configured again.
+# Each test's command is RUNNER (tests/runner), given the test's cases, then the program's command.
 function(qel_discover_test_suites program)
-    cmake_parse_arguments(D "" "WORKING_DIRECTORY;DISCOVERY_TIMEOUT" "ALONE_LISTS" ${ARGN})
+    cmake_parse_arguments(D "" "RUNNER;WORKING_DIRECTORY;DISCOVERY_TIMEOUT" "ALONE_LISTS" ${ARGN})
     set(base ${CMAKE_CURRENT_BINARY_DIR}/${program})
     set(tests_file ${base}_suites.cmake)
     set(include_file ${base}_suites_include.cmake)
@@ -37,7 +42,7 @@ function(qel_discover_test_suites program)
         "if(EXISTS [==[${path}]==])"
         "    if(${stale})"
         "        include([==[${qel_gtest_suites_script}]==])"
-        "        qel_write_test_suites(PROGRAM [==[${path}]==] OUTPUT [==[${tests_file}]==]"
+        "        qel_write_test_suites(PROGRAM [==[${path}]==] RUNNER [==[${D_RUNNER}]==] OUTPUT [==[${tests_file}]==]"
         "            WORKING_DIRECTORY [==[${D_WORKING_DIRECTORY}]==] DISCOVERY_TIMEOUT ${D_DISCOVERY_TIMEOUT}"
         "            ALONE_LISTS ${lists})"
         "    endif()"
@@ -63,11 +68,25 @@ function(qel_bracket_argument text out)
     set(${out} "[${equals}[${text}]${equals}]" PARENT_SCOPE)
 endfunction()
 
+# Sets COMMAND, in qel_write_test_suites, to the arguments of the add_test call of a test that
+# runs CASES... (full GoogleTest names), which FILTER selects: its S_RUNNER given the cases, then
+# its S_PROGRAM.
+function(qel_suite_command filter)
+    set(command "[==[${S_RUNNER}]==]")
+    foreach(case IN LISTS ARGN)
+        qel_bracket_argument("${case}" argument)
+        string(APPEND command " ${argument}")
+    endforeach()
+    qel_bracket_argument("--gtest_filter=${filter}" filter)
+    string(APPEND command " -- [==[${S_PROGRAM}]==] ${filter} --gtest_also_run_disabled_tests")
+    set(command "${command}" PARENT_SCOPE)
+endfunction()
+
 # Writes OUTPUT, the add_test calls for PROGRAM's cases. Square brackets and semicolons in the
 # program's listing (a parameter's value may hold them) are kept out of CMake's lists as
 # placeholders while the listing is read, and put back in what is written.
 function(qel_write_test_suites)
-    cmake_parse_arguments(S "" "PROGRAM;OUTPUT;WORKING_DIRECTORY;DISCOVERY_TIMEOUT" "ALONE_LISTS" ${ARGN})
+    cmake_parse_arguments(S "" "PROGRAM;RUNNER;OUTPUT;WORKING_DIRECTORY;DISCOVERY_TIMEOUT" "ALONE_LISTS" ${ARGN})
     execute_process(COMMAND ${S_PROGRAM} --gtest_list_tests
                     WORKING_DIRECTORY ${S_WORKING_DIRECTORY}
                     TIMEOUT ${S_DISCOVERY_TIMEOUT}
@@ -143,6 +162,7 @@ function(qel_write_test_suites)
         endif()
     endforeach()
 
+    qel_bracket_argument("${S_WORKING_DIRECTORY}" directory)
     foreach(suite IN LISTS suites)
         set(singles ${apart_${suite}})
         set(names ${apart_names_${suite}})
@@ -159,19 +179,17 @@ function(qel_write_test_suites)
                 string(APPEND filter "-${apart}")
             endif()
             qel_bracket_argument("${suite}" test)
-            qel_bracket_argument("--gtest_filter=${filter}" filter)
-            qel_bracket_argument("${S_WORKING_DIRECTORY}" directory)
+            qel_suite_command("${filter}" ${grouped_${suite}})
             string(APPEND script
-                "add_test(${test} [==[${S_PROGRAM}]==] ${filter} --gtest_also_run_disabled_tests)\n"
+                "add_test(${test} ${command})\n"
                 "set_tests_properties(${test} PROPERTIES WORKING_DIRECTORY ${directory})\n")
         endif()
         # A loop variable named as one of if()'s constants (off, on, no, yes) would read as it.
         foreach(case name case_disabled IN ZIP_LISTS singles names disabled)
             qel_bracket_argument("${name}" test)
-            qel_bracket_argument("--gtest_filter=${case}" filter)
-            qel_bracket_argument("${S_WORKING_DIRECTORY}" directory)
+            qel_suite_command("${case}" "${case}")
             string(APPEND script
-                "add_test(${test} [==[${S_PROGRAM}]==] ${filter} --gtest_also_run_disabled_tests)\n"
+                "add_test(${test} ${command})\n"
                 "set_tests_properties(${test} PROPERTIES WORKING_DIRECTORY ${directory}"
                 " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
             if(case_disabled)

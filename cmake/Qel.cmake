@@ -124,16 +124,19 @@ function(qel_add_tests name)
     # sanitizer's start, the leak check at the exit, the loading of the libraries), more than most
     # cases take: runtime_tests' 190 cases took 31 s of processor each in a process of its own, 9.5
     # s a suite in a process. So CTest runs each suite in one process (cmake/GTestSuites.cmake),
-    # asking the program for its cases as a run starts once it was built again; a suite that fails
+    # asking the program for its cases as a run starts once it was built again, under a runner
+    # (tests/runner) that fails a test unless each of its cases ran and passed; a suite that fails
     # names its failed cases in its output (scripts/failed-tests). A case still runs alone when
     # tests/ctest-costs.txt names it, a long case which CTest then starts first, or when
     # tests/ctest-alone.txt does, a case that fails after the others of its suite in one process.
     # A tree has some 400 tests instead of 1,430; the tests of runtime_tests, ui_tests and
     # recdb_tests took 180 s of processor instead of 376 in the sanitizer tree, 52 instead of 117
     # in the optimised one (on a loaded machine, which makes every figure larger).
-    qel_discover_test_suites(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60
+    qel_discover_test_suites(${name} RUNNER $<TARGET_FILE:qel_suite_run>
+                             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60
                              ALONE_LISTS ${PROJECT_SOURCE_DIR}/tests/ctest-costs.txt
                                          ${PROJECT_SOURCE_DIR}/tests/ctest-alone.txt)
+    add_dependencies(${name} qel_suite_run)
 endfunction()
 
 # qel_add_benchmark(NAME SOURCES... LIBS libs...) — a Google Benchmark program run by `make bench`.
