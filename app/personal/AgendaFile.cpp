@@ -46,23 +46,12 @@ bool isDayKey(const qelValue& key)
     return std::stoi(text) <= largestDayKey;
 }
 
-// Whether the value is a list (of any kind) whose every element is a string.
-bool isTextList(const qelValue& value)
-{
-    qelListObject* list = qelListObjectOf(value);
-    for (int32_t i = 0; list && i < list->count; ++i) {
-        if (!list->elementAt(i).isString())
-            return false;
-    }
-    return list != nullptr;
-}
-
 // Whether a day's record is as the day view stores it: a table of "Compromissos", its rows
 // [time, text], at most the 34 of a day, and "Lembretes", the reminders' texts.
 bool isDayRecord(const qelValue& record)
 {
     qelTableObject* table = qelTableOf(record);
-    if (!table || table->count != 2 || table->find("Compromissos") < 0 || !isTextList(table->get("Lembretes")))
+    if (!table || table->count != 2 || table->find("Compromissos") < 0 || !userFileIsTextList(table->get("Lembretes")))
         return false;
     qelValue rows = table->get("Compromissos");
     qelListObject* list = qelListObjectOf(rows);
@@ -70,7 +59,7 @@ bool isDayRecord(const qelValue& record)
         return false;
     for (int32_t i = 0; i < list->count; ++i) {
         qelValue row = list->elementAt(i);
-        if (!isTextList(row) || qelCount(row) != 2)
+        if (!userFileIsTextList(row) || qelCount(row) != 2)
             return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include "framework/runtime/EnvironmentServices.h"
 #include "framework/runtime/FileLocator.h"
 #include "framework/runtime/FileStream.h"
+#include "framework/runtime/List.h"
 #include "framework/runtime/MemoryStream.h"
 #include "framework/runtime/Path.h"
 #include "framework/runtime/ProgramEntry.h"
@@ -103,6 +104,16 @@ bool readFails(platform::File& file)
 }
 
 } // namespace
+
+bool userFileIsTextList(const qelValue& value)
+{
+    qelListObject* list = qelListObjectOf(value);
+    for (int32_t i = 0; list && i < list->count; ++i) {
+        if (!list->elementAt(i).isString())
+            return false;
+    }
+    return list != nullptr;
+}
 
 bool userFileUnreadable(const qelValue& path)
 {

@@ -79,6 +79,10 @@ bool writeUserFile(const qelValue& path, const qelValue& value);
 // failure keeps it: a file that took its name but whose folder could not be synced after is saved.
 bool saveUserFile(const qelValue& path, const qelValue& value, const char* what);
 
+// Whether a value read from a user file is a list (of any kind) whose every element is a string:
+// the shape the files' lists of texts (names, reminders, descriptions) are written in.
+bool userFileIsTextList(const qelValue& value);
+
 // How a save takes the value a user file holds (the first item of its archive, nil when it reads
 // back as none): the value its changes go into, or nothing when the file is damaged.
 using UserFileReader = std::function<std::optional<qelValue>(const qelValue& stored)>;

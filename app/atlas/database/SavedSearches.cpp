@@ -53,17 +53,6 @@ bool isSearch(const qelValue& entry)
     return entry.type() == QEL_TABLE_TYPE && qelGet(entry, "Name").isString();
 }
 
-// Whether the value is a list (of any kind) whose every element is a string.
-bool isTextList(const qelValue& value)
-{
-    qelListObject* list = qelListObjectOf(value);
-    for (int32_t i = 0; list && i < list->count; ++i) {
-        if (!list->elementAt(i).isString())
-            return false;
-    }
-    return list != nullptr;
-}
-
 // A criterion row as the criteria dialog keeps it: [field name, sort text, criterion text] and,
 // in the rows written since the columns could be hidden, the shown flag.
 bool isCriterionRow(const qelValue& row)
@@ -106,7 +95,7 @@ bool isWellFormedSearch(const qelValue& search, const qelValue& databaseName)
         } else if (key == "BR Cond") {
             good = value.isNil() || value.isString();
         } else if (key == "Contents") {
-            good = isTextList(value);
+            good = userFileIsTextList(value);
         } else if (key == "Criteria Table") {
             qelTableObject* fields = qelTableOf(value);
             good = fields != nullptr;
