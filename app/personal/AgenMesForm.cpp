@@ -49,7 +49,6 @@ void AgenMesForm::fillDayCells()
     const qelValue& holidays = this->holidays();
     int32_t length = m_year.monthLength[size_t(m_date.month)];
     int32_t doy = m_date.dayOfYear - m_date.day + 1;
-    markArrows(agendaStepMonths(m_date, -1).has_value(), agendaStepMonths(m_date, 1).has_value());
     for (int32_t i = 1, n = cellCount(); i <= n; ++i) {
         qelControlObject* cell = qelControlOf(property("Spot" + std::to_string(i)));
         if (!cell)
@@ -77,6 +76,7 @@ void AgenMesForm::draw()
     if (m_agendaUnread)
         readAgenda();
     fillDayCells();
+    markArrows(agendaStepMonths(m_date, -1).has_value(), agendaStepMonths(m_date, 1).has_value());
     AgendaForm::draw();
     const qelValue& signs = dayIcons();
     bool hasSigns = signs.type() == QEL_TABLE_TYPE;

@@ -151,7 +151,7 @@ void AgendaForm::setDate(const qelValue& data)
     qelValue clock = qelDateTime(qelCurrentTime());
     int32_t clockYear = qelGetInt(clock, "Year");
     AgendaYear year = AgendaYear::of(agendaClampYear(clockYear));
-    AgendaDate today = clockYear < agendaFirstYear ? agendaFirstDate()
+    AgendaDate date = clockYear < agendaFirstYear ? agendaFirstDate()
         : clockYear > agendaLastYear               ? agendaLastDate()
                                                    : year.dateOfDay(qelGetInt(clock, "Day of Year"));
     bool isTable = data.type() == QEL_TABLE_TYPE;
@@ -163,18 +163,18 @@ void AgendaForm::setDate(const qelValue& data)
         auto day = dateField(data, "Day");
         auto month = dateField(data, "Month");
         if (day && month && *month >= 0 && *month <= 11)
-            today = year.date(*month, *day);
+            date = year.date(*month, *day);
         else if (auto dayOfYear = dateField(data, "Day of Year"))
-            today = year.dateOfDay(*dayOfYear);
+            date = year.dateOfDay(*dayOfYear);
     } else if (isTable && qelContainsKey(data, qelValue("Text"))) {
         qelValue text = qelGet(data, qelValue("Text"));
         if (text.isString()) {
-            if (auto date = agendaDateOfText(qelCString(text), year))
-                today = *date;
+            if (auto found = agendaDateOfText(qelCString(text), year))
+                date = *found;
         }
     }
-    m_year = AgendaYear::of(today.year);
-    m_date = today;
+    m_year = AgendaYear::of(date.year);
+    m_date = date;
     m_dateSet = 1;
 }
 
