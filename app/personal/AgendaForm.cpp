@@ -255,12 +255,13 @@ void AgendaForm::draw()
 void AgendaForm::drawYear()
 {
     // Why there: left of "Jan" the row of month buttons has room for four digits in every view,
-    // and the year reads as the heading of the months beside it. The title band's green.
+    // and the year reads as the heading of the months beside it. The title band's green, in the
+    // day view's own bold Arial 12, so that the page loads no face or size for it alone.
     constexpr int32_t left = 16, top = 64, width = 40, height = 22;
     constexpr int32_t yearColor = 0x465C1A;
     constexpr int32_t transparent = -1;
     qelValue year = qelStringValue(std::to_string(m_date.year).c_str());
-    qelValue font = qelSetFont(qelFontValue(qelValue("Arial"), 13, qelFontBold));
+    qelValue font = qelSetFont(qelFontValue(qelValue("Arial"), 12, qelFontBold));
     int32_t textWidth = 0, textHeight = 0;
     qelMeasureString(year, qelNil, &textWidth, &textHeight);
     int32_t color = qelSetColor(yearColor);
