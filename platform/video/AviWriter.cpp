@@ -4,6 +4,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 
@@ -187,6 +188,13 @@ bool AviWriter::open(const std::string& path, AviCodec codec, int width, int hei
         : codec == AviCodec::Mjpeg                ? AV_PIX_FMT_YUVJ420P
                                                   : AV_PIX_FMT_PAL8;
     s.video->gop_size = 12;
+    // Each Cinepak frame is coded as one strip. The encoder otherwise codes every frame once for
+    // each strip count up to three and keeps the best: on the almanac's movies of 320 x 240 that
+    // doubled the encoding time (the sample disk's largest build step) for 0.2 dB of fidelity
+    // (35.0 against 34.8 dB PSNR to the frames drawn), in files 2% larger. An encoder without
+    // the option codes as it chooses.
+    if (codec == AviCodec::Cinepak)
+        av_opt_set_int(s.video->priv_data, "max_strips", 1, 0);
     if (s.format->oformat->flags & AVFMT_GLOBALHEADER)
         s.video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (avcodec_open2(s.video, encoder, nullptr) < 0)
