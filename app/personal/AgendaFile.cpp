@@ -46,13 +46,17 @@ bool isDayKey(const qelValue& key)
     return std::stoi(text) <= largestDayKey;
 }
 
-// Whether a day's record is as the day view stores it: a table of "Compromissos", its rows
-// [time, text], at most the 34 of a day, and "Lembretes", the reminders' texts.
+// Whether a day's record is one the views can show: a table whose "Compromissos", when it has
+// them, are rows [time, text], at most the 34 of a day, and whose "Lembretes", when it has them,
+// are the reminders' texts. A record without one of the two lists shows the empty list in its
+// place, and a key the views do not read plays no part (the record is kept as it is).
 bool isDayRecord(const qelValue& record)
 {
     qelTableObject* table = qelTableOf(record);
-    if (!table || table->count != 2 || table->find("Compromissos") < 0 || !userFileIsTextList(table->get("Lembretes")))
+    if (!table || (table->find("Lembretes") >= 0 && !userFileIsTextList(table->get("Lembretes"))))
         return false;
+    if (table->find("Compromissos") < 0)
+        return true;
     qelValue rows = table->get("Compromissos");
     qelListObject* list = qelListObjectOf(rows);
     if (!list || list->count > agendaRowCount)

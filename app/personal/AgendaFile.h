@@ -4,9 +4,12 @@
 // table. Its keys name a day and month as decimal text (agendaRecordKey); each value is a day
 // record, a table holding "Compromissos" (the 34 half-hour rows [time, text] from 07:00 to
 // 23:30) and "Lembretes" (the reminder texts). A day whose rows and reminders are all blank has
-// no record. The file is replaced whole through a temporary file, so a failed write keeps the
-// old one; a file that does not read back as an agenda (a key that is no day's, a record of other
-// rows or other keys) is moved aside as Agenda.BAD and the agenda starts empty.
+// no record. A record read without one of the lists shows the empty list in its place, and one
+// with keys of its own beside them is read for its lists; either is written back as it was
+// until its day is changed. The file is replaced whole through a temporary file, so a failed
+// write keeps the old one; a file that does not read back as an agenda (a key that is no day's,
+// a record that is no table, lists of other rows or texts) is moved aside as Agenda.BAD and the
+// agenda starts empty.
 //
 // Also the content archive "Agenda.dat": item n is the almanac's record of day of the year n.
 

@@ -160,10 +160,13 @@ TEST(DamagedUserFilesRun, EachDamagedFileIsToldAndSetAsideAndTheProgramGoesOn)
         " (\"Criteria Table\" (table (\"Estado\" 0) (\"\xC3\x81rea\" 5)))"
         " (\"Criteria List\" (list (list \"Estado\" \"Ascen\" \"\" 1) (list \"\xC3\x81rea\")))"
         " (\"Ordered Field\" 0) (\"Order\" \"Ascen\")))");
+    // An agenda whose day keeps a number where its reminders go.
+    std::string numberReminders = archivedNotation(root.path(),
+        "(table (\"124\" (table (\"Compromissos\" (list (list \"07:00\" \"Dentista\"))) (\"Lembretes\" 5))))");
     // The mark of entry 7 as mark 16711687: its third byte flipped.
     const std::string markSeven("\x07\x00\x00\x00", 4);
     const std::vector<UserFileDamage> files = {
-        { "Agenda.DTT", "Agenda.BAD", written("agenda"), flippedIn(written("agenda"), "Lembretes") },
+        { "Agenda.DTT", "Agenda.BAD", written("agenda"), numberReminders },
         { "PesqPais.DTT", "PesqPais.BAD", written("paises"), flippedIn(written("paises"), "Ordered Field", 3) },
         { "PesqEsta.DTT", "PesqEsta.BAD", written("estados"), oneItemRow },
         { "PesqRegi.DTT", "PesqRegi.BAD", written("regiao"), flippedIn(written("regiao"), "Ordered Field", 12) },

@@ -22,6 +22,7 @@
 #include "framework/runtime/Stream.h"
 #include "shell/ShellDisk.h"
 #include "tests/support/MessageBoxes.h"
+#include "tests/support/QelcDump.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +98,8 @@ bool entryIds(const qelValue& value)
     return true;
 }
 
-// Agenda.DTT: days "0" to "366" -> {"Compromissos": at most 34 rows [time, text], "Lembretes": texts}.
+// Agenda.DTT: days "0" to "366" -> {"Compromissos": at most 34 rows [time, text], "Lembretes": texts},
+// either list absent (the day view shows the empty one), other keys left to the record's writer.
 bool agendaShape(const qelValue& agenda)
 {
     return agenda.isNil()
@@ -105,8 +107,10 @@ bool agendaShape(const qelValue& agenda)
                std::string text = key.isString() ? qelCString(key) : "";
                if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos
                    || (text.size() > 1 && text[0] == '0') || std::stoi(text) > 366 || !isTable(day)
-                   || qelCount(day) != 2 || !texts(qelGet(day, "Lembretes")))
+                   || (has(day, "Lembretes") && !texts(qelGet(day, "Lembretes"))))
                    return false;
+               if (!has(day, "Compromissos"))
+                   return true;
                qelValue rows = qelGet(day, "Compromissos");
                if (!isList(rows) || qelCount(rows) > 34)
                    return false;
@@ -559,6 +563,71 @@ TEST_F(UserFileShapes, EveryReaderAnswersItsShapeOrSetsTheFileAside)
             fs::remove(user / file.aside);
         }
         fs::remove(path);
+    }
+}
+
+// The day records a program keeping the agenda's format may write besides the whole ones: one
+// without its reminders or without its rows (the day view shows the empty list in its place),
+// one with neither, one with a key of its own beside its lists. Each file, made by qelc, is read
+// with no box, its day shown as stored, and written back with the day as it was when the agenda
+// saves another day (read back by qelc).
+TEST_F(UserFileShapes, EveryDayRecordTheDayViewCanShowIsReadAndWrittenBackWhole)
+{
+    // The 34 rows of a day, "Dentista" at 09:00.
+    std::string rows = "(list";
+    for (int hour = 7; hour <= 23; ++hour) {
+        for (const char* minutes : { ":00", ":30" }) {
+            std::string time = (hour < 10 ? "0" : "") + std::to_string(hour) + minutes;
+            rows += " (list \"" + time + "\" \"" + (time == "09:00" ? "Dentista" : "") + "\")";
+        }
+    }
+    rows += ")";
+    struct Case {
+        const char* what;
+        std::string record;
+        // The text the day shows at 09:00 and as its first reminder (nullptr: none).
+        const char* row;
+        const char* reminder;
+    };
+    const Case cases[] = {
+        { "no reminders", "(table (\"Compromissos\" " + rows + "))", "Dentista", nullptr },
+        { "no rows", "(table (\"Lembretes\" (list \"Ligar\" \"    \")))", nullptr, "Ligar" },
+        { "neither list", "(table)", nullptr, nullptr },
+        { "a key of its own", "(table (\"Compromissos\" " + rows + ") (\"Lembretes\" (list \"Ligar\")) (\"Cor\" 3))",
+            "Dentista", "Ligar" },
+    };
+    const AgendaDate may5 { .day = 5, .month = 4 };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::path file = user / agendaFileName;
+        qel::test::qelcArchive(file, "(table (\"124\" " + c.record + "))");
+        const std::string stored = qel::test::qelcDump(file);
+        ASSERT_FALSE(qel::test::qelcDumpedEntry(stored, "124").empty()) << stored;
+        qel::test::MessageBoxes boxes;
+        qelValue agenda = readAgendaFile();
+        EXPECT_TRUE(boxes.texts().empty()) << boxes.texts()[0];
+        EXPECT_FALSE(fs::exists(user / agendaAsideName));
+        ASSERT_TRUE(qelContainsKey(agenda, qelValue("124")));
+        qelValue day = agendaDayRecord(agenda, may5);
+        qelValue rowsShown = day.isNil() ? qelNil : qelGet(day, qelValue("Compromissos"));
+        qelValue remindersShown = day.isNil() ? qelNil : qelGet(day, qelValue("Lembretes"));
+        EXPECT_EQ(c.row ? qelGet(qelGet(rowsShown, 4), 1) == c.row : rowsShown.isNil(), true);
+        EXPECT_EQ(c.reminder ? qelGet(remindersShown, 0) == c.reminder : remindersShown.isNil(), true);
+
+        // Another day typed and saved: the file keeps this day as it was.
+        qelValue typed = agendaEmptyRows();
+        qelPut(qelGet(typed, 0), 1, qelValue("Outro"));
+        qelValue mine;
+        const AgendaDate july20 { .day = 20, .month = 6 };
+        agendaStoreDayRecord(mine, july20, typed, agendaEmptyReminders());
+        agendaNoteChangedDay(agendaRecordKey(july20), qelNil, agendaDayRecord(mine, july20));
+        EXPECT_TRUE(saveAgendaChanges());
+        const std::string saved = qel::test::qelcDump(file);
+        EXPECT_EQ(qel::test::qelcDumpedEntry(saved, "124"), qel::test::qelcDumpedEntry(stored, "124")) << saved;
+        EXPECT_NE(qel::test::qelcDumpedEntry(saved, agendaRecordKey(july20)).find("Outro"), std::string::npos) << saved;
+        EXPECT_TRUE(boxes.texts().empty());
+        EXPECT_FALSE(fs::exists(user / agendaAsideName));
+        fs::remove(file);
     }
 }
 
