@@ -16,18 +16,12 @@
 
 namespace {
 
-// A tour: an int list of the entries' list ids, each an entry the content has (DBLists.h), so
-// that the tour's list names every step and each opens its entry.
+// A tour: an int list of the entries' list ids, those of entries this content lacks among them
+// (shownTourSteps leaves them out of view).
 bool isTour(const qelValue& value)
 {
     qelListObject* list = qelListObjectOf(value);
-    if (!list || list->kind() != QEL_INT_LIST)
-        return false;
-    for (int32_t i = 0; i < list->count; ++i) {
-        if (!DBLists::instance().holdsEntry(qelIntAt(value, i)))
-            return false;
-    }
-    return true;
+    return list && list->kind() == QEL_INT_LIST;
 }
 
 // A tour table the dialogs can use as it is: the names a list of strings, each name's tour a
@@ -88,6 +82,27 @@ qelValue readTours(bool* notRead)
 bool writeTours(const qelValue& tours)
 {
     return writeUserFile(tourFilePath(), tours);
+}
+
+qelValue shownTourSteps(const qelValue& tour)
+{
+    qelValue shown = qelNewIntList(4);
+    for (int32_t i = 0; qelListObjectOf(tour) && i < qelCount(tour); ++i) {
+        int32_t entry = qelIntAt(tour, i);
+        if (DBLists::instance().holdsEntry(entry))
+            qelAddItem(shown, qelMakeInt(entry));
+    }
+    return shown;
+}
+
+qelValue tourWithoutEntry(const qelValue& tour, int32_t entry)
+{
+    qelValue kept = qelNewIntList(4);
+    for (int32_t i = 0; qelListObjectOf(tour) && i < qelCount(tour); ++i) {
+        if (qelIntAt(tour, i) != entry)
+            qelAddItem(kept, qelMakeInt(qelIntAt(tour, i)));
+    }
+    return kept;
 }
 
 namespace {

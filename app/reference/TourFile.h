@@ -5,10 +5,14 @@
 // name -> its tour, an int list of entry list ids (the low 16 bits of an element). A name that
 // begins with "**" is a locked tour: it can be read, not changed.
 //
-// A file that does not read back as such a table (a key no name lists, a tour's id that no entry
-// has, DBLists::holdsEntry, among what it may not hold) is moved aside as RotPesq.BAD and the tours
-// start empty; the file is written whole through a temporary file, so a failed save keeps the
-// tours saved before.
+// A step of an entry this content does not have (DBLists::holdsEntry: a tour made on another
+// disk, or on a later edition) stays in the tour through every save and is left out of what the
+// tour lists show and the entry page steps through (shownTourSteps), so that on the disk that has
+// the entry it is there again.
+//
+// A file that does not read back as such a table (a key no name lists, a tour that is no int list,
+// among what it may not hold) is moved aside as RotPesq.BAD and the tours start empty; the file is
+// written whole through a temporary file, so a failed save keeps the tours saved before.
 
 #include "framework/runtime/Value.h"
 
@@ -25,6 +29,12 @@ qelValue tourFilePath();
 qelValue readTours(bool* notRead = nullptr);
 // Replaces the file with the tour table; false (the old file kept) when it could not be written.
 bool writeTours(const qelValue& tours);
+// The steps of the tour this content has, in the tour's order: what the tour lists show, the
+// positions they choose and the entry page steps through (a new int list).
+qelValue shownTourSteps(const qelValue& tour);
+// A new int list of the tour's steps but those of the entry: what removing a shown entry leaves,
+// the steps of entries this content lacks kept.
+qelValue tourWithoutEntry(const qelValue& tour, int32_t entry);
 // Puts this copy's changes into `merged`, a tour table as the file holds it (nil: none): the tour
 // of each name given (a list of strings) as `tours` holds it, the name put at the end of the
 // names when they lack it; a name that `tours` no longer lists is taken out. Every other tour

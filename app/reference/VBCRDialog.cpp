@@ -78,13 +78,13 @@ void VBCRDialog::refreshButtons(bool draw)
 {
     bool editable = m_currentTourName.isString() && !isLockedTour(m_currentTourName);
     setDisabled("Excluir Roteiro", !editable, draw);
-    setDisabled("Excluir Verbete", !editable || qelCount(m_currentTour) == 0, draw);
+    setDisabled("Excluir Verbete", !editable || qelCount(m_shownTour) == 0, draw);
     setDisabled("Incluir Verbete", !editable || !m_entryOffered || holdsOfferedEntry(), draw);
 }
 
 bool VBCRDialog::holdsOfferedEntry()
 {
-    return listHolds(m_currentTour, qelMakeInt(m_entryId));
+    return listHolds(m_shownTour, qelMakeInt(m_entryId));
 }
 
 // The current name's tour: a name kept without its tour reads as an empty tour.
@@ -95,6 +95,7 @@ void VBCRDialog::loadCurrentTour()
         m_currentTour = qelNewIntList(4);
         qelPut(m_tours, m_currentTourName, m_currentTour);
     }
+    m_shownTour = shownTourSteps(m_currentTour);
 }
 
 void VBCRDialog::open(const qelValue& data)
@@ -111,6 +112,7 @@ void VBCRDialog::open(const qelValue& data)
     }
     m_currentTourName = qelNil;
     m_currentTour = qelNil;
+    m_shownTour = qelNil;
     m_entryOffered = 0;
     m_changedTours = qelMakeList(4, 100, QEL_GENERAL_LIST);
     m_madeTours = qelTable(4, 100, 75);
@@ -145,8 +147,8 @@ void VBCRDialog::open(const qelValue& data)
         qelValue verbetes = control("Verbetes");
         if (qelControlOf(verbetes)) {
             qelPerformAction(verbetes, "Initialize");
-            qelPerform(verbetes, "setList", m_currentTour);
-            if (qelCount(m_currentTour) > 0)
+            qelPerform(verbetes, "setList", m_shownTour);
+            if (qelCount(m_shownTour) > 0)
                 qelPerform(verbetes, "setSelection", qelMakeInt(0));
         }
     }
@@ -160,6 +162,7 @@ void VBCRDialog::close()
     m_tours = qelNil;
     m_tourNames = qelNil;
     m_currentTour = qelNil;
+    m_shownTour = qelNil;
     m_currentTourName = qelNil;
     m_changedTours = qelNil;
     m_madeTours = qelNil;
@@ -294,7 +297,7 @@ void VBCRDialog::showCurrentTour()
 {
     loadCurrentTour();
     refreshButtons();
-    showEntries(m_currentTour);
+    showEntries(m_shownTour);
 }
 
 void VBCRDialog::showNoTour()
@@ -302,6 +305,7 @@ void VBCRDialog::showNoTour()
     showTours(-1);
     m_currentTourName = qelNil;
     m_currentTour = qelNil;
+    m_shownTour = qelNil;
     refreshButtons();
     showEntries(qelNewIntList(4));
 }
@@ -359,13 +363,14 @@ void VBCRDialog::includeEntry()
     if (!m_entryOffered || !m_currentTourName.isString() || isLockedTour(m_currentTourName) || holdsOfferedEntry()
         || !chosenTourSaved())
         return;
+    qelAddItem(m_currentTour, qelMakeInt(m_entryId));
     qelValue verbetes = control("Verbetes");
     if (qelControlOf(verbetes)) {
         qelPerform(verbetes, "addItem", qelMakeInt(m_entryId));
         qelPerformAction(verbetes, "Draw");
-        m_currentTour = qelPerformAction(verbetes, "getList");
+        m_shownTour = qelPerformAction(verbetes, "getList");
     } else {
-        qelAddItem(m_currentTour, qelMakeInt(m_entryId));
+        qelAddItem(m_shownTour, qelMakeInt(m_entryId));
     }
     qelPut(m_tours, m_currentTourName, m_currentTour);
     noteChanged(m_currentTourName);
@@ -380,11 +385,15 @@ void VBCRDialog::excludeEntry()
     if (!qelControlOf(verbetes))
         return;
     int32_t i = qelIntValue(qelPerformAction(verbetes, "getSelection"));
-    if (i < 0 || i >= qelCount(m_currentTour))
+    if (i < 0 || i >= qelCount(m_shownTour))
         return;
+    // The list drops every row of that entry; the tour, every step of it, and no step of an entry
+    // this content lacks.
+    int32_t entry = qelIntAt(m_shownTour, i);
     qelPerform(verbetes, "deleteItem", qelMakeInt(i));
     qelPerformAction(verbetes, "Draw");
-    m_currentTour = qelPerformAction(verbetes, "getList");
+    m_shownTour = qelPerformAction(verbetes, "getList");
+    m_currentTour = tourWithoutEntry(m_currentTour, entry);
     qelPut(m_tours, m_currentTourName, m_currentTour);
     noteChanged(m_currentTourName);
     refreshButtons();

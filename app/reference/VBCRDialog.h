@@ -1,10 +1,11 @@
 #pragma once
 
 // The tour editor. It lists the user's tours ("Roteiros") and the entries of the selected one
-// ("Verbetes", by their names), makes new tours ("Incluir Roteiro", named through
-// "NomeRoteiroDlg"), deletes them ("Excluir Roteiro"), adds the entry it was opened for
-// ("Incluir Verbete", once) and removes entries ("Excluir Verbete"). "Ok" saves every change to
-// RotPesq.DTT; "Cancelar", "Fechar" and Escape drop them. Its result is always nil.
+// ("Verbetes", by their names: those this content has; a step of an entry it lacks stays in the
+// tour, out of view), makes new tours ("Incluir Roteiro", named through "NomeRoteiroDlg"),
+// deletes them ("Excluir Roteiro"), adds the entry it was opened for ("Incluir Verbete", once)
+// and removes entries ("Excluir Verbete"). "Ok" saves every change to RotPesq.DTT; "Cancelar",
+// "Fechar" and Escape drop them. Its result is always nil.
 //
 // Opened from an entry ({"VerbID", "VerbTit"}) it offers that entry; opened from the word search
 // ({"NewRoteiro": ids}) it starts with those ids as a new tour under the first free name of
@@ -38,7 +39,10 @@ public:
     // The same list object as m_tours["ListaDeRoteiros"].
     qelValue m_tourNames;
     qelValue m_currentTourName;
+    // The current tour as the file keeps it, and its steps as "Verbetes" lists them: those of the
+    // entries this content has (shownTourSteps).
     qelValue m_currentTour;
+    qelValue m_shownTour;
     int32_t m_entryId = 0;
     qelValue m_entryTitle;
     // Whether this run was given an entry to offer.

@@ -46,11 +46,8 @@ void VBDialogHF::showTours()
         if (any)
             qelPerform(roteiros, "setSelection", qelMakeInt(0));
     }
-    if (any) {
-        m_currentTour = qelGet(m_tours, qelGet(names, 0));
-        if (!qelListObjectOf(m_currentTour))
-            m_currentTour = qelNewIntList(4);
-    }
+    if (any)
+        m_currentTour = shownTourSteps(qelGet(m_tours, qelGet(names, 0)));
     qelValue entries = control("VBListBox");
     if (qelControlOf(entries)) {
         qelPerform(entries, "setList", any ? m_currentTour : qelNewIntList(4));
@@ -95,9 +92,7 @@ void VBDialogHF::handleControl(const qelValue& object)
         qelValue chosen = qelPerformAction(object, "getSelectionStr");
         if (!tourStillSaved(chosen))
             return;
-        m_currentTour = qelGet(m_tours, chosen);
-        if (!qelListObjectOf(m_currentTour))
-            m_currentTour = qelNewIntList(4);
+        m_currentTour = shownTourSteps(qelGet(m_tours, chosen));
         qelValue entries = control("VBListBox");
         if (qelControlOf(entries)) {
             qelPerform(entries, "setList", m_currentTour);

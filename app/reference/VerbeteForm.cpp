@@ -387,7 +387,7 @@ int32_t VerbeteForm::markerCommand(const qelValue& text)
         removeMark(id);
         disableMenuItem(popUpMenu, "Desmarcar");
         enableMenuItem(popUpMenu, "Marcar");
-        if (countMarks() == 0)
+        if (!anyMarkShown())
             disableMenuItem(popUpMenu, "Lista de Marcados");
         return 0;
     }

@@ -165,7 +165,7 @@ void BarraMenuForm::open(const qelValue& data)
     qelMediaFormObject::open(data);
     if (hasProperty("SubMenus"))
         m_subMenus = getProperty("SubMenus");
-    if (countMarks() > 0)
+    if (anyMarkShown())
         enableMenuItem("PopUpMenu", marksItem);
     else
         disableMenuItem("PopUpMenu", marksItem);
@@ -282,11 +282,12 @@ void BarraMenuForm::runSearch()
 
 void BarraMenuForm::showMarksMenu(const qelValue& button)
 {
-    // The sub-menu's description, a copy carrying the user's marks as its browse list.
+    // The sub-menu's description, a copy carrying the user's marks as its browse list: those of
+    // the entries this content has (a mark made on another disk shows there only).
     qelValue marks = qelCopy(qelLoadResource(marksItem));
     if (!qelTableOf(marks))
         marks = smallTable();
-    qelPut(marks, qelValue("BrowseList"), getMarkList());
+    qelPut(marks, qelValue("BrowseList"), shownMarks());
     qelValue cascade = smallTable();
     qelPut(cascade, qelValue(marksItem), marks);
     qelValue menu = qelLoadResource("MarcadorMenu");
@@ -295,7 +296,7 @@ void BarraMenuForm::showMarksMenu(const qelValue& button)
     qelValue choice = qelRunDialog("PopUpMenu", besideButton(menu, button));
     if (!tableHolds(choice, "Text"))
         return;
-    if (markerCommand(tableEntry(choice, "Text")) != 0 && countMarks() > 0)
+    if (markerCommand(tableEntry(choice, "Text")) != 0 && anyMarkShown())
         goToForm(sectionPageForm(SectionPage::Entry), choice);
 }
 

@@ -8,7 +8,8 @@
 //   "Velarim"     the section menu ("VelarimMenuMF" on the main menu, "VelarimMenu" elsewhere)
 //   "Busca"       the word search; its result opens the section and key it names
 //   "Marcador"    the marks pop-up ("MarcadorMenu", its "Lista de Marcados" cascade holding the
-//                 user's marks); a choice goes to markerCommand, else to the entry page
+//                 user's marks of the entries this content has, shownMarks); a choice goes to
+//                 markerCommand, else to the entry page
 //   "GoBack"      one step back in the history
 //   "Historico"   the history dialog; a chosen entry is reopened
 //   "Internet"    the internet menu (registration, the publisher's pages)

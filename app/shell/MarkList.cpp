@@ -18,18 +18,13 @@ namespace {
 
 qelValue markList;
 
-// The marks of the file's stored value: an int list of the entries' list ids. Nothing when it is
-// none, or when it marks an entry the entries do not have (which the list of marks could neither
-// name nor open).
+// The marks of the file's stored value: an int list of the entries' list ids, those of entries
+// this content lacks among them (marked on another disk). Nothing when it is none.
 std::optional<qelValue> markFileValue(const qelValue& stored)
 {
     qelListObject* list = qelListObjectOf(stored);
     if (!list || list->kind() != QEL_INT_LIST)
         return std::nullopt;
-    for (int32_t i = 0; i < list->count; ++i) {
-        if (!DBLists::instance().holdsEntry(qelIntAt(stored, i)))
-            return std::nullopt;
-    }
     return stored;
 }
 
@@ -77,6 +72,27 @@ qelValue getMarkList()
     if (qelCount(*stored) > 0)
         markList = *stored;
     return markList;
+}
+
+qelValue shownMarks()
+{
+    qelValue marks = getMarkList();
+    qelValue shown = newMarkList();
+    for (int32_t i = 0; !marks.isNil() && i < qelCount(marks); ++i) {
+        if (DBLists::instance().holdsEntry(qelIntAt(marks, i)))
+            qelAddItem(shown, qelMakeInt(qelIntAt(marks, i)));
+    }
+    return qelCount(shown) > 0 ? shown : qelNil;
+}
+
+bool anyMarkShown()
+{
+    qelValue marks = getMarkList();
+    for (int32_t i = 0; !marks.isNil() && i < qelCount(marks); ++i) {
+        if (DBLists::instance().holdsEntry(qelIntAt(marks, i)))
+            return true;
+    }
+    return false;
 }
 
 int32_t countMarks()

@@ -13,11 +13,14 @@
 // rename), so a failed write keeps the marks stored before it, and the changes not saved are
 // tried again at the next save.
 //
+// A mark of an entry this content does not have (DBLists::holdsEntry: marked on another disk, or
+// on a later edition) is kept in the list and through every save, and left out of what the list
+// of marks shows (shownMarks), so that on the disk that has the entry it is there again.
+//
 // A MARKLIST.DTT that does not read back as an archive whose first item is an int list (cut
-// short, another file, an empty archive), or that marks an entry the content does not have
-// (DBLists::holdsEntry), is moved aside as MARKLIST.BAD; the program goes on without marks. A
-// file that is there but cannot be opened at the moment is left untouched and counts as no marks
-// until it can.
+// short, another file, an empty archive) is moved aside as MARKLIST.BAD; the program goes on
+// without marks. A file that is there but cannot be opened at the moment is left untouched and
+// counts as no marks until it can.
 
 #include "framework/runtime/Value.h"
 
@@ -27,6 +30,11 @@
 qelValue getMarkList();
 // The number of marks (the list is read when none is in memory).
 int32_t countMarks();
+// The marks of entries this content has, in the order marked: what the list of marks shows and
+// the entry page steps through (a new int list); nil when there is none.
+qelValue shownMarks();
+// Whether shownMarks has any: what the marks menu's list is offered for.
+bool anyMarkShown();
 // Appends id to the mark list (read first when none is in memory), saves it, and answers it.
 qelValue addMark(int32_t id);
 // Removes every mark equal to id, saves the list, and answers it (nil when it became empty).

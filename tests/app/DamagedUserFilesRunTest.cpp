@@ -1,7 +1,7 @@
 // Damaged user files in runs of the program: each file the program wrote, damaged (a byte of a
-// saved search's "Ordered Field" flipped, a criteria row of one item, a mark of an entry the
-// disk does not have...), is told in the box of damaged files and set aside whole, and the
-// program goes on without it to a normal end; the user files that are whole stay as they were.
+// saved search's "Ordered Field" flipped, a criteria row of one item, marks kept as texts...), is
+// told in the box of damaged files and set aside whole, and the program goes on without it to a
+// normal end; the user files that are whole stay as they were.
 
 #include "tests/support/CommandOutput.h"
 #include "tests/support/FileText.h"
@@ -163,16 +163,18 @@ TEST(DamagedUserFilesRun, EachDamagedFileIsToldAndSetAsideAndTheProgramGoesOn)
     // An agenda whose day keeps a number where its reminders go.
     std::string numberReminders = archivedNotation(root.path(),
         "(table (\"124\" (table (\"Compromissos\" (list (list \"07:00\" \"Dentista\"))) (\"Lembretes\" 5))))");
-    // The mark of entry 7 as mark 16711687: its third byte flipped.
-    const std::string markSeven("\x07\x00\x00\x00", 4);
+    // Marks kept as texts, and a tour whose entries are texts.
+    std::string textMarks = archivedNotation(root.path(), "(list \"7\")");
+    std::string textTour
+        = archivedNotation(root.path(), "(table (\"ListaDeRoteiros\" (list \"Viagem\")) (\"Viagem\" (list \"7\")))");
     const std::vector<UserFileDamage> files = {
         { "Agenda.DTT", "Agenda.BAD", written("agenda"), numberReminders },
         { "PesqPais.DTT", "PesqPais.BAD", written("paises"), flippedIn(written("paises"), "Ordered Field", 3) },
         { "PesqEsta.DTT", "PesqEsta.BAD", written("estados"), oneItemRow },
         { "PesqRegi.DTT", "PesqRegi.BAD", written("regiao"), flippedIn(written("regiao"), "Ordered Field", 12) },
         { "PesqBloc.DTT", "PesqBloc.BAD", written("bloco"), flippedIn(written("bloco"), "Criteria List", 1) },
-        { "MARKLIST.DTT", "MARKLIST.BAD", written("marks"), flippedIn(written("marks"), markSeven, 2) },
-        { "RotPesq.DTT", "RotPesq.BAD", written("tours"), flippedIn(written("tours"), markSeven, 2) },
+        { "MARKLIST.DTT", "MARKLIST.BAD", written("marks"), textMarks },
+        { "RotPesq.DTT", "RotPesq.BAD", written("tours"), textTour },
         { "Jogo.DTT", "JOGO.BAD", written("games"), written("games").substr(0, 20) },
         { "PREFS.DAT", "PREFS.BAD", written("preferences"), flippedIn(written("preferences"), "Volume", 6) },
     };

@@ -1,8 +1,9 @@
 // Every user file, damaged in every way a byte or a field can be: its reader, as the program calls
-// it, either answers a value of the shape the program writes (checked here against the files'
-// formats, apart from the readers) or takes the file for damaged: sets it aside whole and says so
-// in the box of damaged files. Never an error, never a value the screens would trip on (a search
-// whose sorted row is none of its rows, a mark of an entry the content does not have).
+// it, either answers a value of a shape the files' formats admit (checked here against those
+// formats, apart from the readers: a day without one of its lists, a search with a key of its own
+// or a sorted row past its rows, a mark or a tour step of an entry another disk has) or takes the
+// file for damaged: sets it aside whole and says so in the box of damaged files. Never an error,
+// never a value the screens would trip on.
 
 #include "app/atlas/database/SavedSearches.h"
 #include "app/personal/AgendaFile.h"
@@ -168,13 +169,15 @@ bool searchesShape(const qelValue& searches)
     return true;
 }
 
-// MARKLIST.DTT: the marked entries' list ids (nil: no marks).
+// MARKLIST.DTT as the list of marks shows it: the marked entries' list ids, those the disk has
+// (nil: no marks).
 bool marksShape(const qelValue& marks)
 {
     return marks.isNil() || entryIds(marks);
 }
 
-// RotPesq.DTT: "ListaDeRoteiros" -> the names; each name -> its tour; nothing else.
+// RotPesq.DTT: "ListaDeRoteiros" -> the names; each name -> its tour, an int list of list ids
+// (of entries another disk may have); nothing else.
 bool toursShape(const qelValue& tours)
 {
     if (tours.isNil())
@@ -189,7 +192,7 @@ bool toursShape(const qelValue& tours)
             return true;
         for (int32_t i = 0; isList(names) && i < qelCount(names); ++i) {
             if (qelGet(names, i) == key)
-                return entryIds(tour);
+                return isList(tour) && qelListObjectOf(tour)->kind() == QEL_INT_LIST;
         }
         return false;
     });
@@ -414,7 +417,7 @@ protected:
             },
                 [] {
                     releaseMarkList();
-                    return getMarkList();
+                    return shownMarks();
                 },
                 marksShape },
             { "RotPesq.DTT", "RotPesq.BAD",
@@ -631,34 +634,38 @@ TEST_F(UserFileShapes, EveryDayRecordTheDayViewCanShowIsReadAndWrittenBackWhole)
     }
 }
 
-// A mark or a tour's step of an entry the disk does not have (entry 7's id with a byte flipped)
-// could only show as a blank row that opens an empty page: the file is damaged.
-TEST_F(UserFileShapes, AMarkOrATourOfAnEntryTheDiskLacksIsDamage)
+// A mark or a tour's step of an entry the disk does not have (made on a disk that has it) is
+// neither damage nor shown: the file is read with no box, the lists show the entries the disk
+// has, and a save keeps the step (the files made and read back by qelc).
+TEST_F(UserFileShapes, AMarkOrATourStepOfAnEntryTheDiskLacksIsKeptAndNotShown)
 {
-    qelValue marks = qelNewIntList(4);
-    qelAddItem(marks, qelMakeInt(knownEntry));
-    qelAddItem(marks, qelMakeInt(knownEntry | 0xFF0000));
-    qelValue tours = qelTable(4, 100, 75);
-    qelPut(tours, qelValue(tourNamesKey), qelListOf({ qelValue("Viagem") }));
-    qelPut(tours, "Viagem", marks);
-    struct Case {
-        const char* name;
-        const char* aside;
-        qelValue value;
-        std::function<qelValue()> read;
-    };
-    for (const Case& c : { Case { "MARKLIST.DTT", "MARKLIST.BAD", marks, [] { return getMarkList(); } },
-             Case { "RotPesq.DTT", "RotPesq.BAD", tours, [] { return readTours(); } } }) {
-        SCOPED_TRACE(c.name);
-        writeArchive(user / c.name, { c.value });
-        const Bytes stored = fileBytes(user / c.name);
-        qel::test::MessageBoxes boxes;
-        EXPECT_TRUE(c.read().isNil());
-        EXPECT_FALSE(fs::exists(user / c.name));
-        EXPECT_EQ(fileBytes(user / c.aside), stored);
-        ASSERT_EQ(boxes.texts().size(), 1u);
-        EXPECT_NE(boxes.texts()[0].find(std::string(c.name) + " estava danificado"), std::string::npos);
-    }
+    const fs::path marks = user / "MARKLIST.DTT";
+    const fs::path tours = user / tourFileName;
+    qel::test::qelcArchive(marks, "(intlist 7 4000)");
+    qel::test::qelcArchive(tours, "(table (\"ListaDeRoteiros\" (list \"Viagem\")) (\"Viagem\" (intlist 4000 7)))");
+    const Bytes storedMarks = fileBytes(marks);
+    const Bytes storedTours = fileBytes(tours);
+    qel::test::MessageBoxes boxes;
+
+    EXPECT_EQ(intsOf(shownMarks()), std::vector<int32_t> { knownEntry });
+    qelValue read = readTours();
+    EXPECT_EQ(intsOf(shownTourSteps(qelGet(read, "Viagem"))), std::vector<int32_t> { knownEntry });
+    EXPECT_EQ(fileBytes(marks), storedMarks);
+    EXPECT_EQ(fileBytes(tours), storedTours);
+
+    // A mark added and another tour saved: the files keep the entry the disk lacks.
+    addMark(knownEntry);
+    qelValue outro = qelNewIntList(4);
+    qelAddItem(outro, qelMakeInt(knownEntry));
+    qelPut(read, "Outro", outro);
+    qelAddItem(qelGet(read, qelValue(tourNamesKey)), qelValue("Outro"));
+    EXPECT_TRUE(saveTourChanges(read, qelListOf({ qelValue("Outro") })));
+    EXPECT_EQ(qel::test::qelcDump(marks), "item 0\n(intlist 7 4000 7)\n");
+    const std::string saved = qel::test::qelcDump(tours);
+    EXPECT_EQ(qel::test::qelcDumpedEntry(saved, "Viagem"), "(\"Viagem\" (intlist 4000 7))") << saved;
+    EXPECT_TRUE(boxes.texts().empty()) << boxes.texts()[0];
+    EXPECT_FALSE(fs::exists(user / markListAsideName));
+    EXPECT_FALSE(fs::exists(user / tourAsideName));
 }
 
 } // namespace userFileShapes

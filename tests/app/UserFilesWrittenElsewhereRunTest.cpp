@@ -6,6 +6,7 @@
 #include "platform/gfx/Png.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/FileText.h"
+#include "tests/support/MirroredDisk.h"
 #include "tests/support/QelcDump.h"
 #include "tests/support/TempFolder.h"
 
@@ -14,6 +15,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 
 namespace userFilesWrittenElsewhereRun {
@@ -22,6 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using qel::test::commandOutput;
 using qel::test::fileText;
 using qel::test::qelcArchive;
 using qel::test::qelcDump;
@@ -82,6 +87,32 @@ int pixelsApart(const ProgramRun& one, const ProgramRun& other, const std::strin
     return apart;
 }
 
+// When the file was last written; the earliest time for no file.
+fs::file_time_type writtenAt(const fs::path& file)
+{
+    std::error_code error;
+    fs::file_time_type at = fs::last_write_time(file, error);
+    return error ? fs::file_time_type::min() : at;
+}
+
+// The index file INDEX of the almanac's disk without the key KEY, as qelidx lists and builds it
+// (scratch files below SCRATCH).
+std::string indexWithout(const fs::path& index, const std::string& key, const fs::path& scratch)
+{
+    std::string qelidx = shellQuoted(std::string(QEL_BUILD_DIR) + "/bin/qelidx");
+    std::istringstream items(commandOutput(qelidx + " prefix " + shellQuoted(index.string()) + " ''"));
+    std::string source = "(table";
+    for (std::string line; std::getline(items, line);) {
+        if (line.rfind("\"" + key + "\" ", 0) != 0 && line.rfind("\"__QEL_INDEX_COUNT__\"", 0) != 0)
+            source += "\n(" + line + ")";
+    }
+    fs::path text = scratch / (index.filename().string() + ".txt");
+    fs::path built = scratch / index.filename();
+    std::ofstream(text) << source << ")\n";
+    commandOutput(qelidx + " build " + shellQuoted(text.string()) + " -o " + shellQuoted(built.string()));
+    return fileText(built);
+}
+
 // The 34 rows of a day in text notation, TEXT at 09:00.
 std::string dayRows(const std::string& text)
 {
@@ -127,6 +158,83 @@ TEST(UserFilesWrittenElsewhereRun, ADayWithoutOneOfItsListsIsShownAndKept)
     const std::string saved = qelcDump(user / "Agenda.DTT");
     EXPECT_EQ(qelcDumpedEntry(saved, "124"), qelcDumpedEntry(stored, "124")) << saved;
     EXPECT_NE(qelcDumpedEntry(saved, "125").find("OUTRA"), std::string::npos) << saved;
+}
+
+namespace {
+
+// The marks ("Marcas", "Lista de Marcados") and the tours (the entries' home, "Roteiros") on
+// 5 May 1998, each pictured.
+const std::string marksAndTours = "date 1998-05-05 10:00\nwait 1500\n"
+                                  "click 164 452\nwait 300\nclick 210 389\nwait 500\nshot marks\nkey Escape\nwait 300\n"
+                                  "click 116 117\nwait 1500\nclick 120 294\nwait 500\nshot tours\n";
+// The quit, its question answered.
+const std::string quit = "close\nwait 100\nkey Enter\n";
+
+// Marks and a tour of Brasil, Bras\xedlia and S\xe3o Paulo (entries 1, 2, 3), or of the two
+// without Bras\xedlia.
+void writeMarksAndTour(const fs::path& user, const std::string& ids)
+{
+    fs::create_directories(user);
+    qelcArchive(user / "MARKLIST.DTT", "(intlist " + ids + ")");
+    qelcArchive(user / "RotPesq.DTT", "(table (\"ListaDeRoteiros\" (list \"Viagem\")) (\"Viagem\" (intlist " + ids + ")))");
+}
+
+} // namespace
+
+// Marks and a tour made on the almanac's disk, then a run on a copy of the disk without one of
+// their entries, then the disk again. On the copy the files are read with no box, the marks and
+// the tour list the entries the copy has (as a run given marks and a tour of those alone lists
+// them), the second row of the tour opens the entry in that row, and unmarking it and marking it
+// again, and taking it out of the tour and in again, save files that keep the entry the copy
+// lacks; back on the disk, everything is there as before.
+TEST(UserFilesWrittenElsewhereRun, AMarkOrATourStepOfAnEntryAnotherDiskLacksIsKeptThere)
+{
+    TempFolder root("velarim-elsewhere-marks");
+    fs::path full = root / "disk";
+    fs::path without = root / "disk-without-2";
+    qel::test::mirrorDisk(almanacDisk(), full, {});
+    std::map<fs::path, std::optional<std::string>> indexes;
+    for (const char* index : { "VDBLstID.IDX", "VDBNList.IDX" })
+        indexes[fs::path("Media") / index] = indexWithout(almanacDisk() / "Media" / index, "2", root.path());
+    qel::test::mirrorDisk(almanacDisk(), without, indexes);
+
+    fs::path user = root / "user";
+    fs::path twoEntries = root / "user-two";
+    writeMarksAndTour(user, "1 2 3");
+    writeMarksAndTour(twoEntries, "1 3");
+    const std::string marks = qelcDump(user / "MARKLIST.DTT");
+    const std::string tours = qelcDump(user / "RotPesq.DTT");
+
+    ProgramRun before = runProgram(root.path(), "before", full, user, marksAndTours + quit);
+    // The tour's second row double-clicked, the entry it opens unmarked and marked again, taken
+    // out of the tour ("Roteiros", its row in the tour, "Excluir verbete") and in again
+    // ("Incluir verbete", "OK").
+    const std::string edits = "click 340 176\nclick 340 176\nwait 1500\n"
+                              "click 476 28\nwait 300\nclick 510 86\nwait 300\n"
+                              "click 476 28\nwait 300\nclick 510 62\nwait 300\n"
+                              "click 476 28\nwait 300\nclick 510 134\nwait 500\n"
+                              "click 346 156\nwait 300\nclick 346 381\nwait 300\nclick 346 349\nwait 300\nclick 495 349\nwait 300\n";
+    const fs::file_time_type marksWritten = writtenAt(user / "MARKLIST.DTT");
+    const fs::file_time_type toursWritten = writtenAt(user / "RotPesq.DTT");
+    ProgramRun elsewhere = runProgram(root.path(), "elsewhere", without, user, marksAndTours + edits + quit);
+    EXPECT_GT(writtenAt(user / "MARKLIST.DTT"), marksWritten) << "the marks were not saved";
+    EXPECT_GT(writtenAt(user / "RotPesq.DTT"), toursWritten) << "the tour was not saved";
+    ProgramRun reference = runProgram(root.path(), "reference", without, twoEntries, marksAndTours + quit);
+    ProgramRun back = runProgram(root.path(), "back", full, user, marksAndTours + quit);
+    for (const ProgramRun* run : { &before, &elsewhere, &reference, &back }) {
+        SCOPED_TRACE(run->shots.filename().string());
+        ASSERT_EQ(run->status, 0) << run->said;
+        EXPECT_EQ(run->boxes, "");
+    }
+    EXPECT_EQ(pixelsApart(elsewhere, reference, "marks"), 0);
+    EXPECT_EQ(pixelsApart(elsewhere, reference, "tours"), 0);
+    EXPECT_EQ(qelcDump(user / "MARKLIST.DTT"), marks);
+    EXPECT_EQ(qelcDump(user / "RotPesq.DTT"), tours);
+    EXPECT_FALSE(fs::exists(user / "MARKLIST.BAD"));
+    EXPECT_FALSE(fs::exists(user / "RotPesq.BAD"));
+    EXPECT_EQ(pixelsApart(back, before, "marks"), 0);
+    EXPECT_EQ(pixelsApart(back, before, "tours"), 0);
+    EXPECT_GT(pixelsApart(back, reference, "marks"), 0);
 }
 
 } // namespace userFilesWrittenElsewhereRun
