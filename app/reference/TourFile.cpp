@@ -1,5 +1,6 @@
 #include "app/reference/TourFile.h"
 
+#include "app/reference/records/SearchIds.h"
 #include "app/shell/DBLists.h"
 #include "app/shell/FreeName.h"
 #include "app/shell/UserFiles.h"
@@ -84,11 +85,22 @@ bool writeTours(const qelValue& tours)
     return writeUserFile(tourFilePath(), tours);
 }
 
+namespace {
+
+// The entry list id a tour's step names: the low 16 bits of its element, as the entry page reads
+// a step.
+int32_t tourStepEntry(int32_t step)
+{
+    return searchid::numberOf(step);
+}
+
+} // namespace
+
 qelValue shownTourSteps(const qelValue& tour)
 {
     qelValue shown = qelNewIntList(4);
     for (int32_t i = 0; qelListObjectOf(tour) && i < qelCount(tour); ++i) {
-        int32_t entry = qelIntAt(tour, i);
+        int32_t entry = tourStepEntry(qelIntAt(tour, i));
         if (DBLists::instance().holdsEntry(entry))
             qelAddItem(shown, qelMakeInt(entry));
     }
@@ -99,7 +111,7 @@ qelValue tourWithoutEntry(const qelValue& tour, int32_t entry)
 {
     qelValue kept = qelNewIntList(4);
     for (int32_t i = 0; qelListObjectOf(tour) && i < qelCount(tour); ++i) {
-        if (qelIntAt(tour, i) != entry)
+        if (tourStepEntry(qelIntAt(tour, i)) != entry)
             qelAddItem(kept, qelMakeInt(qelIntAt(tour, i)));
     }
     return kept;

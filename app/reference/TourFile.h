@@ -2,8 +2,9 @@
 
 // The user's tours, kept in RotPesq.DTT in the user folder: an archive whose one item is the tour
 // table, "ListaDeRoteiros" -> the tour names (strings, in the order they were made) and each
-// name -> its tour, an int list of entry list ids (the low 16 bits of an element). A name that
-// begins with "**" is a locked tour: it can be read, not changed.
+// name -> its tour, an int list of entry list ids (the low 16 bits of an element, as the entry
+// page reads them: a step saved from a word search's result may keep its section in the high
+// bits). A name that begins with "**" is a locked tour: it can be read, not changed.
 //
 // A step of an entry this content does not have (DBLists::holdsEntry: a tour made on another
 // disk, or on a later edition) stays in the tour through every save and is left out of what the
@@ -29,11 +30,12 @@ qelValue tourFilePath();
 qelValue readTours(bool* notRead = nullptr);
 // Replaces the file with the tour table; false (the old file kept) when it could not be written.
 bool writeTours(const qelValue& tours);
-// The steps of the tour this content has, in the tour's order: what the tour lists show, the
-// positions they choose and the entry page steps through (a new int list).
+// The entries the tour's steps name (the low 16 bits) that this content has, in the tour's order:
+// what the tour lists show, the positions they choose and the entry page steps through (a new
+// int list).
 qelValue shownTourSteps(const qelValue& tour);
-// A new int list of the tour's steps but those of the entry: what removing a shown entry leaves,
-// the steps of entries this content lacks kept.
+// A new int list of the tour's steps but those that name the entry: what removing a shown entry
+// leaves, the steps of entries this content lacks kept.
 qelValue tourWithoutEntry(const qelValue& tour, int32_t entry);
 // Puts this copy's changes into `merged`, a tour table as the file holds it (nil: none): the tour
 // of each name given (a list of strings) as `tours` holds it, the name put at the end of the

@@ -237,4 +237,37 @@ TEST(UserFilesWrittenElsewhereRun, AMarkOrATourStepOfAnEntryAnotherDiskLacksIsKe
     EXPECT_GT(pixelsApart(back, reference, "marks"), 0);
 }
 
+// A tour whose third step keeps the section of the word search's result it came from in its high
+// bits (4194334: entries' section 64, entry 30, Paran\xe1) lists, opens and offers that entry as
+// a run given the same tour with the entry's own list id does: the tours, the entry page the
+// third row opens, and the tour editor opened on that page ("Incluir verbete" off: the tour holds
+// the entry). The file is read with no box, and the entry taken out of the tour in the editor
+// takes its step out of the file.
+TEST(UserFilesWrittenElsewhereRun, ATourStepNamesTheEntryOfItsLow16Bits)
+{
+    TempFolder root("velarim-elsewhere-sections");
+    const std::string script = "date 1998-05-05 10:00\nwait 1500\n"
+                               "click 116 117\nwait 1500\nclick 120 294\nwait 500\nshot tours\n"
+                               "click 340 195\nclick 340 195\nwait 1500\nshot entry\n"
+                               "click 476 28\nwait 300\nclick 510 134\nwait 500\nshot editor\n"
+                               "click 346 175\nwait 300\nclick 346 381\nwait 300\nclick 495 349\nwait 300\n"
+                               + quit;
+    fs::path user = root / "user";
+    fs::path plain = root / "user-plain";
+    for (const auto& [folder, ids] : { std::pair { user, "1 10 4194334" }, std::pair { plain, "1 10 30" } }) {
+        fs::create_directories(folder);
+        qelcArchive(folder / "RotPesq.DTT",
+            "(table (\"ListaDeRoteiros\" (list \"Viagem\")) (\"Viagem\" (intlist " + std::string(ids) + ")))");
+    }
+    ProgramRun run = runProgram(root.path(), "sections", almanacDisk(), user, script);
+    ProgramRun reference = runProgram(root.path(), "plain", almanacDisk(), plain, script);
+    ASSERT_EQ(run.status, 0) << run.said;
+    ASSERT_EQ(reference.status, 0) << reference.said;
+    EXPECT_EQ(run.boxes, "");
+    EXPECT_FALSE(fs::exists(user / "RotPesq.BAD"));
+    for (const char* picture : { "tours", "entry", "editor" })
+        EXPECT_EQ(pixelsApart(run, reference, picture), 0) << picture;
+    EXPECT_EQ(qelcDumpedEntry(qelcDump(user / "RotPesq.DTT"), "Viagem"), "(\"Viagem\" (intlist 1 10))");
+}
+
 } // namespace userFilesWrittenElsewhereRun
