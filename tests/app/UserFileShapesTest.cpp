@@ -155,10 +155,10 @@ bool searchesShape(const qelValue& searches)
                 }
                 return true;
             }
+            // A position past the rows sorts by none; a key no screen reads is not read.
             if (key == "Ordered Field")
-                return isInt(value) && qelIntValue(value) >= 0
-                    && qelIntValue(value) < qelCount(qelGet(search, "Criteria List"));
-            return false;
+                return isInt(value);
+            return true;
         });
         int32_t defined = 0;
         for (const char* key : { "Criteria Table", "Criteria List", "Ordered Field", "Order" })

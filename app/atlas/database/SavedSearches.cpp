@@ -67,12 +67,15 @@ bool isCriterionRow(const qelValue& row)
     return list->count == 3 || list->elementAt(3).type() == QEL_INT_TYPE;
 }
 
-// Whether a search's fields have the shape the criteria dialog saves them in (BDMCDialog.h), for
-// the search's database (its "Tipo" keeps a file of that database): "Name" a text; "Contents"
-// its lines; "Tipo" the database; "BR Cond" a region or bloc, or nil; and its definition,
-// whole or not at all: "Criteria Table" field names -> positions in the field list, "Criteria
-// List" its rows (the name row first), "Ordered Field" one of those rows, "Order" the sort.
-// Nothing else: the screens that open a search take each of these as it was saved.
+// Whether the fields a search is opened by have the shape the criteria dialog saves them in
+// (BDMCDialog.h), for the search's database (its "Tipo" keeps a file of that database): "Name" a
+// text; "Contents" its lines; "Tipo" the database; "BR Cond" a region or bloc, or nil; and its
+// definition, whole or not at all: "Criteria Table" field names -> positions in the field list,
+// "Criteria List" its rows (the name row first), "Ordered Field" the position of the sorted row,
+// "Order" the sort. The screens that open a search take each of these as it was saved. A sorted
+// row that is not there (the dialog keeps the position when rows are removed or cleared) sorts
+// by none; other keys (the "Abrir" the home screen puts into the search it opens) are no part of
+// the search: they are ignored, and kept in the file as they are.
 bool isWellFormedSearch(const qelValue& search, const qelValue& databaseName)
 {
     qelTableObject* table = qelTableOf(search);
@@ -87,7 +90,7 @@ bool isWellFormedSearch(const qelValue& search, const qelValue& databaseName)
     for (int32_t slot = table->firstIndex(); slot >= 0; slot = table->nextIndex(slot)) {
         qelValue key = table->keyAt(slot);
         qelValue value = table->valueAt(slot);
-        bool good = false;
+        bool good = true;
         if (key == "Name" || key == "Order") {
             good = value.isString();
         } else if (key == "Tipo") {
@@ -109,9 +112,7 @@ bool isWellFormedSearch(const qelValue& search, const qelValue& databaseName)
             for (int32_t i = 0; good && i < rows->count; ++i)
                 good = isCriterionRow(rows->elementAt(i));
         } else if (key == "Ordered Field") {
-            qelValue rows = table->get("Criteria List");
-            good = value.type() == QEL_INT_TYPE && value.payload() >= 0 && qelListObjectOf(rows)
-                && value.payload() < qelCount(rows);
+            good = value.type() == QEL_INT_TYPE;
         }
         if (!good)
             return false;

@@ -17,8 +17,9 @@
 // is moved aside as "Pesq????.BAD" and the database starts with no searches; the files of the
 // other databases are not touched. Entries that are not tables with a text "Name" are left out; a
 // search whose fields are not as the criteria dialog saves them (BDMCDialog.h: a row of fewer than
-// three texts, an "Ordered Field" that is no row of it...) makes the file damaged, as the screens
-// that open a search take it as it was saved.
+// three texts, an "Ordered Field" that is no number...) makes the file damaged, as the screens
+// that open a search take it as it was saved. A sorted row the search no longer has sorts by none,
+// and keys the search is not opened by are ignored and written back as they are.
 
 #include "framework/runtime/Value.h"
 

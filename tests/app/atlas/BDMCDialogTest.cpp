@@ -17,7 +17,9 @@
 #include "framework/runtime/Table.h"
 #include "framework/ui/DialogObject.h"
 #include "platform/gfx/Png.h"
+#include "framework/runtime/TextEncoding.h"
 #include "platform/sys/Folders.h"
+#include "tests/support/CommandOutput.h"
 #include "tests/framework/ui/UiFixture.h"
 
 #include <gtest/gtest.h>
@@ -984,4 +986,124 @@ TEST_F(DatabaseDialogs, ASavedNameRowNamingAFieldTheListLacksNamesTheCountryAgai
     std::vector<std::string> names = column(qelGet(answer, "DataRecs"), 1);
     ASSERT_GE(names.size(), 2u);
     EXPECT_GT(names[0], names[1]) << "sorted by the name, descending";
+}
+
+namespace {
+
+// A database of the home screen as its saved searches' file holds its searches: the kind (the
+// search's "Tipo", UTF-8 for the text notation, cp1252 for the program), its region or bloc, its
+// key field, where "Área" lies in the dialog's field list, and the content source that lists its
+// records in the database's order.
+struct SearchKind {
+    const char* tipo;
+    const char* tipoUtf8;
+    const char* condition;
+    const char* keyField;
+    int areaPosition;
+    const char* source;
+};
+
+// The names of the source's records, in its order (cp1252).
+std::vector<std::string> sourceNames(const char* source)
+{
+    std::ifstream data(fs::path(QEL_TEST_DATA) / ".." / ".." / "content" / "almanac" / "data" / source);
+    EXPECT_TRUE(data) << source;
+    const std::string key = "(table (\"Nome\" \"";
+    std::vector<std::string> names;
+    for (std::string line; std::getline(data, line);) {
+        size_t at = line.find(key);
+        if (at != std::string::npos)
+            names.push_back(qelFromUtf8(line.substr(at + key.size(), line.find('"', at + key.size()) - at - key.size())));
+    }
+    return names;
+}
+
+// What `qelc dump` prints for the file.
+std::string qelcDump(const fs::path& file)
+{
+    return qel::test::commandOutput(qel::test::shellQuoted(std::string(QEL_BUILD_DIR) + "/bin/qelc") + " dump "
+        + qel::test::shellQuoted(file.string()) + " 2>&1");
+}
+
+} // namespace
+
+// A saved search as a program that follows the file's format may write it: with the "Abrir" the
+// home screen puts into the search it opens, or with its sorted row's position left past its rows
+// (rows removed, or "Limpar"). The file, made by qelc from its text, is read without a box and
+// both searches are listed; the one with both opens as the home screen opens it, sorted by
+// nothing (in the database's order, not by the area its row names); and a search saved after
+// them writes the file again with both as they were. For each of the four databases.
+TEST_F(DatabaseDialogs, ASavedSearchWithAKeyItDoesNotUseOrAStaleSortedRowIsListedOpenedAndKept)
+{
+    const SearchKind kinds[] = {
+        { "Pa\xEDses", "Pa\xC3\xADses", nullptr, "Pa\xC3\xADs", 9, "paises.tbl" },
+        { "Estados", "Estados", nullptr, "Estado", 7, "bdados.tbl" },
+        { "Regi\xE3o", "Regi\xC3\xA3o", "Sudeste", "Estado", 7, "bdados.tbl" },
+        { "Bloco econ\xF4mico", "Bloco econ\xC3\xB4mico", "Mercosul", "Pa\xC3\xADs", 9, "paises.tbl" },
+    };
+    for (const SearchKind& kind : kinds) {
+        SCOPED_TRACE(kind.tipoUtf8);
+        const std::string condition = kind.condition ? std::string(" (\"BR Cond\" \"") + kind.condition + "\")" : "";
+        auto searchText = [&](const char* name, int ordered, const char* extra) {
+            return std::string("(table (\"Name\" \"") + name + "\") (\"Tipo\" \"" + kind.tipoUtf8 + "\")" + condition
+                + " (\"Contents\" (list \"" + kind.keyField + "\" \"\xC3\x81rea\t(Desc)\"))"
+                + " (\"Criteria Table\" (table (\"" + kind.keyField + "\" 0) (\"\xC3\x81rea\" "
+                + std::to_string(kind.areaPosition) + ")))"
+                + " (\"Criteria List\" (list (list \"" + kind.keyField + "\" \"\" \"\" 1) (list \"\xC3\x81rea\" \"Desc\" \"\" 1)))"
+                + " (\"Ordered Field\" " + std::to_string(ordered) + ") (\"Order\" \"Desc\")" + extra + ")";
+        };
+        const fs::path file = qelCString(savedSearchPath(qelValue(kind.tipo)));
+        const fs::path text = user / "searches.txt";
+        const fs::path value = user / "searches.bin";
+        std::ofstream(text) << "(list " << searchText("Com Abrir", 1, " (\"Abrir\" true)") << " "
+                            << searchText("Ordem Antiga", 2, " (\"Abrir\" true)") << ")";
+        const std::string qelc = qel::test::shellQuoted(std::string(QEL_BUILD_DIR) + "/bin/qelc");
+        qel::test::commandOutput(qelc + " compile " + qel::test::shellQuoted(text.string()) + " -o "
+            + qel::test::shellQuoted(value.string()) + " && " + qelc + " archive "
+            + qel::test::shellQuoted(file.string()) + " " + qel::test::shellQuoted(value.string()));
+        const std::string made = qelcDump(file);
+        ASSERT_NE(made.find("(\"Abrir\" true)"), std::string::npos) << made;
+
+        // The stale one as the home screen opens it: a copy of the listed one with "Abrir" true.
+        std::vector<std::string> listed;
+        qelValue unsorted = run("BDMCDialog", [&] {
+            releaseSavedSearches();
+            qelValue searches = loadSavedSearches(qelValue(kind.tipo));
+            qelValue chosen;
+            for (int32_t i = 0; i < qelCount(searches); ++i) {
+                listed.push_back(qelCString(qelGet(qelGet(searches, i), "Name")));
+                if (listed.back() == "Ordem Antiga")
+                    chosen = qelCopy(qelGet(searches, i));
+            }
+            if (chosen.type() != QEL_TABLE_TYPE)
+                return qelValue();
+            qelPut(chosen, "Abrir", qelMakeBoolean(1));
+            return chosen;
+        });
+        EXPECT_TRUE(ui->headless->messageBoxes().empty()) << "a box at the reading";
+        EXPECT_EQ(listed, (std::vector<std::string> { "Com Abrir", "Ordem Antiga" }));
+        EXPECT_FALSE(fs::exists(user / qelCString(savedSearchAsideName(qelValue(kind.tipo)))));
+        ASSERT_EQ(unsorted.type(), QEL_TABLE_TYPE);
+        std::vector<std::string> names = column(qelGet(unsorted, "DataRecs"), 1);
+        ASSERT_GE(names.size(), 4u);
+        std::vector<std::string> inSourceOrder;
+        for (const std::string& name : sourceNames(kind.source)) {
+            if (std::find(names.begin(), names.end(), name) != names.end())
+                inSourceOrder.push_back(name);
+        }
+        EXPECT_EQ(names, inSourceOrder) << "in the database's order";
+
+        // Written again with a third search: the two stand in the file as they were made.
+        releaseSavedSearches();
+        qelValue third = qelTable(4, 100, 75);
+        qelPut(third, "Name", "Nova");
+        qelPut(third, "Contents", qelListOf({ qelValue("x") }));
+        ASSERT_TRUE(addSavedSearch(qelValue(kind.tipo), third));
+        const std::string rewritten = qelcDump(file);
+        const std::string kept = made.substr(0, made.rfind(")\n"));
+        EXPECT_EQ(rewritten.substr(0, kept.size()), kept) << rewritten;
+        EXPECT_NE(rewritten.find("\"Nova\""), std::string::npos) << rewritten;
+        releaseSavedSearches();
+        fs::remove(file);
+    }
 }
