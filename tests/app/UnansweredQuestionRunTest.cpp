@@ -157,25 +157,12 @@ void expectBothKept(const Folder& folder)
     EXPECT_EQ(errors.find("\"Minha Pesquisa\" foi salva"), std::string::npos) << errors;
 }
 
-} // namespace
-
-TEST(UnansweredQuestionRun, TheScriptsEndKeepsTheSavedSearchOfTheName)
+// A run fed the steps on its standard input, each line once the program asks for it ("@ready"),
+// until it asks for the line after the last: the question shows.
+void feedToTheQuestion(const Folder& folder, std::unique_ptr<platform::ChildProcess>& child)
 {
-    Folder folder;
-    ASSERT_NO_FATAL_FAILURE(seed(folder));
-    EXPECT_EQ(folder.play(stepsScript()), 3) << fileText(folder.errors());
-    EXPECT_NE(fileText(folder.errors()).find("headless run stopped"), std::string::npos) << fileText(folder.errors());
-    expectBothKept(folder);
-}
-
-TEST(UnansweredQuestionRun, ASignalToAFedRunKeepsTheSavedSearchOfTheName)
-{
-    Folder folder;
-    ASSERT_NO_FATAL_FAILURE(seed(folder));
-    auto child = folder.start({ "--headless", "--script", "-" });
+    child = folder.start({ "--headless", "--script", "-" });
     ASSERT_TRUE(child);
-    // Each line once the program asks for it ("@ready"); the signal once it asks for the line
-    // after the last, the question showing.
     auto asked = [&] {
         std::string line;
         while (child->readLine(line, limitMs) == platform::ChildProcess::Read::Line) {
@@ -192,9 +179,72 @@ TEST(UnansweredQuestionRun, ASignalToAFedRunKeepsTheSavedSearchOfTheName)
         child->writeLine(line);
     }
     ASSERT_TRUE(asked()) << fileText(folder.errors());
+}
+
+} // namespace
+
+TEST(UnansweredQuestionRun, TheScriptsEndKeepsTheSavedSearchOfTheName)
+{
+    Folder folder;
+    ASSERT_NO_FATAL_FAILURE(seed(folder));
+    EXPECT_EQ(folder.play(stepsScript()), 3) << fileText(folder.errors());
+    EXPECT_NE(fileText(folder.errors()).find("headless run stopped"), std::string::npos) << fileText(folder.errors());
+    expectBothKept(folder);
+}
+
+TEST(UnansweredQuestionRun, ASignalToAFedRunKeepsTheSavedSearchOfTheName)
+{
+    Folder folder;
+    ASSERT_NO_FATAL_FAILURE(seed(folder));
+    std::unique_ptr<platform::ChildProcess> child;
+    ASSERT_NO_FATAL_FAILURE(feedToTheQuestion(folder, child));
     child->terminate();
     EXPECT_EQ(child->finish(limitMs), 0) << fileText(folder.errors());
     expectBothKept(folder);
+}
+
+// Another copy saves the name this run's search would take while the question waits: the run's
+// end saves the search under the next free name of its series as the file then stands, and its
+// one line names that name.
+TEST(UnansweredQuestionRun, TheNameTakenMeanwhileByAnotherCopyIsNotTheOneTold)
+{
+    Folder folder;
+    ASSERT_NO_FATAL_FAILURE(seed(folder));
+    std::unique_ptr<platform::ChildProcess> child;
+    ASSERT_NO_FATAL_FAILURE(feedToTheQuestion(folder, child));
+
+    // The other copy: the South American countries named "Minha Pesquisa 1" (the name field's
+    // text at its end) and saved, its notice answered.
+    std::string other = earlierScript;
+    other.insert(other.find("click 250 420"), "click 350 110\nkey End\ntext \" 1\"\n");
+    std::ofstream(folder.root / "other.script") << other;
+    std::string error;
+    auto otherCopy = platform::ChildProcess::start(
+        { std::string(QEL_BUILD_DIR) + "/bin/velarim", "--disk", std::string(QEL_DISK_ROOT) + "/disk", "--headless",
+            "--script", (folder.root / "other.script").string() },
+        { { "VELARIM_USER_DIR", folder.user().string() },
+            { "LSAN_OPTIONS", "suppressions=" + std::string(QEL_TEST_DATA) + "/../lsan.supp" } },
+        folder.root.string(), (folder.root / "other.err").string(), error);
+    ASSERT_TRUE(otherCopy) << error;
+    ASSERT_EQ(otherCopy->finish(limitMs), 0) << fileText(folder.root / "other.err");
+    ASSERT_NE(savedSearches(folder.user() / "PesqPais.DTT")["Minha Pesquisa 1"].find("->Am\xE9rica do Sul"),
+        std::string::npos)
+        << qel::test::qelcDump(folder.user() / "PesqPais.DTT");
+
+    child->terminate();
+    EXPECT_EQ(child->finish(limitMs), 0) << fileText(folder.errors());
+    std::map<std::string, std::string> searches = savedSearches(folder.user() / "PesqPais.DTT");
+    ASSERT_EQ(searches.size(), 3u) << qel::test::qelcDump(folder.user() / "PesqPais.DTT");
+    EXPECT_NE(searches["Minha Pesquisa"].find("->Am\xE9rica do Sul"), std::string::npos);
+    EXPECT_NE(searches["Minha Pesquisa 1"].find("->Am\xE9rica do Sul"), std::string::npos);
+    EXPECT_NE(searches["Minha Pesquisa 2"].find("->\xC1sia"), std::string::npos);
+    std::string errors = fileText(folder.errors());
+    const std::string told = "A sua foi salva como \"";
+    size_t first = errors.find(told);
+    ASSERT_NE(first, std::string::npos) << errors;
+    EXPECT_EQ(errors.find(told, first + 1), std::string::npos) << "told once: " << errors;
+    EXPECT_EQ(errors.substr(first + told.size(), 16), "Minha Pesquisa 2") << errors;
+    EXPECT_NE(errors.find("ela foi mantida.\nA sua foi salva como \"Minha Pesquisa 2\"."), std::string::npos) << errors;
 }
 
 TEST(UnansweredQuestionRun, ASignalToTheWindowKeepsTheSavedSearchOfTheName)

@@ -153,14 +153,24 @@ std::optional<qelValue> readSearchFile(const qelValue& file, const qelValue& dat
     return searchesOf(stored, databaseName);
 }
 
+// A change this copy made to a database's searches and has not saved yet: the search added
+// under `name` (nil for a removal of that name); whether it takes the place of the file's search of
+// its name, which this copy knew and the user agreed to replace (or removed); and, for a search
+// that was kept from taking the place of one (the question left unanswered), the name it was
+// given, whose series its free name is taken from and that the save tells the user.
+struct SearchChange {
+    qelValue name;
+    qelValue search;
+    bool replaces { false };
+    qelValue series;
+};
+
 // The searches this copy added or removed and has not saved yet, by file (as the system names
-// it): the database's name, and [name, search, replaces] in the order they were made, the search
-// nil for a removal; `replaces` (1 or 0) tells whether an added search takes the place of the
-// file's search of its name, which this copy knew and the user agreed to replace (or removed).
-// A name changed again keeps only its last change.
+// it): the database's name, and the changes in the order they were made. A name changed again
+// keeps only its last change.
 struct PendingSearches {
     qelValue database;
-    qelValue changes;
+    std::vector<SearchChange> changes;
 };
 std::map<std::string, PendingSearches>& pendingChanges()
 {
@@ -168,19 +178,12 @@ std::map<std::string, PendingSearches>& pendingChanges()
     return changes;
 }
 
-void noteChange(const qelValue& databaseName, const qelValue& name, const qelValue& search, bool replaces)
+void noteChange(const qelValue& databaseName, const SearchChange& change)
 {
     PendingSearches& pending = pendingChanges()[qelPlatformPath(savedSearchPath(databaseName))];
     pending.database = databaseName;
-    qelValue& changes = pending.changes;
-    if (changes.type() != QEL_LIST_TYPE)
-        changes = newSearchList();
-    for (int32_t i = qelCount(changes) - 1; i >= 0; --i) {
-        qelValue change = qelGet(changes, i);
-        if (qelGet(change, 0) == name)
-            qelListRemove(changes, change);
-    }
-    qelAddItem(changes, qelListOf({ name, search, qelMakeInt(replaces ? 1 : 0) }));
+    std::erase_if(pending.changes, [&](const SearchChange& earlier) { return earlier.name == change.name; });
+    pending.changes.push_back(change);
 }
 
 // The names of the searches each file held as this copy last knew it (its last reading of the
@@ -223,43 +226,51 @@ void removeNamed(qelValue& list, const qelValue& name)
     }
 }
 
-// A search this copy saved under another name than its own: the search, its name, the name saved.
+// A search this copy saved under another name than the one it was given: the search, that name,
+// the name saved, and why.
 struct RenamedSearch {
     qelValue search;
     qelValue name;
     qelValue savedAs;
+    FreeNameCause cause;
 };
 
 // The list with the changes made in it: a removed name's searches out, an added search at the end
 // in place of the one of its name that it replaces. Another copy's search of an added one's name,
 // which this copy did not know, stays: with `renamed` given (a save), this copy's goes under the
-// first free name of its series (listed in *renamed; `own`, this copy's list, names taken too);
-// without it (what a list shows until the save) it shows under its own name beside the other.
-void applyChanges(qelValue& list, const qelValue& changes, std::vector<RenamedSearch>* renamed = nullptr,
+// first free name of its series (`own`, this copy's list, names taken too); without it (what a
+// list shows until the save) it shows under its own name beside the other. A search kept from
+// replacing one takes a free name of the series of the name it was given, and is listed in
+// *renamed with the name it is saved under, renamed here or not: the user is told that name once.
+void applyChanges(qelValue& list, const std::vector<SearchChange>& changes, std::vector<RenamedSearch>* renamed = nullptr,
     const qelValue& own = qelNil)
 {
     if (renamed)
         renamed->clear();
-    for (int32_t i = 0; changes.type() == QEL_LIST_TYPE && i < qelCount(changes); ++i) {
-        qelValue change = qelGet(changes, i);
-        qelValue name = qelGet(change, 0);
-        qelValue search = qelGet(change, 1);
-        bool replaces = qelCount(change) > 2 && qelIsTrue(qelGet(change, 2));
-        if (search.isNil() || replaces)
-            removeNamed(list, name);
-        if (search.isNil())
+    for (const SearchChange& change : changes) {
+        if (change.search.isNil() || change.replaces)
+            removeNamed(list, change.name);
+        if (change.search.isNil())
             continue;
-        if (!renamed || !holdsName(list, name)) {
-            qelAddItem(list, search);
+        bool taken = holdsName(list, change.name);
+        bool kept = !change.series.isNil();
+        if (!renamed || (!taken && !kept)) {
+            qelAddItem(list, change.search);
             continue;
         }
-        qelValue savedAs = freeNameOfSeries(
-            name, [&](const qelValue& taken) { return holdsName(list, taken) || holdsName(own, taken, search); });
+        qelValue series = kept ? change.series : change.name;
+        qelValue savedAs = change.name;
+        if (taken) {
+            savedAs = freeNameOfSeries(series, [&](const qelValue& name) {
+                return holdsName(list, name) || holdsName(own, name, change.search);
+            });
+        }
         // A copy goes to the file: the search is renamed once the file holds it.
-        qelValue saved = qelCopy(search);
+        qelValue saved = qelCopy(change.search);
         qelPut(saved, "Name", savedAs);
         qelAddItem(list, saved);
-        renamed->push_back({ search, name, savedAs });
+        renamed->push_back(
+            { change.search, series, savedAs, kept ? FreeNameCause::Unanswered : FreeNameCause::AnotherCopy });
     }
 }
 
@@ -347,29 +358,32 @@ bool addSavedSearch(const qelValue& databaseName, const qelValue& search)
     if (name.isNil())
         return false;
     // One of the searches the user sees is replaced only when the user agrees. Unanswered, the
-    // question keeps it, and this search goes under the first free name of its series.
+    // question keeps it, and this search goes under the first free name of its series, as this
+    // copy's list has them; the save takes the name against the file as it then stands, and tells
+    // the user the name the search has there.
+    SearchChange change { name, search, false, qelNil };
     if (holdsName(cachedList, name)) {
         std::optional<bool> replace = confirmReplace();
         if (replace.has_value() && !*replace)
             return false;
         if (!replace.has_value()) {
-            qelValue savedAs
-                = freeNameOfSeries(name, [](const qelValue& taken) { return holdsName(cachedList, taken); });
-            qelPut(search, "Name", savedAs);
-            tellSavedUnderFreeName("pesquisa", true, name, savedAs, FreeNameCause::Unanswered);
-            name = savedAs;
+            change.series = name;
+            change.name = freeNameOfSeries(name, [](const qelValue& taken) { return holdsName(cachedList, taken); });
+            qelPut(search, "Name", change.name);
         }
     }
     // The name is checked against the file as it stands now: its search of that name is replaced
     // when this copy knew it there; one another copy saved since stays, and this one is saved
     // under a free name (applyChanges). A file not readable now is taken as this copy knew it.
-    auto known = knownNames().find(qelPlatformPath(savedSearchPath(databaseName)));
-    bool knownThere = known != knownNames().end() && holdsName(known->second, name);
-    std::optional<qelValue> now = fileSearches(databaseName);
-    bool replaces = knownThere && (!now || holdsName(*now, name));
-    removeNamed(cachedList, name);
+    if (change.series.isNil()) {
+        auto known = knownNames().find(qelPlatformPath(savedSearchPath(databaseName)));
+        bool knownThere = known != knownNames().end() && holdsName(known->second, name);
+        std::optional<qelValue> now = fileSearches(databaseName);
+        change.replaces = knownThere && (!now || holdsName(*now, name));
+    }
+    removeNamed(cachedList, change.name);
     qelAddItem(cachedList, search);
-    noteChange(databaseName, name, search, replaces);
+    noteChange(databaseName, change);
     return saveSavedSearches();
 }
 
@@ -384,7 +398,7 @@ void removeSavedSearch(const qelValue& databaseName, const qelValue& search)
     if (!held)
         return;
     qelListRemove(cachedList, search);
-    noteChange(databaseName, qelGet(search, "Name"), qelNil, true);
+    noteChange(databaseName, { qelGet(search, "Name"), qelNil, true, qelNil });
     saveSavedSearches();
 }
 
@@ -398,7 +412,7 @@ bool saveChangesOf(const qelValue& databaseName)
     // Nothing of this copy's to add: the file stays as it is.
     if (pending == pendingChanges().end())
         return true;
-    qelValue changes = pending->second.changes;
+    std::vector<SearchChange> changes = pending->second.changes;
     qelValue own = databaseName == cachedName ? cachedList : qelNil;
     std::vector<RenamedSearch> renamed;
     auto merge = [&](const std::optional<qelValue>& current) {
@@ -416,7 +430,7 @@ bool saveChangesOf(const qelValue& databaseName)
     // The file holds them under the names saved: so does this copy's list, and the user is told.
     for (const RenamedSearch& search : renamed) {
         qelPut(search.search, "Name", search.savedAs);
-        tellSavedUnderFreeName("pesquisa", true, search.name, search.savedAs);
+        tellSavedUnderFreeName("pesquisa", true, search.name, search.savedAs, search.cause);
     }
     return true;
 }

@@ -35,7 +35,8 @@ qelValue reloadSavedSearches(const qelValue& databaseName);
 // Adds the search (a table with "Name"), replacing one of the same name in the list once the user
 // agrees, at the end of the list, and saves the file. A question left unanswered (the program
 // ended while it was open) replaces nothing: the search is added under the first free name of
-// its series, which its "Name" then holds, and the user is told in a notice (FreeName.h). The
+// its series that neither this copy's list nor the file at the save holds, which its "Name" then
+// holds, and the user is told that name in one notice (FreeName.h). The
 // name is checked against the file as it stands at the save: the file's search of that name is
 // replaced when this copy knew it there (read or saved it); one another copy saved since stays,
 // and this search is saved under the first free name of its series ("Minha Pesquisa 1"), which
