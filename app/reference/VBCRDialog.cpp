@@ -2,9 +2,9 @@
 
 #include "app/reference/TourFile.h"
 #include "app/shell/FreeName.h"
+#include "app/shell/MarkedText.h"
 #include "app/shell/NamedControl.h"
 #include "app/shell/ShellClass.h"
-#include "app/shell/TrimBlanks.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/FileLocator.h"
 #include "framework/runtime/List.h"
@@ -15,8 +15,6 @@
 #include "framework/ui/ControlObject.h"
 #include "framework/ui/DialogObject.h"
 #include "framework/ui/Perform.h"
-
-#include <cstring>
 
 namespace {
 
@@ -42,16 +40,6 @@ qelValue tourOf(const qelValue& ids)
     for (int32_t i = 0; i < qelCount(ids); ++i)
         qelAddItem(tour, qelMakeInt(qelIntAt(ids, i)));
     return tour;
-}
-
-// The typed name without its blanks and without the "**" that would lock the tour for good.
-qelValue cleanName(const qelValue& typed)
-{
-    qelValue name = trimBlanks(typed);
-    const char* text = qelCString(name);
-    while (std::strncmp(text, "**", 2) == 0)
-        text += 2;
-    return trimBlanks(qelStringValue(text));
 }
 
 } // namespace
@@ -229,7 +217,7 @@ void VBCRDialog::newTour()
         qelValue typed = askTourName(notice);
         if (!typed.isString())
             return;
-        name = cleanName(typed);
+        name = typedItemName(typed);
         if (*qelCString(name) == 0)
             notice = qelValue("D\xEA um nome ao roteiro.");
         else if (name == tourNamesKey)

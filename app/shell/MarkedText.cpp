@@ -1,8 +1,12 @@
 #include "app/shell/MarkedText.h"
 
+#include "app/shell/TrimBlanks.h"
+
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/ValuePrinter.h"
+
+#include <cstring>
 
 qelValue shownMarkedText(const qelValue& item, bool& marked)
 {
@@ -11,4 +15,14 @@ qelValue shownMarkedText(const qelValue& item, bool& marked)
     if (marked)
         text = qelRight(text, -2);
     return text;
+}
+
+qelValue typedItemName(const qelValue& typed)
+{
+    qelValue name = trimBlanks(typed);
+    const char* text = qelCString(name);
+    // Blanks between the marks go with them: "** **x" would be "**x" again.
+    while (*text == ' ' || std::strncmp(text, "**", 2) == 0)
+        text += *text == ' ' ? 1 : 2;
+    return qelStringValue(text);
 }

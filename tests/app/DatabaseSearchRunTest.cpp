@@ -157,3 +157,40 @@ TEST(DatabaseSearchRun, ASearchIsSavedUnderANameNeverAnEmptyOneOrOneOfBlanks)
 }
 
 } // namespace databaseSearchRunTest
+
+namespace databaseSearchRunTest {
+
+// A name typed with the "**" that marks the program's own searches (which the list keeps from
+// being deleted) is saved without it, as a tour's name is, so that the reader can delete every
+// search he saved: saved, then chosen in the list and deleted with "Excluir". A name of stars
+// and blanks alone is refused as an empty one.
+TEST(DatabaseSearchRun, ANameTypedWithTheStarsOfTheProgramsOwnSearchesIsSavedWithoutThem)
+{
+    const std::string refused = "D\xC3\xAA um nome \xC3\xA0 pesquisa.";
+    struct Case {
+        const char* typed;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        { "**Minha", { "A pesquisa \"Minha\" foi salva." } },
+        { " ****Minha ", { "A pesquisa \"Minha\" foi salva." } },
+        { "** Minha", { "A pesquisa \"Minha\" foi salva." } },
+        { "** **", { refused } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        HeadlessRun run;
+        // Saved (its box answered), the criteria dialog closed; the list again, its first row
+        // chosen and "Excluir".
+        std::string script = std::string(countrySearches) + newAreaSearch + "text \"> 3.000.000\"\nkey Enter\nwait 300\n"
+            + "click 350 110\nkey End\n" + keys("Backspace", 14) + "text \"" + c.typed + "\"\n" + salvar
+            + "answer 1\nwait 300\nkey Escape\nwait 500\nclick 180 175\nwait 500\nclick 100 158\nwait 100\n"
+              "click 518 364\nwait 300\nkey Escape\nwait 500\n"
+            + quit;
+        EXPECT_EQ(run.play(script), 0);
+        EXPECT_EQ(boxesOf(run), c.boxes);
+        EXPECT_EQ(storedSearches(run), std::vector<StoredSearch> {}) << "deleted";
+    }
+}
+
+} // namespace databaseSearchRunTest

@@ -3,6 +3,7 @@
 #include "app/atlas/database/DBFormat.h"
 #include "app/atlas/database/SavedSearches.h"
 #include "app/atlas/database/SearchColumns.h"
+#include "app/shell/MarkedText.h"
 #include "app/shell/ShellClass.h"
 #include "app/shell/TrimBlanks.h"
 #include "framework/display/Geometry.h"
@@ -900,9 +901,16 @@ qelValue BDMCDialog::storedCriteriaList() const
 
 void BDMCDialog::saveSearch()
 {
-    // A search is kept under a name: one of nothing or of blanks would be an empty row of the
-    // saved searches' list. The name stays in its field, selected, to be written.
-    if (qelCount(trimBlanks(m_searchName)) == 0) {
+    // A search is kept under a name as the reader's tours are: one of nothing or of blanks would
+    // be an empty row of the saved searches' list, and a leading "**" would lock the search for
+    // good (its "Excluir" greyed). The name stays in its field, selected, to be written.
+    qelValue typed = m_searchName;
+    m_searchName = typedItemName(typed);
+    if (!(m_searchName == typed)) {
+        if (qelValue nome = control("Nome"); !nome.isNil())
+            qelPerform(nome, "SetText", m_searchName);
+    }
+    if (qelCount(m_searchName) == 0) {
         qelMessageBox(qelValue("D\xEA um nome \xE0 pesquisa."));
         qelValue nome = control("Nome");
         if (nome.isNil())

@@ -102,7 +102,8 @@ private:
     // Runs the query; a search that finds nothing is told (once a press or key). True when it
     // finds records.
     bool checkQuery();
-    // Saves the search under the name typed; an empty name or one of blanks is refused.
+    // Saves the search under the name typed, without its outer blanks and the leading "**" of the
+    // program's own searches (MarkedText.h); a name with nothing else is refused.
     void saveSearch();
     // The rows as a saved search stores them: a copy, each number criterion that reads in its
     // stored form (NumberCriterion::stored).
