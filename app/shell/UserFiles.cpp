@@ -3,6 +3,7 @@
 #include "app/shell/ErrorCapture.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/Encoding.h"
 #include "framework/runtime/EnvironmentServices.h"
 #include "framework/runtime/FileLocator.h"
 #include "framework/runtime/FileStream.h"
@@ -11,6 +12,7 @@
 #include "framework/runtime/Path.h"
 #include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/StringObject.h"
+#include "framework/runtime/Table.h"
 #include "platform/sys/Cp1252.h"
 #include "platform/sys/File.h"
 #include "platform/sys/FileHold.h"
@@ -519,4 +521,56 @@ void prepareUserFolder()
 {
     if (platform::makeUserFolder() && holdPending)
         clearStaleTemporaries();
+}
+
+namespace {
+
+// The value's binary encoding; empty when it cannot be encoded.
+std::string encodedValue(const qelValue& value)
+{
+    ErrorCapture errors;
+    qelValue image = qelNewMemoryStream(nullptr, 0);
+    auto* stream = static_cast<qelMemoryStream*>(qelStreamOf(image));
+    if (!qelEncode(image, value) || errors.failed())
+        return {};
+    return std::string(reinterpret_cast<const char*>(stream->data()), size_t(stream->tell()));
+}
+
+} // namespace
+
+bool sameUserFileValue(const qelValue& a, const qelValue& b)
+{
+    if (a.type() != b.type())
+        return false;
+    if (a.isNil())
+        return true;
+    if (a.isString())
+        return qelCount(a) == qelCount(b) && std::memcmp(qelCString(a), qelCString(b), size_t(qelCount(a))) == 0;
+    if (a.type() == QEL_INT_TYPE || a.type() == QEL_FLOAT_TYPE)
+        return a == b;
+    if (a.type() == QEL_BOOLEAN_TYPE)
+        return a.payload() == b.payload();
+    if (qelListObject* list = qelListObjectOf(a)) {
+        qelListObject* other = qelListObjectOf(b);
+        if (!other || list->kind() != other->kind() || list->count != other->count)
+            return false;
+        for (int32_t i = 0; i < list->count; ++i) {
+            if (!sameUserFileValue(list->elementAt(i), other->elementAt(i)))
+                return false;
+        }
+        return true;
+    }
+    if (qelTableObject* table = qelTableOf(a)) {
+        qelTableObject* other = qelTableOf(b);
+        if (!other || table->count != other->count)
+            return false;
+        for (int32_t slot = table->firstIndex(); slot >= 0; slot = table->nextIndex(slot)) {
+            if (other->find(table->keyAt(slot)) < 0
+                || !sameUserFileValue(table->valueAt(slot), other->get(table->keyAt(slot))))
+                return false;
+        }
+        return true;
+    }
+    std::string encoded = encodedValue(a);
+    return !encoded.empty() && encoded == encodedValue(b);
 }

@@ -137,3 +137,9 @@ private:
 // start; from then on this copy, too, counts as running on the folder, until it ends. A folder not
 // made yet is left so: it holds nothing to clear.
 void clearStaleTemporaries();
+
+// Whether two values read from user files hold the same: of one type, texts of the same bytes,
+// numbers and booleans of one value, lists of the same kind with the same elements in order, and
+// tables with the same keys holding the same values, in whatever slots (a table read back may lay
+// its entries out otherwise than the one written); other values encode alike.
+bool sameUserFileValue(const qelValue& a, const qelValue& b);

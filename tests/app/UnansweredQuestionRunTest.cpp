@@ -6,6 +6,8 @@
 // an X server of the test's own (Xvfb), where each step is first awaited in the picture of the
 // same moment of the script's run. Each time the saved searches' file, read back, keeps the old
 // search under its name and holds the new one as "Minha Pesquisa 1", and standard error says so.
+// Beside them, another copy of the program saves while the question waits: a name it took is not
+// the one told, and a search it put in place of the one asked about stays when "Sim" comes.
 
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
@@ -161,7 +163,7 @@ void expectBothKept(const Folder& folder)
 // until it asks for the line after the last: the question shows.
 void feedToTheQuestion(const Folder& folder, std::unique_ptr<platform::ChildProcess>& child)
 {
-    child = folder.start({ "--headless", "--script", "-" });
+    child = folder.start({ "--headless", "--script", "-", "--screens", folder.shots().string() });
     ASSERT_TRUE(child);
     auto asked = [&] {
         std::string line;
@@ -245,6 +247,54 @@ TEST(UnansweredQuestionRun, TheNameTakenMeanwhileByAnotherCopyIsNotTheOneTold)
     EXPECT_EQ(errors.find(told, first + 1), std::string::npos) << "told once: " << errors;
     EXPECT_EQ(errors.substr(first + told.size(), 16), "Minha Pesquisa 2") << errors;
     EXPECT_NE(errors.find("ela foi mantida.\nA sua foi salva como \"Minha Pesquisa 2\"."), std::string::npos) << errors;
+}
+
+// The question answered "Sim" after another copy replaced the search it asks about: the "Sim"
+// replaces the search it was asked about, which is no longer there; the other copy's stays under
+// its name, and this run's search goes under the next free name, which the reader is told.
+TEST(UnansweredQuestionRun, ASimAfterAnotherCopyReplacedTheSearchKeepsTheOtherCopys)
+{
+    Folder folder;
+    ASSERT_NO_FATAL_FAILURE(seed(folder));
+    std::unique_ptr<platform::ChildProcess> child;
+    ASSERT_NO_FATAL_FAILURE(feedToTheQuestion(folder, child));
+
+    // The other copy: the African countries saved as "Minha Pesquisa", its own question answered
+    // "Sim" (the dialog's button at 240, 308) and its notice OK.
+    std::ofstream(folder.root / "other.script")
+        << "wait 1500\nclick 116 224\nwait 1500\nclick 180 175\nwait 500\nclick 386 365\nwait 500\n"
+           "dblclick 140 192\nwait 600\nclick 490 180\nwait 600\ndblclick 490 215\nwait 600\nclick 250 420\n"
+           "wait 1500\nclick 240 308\nanswer 1\nwait 300\nkey Escape\nwait 1000\nclose\nwait 100\nkey Enter\n";
+    fs::create_directories(folder.root / "other");
+    std::string error;
+    auto otherCopy = platform::ChildProcess::start(
+        { std::string(QEL_BUILD_DIR) + "/bin/velarim", "--disk", std::string(QEL_DISK_ROOT) + "/disk", "--headless",
+            "--script", (folder.root / "other.script").string(), "--screens", (folder.root / "other").string() },
+        { { "VELARIM_USER_DIR", folder.user().string() },
+            { "LSAN_OPTIONS", "suppressions=" + std::string(QEL_TEST_DATA) + "/../lsan.supp" } },
+        folder.root.string(), (folder.root / "other.err").string(), error);
+    ASSERT_TRUE(otherCopy) << error;
+    ASSERT_EQ(otherCopy->finish(limitMs), 0) << fileText(folder.root / "other.err");
+    ASSERT_EQ(fileText(folder.root / "other" / "boxes.txt"), "A pesquisa \"Minha Pesquisa\" foi salva.\n");
+    ASSERT_NE(savedSearches(folder.user() / "PesqPais.DTT")["Minha Pesquisa"].find("->\xC1" "frica"), std::string::npos)
+        << qel::test::qelcDump(folder.user() / "PesqPais.DTT");
+
+    // "Sim" here, then the quit.
+    for (const char* line : { "click 240 308", "wait 300", "key Escape", "wait 1000", "close", "wait 100", "key Enter" })
+        ASSERT_TRUE(child->writeLine(line));
+    child->closeInput();
+    EXPECT_EQ(child->finish(limitMs), 0) << fileText(folder.errors());
+
+    std::map<std::string, std::string> searches = savedSearches(folder.user() / "PesqPais.DTT");
+    ASSERT_EQ(searches.size(), 2u) << qel::test::qelcDump(folder.user() / "PesqPais.DTT");
+    EXPECT_NE(searches["Minha Pesquisa"].find("->\xC1" "frica"), std::string::npos) << searches["Minha Pesquisa"];
+    EXPECT_NE(searches["Minha Pesquisa 1"].find("->\xC1sia"), std::string::npos) << searches["Minha Pesquisa 1"];
+    // The notice names the name saved, and nothing says the search went under its own.
+    std::string boxes = fileText(folder.shots() / "boxes.txt");
+    EXPECT_NE(boxes.find("salva por outra c\xC3\xB3pia do programa.\\nA sua foi salva como \"Minha Pesquisa 1\"."),
+        std::string::npos)
+        << boxes;
+    EXPECT_EQ(boxes.find("\"Minha Pesquisa\" foi salva"), std::string::npos) << boxes;
 }
 
 TEST(UnansweredQuestionRun, ASignalToTheWindowKeepsTheSavedSearchOfTheName)

@@ -153,15 +153,16 @@ std::optional<qelValue> readSearchFile(const qelValue& file, const qelValue& dat
     return searchesOf(stored, databaseName);
 }
 
-// A change this copy made to a database's searches and has not saved yet: the search added
-// under `name` (nil for a removal of that name); whether it takes the place of the file's search of
-// its name, which this copy knew and the user agreed to replace (or removed); and, for a search
-// that was kept from taking the place of one (the question left unanswered), the name it was
-// given, whose series its free name is taken from and that the save tells the user.
+// A change this copy made to a database's searches and has not saved yet: the search added under
+// `name` (nil for a removal of that name); the file's search of its name that it takes the place
+// of, as this copy knew it there when the user agreed to replace it (or removed it), nil for none:
+// another copy's search saved under the name since stays; and, for a search that was kept from
+// taking the place of one (the question left unanswered), the name it was given, whose series its
+// free name is taken from and that the save tells the user.
 struct SearchChange {
     qelValue name;
     qelValue search;
-    bool replaces { false };
+    qelValue replaces;
     qelValue series;
 };
 
@@ -182,25 +183,43 @@ void noteChange(const qelValue& databaseName, const SearchChange& change)
 {
     PendingSearches& pending = pendingChanges()[qelPlatformPath(savedSearchPath(databaseName))];
     pending.database = databaseName;
+    SearchChange last = change;
+    for (const SearchChange& earlier : pending.changes) {
+        // A search removed, then one of its name added: the later change still takes its place.
+        if (earlier.name == change.name && last.replaces.isNil())
+            last.replaces = earlier.replaces;
+    }
     std::erase_if(pending.changes, [&](const SearchChange& earlier) { return earlier.name == change.name; });
-    pending.changes.push_back(change);
+    pending.changes.push_back(last);
 }
 
-// The names of the searches each file held as this copy last knew it (its last reading of the
-// file, or its last save there), by file as the system names it: a name the file holds at a save
-// that is not among them was saved by another copy since.
-std::map<std::string, qelValue>& knownNames()
+// The searches each file held as this copy last knew it (its last reading of the file, or its
+// last save there), by file as the system names it, each a copy as it was then: a search the file
+// holds at a save that is not among them was saved by another copy since.
+std::map<std::string, qelValue>& knownSearches()
 {
-    static std::map<std::string, qelValue> names;
-    return names;
+    static std::map<std::string, qelValue> searches;
+    return searches;
 }
 
 void noteKnown(const qelValue& path, const qelValue& searches)
 {
-    qelValue names = newSearchList();
+    qelValue known = newSearchList();
     for (int32_t i = 0; searches.type() == QEL_LIST_TYPE && i < qelCount(searches); ++i)
-        qelAddItem(names, qelGet(qelGet(searches, i), "Name"));
-    knownNames()[qelPlatformPath(path)] = names;
+        qelAddItem(known, qelCopy(qelGet(searches, i)));
+    knownSearches()[qelPlatformPath(path)] = known;
+}
+
+// The file's search of that name as this copy last knew it; nil when it knew none there.
+qelValue knownSearch(const qelValue& path, const qelValue& name)
+{
+    auto known = knownSearches().find(qelPlatformPath(path));
+    for (int32_t i = 0; known != knownSearches().end() && i < qelCount(known->second); ++i) {
+        qelValue search = qelGet(known->second, i);
+        if (qelGet(search, "Name") == name)
+            return search;
+    }
+    return qelNil;
 }
 
 // Whether a search of the list (of searches, or of names) is called so; `other` left out.
@@ -216,12 +235,13 @@ bool holdsName(const qelValue& list, const qelValue& name, const qelValue& other
     return false;
 }
 
-// The list with every search of that name taken out.
-void removeNamed(qelValue& list, const qelValue& name)
+// The list with every search of that name taken out; with `as` given, only those that hold what
+// it holds.
+void removeNamed(qelValue& list, const qelValue& name, const qelValue& as = qelNil)
 {
     for (int32_t i = qelCount(list) - 1; i >= 0; --i) {
         qelValue entry = qelGet(list, i);
-        if (qelGet(entry, "Name") == name)
+        if (qelGet(entry, "Name") == name && (as.isNil() || sameUserFileValue(entry, as)))
             qelListRemove(list, entry);
     }
 }
@@ -235,21 +255,22 @@ struct RenamedSearch {
     FreeNameCause cause;
 };
 
-// The list with the changes made in it: a removed name's searches out, an added search at the end
-// in place of the one of its name that it replaces. Another copy's search of an added one's name,
-// which this copy did not know, stays: with `renamed` given (a save), this copy's goes under the
-// first free name of its series (`own`, this copy's list, names taken too); without it (what a
-// list shows until the save) it shows under its own name beside the other. A search kept from
-// replacing one takes a free name of the series of the name it was given, and is listed in
-// *renamed with the name it is saved under, renamed here or not: the user is told that name once.
-void applyChanges(qelValue& list, const std::vector<SearchChange>& changes, std::vector<RenamedSearch>* renamed = nullptr,
-    const qelValue& own = qelNil)
+// The list with the changes made in it: a removed search out, an added search at the end in place
+// of the one of its name that it replaces, each as this copy knew it. Another copy's search of an
+// added one's name, which this copy did not know there (saved since, over the one this copy knew or
+// not), stays: with `renamed` given (a save), this copy's goes under the first free name of its
+// series (`own`, this copy's list, names taken too); without it (what a list shows until the save)
+// it shows under its own name beside the other. A search kept from replacing one takes a free name
+// of the series of the name it was given, and is listed in *renamed with the name it is saved
+// under, renamed here or not: the user is told that name once.
+void applyChanges(qelValue& list, const std::vector<SearchChange>& changes,
+    std::vector<RenamedSearch>* renamed = nullptr, const qelValue& own = qelNil)
 {
     if (renamed)
         renamed->clear();
     for (const SearchChange& change : changes) {
-        if (change.search.isNil() || change.replaces)
-            removeNamed(list, change.name);
+        if (!change.replaces.isNil())
+            removeNamed(list, change.name, change.replaces);
         if (change.search.isNil())
             continue;
         bool taken = holdsName(list, change.name);
@@ -261,9 +282,8 @@ void applyChanges(qelValue& list, const std::vector<SearchChange>& changes, std:
         qelValue series = kept ? change.series : change.name;
         qelValue savedAs = change.name;
         if (taken) {
-            savedAs = freeNameOfSeries(series, [&](const qelValue& name) {
-                return holdsName(list, name) || holdsName(own, name, change.search);
-            });
+            savedAs = freeNameOfSeries(series,
+                [&](const qelValue& name) { return holdsName(list, name) || holdsName(own, name, change.search); });
         }
         // A copy goes to the file: the search is renamed once the file holds it.
         qelValue saved = qelCopy(change.search);
@@ -361,26 +381,25 @@ bool addSavedSearch(const qelValue& databaseName, const qelValue& search)
     // question keeps it, and this search goes under the first free name of its series, as this
     // copy's list has them; the save takes the name against the file as it then stands, and tells
     // the user the name the search has there.
-    SearchChange change { name, search, false, qelNil };
+    qelValue path = savedSearchPath(databaseName);
+    SearchChange change { name, search, qelNil, qelNil };
     if (holdsName(cachedList, name)) {
+        // The search the user is asked about: the file's search of the name as this copy knows it.
+        qelValue asked = knownSearch(path, name);
         std::optional<bool> replace = confirmReplace();
         if (replace.has_value() && !*replace)
             return false;
-        if (!replace.has_value()) {
+        if (replace.has_value()) {
+            change.replaces = asked;
+        } else {
             change.series = name;
             change.name = freeNameOfSeries(name, [](const qelValue& taken) { return holdsName(cachedList, taken); });
             qelPut(search, "Name", change.name);
         }
     }
-    // The name is checked against the file as it stands now: its search of that name is replaced
-    // when this copy knew it there; one another copy saved since stays, and this one is saved
-    // under a free name (applyChanges). A file not readable now is taken as this copy knew it.
-    if (change.series.isNil()) {
-        auto known = knownNames().find(qelPlatformPath(savedSearchPath(databaseName)));
-        bool knownThere = known != knownNames().end() && holdsName(known->second, name);
-        std::optional<qelValue> now = fileSearches(databaseName);
-        change.replaces = knownThere && (!now || holdsName(*now, name));
-    }
+    // The save checks the name against the file as it then stands: the search the user agreed to
+    // replace goes; one another copy saved under the name since the question stays, and this one
+    // is saved under a free name (applyChanges).
     removeNamed(cachedList, change.name);
     qelAddItem(cachedList, search);
     noteChange(databaseName, change);
@@ -398,7 +417,8 @@ void removeSavedSearch(const qelValue& databaseName, const qelValue& search)
     if (!held)
         return;
     qelListRemove(cachedList, search);
-    noteChange(databaseName, { qelGet(search, "Name"), qelNil, true, qelNil });
+    qelValue name = qelGet(search, "Name");
+    noteChange(databaseName, { name, qelNil, knownSearch(savedSearchPath(databaseName), name), qelNil });
     saveSavedSearches();
 }
 
@@ -461,7 +481,7 @@ void saveWaitingSearchChanges()
 void releaseSavedSearches()
 {
     pendingChanges().clear();
-    knownNames().clear();
+    knownSearches().clear();
     cachedName = qelNil;
     cachedList = qelNil;
 }

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace savedSearchesTest {
 
 using namespace shelltest;
@@ -200,6 +202,36 @@ TEST_F(Searches, EntriesThatAreNoSearchesAreLeftOut)
     qelValue list = qelListOf({ search("A", {}), qelValue("texto"), qelTable(4, 100, 75), search("B", {}) });
     writeArchive(user / "PesqPais.DTT", { list });
     EXPECT_EQ(namesOf(loadSavedSearches("Paises")), (std::vector<std::string> { "A", "B" }));
+}
+
+// Another copy replaced a search this copy read ("A" with "2" for "1"): this copy's replacing
+// it (the user agreed to replace the one he saw) or deleting it leaves the other copy's, and a
+// replacement goes under the next free name.
+TEST_F(Searches, TheSearchAnotherCopyPutInPlaceOfTheOneThisCopyKnewStays)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        { "replaced", [] { addSavedSearch("Paises", search("A", { "3" })); }, { "A", "A 1" } },
+        { "deleted", [] { removeSavedSearch("Paises", qelGet(loadSavedSearches("Paises"), 0)); }, { "A" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        addSavedSearch("Paises", search("A", { "1" }));
+        restart();
+        EXPECT_EQ(namesOf(loadSavedSearches("Paises")), (std::vector<std::string> { "A" }));
+        writeArchive(user / "PesqPais.DTT", { qelListOf({ search("A", { "2" }) }) });
+        c.change();
+        restart();
+        qelValue stored = loadSavedSearches("Paises");
+        EXPECT_EQ(namesOf(stored), c.names);
+        EXPECT_STREQ(qelCString(qelGet(qelGet(qelGet(stored, 0), "Contents"), 0)), "2");
+        restart();
+        fs::remove(user / "PesqPais.DTT");
+    }
 }
 
 TEST(TrimBlanks, OnlyOuterBlanksGo)
