@@ -177,8 +177,11 @@ namespace {
                 int32_t ch = cp1252::decodeUtf8(utf8, pos);
                 if (ch < 0)
                     return "text is not valid UTF-8";
-                if (ch == 0)
-                    return "text has a NUL character";
+                // A control byte would reach the focused control as its key (ESC as Escape, a
+                // backspace as one): keys are what `key` lines are for.
+                if (ch < 0x20 || ch == 0x7F)
+                    return "text has the control byte " + withControlBytesEscaped(std::string(1, char(ch)))
+                        + " (a key is typed by a key line)";
             }
             action.text = utf8;
         } else if (verb == "answer") {

@@ -12,7 +12,8 @@
 //   key [MOD+]...NAME    a key pressed and released with modifiers shift+, ctrl+, alt+
 //                        (NAME as virtualKeyNamed takes it: Enter, F4, A, ...)
 //   text "..."           characters typed; \" and \\ are escapes; any character, as a desktop
-//                        gives what is typed (one that cp1252 lacks too: InputKind::Text)
+//                        gives what is typed (one that cp1252 lacks too: InputKind::Text),
+//                        but no control character (Escape, Tab, a line break are keys)
 //   answer N             the next message box is answered with button N (1, 2, 6 or 7)
 //   shot NAME            a screenshot NAME.png (letters, digits, '-', '_', '.'; no "..")
 //   close                the user closes the window

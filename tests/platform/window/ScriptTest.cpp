@@ -78,6 +78,11 @@ TEST(Script, ReportsTheFirstBadLine)
         { "text \"abc", "text has no closing quote" },
         { "text \"\\n\"", "text knows only the escapes" },
         { "text \"\xC3\"", "text is not valid UTF-8" },
+        // A control byte inside the quotes would be typed as its key; it is named, not played.
+        { "text \"abc\x1Bxyz\"", "text has the control byte \\x1B" },
+        { "text \"a\0b\""sv, "text has the control byte \\x00" },
+        { "text \"a\tb\"", "text has the control byte \\x09" },
+        { "text \"\x7F\"", "text has the control byte \\x7F" },
         { "answer 3", "answer expects 1 (OK), 2 (Cancel), 6 (Yes) or 7 (No)" },
         { "shot ../escape", "shot expects a file name" },
         { "shot a/b", "shot expects a file name" },
