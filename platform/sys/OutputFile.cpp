@@ -44,6 +44,7 @@ OutputError writeErrorOf(int code)
     case EFBIG:
         return OutputError::TooLarge;
     case ENXIO:
+    case EPIPE:
         return OutputError::NoReader;
     case EBADF:
         return OutputError::NotOpen;

@@ -4,6 +4,7 @@
 #include "platform/sys/Cp1252.h"
 #include "platform/sys/EndSignals.h"
 #include "platform/sys/LocalTime.h"
+#include "platform/sys/OutputFile.h"
 #include "platform/sys/ProgramExit.h"
 #include "platform/window/DrawnMessageBox.h"
 #include "platform/window/Keys.h"
@@ -107,7 +108,7 @@ void HeadlessBackend::setScriptFeed(std::FILE* input, std::FILE* output)
 {
     setScript(Script {});
     m_feedInput = input;
-    m_feedOutput = output;
+    m_feedOutput.setStream(output);
     // A stream of the system's (a pipe, a terminal) is waited on beside the wake-up's pipe: with
     // no buffer of its own, nothing it read waits unseen in the stream while the wait goes on.
     if (input && ::fileno(input) >= 0 && m_wakePipe[0] < 0 && ::pipe2(m_wakePipe, O_NONBLOCK | O_CLOEXEC) == 0)
@@ -144,16 +145,17 @@ std::optional<int> HeadlessBackend::feedByte()
 void HeadlessBackend::writeOffer()
 {
     ScreenOffer offer = m_offerLister ? m_offerLister() : ScreenOffer {};
-    std::fputs(offer.feedLines().c_str(), m_feedOutput);
+    m_feedOutput.append(offer.feedLines());
 }
 
 bool HeadlessBackend::readFeed(const std::string& prompt)
 {
     if (!m_feedInput)
         return false;
-    std::fputs((prompt + "\n").c_str(), m_feedOutput);
+    m_feedOutput.append(prompt + "\n");
     while (true) {
-        std::fflush(m_feedOutput);
+        if (!flushFeed())
+            return false;
         // A script line is a few dozen bytes; the bound keeps a driver gone wrong from filling
         // memory (what is beyond it is read and dropped, and the line is refused).
         constexpr size_t maxLine = 64 * 1024;
@@ -175,7 +177,7 @@ bool HeadlessBackend::readFeed(const std::string& prompt)
         // A line refused is told, and the run asks again: a driver waits for the prompt before
         // it sends its next line.
         if (tooLong) {
-            std::fputs(("@error the line is longer than 65536 bytes\n" + prompt + "\n").c_str(), m_feedOutput);
+            m_feedOutput.append("@error the line is longer than 65536 bytes\n" + prompt + "\n");
             continue;
         }
         if (c == EOF && line.empty()) {
@@ -188,7 +190,7 @@ bool HeadlessBackend::readFeed(const std::string& prompt)
         }
         auto parsed = Script::parseOne(line);
         if (auto* error = std::get_if<std::string>(&parsed)) {
-            std::fputs(("@error " + *error + "\n" + prompt + "\n").c_str(), m_feedOutput);
+            m_feedOutput.append("@error " + *error + "\n" + prompt + "\n");
             continue;
         }
         if (auto* action = std::get_if<ScriptAction>(&parsed)) {
@@ -202,6 +204,23 @@ bool HeadlessBackend::readFeed(const std::string& prompt)
             return true;
         }
     }
+}
+
+bool HeadlessBackend::flushFeed()
+{
+    FeedOutput::Outcome outcome = m_feedOutput.flush();
+    if (outcome == FeedOutput::Outcome::Failed && !m_feedOutputLost) {
+        // The driver reads the answers no more (it closed its end, or the output has no room):
+        // the run cannot go on, and ends as when its terminal hangs up, saving what its end
+        // saves, with the status of a program whose output could not be written.
+        m_feedOutputLost = true;
+        std::fprintf(stderr, "standard output: %s\n", outputErrorText(outputErrorOf(m_feedOutput.failureCode())));
+        std::fflush(stderr);
+        if (!endRequestsTaken())
+            exitProgram(1);
+        requestEnd(SIGHUP);
+    }
+    return outcome == FeedOutput::Outcome::Written;
 }
 
 void HeadlessBackend::stuck(const std::string& why)

@@ -28,6 +28,7 @@
 //   throws HeadlessStuck instead.
 
 #include "platform/window/Backend.h"
+#include "platform/window/FeedOutput.h"
 #include "platform/window/Messages.h"
 #include "platform/window/Script.h"
 
@@ -105,7 +106,10 @@ public:
     // Both streams stay the caller's; `input` is read unbuffered, a byte at a time as the lines
     // need, so that a wait for a line also ends at the system's request to end the program
     // (EndSignals.h), which wakes it: nothing more is read or released then, and a box waiting
-    // for its answer is answered as if closed.
+    // for its answer is answered as if closed. The answers are written as the run waits for the
+    // next line (FeedOutput.h); answers that cannot be written (the driver closed its end, or
+    // the output has no room) are told on standard error, and the program is asked to end as at
+    // SIGHUP, its status 1 (endStatus).
     void setScriptFeed(std::FILE* input, std::FILE* output);
     // What the "controls" line lists; without a lister it lists no form.
     void setOfferLister(std::function<ScreenOffer()> lister) { m_offerLister = std::move(lister); }
@@ -141,8 +145,9 @@ public:
 
     // Thread-safe: ends a wait for the feed's next line.
     void wake() override;
-    // 3 once the run stopped (the stuck handler asked the program to end), else 0.
-    int endStatus() const override { return m_stopped ? 3 : 0; }
+    // 3 once the run stopped (the stuck handler asked the program to end), 1 once a fed run's
+    // answers could not be written, else 0.
+    int endStatus() const override { return m_stopped ? 3 : m_feedOutputLost ? 1 : 0; }
 
     uint32_t now() override { return m_now; }
     gfx::Size screenSize() override { return m_options.screen; }
@@ -185,6 +190,9 @@ private:
     // The feed's next byte, EOF at its end; nothing once the program is asked to end.
     std::optional<int> feedByte();
     void writeOffer();
+    // Writes the answers gathered for the feed's driver; false when they could not be written
+    // all (the end asked for meanwhile, or the output lost, which asks for the end).
+    bool flushFeed();
     void mouseTo(int x, int y);
     void stuck(const std::string& why);
     void takeRaiseRequests();
@@ -209,7 +217,9 @@ private:
     // not played yet).
     int m_fedActions = 0;
     std::FILE* m_feedInput = nullptr;
-    std::FILE* m_feedOutput = nullptr;
+    FeedOutput m_feedOutput;
+    // Set when a write of the feed's answers failed: the run then ends as at a signal.
+    bool m_feedOutputLost = false;
     // Written by wake(), watched beside the feed's descriptor; made with the feed.
     int m_wakePipe[2] = { -1, -1 };
     std::function<ScreenOffer()> m_offerLister;

@@ -1,8 +1,9 @@
 // Every way the program ends is a status of the README's table, each way one row here, run on the
 // real program: a quit, each signal to end, the display gone and a second start end with 0; what
-// it printed that standard output did not take with 1; each refusal at the start with 2 (and the
-// start after one on the same user folder opens its window); a headless run that waits for input
-// its script does not give with 3, after the end's saves; a damaged content file with 255. No run
+// it printed that standard output did not take with 1 (a fed run's answers whose reader went away
+// too, after the end's saves); each refusal at the start with 2 (and the start after one on the
+// same user folder opens its window); a headless run that waits for input its script does not
+// give with 3, after the end's saves; a damaged content file with 255. No run
 // ends by a signal it was not sent.
 //
 // The rows run side by side, each a few lines of shell in a folder of its own under a bound of
@@ -152,6 +153,16 @@ TEST(ExitStatusRun, EveryWayTheProgramEndsIsTheStatusTheReadmeNames)
             + "until ls -l /proc/$pid/fd 2>/dev/null | grep -q '/fifo$'; do sleep 0.05; done\nkill -" + signal
             + " $pid\nwait $pid";
     };
+    // The driver sends the script and a line the run refuses, whose error tells that every line
+    // before it was played; it then closes its end of the answers, and sends one line more.
+    const std::string readerGone = "mkfifo feed answers\nexec 3<>feed\n" + headless
+        + "--script - <feed >answers 2>err.txt & pid=$!\nexec 4<answers\ncat s >&3\necho refused >&3\n"
+          "grep -m1 -q '^@error' <&4\nexec 4<&-\necho 'wait 10' >&3\nwait $pid";
+    // What the end saves: the appointment, and the preferences.
+    auto endSaved = [](const fs::path& folder) {
+        EXPECT_NE(fileText(folder / "user" / "Agenda.DTT").find("PENDENTE"), std::string::npos);
+        EXPECT_TRUE(fs::exists(folder / "user" / "PREFS.DAT"));
+    };
     // The rows that show something on the display, one after another on its one X server, so
     // that each finds the one window there is.
     const Row onTheDisplay[] = {
@@ -205,6 +216,9 @@ TEST(ExitStatusRun, EveryWayTheProgramEndsIsTheStatusTheReadmeNames)
         { "1: --version, standard output closed", 1, "\"$program\" --version >&- 2>err.txt", "standard output: " },
         { "1: a fed script's answers, standard output full", 1,
             "printf 'wait 10\\n' | " + headless + "--script - Agenda >/dev/full 2>err.txt", "standard output: " },
+        // The run ends as at a signal, after saving what the end saves.
+        { "1: a fed script's answers, their reader gone", 1, readerGone, "standard output: no process reads the pipe",
+            endSaved, typedAppointment },
         { "2: an unknown option", 2, headless + "--script s --nope 2>err.txt", "unknown option --nope" },
         // Agenda is the one word the program takes; any other word is refused rather than
         // ignored, and the agenda's word is read in any letter case: the agenda on its own ends
