@@ -248,6 +248,21 @@ bool waitForInputOrEnd(int fd)
     }
 }
 
+bool waitForOutputOrEnd(int fd)
+{
+    int event = watching.load() ? endEvent.load() : -1;
+    while (true) {
+        pollfd fds[2] = { { fd, POLLOUT, 0 }, { event, POLLIN, 0 } };
+        int ready = ::poll(fds, event >= 0 ? 2 : 1, -1);
+        if (ready < 0 && errno != EINTR)
+            return true;
+        if (ready > 0 && fds[0].revents != 0)
+            return true;
+        if (event >= 0 && shared->requested.load() != 0)
+            return false;
+    }
+}
+
 void runForkingCall(const std::function<void()>& call)
 {
     static std::once_flag once;

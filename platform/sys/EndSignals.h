@@ -63,6 +63,13 @@ void requestEnd(int signal);
 // For input that may never come (a pipe or a FIFO no one writes, a terminal). Safe on any thread.
 bool waitForInputOrEnd(int fd);
 
+// Waits until the descriptor takes output (room in a pipe, or a fault its write then tells: the
+// reader gone), or until the end is asked for while it takes none: false then. Unlike input,
+// output that the descriptor takes at once is written after the end too: only a wait is cut short.
+// For output to a reader that may stop reading (a driver that reads none of a fed run's answers).
+// Without a living EndSignals object the wait is the descriptor's alone. Safe on any thread.
+bool waitForOutputOrEnd(int fd);
+
 // Runs `call`, which makes a child process on this thread and waits for it (the window library's
 // system message box), with that child under the program's end rule: an end signal to the
 // program, or its requestEnd, ends the child at once (its wait returns, and the call with it:

@@ -1,6 +1,10 @@
 #include "platform/window/FeedOutput.h"
 
+#include "platform/sys/EndSignals.h"
+
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <ctime>
 #include <pthread.h>
@@ -59,8 +63,12 @@ FeedOutput::Outcome FeedOutput::flush()
     }
     size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t n = writeWithoutPipeSignal(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
+        if (!waitForOutputOrEnd(fd))
+            return Outcome::EndAsked;
+        // Why PIPE_BUF: a pipe that polls writable has a free page, which takes that much whole.
+        size_t chunk = std::min<size_t>(bytes.size() - done, PIPE_BUF);
+        ssize_t n = writeWithoutPipeSignal(fd, bytes.data() + done, chunk);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
             continue;
         if (n <= 0) {
             // A write that takes nothing and tells nothing: the device has no room.

@@ -2,9 +2,13 @@
 
 // What a fed run answers its driver (HeadlessBackend::setScriptFeed): the lines are gathered and
 // written whole when the run is about to wait for the driver's next line. The driver may stop
-// reading at any moment: a reader gone (the pipe's other end closed) is a failed write (EPIPE),
-// not the end of the process by SIGPIPE, so the run is told, and ends through its own end, saving
-// what it saves.
+// reading at any moment, and the run must still end as the system asks:
+// - a write that must wait (the pipe full) waits for the stream to take the bytes or for the end
+//   to be asked (EndSignals.h), whichever comes first, so a signal ends a run whose reader lets
+//   the pipe fill; the bytes go a pipe's atomic size at a time, which a pipe that polls writable
+//   takes without blocking;
+// - a reader gone (the pipe's other end closed) is a failed write (EPIPE), not the end of the
+//   process by SIGPIPE: the run is told, and ends through its own end, saving what it saves.
 // While the run is fed, this is the only writer of the stream: it writes to its descriptor
 // directly, past the stream's buffer. A stream without a descriptor (one in memory) is written
 // through its buffer and flushed.
@@ -19,6 +23,8 @@ class FeedOutput {
 public:
     enum class Outcome {
         Written,
+        // The end was asked for while the stream took nothing; what was gathered is dropped.
+        EndAsked,
         // A write failed (failureCode says why); nothing is written from then on.
         Failed,
     };

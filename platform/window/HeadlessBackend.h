@@ -107,7 +107,8 @@ public:
     // need, so that a wait for a line also ends at the system's request to end the program
     // (EndSignals.h), which wakes it: nothing more is read or released then, and a box waiting
     // for its answer is answered as if closed. The answers are written as the run waits for the
-    // next line (FeedOutput.h); answers that cannot be written (the driver closed its end, or
+    // next line (FeedOutput.h), a wait for room to write them ending at the request to end as
+    // the wait for a line does; answers that cannot be written (the driver closed its end, or
     // the output has no room) are told on standard error, and the program is asked to end as at
     // SIGHUP, its status 1 (endStatus).
     void setScriptFeed(std::FILE* input, std::FILE* output);

@@ -1,10 +1,10 @@
 // Every way the program ends is a status of the README's table, each way one row here, run on the
-// real program: a quit, each signal to end, the display gone and a second start end with 0; what
-// it printed that standard output did not take with 1 (a fed run's answers whose reader went away
-// too, after the end's saves); each refusal at the start with 2 (and the start after one on the
-// same user folder opens its window); a headless run that waits for input its script does not
-// give with 3, after the end's saves; a damaged content file with 255. No run
-// ends by a signal it was not sent.
+// real program: a quit, each signal to end (also while a fed run's driver reads none of its
+// answers), the display gone and a second start end with 0; what it printed that standard output
+// did not take with 1 (a fed run's answers whose reader went away too, after the end's saves);
+// each refusal at the start with 2 (and the start after one on the same user folder opens its
+// window); a headless run that waits for input its script does not give with 3, after the end's
+// saves; a damaged content file with 255. No run ends by a signal it was not sent.
 //
 // The rows run side by side, each a few lines of shell in a folder of its own under a bound of
 // its own (which ends the row's every process); those that show something on the display run one
@@ -158,6 +158,17 @@ TEST(ExitStatusRun, EveryWayTheProgramEndsIsTheStatusTheReadmeNames)
     const std::string readerGone = "mkfifo feed answers\nexec 3<>feed\n" + headless
         + "--script - <feed >answers 2>err.txt & pid=$!\nexec 4<answers\ncat s >&3\necho refused >&3\n"
           "grep -m1 -q '^@error' <&4\nexec 4<&-\necho 'wait 10' >&3\nwait $pid";
+    // The driver sends the script and ten thousand lines more, and reads none of the answers: once
+    // the run writes no more (half a pipe's worth written, the same count at the next look), it is
+    // sent the signal.
+    auto unread = [&](const char* signal) {
+        return "mkfifo answers\nexec 4<>answers\n{ cat s; yes 'wait 1' | head -10000; } >lines\n" + headless
+            + "--script - <lines >answers 2>err.txt & pid=$!\n"
+              "written() { sed -n 's/^wchar: //p' /proc/$pid/io; }\nbefore=-1\n"
+              "until now=$(written) && [ \"$now\" -ge 32768 ] && [ \"$now\" = \"$before\" ]; do before=$now; "
+              "sleep 0.1; done\nkill -"
+            + signal + " $pid\nwait $pid";
+    };
     // What the end saves: the appointment, and the preferences.
     auto endSaved = [](const fs::path& folder) {
         EXPECT_NE(fileText(folder / "user" / "Agenda.DTT").find("PENDENTE"), std::string::npos);
@@ -208,6 +219,12 @@ TEST(ExitStatusRun, EveryWayTheProgramEndsIsTheStatusTheReadmeNames)
         { "0: SIGHUP", 0, signalled("HUP"), "" },
         { "0: SIGTERM while the script is read from a FIFO no one writes", 0, signalledOnFifo("TERM"), "" },
         { "0: SIGINT while the script is read from a FIFO no one writes", 0, signalledOnFifo("INT"), "" },
+        { "0: SIGTERM while the driver reads none of a fed run's answers", 0, unread("TERM"), "", endSaved,
+            typedAppointment },
+        { "0: SIGINT while the driver reads none of a fed run's answers", 0, unread("INT"), "", endSaved,
+            typedAppointment },
+        { "0: SIGHUP while the driver reads none of a fed run's answers", 0, unread("HUP"), "", endSaved,
+            typedAppointment },
         { "0: a quit, its script written into a FIFO", 0,
             "mkfifo fifo\n" + headless + "--script fifo 2>err.txt & pid=$!\ncat s >fifo\nwait $pid", "", {},
             "wait 1500\nclose\nwait 300\nkey Enter\n" },
