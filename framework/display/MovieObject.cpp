@@ -336,7 +336,7 @@ void qelMovieObject::leavePlayingList(const char* notice)
         qelMovieObject* m = qelMovieOf(movie);
         if (m && m->m_device == m_device) {
             qelListRemove(s.playing, movie);
-            qelPostEvent(qelMakeMediaEvent(movie, qelStringValue(notice), int32_t(qelClockNow())));
+            qelPostWindowEvent(qelMakeMediaEvent(movie, qelStringValue(notice), int32_t(qelClockNow())));
             break;
         }
     }

@@ -75,7 +75,7 @@ void recordStart(const qelSoundBaseObject& sound)
 
 void qelPostMediaNotice(const qelValue& media, const char* notice, uint32_t time)
 {
-    qelPostEvent(qelMakeMediaEvent(media, qelStringValue(notice), int32_t(time)));
+    qelPostWindowEvent(qelMakeMediaEvent(media, qelStringValue(notice), int32_t(time)));
 }
 
 int32_t qelPositionSince(uint32_t start)

@@ -136,8 +136,7 @@ void qelWindowBase::post(int32_t type, uint32_t time, int32_t key, const qelValu
         event.x = input.lastX;
         event.y = input.lastY;
     }
-    // A full queue drops the event.
-    qelPostEvent(event);
+    qelPostWindowEvent(event);
 }
 
 void qelWindowBase::postCommand(uint32_t message, uint64_t wParam, int64_t lParam, uint32_t time, bool atOnce)
@@ -298,7 +297,7 @@ int64_t qelWindowBase::wheelMessage(uint64_t wParam, int64_t lParam, uint32_t ti
     event.y = convertY(pointParamY(lParam));
     event.key = wheelParamDelta(wParam);
     event.b = qelWindowValueFromHandle(handle);
-    qelPostEvent(event);
+    qelPostWindowEvent(event);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/window/WindowSystem.h"
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <utility>
 
@@ -28,6 +29,13 @@ struct Queue {
 };
 
 Queue queue;
+// The window's events that came while the pool was full, oldest first, after every queued one:
+// each enters the pool as a node frees up (so the list holds events only while the pool is
+// full), and the takes see them in their place.
+std::deque<qelEvent> kept;
+// Why a bound: a program that takes no events while input keeps coming must not fill memory;
+// this many is the largest queue the "EventLimit" setting may ask for.
+constexpr size_t kept_limit = 10000;
 int32_t timerId = 0;
 int32_t timerPeriod = 0;
 uint32_t lastInputTime = 0;
@@ -68,6 +76,23 @@ void makePool()
     }
 }
 
+// Puts the event at the queue's end in a free node; false when none is free.
+bool append(const qelEvent& event)
+{
+    Node* node = queue.freeList;
+    if (!node)
+        return false;
+    queue.freeList = node->next;
+    node->event = event;
+    node->next = nullptr;
+    node->previous = queue.tail;
+    (queue.tail ? queue.tail->next : queue.head) = node;
+    queue.tail = node;
+    return true;
+}
+
+// Takes the node out of the queue; the oldest event kept outside the pool takes its place at the
+// end.
 void unlink(Node* node)
 {
     (node->previous ? node->previous->next : queue.head) = node->next;
@@ -75,6 +100,8 @@ void unlink(Node* node)
     node->next = queue.freeList;
     node->previous = nullptr;
     queue.freeList = node;
+    if (!kept.empty() && append(kept.front()))
+        kept.pop_front();
 }
 
 Node* firstMatching(int32_t mask)
@@ -84,6 +111,13 @@ Node* firstMatching(int32_t mask)
             return node;
     }
     return nullptr;
+}
+
+// The first event kept outside the pool whose type has a bit in the mask: a loop that takes only
+// some kinds finds the one it waits for behind those it leaves.
+std::deque<qelEvent>::iterator firstKeptMatching(int32_t mask)
+{
+    return std::find_if(kept.begin(), kept.end(), [mask](const qelEvent& event) { return (event.type & mask) != 0; });
 }
 
 bool coalesces(int32_t type)
@@ -192,6 +226,12 @@ void takeEvent(qelEvent& event, int32_t mask, int32_t timeoutMs, bool remove)
             }
             return;
         }
+        if (auto at = firstKeptMatching(mask); at != kept.end()) {
+            event = *at;
+            if (remove)
+                kept.erase(at);
+            return;
+        }
         if (reachedAt) {
             event = qelNullEvent(int32_t(*reachedAt));
             return;
@@ -237,28 +277,45 @@ uint32_t qelClockNow()
     return system ? system->now() : 0;
 }
 
+namespace {
+
+// Puts the event in the place of the first queued one of its kind, for the kinds that replace
+// (the pool's and then those kept outside it); false when none is queued.
+bool replaceQueued(const qelEvent& event)
+{
+    if (!coalesces(event.type))
+        return false;
+    for (Node* node = queue.head; node; node = node->next) {
+        if (node->event.type == event.type) {
+            node->event = event;
+            return true;
+        }
+    }
+    for (qelEvent& queued : kept) {
+        if (queued.type == event.type) {
+            queued = event;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 int32_t qelPostEvent(const qelEvent& event)
 {
     if (!queue.nodes)
         makePool();
-    if (coalesces(event.type)) {
-        for (Node* node = queue.head; node; node = node->next) {
-            if (node->event.type == event.type) {
-                node->event = event;
-                return 1;
-            }
-        }
-    }
-    Node* node = queue.freeList;
-    if (!node)
-        return 0;
-    queue.freeList = node->next;
-    node->event = event;
-    node->next = nullptr;
-    node->previous = queue.tail;
-    (queue.tail ? queue.tail->next : queue.head) = node;
-    queue.tail = node;
-    return 1;
+    if (replaceQueued(event))
+        return 1;
+    return append(event) ? 1 : 0;
+}
+
+void qelPostWindowEvent(const qelEvent& event)
+{
+    if (qelPostEvent(event) || kept.size() >= kept_limit)
+        return;
+    kept.push_back(event);
 }
 
 void qelPostQuit()
@@ -284,6 +341,7 @@ void qelPeekEvent(qelEvent& event, int32_t mask, int32_t timeoutMs)
 
 void qelFlushEvents(int32_t mask)
 {
+    std::erase_if(kept, [mask](const qelEvent& event) { return (event.type & mask) != 0; });
     Node* node = queue.head;
     while (node) {
         Node* next = node->next;
@@ -344,6 +402,7 @@ void qelFreeEventQueue()
 {
     delete[] queue.nodes;
     queue = Queue {};
+    kept.clear();
     lastInputTime = 0;
     inactivityFired = false;
 }

@@ -2,9 +2,10 @@
 
 // The event queue: one per process, a fixed pool of "EventLimit" nodes (50 by default, brought
 // into [2, 10000]) made on first use and never grown. The window procedure and a few framework
-// operations post events; the main loop and every nested loop take them out, filtered by a mask
-// of event bits. When nothing queued matches, taking an event pumps the platform's messages,
-// whose window procedure posts new events.
+// operations post events (what the window posts while the pool is full is kept beyond it, in
+// order: qelPostWindowEvent); the main loop and every nested loop take them out, filtered by a
+// mask of event bits. When nothing queued matches, taking an event pumps the platform's
+// messages, whose window procedure posts new events.
 //
 // Mouse moves, drags and timer ticks replace the first queued event of their own kind instead of
 // piling up (the replaced event keeps its place), and so does a quit while a quit is queued.
@@ -22,6 +23,13 @@ struct Message;
 
 // 1 when the event is queued or merged, 0 when the pool is exhausted (the event is lost).
 int32_t qelPostEvent(const qelEvent& event);
+// Posts an event of the window's (the window procedure's translation of the user's input, a
+// timer, a command, a media notice) as qelPostEvent does, but one that the full pool refuses is kept, after every
+// queued event, instead of lost, as the window system keeps its messages until they are taken:
+// a loop that takes only some kinds of events (a press followed until its release) and leaves
+// the others for the main loop, while more come than the pool holds, still gets the release, and
+// the main loop everything else, in order.
+void qelPostWindowEvent(const qelEvent& event);
 // Posts the quit event; when the pool is full, flushes the whole queue and posts again.
 void qelPostQuit();
 // Moves the first queued event whose type has a bit in the mask into `event`, waiting up to

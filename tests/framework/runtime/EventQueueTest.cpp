@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -162,6 +163,52 @@ TEST(EventQueue, TimeOutZeroSeesAKeyStillInTheWindowsQueue)
         EXPECT_EQ(event.key, 'A') << remove;
         EXPECT_EQ(qelClockNow(), start) << remove;
         EXPECT_EQ(drain().size(), remove ? 0u : 1u);
+    }
+}
+
+// More keys than the pool holds come while a loop follows a press until its release (it takes
+// the release, and leaves the keys for the main loop): the release still reaches the loop, and
+// every key the main loop, in its order, as they came. So do keys beyond the pool that a look with
+// no time to wait passes on (a long task looking for a key that stops it).
+TEST(EventQueue, WhatTheWindowPostsBeyondAFullPoolIsKeptInItsOrder)
+{
+    for (bool looked : { false, true }) {
+        HeadlessFixture fixture;
+        fixture.setting("EventLimit", "4");
+        qelEvent event;
+        qelGetEvent(event, QEL_ALL_EVENTS, 0); // makes the pool
+        platform::WindowParams params { "t", 64, 48, false };
+        platform::WindowHandle window = fixture.system->window().create(params,
+            [](platform::WindowHandle, uint32_t id, uint64_t wParam, int64_t) -> int64_t {
+                if (id == platform::WM_KEYDOWN)
+                    qelPostWindowEvent(eventOf(QEL_KEY_DOWN_EVENT, 0, int32_t(wParam)));
+                else if (id == platform::WM_LBUTTONUP)
+                    qelPostWindowEvent(eventOf(QEL_MOUSE_UP_EVENT));
+                return 0;
+            });
+        platform::Pump& pump = fixture.system->pump();
+        for (char key : std::string("ABCDEFGHIJ"))
+            pump.post(window, platform::WM_KEYDOWN, uint64_t(key), 0);
+        pump.post(window, platform::WM_LBUTTONUP, 0, 0);
+        pump.post(window, platform::WM_KEYDOWN, 'K', 0);
+        if (looked) {
+            qelPeekEvent(event, QEL_KEY_DOWN_EVENT, 0);
+            EXPECT_EQ(event.key, 'A');
+        }
+        qelGetEvent(event, QEL_DRAG_EVENT | QEL_MOUSE_UP_EVENT, 1000);
+        EXPECT_EQ(event.type, QEL_MOUSE_UP_EVENT) << looked;
+        std::string taken;
+        while (true) {
+            qelGetEvent(event, QEL_ALL_EVENTS, 0);
+            if (event.type == 0)
+                break;
+            taken += char(event.key);
+        }
+        EXPECT_EQ(taken, "ABCDEFGHIJK") << looked;
+        // The pool itself still refuses what the program posts beyond it.
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(qelPostEvent(eventOf(QEL_KEY_DOWN_EVENT)), 1);
+        EXPECT_EQ(qelPostEvent(eventOf(QEL_KEY_DOWN_EVENT)), 0);
     }
 }
 
