@@ -14,7 +14,6 @@
 #include "framework/runtime/Settings.h"
 #include "framework/runtime/Stream.h"
 #include "framework/runtime/Table.h"
-#include "platform/sys/OutputFile.h"
 
 #include <algorithm>
 #include <string>
@@ -36,9 +35,14 @@ constexpr int64_t largestPreferencesFile = 64 * 1024;
 // this run holds in its place is not the user's, and is not written over it.
 bool unreadAtStart = false;
 
-// The table as it was encoded when the start took it (from the file, or the shipped one): a quit
-// whose table encodes the same changed nothing, and writes nothing over a file that is there.
-std::string bytesAtStart;
+// Whether the start read the preferences (loadPreferences): before it the table is the shipped
+// one, and written it would replace the user's.
+bool loaded = false;
+
+// The table as it was encoded when the start took it (from the file, or the shipped one), or as
+// this run last wrote it: a save whose table encodes the same has nothing new, and writes nothing
+// over a file that is there.
+std::string bytesKept;
 
 // The table's bytes as PREFS.DAT keeps them; empty when it cannot be encoded.
 std::string encodedPreferences(const qelValue& prefs)
@@ -145,37 +149,55 @@ void loadPreferences()
     }
     if (hasTable)
         qelPut(table, qelValue("Preferences"), prefs);
-    bytesAtStart = encodedPreferences(prefs);
+    bytesKept = encodedPreferences(prefs);
+    loaded = true;
+}
+
+namespace {
+
+// The table the program keeps the preferences in; nil without the content's global table.
+qelValue preferencesTable()
+{
+    qelValue table = qelLoadResource("GlobalTable");
+    qelValue prefs = qelTableOf(table) ? qelGet(table, qelValue("Preferences")) : qelNil;
+    return prefs.type() == QEL_TABLE_TYPE ? prefs : qelNil;
+}
+
+} // namespace
+
+namespace {
+
+// Whether the table holds what this run has not written: it changed since the start or the last
+// save, or there is no file. Unchanged, the file there stays as it is (another copy may have
+// saved its own since).
+bool preferencesChanged()
+{
+    if (!qelIsFullInstall())
+        return false;
+    qelValue prefs = preferencesTable();
+    if (prefs.isNil())
+        return false;
+    std::string bytes = encodedPreferences(prefs);
+    return bytes.empty() || bytes != bytesKept || !qelLocatedFileExists(preferencesPath());
+}
+
+} // namespace
+
+bool preferencesWaiting()
+{
+    return loaded && preferencesChanged();
 }
 
 bool savePreferences()
 {
-    if (!qelIsFullInstall())
-        return true;
-    qelValue table = qelLoadResource("GlobalTable");
-    qelValue prefs = qelTableOf(table) ? qelGet(table, qelValue("Preferences")) : qelNil;
-    if (prefs.type() != QEL_TABLE_TYPE)
+    if (!preferencesChanged())
         return true;
     // The table is encoded whole before the file is replaced, so a failed write keeps the old
-    // preferences.
-    qelValue path = preferencesPath();
-    if (unreadAtStart && !userFileUnreadable(path)) {
-        qelDebugOutput(qelValue("PREFS.DAT n\xe3o foi gravado: n\xe3o foi lido no in\xed" "cio\n"));
-        return true;
-    }
-    std::string bytes = encodedPreferences(prefs);
-    // Unchanged since the start: the file there stays as it is (another copy may have saved its
-    // own since); a missing one is made.
-    if (!bytes.empty() && bytes == bytesAtStart && qelLocatedFileExists(path))
-        return true;
-    bool written = false;
-    // Preferences that cannot be read are the user's still, and are not written over.
-    if (!userFileUnreadable(path) && !bytes.empty()) {
-        prepareUserFolder();
-        written = platform::outputWritten(platform::replaceFile(qelPlatformPath(path), bytes));
-    }
-    if (!written) {
-        qelMessageBox(qelValue("Aviso! N\xE3o foi poss\xEDvel salvar prefer\xEAncias no disco!"));
-    }
-    return written;
+    // preferences. Preferences the start could not read are the user's still, and are not
+    // written over.
+    std::string bytes = encodedPreferences(preferencesTable());
+    if (!saveUserFileBytes(preferencesPath(), bytes, "as prefer\xeancias", !unreadAtStart))
+        return false;
+    bytesKept = bytes;
+    return true;
 }

@@ -343,8 +343,23 @@ bool saveUserFile(const qelValue& path, const qelValue& value, const char* what)
     return mergeUserFile(path, nullptr, anyValue, [&](const std::optional<qelValue>&) { return value; }, what);
 }
 
-bool mergeUserFile(const qelValue& path, const char* asideName, const UserFileReader& reader, const UserFileMerge& merge,
-    const char* what, qelValue* written)
+namespace {
+
+// How a save makes what it writes from the file it holds: mergeUserFile's steps, or those of a
+// file written whole from bytes of its own (saveUserFileBytes).
+struct SaveSteps {
+    // The aside name of a damaged file (none: the reader takes every value).
+    const char* asideName;
+    // How the file's value is taken; none: the file is not read, and `merge` is given nil for it.
+    const UserFileReader* reader;
+    const UserFileMerge& merge;
+    // The file's bytes for the value `merge` gave; empty when it cannot be encoded.
+    std::function<std::string(const qelValue& value)> encode;
+    // False: a file there is kept as it is, and the save refused (its writer never read it).
+    bool replace;
+};
+
+bool saveUnderHold(const qelValue& path, const SaveSteps& steps, const char* what, qelValue* written)
 {
     // Why 5 s: a save of another copy holds the file for a write and two syncs, far less even on
     // a slow disk; a holder that keeps it longer is another program, and the save is refused
@@ -394,25 +409,30 @@ bool mergeUserFile(const qelValue& path, const char* asideName, const UserFileRe
             return refuse(SaveRefusal::TooLarge, "grande demais");
         if (why == platform::HoldError::Failed)
             return refuse(SaveRefusal::Unreadable, "n\xe3o pode ser lido");
+        // What the writer never read is the user's still: it is not written over.
+        if (hold.held() && !steps.replace)
+            return refuse(SaveRefusal::Unreadable, "n\xe3o foi lido no in\xed" "cio");
         std::optional<qelValue> current;
-        if (hold.held()) {
+        if (hold.held() && !steps.reader) {
+            current = qelNil;
+        } else if (hold.held()) {
             qelValue image = qelNewMemoryStream(const_cast<uint8_t*>(hold.data()), int32_t(hold.size()));
-            current = reader(readUserFile(image));
+            current = (*steps.reader)(readUserFile(image));
             if (!current) {
                 // Damaged: moved aside, and what follows is made where no file is, as when
                 // there was none.
-                if (!asideName || !moveUserFileAside(path, asideName))
+                if (!steps.asideName || !moveUserFileAside(path, steps.asideName))
                     return refuse(SaveRefusal::Unreadable, "danificado");
                 hold.release();
             }
         }
-        qelValue value = merge(current);
+        qelValue value = steps.merge(current);
         if (value.isNil()) {
             if (written)
                 *written = current ? *current : qelNil;
             return true;
         }
-        std::string bytes = archiveBytes(value);
+        std::string bytes = steps.encode(value);
         if (bytes.empty())
             return refuse(SaveRefusal::WriteFailed, "n\xe3o p\xf4" "de ser codificado");
         platform::OutputError outcome;
@@ -434,6 +454,23 @@ bool mergeUserFile(const qelValue& path, const char* asideName, const UserFileRe
         return true;
     }
     return refuse(SaveRefusal::Held, "em uso por outro programa");
+}
+
+} // namespace
+
+bool mergeUserFile(const qelValue& path, const char* asideName, const UserFileReader& reader, const UserFileMerge& merge,
+    const char* what, qelValue* written)
+{
+    return saveUnderHold(path, { asideName, &reader, merge, archiveBytes, true }, what, written);
+}
+
+bool saveUserFileBytes(const qelValue& path, const std::string& bytes, const char* what, bool replace)
+{
+    // The bytes are written as they are: the value merge answers only says that there is
+    // something to write.
+    UserFileMerge merge = [](const std::optional<qelValue>&) { return qelTrue; };
+    auto encode = [&](const qelValue&) { return bytes; };
+    return saveUnderHold(path, { nullptr, nullptr, merge, encode, replace }, what, nullptr);
 }
 
 namespace {

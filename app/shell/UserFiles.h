@@ -106,6 +106,14 @@ using UserFileMerge = std::function<qelValue(const std::optional<qelValue>& curr
 bool mergeUserFile(const qelValue& path, const char* asideName, const UserFileReader& reader, const UserFileMerge& merge,
     const char* what, qelValue* written = nullptr);
 
+// Writes the bytes as they are as the whole file at path (a user file kept as one encoded value
+// rather than an archive: the preferences), as saveUserFile writes its archive: under its hold,
+// never over a file that cannot be read, a refusal or a failure told as mergeUserFile tells it
+// (in a box naming `what` and why, or by the round that covers it). With `replace` false a file
+// that is there is kept as it is and the save refused: its writer could not read it (another
+// program held it all through), so what it would write in its place is not the user's.
+bool saveUserFileBytes(const qelValue& path, const std::string& bytes, const char* what, bool replace = true);
+
 // A round of saves that the program makes on its own, not at the user's word: the changes that an
 // earlier save could not write, tried again at a later save point (a screen left, the end). While
 // a round lives, each save it covers waits for a held file only as long as the round has left of

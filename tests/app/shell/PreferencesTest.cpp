@@ -292,7 +292,8 @@ TEST(Preferences, AFullDiskKeepsTheStoredFileAndWarns)
     const auto& boxes = f.ui.headless->messageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text.rfind("Aviso! N", 0), 0u) << boxes[0].text;
-    EXPECT_NE(boxes[0].text.find("no disco!"), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find("salvar as prefer\xeancias"), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find("O disco est\xe1 cheio"), std::string::npos) << boxes[0].text;
 
     // With room again, the change is written.
     EXPECT_TRUE(savePreferences());
