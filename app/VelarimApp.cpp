@@ -135,7 +135,6 @@ void VelarimApp::onStart()
     }
     clearStaleTemporaries();
     loadPreferences();
-    preferencesLoaded = true;
     if (standAloneAgenda) {
         qelValue data = qelTable(4, 100, 75);
         qelPut(data, qelValue("StandAlone"), qelTrue);
@@ -185,11 +184,9 @@ void VelarimApp::shutdown()
 
 void VelarimApp::saveUserFiles()
 {
+    // The preferences among them, once the start has read them: before, they are the shipped
+    // ones, which written would replace the user's (preferencesWaiting).
     velarimSaveAtEnd();
-    // Before the start read them, the preferences are the shipped ones: written then, they would
-    // replace the user's.
-    if (preferencesLoaded)
-        savePreferences();
 }
 
 void VelarimApp::fadeOutAtExit()

@@ -5,10 +5,10 @@
 // picture, loads the preferences and opens the first screen (the month view of the agenda when
 // only the agenda runs, else the intro or the main menu by "ShowIntro"); quitting asks "QuitDlg"
 // and goes only on a boolean true; its exit fades the screen out over "FadeTime" (and, with the
-// intro on, keeps it dark up to half a second unless a click or key comes) and saves the
-// preferences, which an internal error ending the program saves too (saveUserFiles). Every
-// screen left, the quit and the end save the changes that wait in the other user files
-// (WaitingChanges.h).
+// intro on, keeps it dark up to half a second unless a click or key comes). Every screen left,
+// the quit and the end save the changes that wait in the user files, and the quit and the end
+// the preferences (WaitingChanges.h), which an internal error ending the program saves too
+// (saveUserFiles).
 //
 // The command line's first word "Agenda" (exact case) runs the agenda alone: no intro, no
 // question on quitting, no disc asked for, and no content needed to start.
@@ -39,8 +39,6 @@ private:
     bool waitForContent();
     // The screen fades out to colour 1 as the program ends.
     void fadeOutAtExit();
-
-    bool preferencesLoaded = false;
 
     static constexpr int32_t fadeOutTransition = 13;
     static constexpr int32_t farewellWaitMs = 500;

@@ -4,6 +4,7 @@
 #include "app/personal/AgendaFile.h"
 #include "app/personal/SavedGames.h"
 #include "app/shell/MarkList.h"
+#include "app/shell/Preferences.h"
 #include "app/shell/UserFiles.h"
 #include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/StringObject.h"
@@ -21,28 +22,32 @@ constexpr int retryWaitMilliseconds = 0;
 // Why a second: the end must not keep a user, or a session ending, waiting on another program.
 constexpr int endWaitMilliseconds = 1000;
 
-// A user file that keeps the changes no save has written yet: whether some wait, and its save.
+// A user file that keeps the changes no save has written yet: whether some wait, its save, and
+// whether a screen left saves them or only the quit and the end do.
 struct WaitingFile {
     bool (*waiting)();
     void (*save)();
+    bool atScreenLeft;
 };
 
 const WaitingFile waitingFiles[] = {
-    { agendaHasChanges, [] { saveAgendaChanges(); } },
-    { markChangesWaiting, saveMarkList },
-    { savedSearchChangesWaiting, saveWaitingSearchChanges },
-    { savedGamesWaiting, [] { saveWaitingGames(); } },
+    { agendaHasChanges, [] { saveAgendaChanges(); }, true },
+    { markChangesWaiting, saveMarkList, true },
+    { savedSearchChangesWaiting, saveWaitingSearchChanges, true },
+    { savedGamesWaiting, [] { saveWaitingGames(); }, true },
+    { preferencesWaiting, [] { savePreferences(); }, false },
 };
 
 // Set when the user chose at the quit to go without the changes that could not be saved.
 bool goneWithout = false;
 
-// Saves every file's waiting changes in one round; what the round's refused saves would say.
-std::vector<std::string> saveWaiting(int waitMilliseconds, bool everyFile)
+// Saves the waiting changes in one round (at a screen left, those of the files saved there);
+// what the round's refused saves would say.
+std::vector<std::string> saveWaiting(int waitMilliseconds, bool everyFile, bool screenLeft)
 {
     UserFileSaveRound round(waitMilliseconds, everyFile);
     for (const WaitingFile& file : waitingFiles) {
-        if (file.waiting())
+        if ((file.atScreenLeft || !screenLeft) && file.waiting())
             file.save();
     }
     return round.refusals();
@@ -53,13 +58,13 @@ std::vector<std::string> saveWaiting(int waitMilliseconds, bool everyFile)
 void velarimSaveAfterView()
 {
     // A file refused again is still waiting: the quit names it.
-    saveWaiting(retryWaitMilliseconds, false);
+    saveWaiting(retryWaitMilliseconds, false, true);
 }
 
 void velarimSaveAtQuit()
 {
     for (;;) {
-        std::vector<std::string> refused = saveWaiting(endWaitMilliseconds, true);
+        std::vector<std::string> refused = saveWaiting(endWaitMilliseconds, true, false);
         if (refused.empty())
             return;
         std::string text = "Aviso!";
@@ -79,7 +84,7 @@ void velarimSaveAtEnd()
 {
     if (std::exchange(goneWithout, false))
         return;
-    for (std::string refusal : saveWaiting(endWaitMilliseconds, true)) {
+    for (std::string refusal : saveWaiting(endWaitMilliseconds, true, false)) {
         for (char& c : refusal) {
             if (c == '\n')
                 c = ' ';

@@ -191,4 +191,31 @@ TEST(PreferencesRun, PreferencesThatCannotBeWrittenOverAreKeptAndTold)
     }
 }
 
+// A driver whose lines are given answers the quit's question and then each box the program shows
+// as it comes, and ends its input at the first line asked for after them: the box that says the
+// preferences could not be saved reaches it as a line it answers, before the program asks for
+// anything more, and the quit so answered ends with status 0. The box is the quit's for every
+// user file not saved: it offers to try again, or to quit without the change (answered here).
+TEST(PreferencesRun, ThePreferencesNotSavedAtTheQuitAreABoxTheDriverAnswers)
+{
+    TempFolder root("velarim-prefs-fed");
+    const fs::path user = root / "user";
+    fs::create_directories(user / "PREFS.DAT" / "dentro");
+    FedRun run(root.path(), user);
+    ASSERT_TRUE(run.play(introTurned, okOrCancel)) << run.errors();
+    // The quit's question answered: what comes next is the box.
+    const std::string box = run.next();
+    EXPECT_EQ(box.rfind("@box 1 ", 0), 0u) << box << "\n" << run.errors();
+    EXPECT_TRUE(holds(box, "salvar as prefer\xC3\xAAncias em " + (user / "PREFS.DAT").string())) << box;
+    EXPECT_TRUE(holds(box, "Cancelar para sair sem salvar")) << box;
+    ASSERT_TRUE(run.give("answer 2"));
+    EXPECT_EQ(run.finish(okOrCancel, 0), 0) << run.errors();
+    EXPECT_TRUE(fs::is_directory(user / "PREFS.DAT" / "dentro"));
+    // The box the run showed is the one the driver answered, and it showed it once.
+    std::string shown = fileText(root / "shots" / "boxes.txt");
+    size_t at = shown.find("salvar as prefer\xC3\xAAncias");
+    EXPECT_NE(at, std::string::npos) << shown;
+    EXPECT_EQ(shown.find("salvar as prefer\xC3\xAAncias", at + 1), std::string::npos) << shown;
+}
+
 } // namespace preferencesRun
