@@ -14,6 +14,7 @@
 #include "platform/sys/Launch.h"
 #include "platform/sys/ProgramExit.h"
 #include "platform/sys/ProgramName.h"
+#include "platform/sys/Random.h"
 #include "platform/window/HeadlessBackend.h"
 #include "platform/window/Script.h"
 #include "platform/window/SdlBackend.h"
@@ -248,6 +249,11 @@ std::unique_ptr<platform::Backend> velarimMakeBackend(const velarimOptions& opti
     else
         platform::print::setSpoolerAddress(std::nullopt);
     if (!options.headless) {
+        // Each copy of the program draws numbers of its own (the quiz's resume codes among them):
+        // started alike, two copies on one user folder would offer the same codes. A headless run
+        // keeps the generator's first seed, so that a script played again draws what it drew
+        // before (a test's pictures, the explorer's states compared run with run).
+        platform::randomSeed(platform::processOwnSeed());
         std::string error;
         auto backend = platform::SdlBackend::create(&error);
         if (!backend)

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -137,21 +138,63 @@ bool savedGamesWaiting()
     return waitingGames().type() == QEL_TABLE_TYPE && qelCount(waitingGames()) > 0;
 }
 
+namespace {
+
+// A game of this copy's that went under another code than the one its reader was shown.
+struct RecodedGame {
+    qelValue code;
+    qelValue savedAs;
+};
+
+// Tells the reader the code that resumes the game, which another copy's game had taken.
+void tellRecoded(const RecodedGame& game)
+{
+    std::string text = std::string("J\xE1 existe uma partida salva com a senha ") + qelCString(game.code)
+        + " por outra c\xF3pia do programa.\nA sua foi salva com a senha " + qelCString(game.savedAs)
+        + ": \xE9 com ela que esta partida ser\xE1 retomada.";
+    qelNoticeBox(qelStringValueN(text.data(), int32_t(text.size())));
+}
+
+} // namespace
+
 bool saveWaitingGames()
 {
     if (!savedGamesWaiting())
         return true;
     qelValue waiting = waitingGames();
+    std::vector<RecodedGame> recoded;
+    bool noFreeCode = false;
     auto merge = [&](const std::optional<qelValue>& current) {
+        recoded.clear();
+        noFreeCode = false;
         qelValue games = current ? *current : quizTable();
         qelTableObject* table = qelTableOf(waiting);
-        for (int32_t slot = table->firstIndex(); slot >= 0; slot = table->nextIndex(slot))
-            qelPut(games, table->keyAt(slot), table->valueAt(slot));
+        // A code that another copy saved since this copy drew it keeps the other's game: this
+        // copy's goes under a code that neither the file nor this copy's games hold.
+        for (int32_t slot = table->firstIndex(); slot >= 0; slot = table->nextIndex(slot)) {
+            qelValue code = table->keyAt(slot);
+            if (qelContainsKey(games, code)) {
+                qelValue taken = qelCopy(games);
+                for (int32_t other = table->firstIndex(); other >= 0; other = table->nextIndex(other))
+                    qelPut(taken, table->keyAt(other), qelTrue);
+                qelValue savedAs = makeResumeCode(taken);
+                // No free code within the bound: the file is left as it is, and the game waits.
+                if (savedAs.isNil()) {
+                    noFreeCode = true;
+                    return qelValue();
+                }
+                recoded.push_back({ code, savedAs });
+                code = savedAs;
+            }
+            qelPut(games, code, table->valueAt(slot));
+        }
         return games;
     };
-    if (!mergeUserFile(savedGamesPath(), asideName, gamesOf, merge, "a partida"))
+    if (!mergeUserFile(savedGamesPath(), asideName, gamesOf, merge, "a partida") || noFreeCode)
         return false;
     waitingGames() = qelNil;
+    for (const RecodedGame& game : recoded)
+        tellRecoded(game);
     return true;
 }
 

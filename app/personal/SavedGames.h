@@ -28,7 +28,9 @@ qelValue readSavedGames();
 bool writeSavedGames(const qelValue& games);
 
 // Saves one game, under its resume code, into the file as it stands now (mergeUserFile): the
-// games saved before, another copy's among them, stay. False when it could not be saved (the old
+// games saved before, another copy's among them, stay. A code that another copy saved since this
+// one drew it stays the other's game: this game goes under a new code, which a notice box gives
+// the reader. False when it could not be saved (the old
 // file stays, and a message box tells the user what was not saved and where): the game then waits
 // for a later save (saveWaitingGames), and reads back meanwhile as if saved (readSavedGames).
 bool saveSavedGame(const qelValue& code, const qelValue& entry);

@@ -4,7 +4,7 @@
 // 214013 and 2531011 is added (modulo 2^32); each number is bits 16..30 of the new state, so
 // 0..32767. The same seed gives the same sequence on every machine, which keeps random screen
 // effects reproducible in tests. One process-wide generator stands for the library's rand and
-// srand; it starts seeded with 1.
+// srand; it starts seeded with 1, as the library's does, until the program seeds it.
 
 #include <cstdint>
 
@@ -34,5 +34,8 @@ private:
 Random& processRandom();
 int randomNext();
 void randomSeed(uint32_t seed);
+// A seed of this process's own: the real clock's nanoseconds and the process id mixed, so that two
+// copies started in the same instant still draw apart.
+uint32_t processOwnSeed();
 
 } // namespace platform

@@ -13,14 +13,17 @@
 #include "platform/sys/ChildProcess.h"
 #include "tests/support/BackgroundProcess.h"
 #include "tests/support/CommandOutput.h"
+#include "tests/support/DisplayWindow.h"
 #include "tests/support/FileText.h"
 #include "tests/support/HeldFile.h"
+#include "tests/support/PrivateDisplay.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -29,6 +32,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -278,6 +282,194 @@ TEST_F(SharedUserFolder, ARunThatChangesNothingWritesNoFile)
     ASSERT_EQ(before.size(), 7u);
     ASSERT_EQ(runCopy(root.path(), user, "full", readingEverything), 0) << qel::test::fileText(root / "full.err");
     EXPECT_EQ(userFilesIn(user), before);
+}
+
+namespace {
+
+// The quiz from the main menu, the saved game CODE resumed ("Próximo", the code typed, "Ok"),
+// then "Sair": the offer to keep the game shows the code it would be kept under.
+std::string gameLeft(const std::string& code)
+{
+    return "wait 1500\nclick 524 330\nwait 1500\nclick 560 446\nwait 1500\nclick 330 231\ntext \"" + code
+        + "\"\nclick 220 334\nwait 1500\nclick 210 446\nwait 1500\n";
+}
+
+// "Sim" keeps the game; then the quit.
+const char* const gameKept = "key Enter\nwait 1500\nclose\nwait 100\nkey Enter\n";
+
+// The saved game of CODE as qelc dumps the games: its screen and score, empty when not there.
+std::string savedGame(const std::string& games, const std::string& code)
+{
+    size_t at = games.find("(\"" + code + "\" (table ");
+    if (at == std::string::npos)
+        return std::string();
+    size_t end = games.find("))", at);
+    std::string entry = games.substr(at, end - at);
+    std::string shown;
+    for (const char* key : { "(\"Tela\" ", "(\"Score\" " }) {
+        size_t from = entry.find(key);
+        if (from != std::string::npos)
+            shown += entry.substr(from + std::strlen(key), entry.find(')', from) - from - std::strlen(key)) + " ";
+    }
+    return shown;
+}
+
+} // namespace
+
+// Two copies offer to keep their games under the same code (headless runs draw their codes alike),
+// and both keep them: the first copy's game stays under its code, and the second's goes under a
+// code the file does not hold, which its reader is told; no game replaces another.
+TEST_F(SharedUserFolder, AResumeCodeAnotherCopySavedFirstIsNeverReplaced)
+{
+    makeUserFile(root.path(), user / "Jogo.DTT",
+        R"((table ("ABCD" (table ("Tela" 10) ("Score" 40))) ("WXYZ" (table ("Tela" 20) ("Score" 90)))))");
+    auto first = startCopy(root.path(), user, "first", "-");
+    auto second = startCopy(root.path(), user, "second", "-");
+    ASSERT_TRUE(first && second);
+    std::string asked;
+    // Each copy's lines given as it asks for them: once it asks for the last, it has taken the
+    // ones before.
+    auto feed = [&](platform::ChildProcess& copy, const std::string& name, const std::string& script) {
+        for (const std::string& line : linesOf(script)) {
+            ASSERT_EQ(copy.readLine(asked, runLimitMs), platform::ChildProcess::Read::Line)
+                << qel::test::fileText(root / (name + ".err"));
+            ASSERT_TRUE(copy.writeLine(line));
+        }
+    };
+    // Both offers open, then each copy keeps its game in turn.
+    feed(*first, "first", gameLeft("ABCD"));
+    feed(*second, "second", gameLeft("WXYZ"));
+    feed(*first, "first", gameKept);
+    first->closeInput();
+    ASSERT_EQ(first->finish(runLimitMs), 0) << qel::test::fileText(root / "first.err");
+    feed(*second, "second", gameKept);
+    second->closeInput();
+    ASSERT_EQ(second->finish(runLimitMs), 0) << qel::test::fileText(root / "second.err");
+
+    const std::string games = dump(user / "Jogo.DTT");
+    EXPECT_EQ(savedGame(games, "ABCD"), "10 40 ") << games;
+    EXPECT_EQ(savedGame(games, "WXYZ"), "20 90 ") << games;
+    // The first copy's game under the code both offered.
+    EXPECT_EQ(savedGame(games, "AOFV"), "10 40 ") << games;
+    EXPECT_FALSE(holds(qel::test::fileText(root / "shots-first" / "boxes.txt"), "senha")) << "told nothing";
+    // The second's under the code its reader was told.
+    const std::string told = qel::test::fileText(root / "shots-second" / "boxes.txt");
+    const std::string said = "A sua foi salva com a senha ";
+    size_t at = told.find(said);
+    ASSERT_NE(at, std::string::npos) << told;
+    const std::string code = told.substr(at + said.size(), 4);
+    EXPECT_TRUE(holds(told, "senha AOFV por outra c\xC3\xB3pia")) << told;
+    EXPECT_NE(code, "AOFV");
+    EXPECT_EQ(savedGame(games, code), "20 90 ") << code << "\n" << games;
+}
+
+// A copy with a window beside a headless one, both offering to keep the same game at once: the
+// window draws its code from a seed of its own, so the two offers differ in their codes alone, and
+// both games are kept, each under the code its reader was shown. The window walks the headless
+// copy's pictures, awaiting each before the same action.
+TEST_F(SharedUserFolder, ACopyWithAWindowDrawsResumeCodesOfItsOwn)
+{
+    qel::test::PrivateDisplay display("1024x768x24", { "xwininfo", "xdotool", "xwd", "python3" });
+    ASSERT_TRUE(display.ready());
+    makeUserFile(root.path(), user / "Jogo.DTT", R"((table ("WXYZ" (table ("Tela" 20) ("Score" 90)))))");
+    // The headless copy's pictures, named for the moment each shows, and the window's action at it.
+    const std::vector<std::pair<std::string, std::string>> steps = { { "menu", "click 524 330" },
+        { "quiz", "click 560 446" }, { "resume", "click 330 231" }, { "field", "type WXYZ" },
+        { "code", "click 220 334" }, { "screen", "click 210 446" } };
+    std::string script;
+    for (const auto& [shot, action] : steps) {
+        script += "wait 1500\nshot " + shot + "\n";
+        script += action.rfind("click ", 0) == 0 ? action + "\n" : "text \"WXYZ\"\n";
+    }
+    script += "wait 1500\nshot offer\n";
+    auto headless = startCopy(root.path(), user, "headless", "-");
+    ASSERT_TRUE(headless);
+    std::string asked;
+    bool prompted = false;
+    // The lines given as the copy asks for them; it then asks again, having taken the last.
+    auto feed = [&](const std::string& lines) {
+        for (const std::string& line : linesOf(lines)) {
+            if (!std::exchange(prompted, false)) {
+                ASSERT_EQ(headless->readLine(asked, runLimitMs), platform::ChildProcess::Read::Line)
+                    << qel::test::fileText(root / "headless.err");
+            }
+            ASSERT_TRUE(headless->writeLine(line));
+        }
+        ASSERT_EQ(headless->readLine(asked, runLimitMs), platform::ChildProcess::Read::Line);
+        prompted = true;
+    };
+    feed(script);
+    const fs::path shots = root / "shots-headless";
+
+    std::string error;
+    const std::string suppressions = "suppressions=" + std::string(QEL_TEST_DATA) + "/../lsan.supp";
+    auto windowed = platform::ChildProcess::start({ programPath(), "--disk", diskPath() },
+        { { "VELARIM_USER_DIR", user.string() }, { "LSAN_OPTIONS", suppressions } }, root.string(),
+        (root / "window.err").string(), error);
+    ASSERT_TRUE(windowed) << error;
+    const std::string window = qel::test::shownWindow("Velarim 98", runLimitMs);
+    ASSERT_FALSE(window.empty()) << qel::test::fileText(root / "window.err");
+    auto xdotool = [&](const std::string& words) { commandOutput("timeout 10 xdotool " + words); };
+    // The pointer off the window, as in the headless copy before its first click: over a button
+    // it would light it.
+    xdotool("mousemove 0 0");
+    // Whether the window came to show the headless copy's picture SHOT, as SHOWS compares them.
+    using Shows = std::function<bool(const qel::test::WindowPicture&, const platform::gfx::Surface&)>;
+    auto awaited = [&](const std::string& shot, const Shows& shows) {
+        auto expected = platform::gfx::readPng((shots / (shot + ".png")).string());
+        EXPECT_TRUE(expected) << shot;
+        auto shown = [&] { return shows(qel::test::windowPicture(window), *expected); };
+        bool seen = expected && qel::test::pollUntil(shown, runLimitMs);
+        EXPECT_TRUE(seen) << "the window never showed " << shot << ": " << qel::test::fileText(root / "window.err");
+        return seen;
+    };
+    for (const auto& [shot, action] : steps) {
+        ASSERT_TRUE(awaited(shot, qel::test::showsAsIn));
+        if (action.rfind("click ", 0) == 0)
+            xdotool("mousemove --window " + window + " " + action.substr(6) + " click 1");
+        else
+            xdotool(action);
+    }
+    // The offer: the headless copy's picture but for the line that gives the code (its second
+    // line of text, "partida: AOFV").
+    const int codeTop = 226;
+    const int codeBottom = 250;
+    auto outsideTheCode = [&](const qel::test::WindowPicture& shown, const platform::gfx::Surface& offer) {
+        if (shown.width != offer.width() || shown.height != offer.height())
+            return false;
+        int differ = 0;
+        int differInCode = 0;
+        for (int y = 0; y < offer.height(); ++y) {
+            for (int x = 0; x < offer.width(); ++x) {
+                bool same = shown.pixels[size_t(y) * shown.width + x] == (offer.pixel(x, y) & 0xFFFFFF);
+                (y >= codeTop && y < codeBottom ? differInCode : differ) += same ? 0 : 1;
+            }
+        }
+        // Why: as showsAsIn allows, a few pixels for a caret.
+        constexpr int caretPixels = 200;
+        return differ < caretPixels && differInCode >= caretPixels;
+    };
+    ASSERT_TRUE(awaited("offer", outsideTheCode));
+
+    // The headless copy keeps its game first, then the window.
+    feed("key Enter\nwait 1500\nshot kept\nclose\nwait 100\nshot quit\nkey Enter\n");
+    headless->closeInput();
+    ASSERT_EQ(headless->finish(runLimitMs), 0) << qel::test::fileText(root / "headless.err");
+    xdotool("key Return");
+    ASSERT_TRUE(awaited("kept", qel::test::showsAsIn));
+    EXPECT_TRUE(qel::test::askWindowToClose(window));
+    ASSERT_TRUE(awaited("quit", qel::test::showsAsIn));
+    xdotool("key Return");
+    EXPECT_EQ(windowed->finish(runLimitMs), 0) << qel::test::fileText(root / "window.err");
+
+    // Three games: the one resumed, the headless copy's under the code of the generator's first
+    // seed, and the window's under a code of its own.
+    const std::string games = dump(user / "Jogo.DTT");
+    EXPECT_EQ(savedGame(games, "AOFV"), "20 90 ") << games;
+    size_t count = 0;
+    for (size_t at = games.find("(\"Tela\" 20)"); at != std::string::npos; at = games.find("(\"Tela\" 20)", at + 1))
+        ++count;
+    EXPECT_EQ(count, 3u) << games;
 }
 
 namespace {
