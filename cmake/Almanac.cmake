@@ -25,6 +25,7 @@
 #   disk/Media/DBCurio.dat, CVSbCatL.dtt, CDBIDLST.IDX
 #                                  the curiosities, their categories and their title index
 #   disk/Media/TimeLine.dat        the timeline's events
+#   disk/Media/TimeLineYears.dat   their years of deep time, beyond 32 bits, whole
 
 set(QEL_ALMANAC_DIR ${CMAKE_BINARY_DIR}/disk)
 set(QEL_ALMANAC_MEDIA ${QEL_ALMANAC_DIR}/Media)
@@ -338,14 +339,15 @@ add_custom_command(OUTPUT ${QEL_ALMANAC_MEDIA}/KeyWord.idx ${QEL_ALMANAC_MEDIA}/
     COMMENT "Almanac: KeyWord.idx, KeyWord.dat" VERBATIM)
 list(APPEND qel_almanac_outputs ${QEL_ALMANAC_MEDIA}/KeyWord.idx ${QEL_ALMANAC_MEDIA}/KeyWord.dat)
 
-# The timeline's events, checked against the era buttons of its screen.
-add_custom_command(OUTPUT ${QEL_ALMANAC_MEDIA}/TimeLine.dat
+# The timeline's events, checked against the era buttons of its screen, and their years beyond
+# 32 bits.
+add_custom_command(OUTPUT ${QEL_ALMANAC_MEDIA}/TimeLine.dat ${QEL_ALMANAC_MEDIA}/TimeLineYears.dat
     COMMAND ${CMAKE_COMMAND} -E make_directory ${QEL_ALMANAC_MEDIA}
     COMMAND diskbuild ltempo ${qel_almanac_data}/ltempo.tbl ${QEL_ALMANAC_CONTENT}/screens/LTempoHF.frm
             ${QEL_ALMANAC_MEDIA}
     DEPENDS diskbuild ${qel_almanac_data}/ltempo.tbl ${QEL_ALMANAC_CONTENT}/screens/LTempoHF.frm
     COMMENT "Almanac: TimeLine.dat" VERBATIM)
-list(APPEND qel_almanac_outputs ${QEL_ALMANAC_MEDIA}/TimeLine.dat)
+list(APPEND qel_almanac_outputs ${QEL_ALMANAC_MEDIA}/TimeLine.dat ${QEL_ALMANAC_MEDIA}/TimeLineYears.dat)
 
 add_custom_target(almanac_disk ALL DEPENDS ${qel_almanac_outputs})
 foreach(index IN LISTS qel_almanac_indexes)

@@ -18,6 +18,7 @@
 #include "framework/ui/Perform.h"
 
 #include <charconv>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -57,13 +58,16 @@ qelValue eventElement(const qelValue& archive, int32_t item, int32_t element)
     return qelGet(event, element);
 }
 
-// The year of deep time an event holds as decimal text ("-4500000000"); no year for any other
-// text.
-std::optional<int64_t> decimalYear(std::string_view text)
+// A year as decimal text ("-13500000000"); no year for any other text.
+std::optional<int64_t> decimalYear(const qelValue& text)
 {
+    if (!text.isString())
+        return std::nullopt;
+    const char* first = qelCString(text);
+    const char* last = first + qelCount(text);
     int64_t year = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), year);
-    if (error != std::errc() || end != text.data() + text.size())
+    auto [end, error] = std::from_chars(first, last, year);
+    if (error != std::errc() || end != last)
         return std::nullopt;
     return year;
 }
@@ -100,6 +104,10 @@ void LinhaTempoForm::open(const qelValue& data)
     m_timelineArchive = qelLocatedFileExists(path) ? qelOpenArchive(path, 0) : qelNil;
     qelArchiveObject* archive = qelArchiveOf(m_timelineArchive);
     m_entryCount = archive ? archive->count() : 0;
+    qelValue deepPath = qelLocateFile(timelinerecord::deepYearsName, "dat");
+    m_deepYears = archive && qelLocatedFileExists(deepPath)
+        ? timelineDeepYears(qelOpenArchive(deepPath, 0), m_timelineArchive, m_entryCount)
+        : TimelineDeepYears();
     m_yearSign = 1;
     m_topLine = -1;
     BarraMenuForm::open(data);
@@ -110,6 +118,7 @@ void LinhaTempoForm::open(const qelValue& data)
 void LinhaTempoForm::close()
 {
     m_timelineArchive = qelNil;
+    m_deepYears.clear();
     VLTextForm::close();
 }
 
@@ -317,7 +326,7 @@ void LinhaTempoForm::searchYear()
         m_yearSign = -1;
         showYearSign();
     }
-    TimelineStop stop = timelineFindYear(m_timelineArchive, m_entryCount, *year);
+    TimelineStop stop = timelineFindYear(m_timelineArchive, m_entryCount, *year, m_deepYears);
     qelValue button = eraButton(stop.era);
     if (button.isNil())
         return;
@@ -419,32 +428,62 @@ std::optional<int64_t> timelineTypedYear(const qelValue& text, int32_t sign)
     return sign < 0 ? -value : value;
 }
 
-TimelineStop timelineFindYear(const qelValue& archive, int32_t count, int64_t year)
+TimelineDeepYears timelineDeepYears(const qelValue& deepArchive, const qelValue& archive, int32_t count)
+{
+    TimelineDeepYears years;
+    qelArchiveObject* deep = qelArchiveOf(deepArchive);
+    for (int32_t n = 0; deep && n < deep->count(); ++n) {
+        qelValue entry = deep->get(n);
+        if (!qelListObjectOf(entry) || qelCount(entry) < timelinerecord::deepElementCount)
+            continue;
+        qelValue item = qelGet(entry, timelinerecord::deepItemElement);
+        std::optional<int64_t> year = decimalYear(qelGet(entry, timelinerecord::deepYearElement));
+        if (item.type() != QEL_INT_TYPE || !year)
+            continue;
+        int32_t number = int32_t(item.payload());
+        // Why: an entry counts only for an event of the timeline whose 32-bit year is this year
+        // held at the limit, so a file from another timeline cannot move an event out of its
+        // place in time (and the entries are at most one an event).
+        if (number < 0 || number >= count)
+            continue;
+        qelValue stored = eventElement(archive, number, yearElement);
+        if (stored.type() == QEL_INT_TYPE && int32_t(stored.payload()) == timelineStoredYear(*year))
+            years.emplace(number, *year);
+    }
+    return years;
+}
+
+TimelineStop timelineFindYear(const qelValue& archive, int32_t count, int64_t year, const TimelineDeepYears& deepYears)
 {
     TimelineStop stop;
     qelArchiveObject* object = qelArchiveOf(archive);
     if (!object || count <= 0)
         return stop;
     // Each event's year is read in place from its stored bytes; an event those bytes cannot
-    // tell is decoded whole, as the screen shows it.
+    // tell is decoded whole, as the screen shows it. A year held at the 32-bit limit is taken
+    // whole from the years beside the timeline when they have it.
     std::vector<qelEncodedElement> elements;
-    auto yearOf = [&](int32_t item) -> std::optional<int64_t> {
+    auto storedYear = [&](int32_t item) -> std::optional<int32_t> {
         std::string_view bytes;
         if (object->itemBytes(item, bytes)
             && qelReadEncodedList(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), elements)) {
-            if (elements.size() <= size_t(yearElement))
-                return std::nullopt;
-            const qelEncodedElement& element = elements[yearElement];
-            if (element.isInt)
-                return element.number;
-            return element.isString ? decimalYear(element.text) : std::nullopt;
+            if (elements.size() > size_t(yearElement) && elements[yearElement].isInt)
+                return elements[yearElement].number;
+            return std::nullopt;
         }
         qelValue eventYear = eventElement(archive, item, yearElement);
-        if (eventYear.type() == QEL_INT_TYPE)
-            return int32_t(eventYear.payload());
-        if (eventYear.isString())
-            return decimalYear(std::string_view(qelCString(eventYear), size_t(qelCount(eventYear))));
-        return std::nullopt;
+        if (eventYear.type() != QEL_INT_TYPE)
+            return std::nullopt;
+        return int32_t(eventYear.payload());
+    };
+    auto yearOf = [&](int32_t item) -> std::optional<int64_t> {
+        std::optional<int32_t> stored = storedYear(item);
+        if (stored && (*stored == INT32_MAX || *stored == -INT32_MAX)) {
+            auto whole = deepYears.find(item);
+            if (whole != deepYears.end())
+                return whole->second;
+        }
+        return stored;
     };
     int32_t item = 0;
     for (; item < count; ++item) {

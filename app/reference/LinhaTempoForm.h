@@ -18,7 +18,11 @@
 #include "app/shell/VLTextForm.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
+
+// The years beyond 32 bits of the events of deep time, by item.
+using TimelineDeepYears = std::map<int32_t, int64_t>;
 
 class LinhaTempoForm : public VLTextForm {
     VELARIM_CLASS(LinhaTempoForm, VLTextForm)
@@ -58,6 +62,8 @@ public:
     int32_t m_yearSign = 1;
     int32_t m_entryCount = 0;
     int32_t m_era = 0;
+    // The years held at the 32-bit limit in the archive, whole, from the file beside it.
+    TimelineDeepYears m_deepYears;
 
 private:
     // Takes the era of an era button and shows it from m_topLine (its first event when unset).
@@ -79,15 +85,21 @@ private:
 // sign (1 or -1). No digits: no year.
 std::optional<int64_t> timelineTypedYear(const qelValue& text, int32_t sign);
 
+// The years of deep time of the timeline's first count events, from the archive of years kept
+// beside it (TimelineRecords.h): item to year, for each entry whose event holds that year held at
+// the 32-bit limit; none for anything else (no archive, an entry of another timeline).
+TimelineDeepYears timelineDeepYears(const qelValue& deepArchive, const qelValue& archive, int32_t count);
+
 // Where a year search stops: the first item whose year is the year or later (the item count when
 // none is), and the era (0-5, or -1 when the item names none) of the item the scan stopped at.
-// An item's year is an integer or, for deep time, its decimal text (TimelineRecords.h); an item
-// with neither is passed over.
+// An item's year is its integer, or its year in deepYears when that integer is the 32-bit limit;
+// an item without an integer year is passed over.
 struct TimelineStop {
     int32_t item = 0;
     int32_t era = -1;
 };
-TimelineStop timelineFindYear(const qelValue& archive, int32_t count, int64_t year);
+TimelineStop timelineFindYear(
+    const qelValue& archive, int32_t count, int64_t year, const TimelineDeepYears& deepYears = {});
 
 // The first line of the page a search shows: the item found, or the last full page when fewer
 // than twelve events follow it (0 for a timeline shorter than a page).

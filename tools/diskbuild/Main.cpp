@@ -53,7 +53,8 @@
 //   diskbuild narration SOURCE SYNTHESISER MEDIADIR
 //                                           the screens' spoken help, each text spoken by the
 //                                           program SYNTHESISER (espeak-ng) (Narration.h)
-//   diskbuild ltempo SOURCE SCREEN MEDIADIR the timeline's events (TimeLine.dat), checked
+//   diskbuild ltempo SOURCE SCREEN MEDIADIR the timeline's events (TimeLine.dat) and their
+//                                           years beyond 32 bits (TimeLineYears.dat), checked
 //                                           against the era buttons of its screen (Timeline.h)
 //
 // Errors print a message on stderr, "FILE: reason" where a file is at fault, and end with status

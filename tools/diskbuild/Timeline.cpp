@@ -70,7 +70,10 @@ void checkScreen(const std::string& screenPath, const std::vector<std::pair<int3
     }
 }
 
-void readEvents(const std::string& sourcePath, std::vector<TimelineEvent>& events, std::vector<qelValue>* items)
+// The events of the table; with items, also the archive items of TimeLine.dat and, in deepYears,
+// those of its years beyond 32 bits.
+void readEvents(const std::string& sourcePath, std::vector<TimelineEvent>& events, std::vector<qelValue>* items,
+    std::vector<qelValue>* deepYears)
 {
     std::string error;
     qelValue source = readNotationFile(sourcePath, error);
@@ -117,15 +120,20 @@ void readEvents(const std::string& sourcePath, std::vector<TimelineEvent>& event
             if (items) {
                 std::vector<qelValue> fields(timelinerecord::elementCount);
                 fields[timelinerecord::itemElement] = item;
-                // Why: dates of deep time lie beyond 32 bits, which an integer element holds;
-                // their decimal text keeps them whole for the year search.
-                fields[timelinerecord::yearElement] = year >= INT32_MIN && year <= INT32_MAX
-                    ? qelValue(int32_t(year))
-                    : qelStringValue(std::to_string(year).c_str());
+                // Why: the year is a 32-bit integer in every event, as every reader of the
+                // timeline takes it; a date of deep time is held at the limit there
+                // (timelineStoredYear says why that value) and kept whole beside it.
+                fields[timelinerecord::yearElement] = timelineStoredYear(year);
                 fields[timelinerecord::dateElement] = qelStringValue(label.c_str());
                 fields[timelinerecord::lineElement] = qelStringValueN(line.data(), int32_t(line.size()));
                 fields[timelinerecord::eraElement] = era + 1;
                 items->push_back(recordList(fields));
+                if (timelineStoredYear(year) != year) {
+                    std::vector<qelValue> deep(timelinerecord::deepElementCount);
+                    deep[timelinerecord::deepItemElement] = item;
+                    deep[timelinerecord::deepYearElement] = qelStringValue(std::to_string(year).c_str());
+                    deepYears->push_back(recordList(deep));
+                }
             }
         }
     }
@@ -136,7 +144,7 @@ void readEvents(const std::string& sourcePath, std::vector<TimelineEvent>& event
 bool readTimeline(const std::string& sourcePath, std::vector<TimelineEvent>& events, std::string& error)
 {
     try {
-        readEvents(sourcePath, events, nullptr);
+        readEvents(sourcePath, events, nullptr, nullptr);
     } catch (const Failure& failure) {
         error = failure.message;
         return false;
@@ -157,7 +165,8 @@ bool buildTimeline(
     try {
         std::vector<TimelineEvent> events;
         std::vector<qelValue> items;
-        readEvents(sourcePath, events, &items);
+        std::vector<qelValue> deepYears;
+        readEvents(sourcePath, events, &items, &deepYears);
         std::vector<std::pair<int32_t, int32_t>> ranges(eraCount, { -1, -1 });
         for (const TimelineEvent& event : events) {
             auto& range = ranges[size_t(event.era - 1)];
@@ -167,6 +176,10 @@ bool buildTimeline(
         }
         checkScreen(screenPath, ranges);
         if (!writeArchiveFile(mediaFolder + "/TimeLine.dat", items, error))
+            return false;
+        // Written even when empty, so that the disk holds the years of its own timeline and never
+        // a file an earlier build left.
+        if (!writeArchiveFile(mediaFolder + "/" + timelinerecord::deepYearsName + ".dat", deepYears, error))
             return false;
     } catch (const Failure& failure) {
         error = failure.message;

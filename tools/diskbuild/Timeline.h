@@ -3,13 +3,14 @@
 // The timeline's content, from content/almanac/data/ltempo.tbl: six eras in order, each a table
 // with "Nome" (its button on the screen) and "Eventos", the era's events in time order, each
 // (list year text) or (list year date text). The year is an integer, negative before Christ, or
-// a decimal text for dates of deep time beyond 32 bits (kept as that text on the disk); the date
-// is the line's label, by default the year itself ("1500", "500 a.C.").
+// a decimal text for dates of deep time beyond 32 bits; the date is the line's label, by default
+// the year itself ("1500", "500 a.C.").
 //
 //   diskbuild ltempo SOURCE SCREEN MEDIA
 //
-// writes MEDIA/TimeLine.dat: item n the n-th event, [n, year, date, "date - text", era 1-6]
-// (app/reference/records/TimelineRecords.h), and checks that the era buttons of the timeline's
+// writes MEDIA/TimeLine.dat: item n the n-th event, [n, year, date, "date - text", era 1-6], the
+// year a 32-bit integer held at the limit for deep time, and MEDIA/TimeLineYears.dat: those years
+// whole, [item, "year"] (app/reference/records/TimelineRecords.h); and checks that the era buttons of the timeline's
 // screen SCREEN ("TypeID", "Begin", "End") hold the eras as the table numbers them. The build stops at an era out of order, an event earlier
 // than the one before it, a line longer than the screen's row, a button that does not match its
 // era, or more events than the word search can number.

@@ -1,5 +1,7 @@
 #include "app/reference/records/TimelineRecords.h"
 
+#include <climits>
+
 namespace {
 
 // The eras' button names, in era order; each era's picture is the screen's property "<name>Img".
@@ -32,4 +34,17 @@ const char* timelineEraName(int32_t era)
 const char* timelineEraTitle(int32_t era)
 {
     return era >= 0 && era < timelinerecord::eraCount ? eraTitles[era] : "";
+}
+
+int32_t timelineStoredYear(int64_t year)
+{
+    // Why -INT32_MAX and not INT32_MIN: a reader that takes the typed year in 32 bits asks at
+    // lowest for -INT32_MAX (the largest number it holds, times the sign of "AC"), so the events
+    // held there are still the ones such a search finds for a year beyond its reach. Held at the
+    // limit, they also still come before every later event, in the time order the search scans.
+    if (year < -INT32_MAX)
+        return -INT32_MAX;
+    if (year > INT32_MAX)
+        return INT32_MAX;
+    return int32_t(year);
 }

@@ -387,6 +387,71 @@ TEST_F(Timeline, TheSearchOnAThreeThousandEventTimelineFindsEveryYear)
     EXPECT_EQ(timelinePageStart(3, 5), 0) << "a timeline shorter than a page";
 }
 
+// Deep time: the first era's events lie 13.5 to 2 billion years back, four of them beyond 32
+// bits. The timeline holds a 32-bit year for each, -2147483647 (the lowest a year typed in 32
+// bits reaches: its largest number, before Christ) for those beyond; the archive beside it keeps
+// them whole. The search finds each event by its own year with those years, and without them
+// every year beyond 32 bits finds the first of them, as a reader of the timeline alone does.
+TEST_F(Timeline, TheYearsOfDeepTimeAreFoundByTheYearsKeptBesideTheTimeline)
+{
+    const int64_t deepYears[5] = { -13500000000, -4600000000, -4500000000, -3000000000, -2000000000 };
+    const int32_t lowest32 = -2147483647;
+    // The screen lets its files go while the test writes them.
+    form->close();
+    {
+        qelValue archive = qelCreateArchive(qelStringValue((root / "Media" / "TimeLine.dat").string().c_str()), 0);
+        int32_t item = 0;
+        for (int32_t era = 0; era < 6; ++era) {
+            for (int32_t n = 0; n < eraSizes[era]; ++n, ++item) {
+                int32_t year = item < 4 ? lowest32 : item == 4 ? int32_t(deepYears[4]) : -4000 + 100 * item;
+                qelArchiveOf(archive)->add(eventOf(item, year, era + 1));
+            }
+        }
+        ASSERT_TRUE(qelArchiveOf(archive)->flush());
+    }
+    auto writeYears = [&](const char* entries) {
+        qelValue archive = qelCreateArchive(qelStringValue((root / "Media" / "TimeLineYears.dat").string().c_str()), 0);
+        ASSERT_NE(qelArchiveOf(archive), nullptr);
+        qelValue list = UiFixture::read(entries);
+        for (int32_t n = 0; n < qelCount(list); ++n)
+            qelArchiveOf(archive)->add(qelGet(list, n));
+        ASSERT_TRUE(qelArchiveOf(archive)->flush());
+    };
+    struct Case {
+        const char* typed;
+        const char* era;
+        int32_t top;
+    };
+    auto searchAll = [&](const char* files, std::initializer_list<Case> cases) {
+        form->open(UiFixture::read("(table (\"NoFade\" true))"));
+        for (const Case& c : cases) {
+            form->mouseDown(5, 5, 0, 1);
+            search(c.typed, c.era);
+            EXPECT_EQ(form->m_topLine, c.top) << files << ": " << c.typed << " " << c.era;
+            EXPECT_EQ(form->m_era, c.top < eraSizes[0] ? 0 : 1) << files << ": " << c.typed << " " << c.era;
+        }
+    };
+    // Items 0 to 3 whole, in any order; item 5's entry is of another timeline (item 5 holds the
+    // year -3500, not the limit) and item 90 is none of this one; the entries that are no
+    // (item "year") are passed over.
+    writeYears("(list (list 3 \"-3000000000\") (list 0 \"-13500000000\") (list 1 \"-4600000000\")"
+               " (list 2 \"-4500000000\") (list 5 \"-9000000000\") (list 90 \"-9000000000\")"
+               " (list 1 -4) (list \"2\" \"-1\") (list 3) 17 (list 3 \"-3e9\"))");
+    searchAll("with the years beside",
+        { { "-13500000000", "AC", 0 }, { "-13500000001", "DC", 0 }, { "-13000000000", "DC", 1 },
+            { "4600000000", "AC", 1 }, { "4550000000", "AC", 2 }, { "4500000000", "AC", 2 },
+            { "3000000001", "AC", 3 }, { "3000000000", "AC", 3 }, { "2999999999", "AC", 4 },
+            { "2147483647", "AC", 4 }, { "2000000000", "AC", 4 }, { "1999999999", "AC", 5 },
+            { "9000000000", "AC", 1 } });
+    form->close();
+    fs::remove(root / "Media" / "TimeLineYears.dat");
+    searchAll("alone",
+        { { "-13500000000", "AC", 0 }, { "4500000000", "AC", 0 }, { "3000000000", "AC", 0 },
+            { "2147483647", "AC", 0 }, { "2147483646", "AC", 4 }, { "2000000000", "AC", 4 },
+            { "1999999999", "AC", 5 } });
+    EXPECT_TRUE(recordedErrors().empty());
+}
+
 TEST_F(Timeline, TheHistoryTableRestoresTheEraAndTheLine)
 {
     press("AC");
