@@ -406,9 +406,9 @@ std::optional<int64_t> timelineTypedYear(const qelValue& text, int32_t sign)
 {
     if (!text.isString())
         return std::nullopt;
+    // The field gives the text as typed, nothing after it: an 11-character text is a year of 11
+    // characters (the Big Bang's 13500000000, or -4500000000) and is read whole, not cut by 2.
     std::string typed(qelCString(text), size_t(qelCount(text)));
-    if (typed.size() == 11)
-        typed.resize(9);
     size_t at = 0;
     while (at < typed.size() && (typed[at] == ' ' || (typed[at] >= '\t' && typed[at] <= '\r')))
         ++at;
@@ -416,8 +416,9 @@ std::optional<int64_t> timelineTypedYear(const qelValue& text, int32_t sign)
     if (at < typed.size() && (typed[at] == '+' || typed[at] == '-'))
         negative = typed[at++] == '-';
     const size_t firstDigit = at;
-    // Why: years of deep time pass 32 bits (the field takes ten digits); a longer run of digits
-    // is held at the 64-bit limit, so it can neither overflow nor wrap into the other era.
+    // Why: years of deep time pass 32 bits (the field takes eleven digits and a minus); a longer
+    // run of digits is held at the 64-bit limit, so it can neither overflow nor wrap into the
+    // other era.
     int64_t value = 0;
     for (; at < typed.size() && typed[at] >= '0' && typed[at] <= '9'; ++at)
         value = value > (INT64_MAX - 9) / 10 ? INT64_MAX : value * 10 + (typed[at] - '0');

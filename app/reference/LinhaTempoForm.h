@@ -78,9 +78,9 @@ private:
     qelValue control(const char* name);
 };
 
-// The year typed into the search field as the search takes it: a text of exactly 11 characters
-// loses its last 2; then leading blanks, an optional sign and the digits up to the first other
-// character, in 64 bits (the years of deep time pass 32), held at the 64-bit limit. A typed minus
+// The year typed into the search field as the search takes it, whole: leading blanks, an optional
+// sign and the digits up to the first other character, in 64 bits (the years of deep time pass
+// 32), held at the 64-bit limit. A typed minus
 // makes it a year before Christ whichever era button is chosen; otherwise it is the number times
 // sign (1 or -1). No digits: no year.
 std::optional<int64_t> timelineTypedYear(const qelValue& text, int32_t sign);

@@ -3,7 +3,8 @@
 # category the entries' table should, an entry naming a picture that no media record has or a
 # sub-category its table does not declare, a media picture that was never drawn, a curiosity of
 # an unknown category or with a title given twice; a timeline event earlier than the one before
-# it, or a timeline screen whose era button does not hold its era's events.
+# it, or a timeline screen whose era button does not hold its era's events or whose year field
+# cannot take the longest year.
 # A desktop icon of a size its shapes cannot be scaled to, or of a name the table lacks. A folder of
 # PNG pictures that holds none, or a file in it that is no PNG. Credits of a data set without its
 # line in Portuguese. A country's divisions that do not say which country they divide. A
@@ -87,6 +88,8 @@ foreach(era RANGE 5)
     string(APPEND timeline " (table (\"Nome\" \"${name}\") (\"Eventos\" (list (list ${year} \"Um fato\"))))")
     string(APPEND screen " (\"${name}\" (control (\"Class\" \"Button\") (\"TypeID\" ${era}) (\"Begin\" ${era}) (\"End\" ${era})))")
 endforeach()
+# The year field takes the longest year, "-5000".
+string(APPEND screen " (\"What2Find\" (control (\"Class\" \"TextField\") (\"Name\" \"What2Find\") (\"MaxLength\" 5)))")
 file(WRITE ${WORK}/LTempoHF.frm "${screen})\n")
 file(WRITE ${WORK}/data/ltempo.tbl "${timeline})))\n")
 execute_process(COMMAND ${DISKBUILD} ltempo ${WORK}/data/ltempo.tbl ${WORK}/LTempoHF.frm ${WORK}/media
@@ -94,7 +97,7 @@ execute_process(COMMAND ${DISKBUILD} ltempo ${WORK}/data/ltempo.tbl ${WORK}/LTem
 if(NOT status EQUAL 0 OR NOT EXISTS ${WORK}/media/TimeLine.dat)
     message(FATAL_ERROR "a sound timeline was refused: ${errors}")
 endif()
-file(REMOVE ${WORK}/media/TimeLine.dat)
+file(REMOVE ${WORK}/media/TimeLine.dat ${WORK}/media/TimeLineYears.dat)
 string(REPLACE "1600" "900" disordered "${timeline}")
 file(WRITE ${WORK}/data/ltempo.tbl "${disordered})))\n")
 expect_failure("a timeline event out of order" "ltempo.tbl: era 5 event 1: earlier than the event before it"
@@ -104,7 +107,11 @@ file(WRITE ${WORK}/LTempoHF.frm "${wrong})\n")
 file(WRITE ${WORK}/data/ltempo.tbl "${timeline})))\n")
 expect_failure("an era button that does not hold its era" "the button IdadeM.*dia must hold \\(\"TypeID\" 3\\) \\(\"Begin\" 3\\) \\(\"End\" 3\\)"
     ${DISKBUILD} ltempo ${WORK}/data/ltempo.tbl ${WORK}/LTempoHF.frm ${WORK}/media)
-if(EXISTS ${WORK}/media/TimeLine.dat)
+string(REPLACE "(\"MaxLength\" 5)" "(\"MaxLength\" 4)" short "${screen}")
+file(WRITE ${WORK}/LTempoHF.frm "${short})\n")
+expect_failure("a year field too short for a year" "the year field What2Find must take 5 characters"
+    ${DISKBUILD} ltempo ${WORK}/data/ltempo.tbl ${WORK}/LTempoHF.frm ${WORK}/media)
+if(EXISTS ${WORK}/media/TimeLine.dat OR EXISTS ${WORK}/media/TimeLineYears.dat)
     message(FATAL_ERROR "a refused timeline left its archive")
 endif()
 

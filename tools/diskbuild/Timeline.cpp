@@ -11,6 +11,7 @@
 #include "platform/sys/File.h"
 #include "tools/diskbuild/Sources.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -47,7 +48,10 @@ std::string yearLabel(int64_t year)
     return year < 0 ? std::to_string(-year) + " a.C." : std::to_string(year);
 }
 
-void checkScreen(const std::string& screenPath, const std::vector<std::pair<int32_t, int32_t>>& ranges)
+// The screen's era buttons hold the eras' ranges of items, and its year field, where it has one,
+// takes the longest year of the timeline as typed, its minus included.
+void checkScreen(
+    const std::string& screenPath, const std::vector<std::pair<int32_t, int32_t>>& ranges, size_t longestYear)
 {
     std::string error;
     qelValue screen = readNotationFile(screenPath, error);
@@ -67,6 +71,16 @@ void checkScreen(const std::string& screenPath, const std::vector<std::pair<int3
         if (number("TypeID") != era || number("Begin") != begin || number("End") != end)
             throw Failure { where + " must hold (\"TypeID\" " + std::to_string(era) + ") (\"Begin\" "
                 + std::to_string(begin) + ") (\"End\" " + std::to_string(end) + ")" };
+    }
+    // Why: the field refuses a key past its "MaxLength" (a limit that is no integer refuses every
+    // key), so a year longer than that could never be typed, and its event never searched.
+    qelValue yearField = field(screen, "What2Find");
+    qelEncodedFields fields;
+    if (yearField.type() == QEL_CONTROL_TYPE && qelFieldsOf(yearField, fields)) {
+        qelValue limit = field(fields.values[0], "MaxLength");
+        if (!limit.isNil() && (limit.type() != QEL_INT_TYPE || int64_t(int32_t(limit.payload())) < int64_t(longestYear)))
+            throw Failure { screenPath + ": the year field What2Find must take " + std::to_string(longestYear)
+                + " characters (\"MaxLength\"), the longest year of the timeline" };
     }
 }
 
@@ -174,7 +188,10 @@ bool buildTimeline(
                 range.first = event.item;
             range.second = event.item;
         }
-        checkScreen(screenPath, ranges);
+        size_t longestYear = 0;
+        for (const TimelineEvent& event : events)
+            longestYear = std::max(longestYear, std::to_string(event.year).size());
+        checkScreen(screenPath, ranges, longestYear);
         if (!writeArchiveFile(mediaFolder + "/TimeLine.dat", items, error))
             return false;
         // Written even when empty, so that the disk holds the years of its own timeline and never

@@ -3,7 +3,9 @@
 ; neighbouring era at either end. A year typed under "Ano", after Christ (d.C.) or before (a.C.,
 ; or typed with a minus), and "Ir" jump to its first event; an empty field stays put. A click outside the viewer (the bar below it included) gives
 ; the era picture back. Each era card holds its era ("TypeID") and its first and last event in
-; TimeLine.dat ("Begin", "End", checked by the build against data/ltempo.tbl).
+; TimeLine.dat ("Begin", "End", checked by the build against data/ltempo.tbl). The year field
+; takes the longest year of the timeline with its minus (the Big Bang's -13500000000; checked by
+; the build too).
 (table
   ("Class" "LinhaTempoForm")
   ("HelpContext" 7)
@@ -83,8 +85,8 @@
     ("Help" "Próxima página") ("Disabled" true)
     ("UpImage" "ltultima_up.bmp") ("DownImage" "ltultima_down.bmp") ("RolloverImage" "ltultima_over.bmp")
     ("DisabledImage" "ltultima_off.bmp")))
-  ("What2Find" (control ("Class" "TextField") ("Name" "What2Find") ("Hot Spot" (rect 340 380 90 26))
-    ("Font" (font "Arial" 13 0)) ("MaxLength" 10) ("Filter" "-0123456789") ("Border" true)))
+  ("What2Find" (control ("Class" "TextField") ("Name" "What2Find") ("Hot Spot" (rect 318 380 112 26))
+    ("Font" (font "Arial" 13 0)) ("MaxLength" 12) ("Filter" "-0123456789") ("Border" true)))
   ("Sinal" (control ("Class" "RadioGroup") ("Name" "Sinal") ("List" (list (reference "AC") (reference "DC")))))
   ("AC" (control ("Class" "RadioButton") ("Name" "AC") ("Hot Spot" (rect 440 377 52 32)) ("RadioGroup" (reference "Sinal"))
     ("Help" "Antes de Cristo")

@@ -332,7 +332,7 @@ TEST_F(Timeline, TheYearSearchAfterAndBeforeChrist)
         { "999999", "AC", 0, 0 },
         { "2900", "DC", 68, 5 }, // within the last page: the last twelve events
         { "9999999999", "DC", 68, 5 }, // held at the 32-bit limit: later than every event
-        { "1500 d.C.xy", "DC", 55, 3 }, // eleven characters lose their last two
+        { "1500 d.C.xy", "DC", 55, 3 }, // what follows the digits is not read
         { "-2300", "DC", 17, 1 }, // a minus is before Christ whichever button is chosen
         { "-2300 AC", "AC", 17, 1 },
         { "-0", "DC", 40, 3 },
@@ -596,18 +596,18 @@ std::vector<SourceEvent> timelineSourceEvents()
 
 } // namespace
 
-// Every year the "Ano" field takes (ten digits), searched before Christ, opens the list at the
+// Every year the "Ano" field takes (eleven digits), searched before Christ, opens the list at the
 // first event the timeline's source dates in that year or later: the years of deep time, beyond
 // 32 bits, as the smaller ones.
 TEST(TimelineOnTheDisk, TheYearSearchFindsTheSourcesEventForEveryYearTheFieldTakes)
 {
     std::vector<SourceEvent> events = timelineSourceEvents();
     ASSERT_GT(events.size(), 100u);
-    std::vector<int64_t> years { 9999999999, 4500000000, 3000000000, 2400000000, 2147483648, 2147483647, 2000000000,
+    std::vector<int64_t> years { 99999999999, 13500000000, 9999999999, 4500000000, 3000000000, 2400000000, 2147483648, 2147483647, 2000000000,
         1350000000, 500 };
     // Each event of deep time's own year, and a year either side of it.
     for (const SourceEvent& event : events) {
-        if (-event.year >= 1000000000 && -event.year <= 9999999999)
+        if (-event.year >= 1000000000 && -event.year <= 99999999999)
             years.insert(years.end(), { -event.year - 1, -event.year, -event.year + 1 });
     }
     UiFixture ui;
@@ -624,6 +624,77 @@ TEST(TimelineOnTheDisk, TheYearSearchFindsTheSourcesEventForEveryYearTheFieldTak
         form->handleControl(form->findControl("Name", "IrPara"));
         EXPECT_EQ(form->m_topLine, int32_t(first)) << year << " a.C.";
         EXPECT_EQ(form->m_era, events[first].era) << year << " a.C.";
+    }
+    EXPECT_TRUE(recordedErrors().empty());
+    form->close();
+    qelSetActiveForm(qelNil);
+}
+
+// A reader types the year of each event of the timeline's source into the "Ano" field, key by
+// key, with "AC" chosen for a year before Christ, and presses "Ir": the list opens on the first
+// event of that year (on the last page for the last events), the Big Bang's 13500000000 among
+// them. A year pasted whole is taken as typed; a paste longer than the field takes is refused
+// with the beep and leaves the year in the field as it was.
+TEST(TimelineOnTheDisk, EveryEventIsReachedByItsYearTypedOrPasted)
+{
+    std::vector<SourceEvent> events = timelineSourceEvents();
+    ASSERT_GT(events.size(), 100u);
+    UiFixture ui;
+    LinhaTempoForm* form = openAlmanacTimeline(ui);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(size_t(form->m_entryCount), events.size());
+    qelValue field = form->findControl("Name", "What2Find");
+    ASSERT_TRUE(form->activeControl == field) << "the field has the keys as the screen opens";
+    auto clear = [&] {
+        form->key(QEL_KEY_END, 0);
+        for (int n = 0; n < 16; ++n)
+            form->key(8, 0); // Backspace
+    };
+    auto go = [&](int64_t year) {
+        form->handleControl(form->findControl("Name", year < 0 ? "AC" : "DC"));
+        form->handleControl(form->findControl("Name", "IrPara"));
+    };
+    // The page the screen shows an event on: from the event, or the last full page.
+    const int32_t lastPage = int32_t(events.size()) - LinhaTempoForm::lineCount;
+    for (size_t item = 0; item < events.size(); ++item) {
+        const int64_t year = events[item].year;
+        if (item > 0 && events[item - 1].year == year)
+            continue;
+        clear();
+        for (char digit : std::to_string(year < 0 ? -year : year))
+            form->key(uint8_t(digit), 0);
+        go(year);
+        EXPECT_EQ(form->m_topLine, std::min(int32_t(item), lastPage)) << year;
+        EXPECT_EQ(form->m_era, events[size_t(form->m_topLine)].era) << year;
+    }
+    EXPECT_TRUE(ui.headless->beeps().empty()) << "every year typed whole";
+
+    struct Paste {
+        const char* clipboard;
+        const char* held; // the field's text after the paste
+        size_t beeps;
+        int32_t top; // where "Ir" then opens the list (with "AC")
+    };
+    const Paste pastes[] = {
+        { "13500000000", "13500000000", 0, 0 },
+        { "-13500000000", "-13500000000", 0, 0 },
+        { "4600000000", "4600000000", 0, 1 },
+        { "1350000000000", "4600000000", 1, 1 },
+        { "-135000000000", "4600000000", 1, 1 },
+    };
+    for (const Paste& p : pastes) {
+        clear();
+        for (char digit : std::string("4600000000"))
+            form->key(uint8_t(digit), 0);
+        form->key(QEL_KEY_HOME, QEL_SHIFT_KEY);
+        ui.headless->setClipboard(std::string(p.clipboard));
+        size_t before = ui.headless->beeps().size();
+        form->key(0x16, QEL_CONTROL_KEY); // ctrl+V
+        qelValue held = qelPerformAction(field, "getText");
+        EXPECT_EQ(std::string(held.isString() ? qelCString(held) : "?"), p.held) << p.clipboard;
+        EXPECT_EQ(ui.headless->beeps().size() - before, p.beeps) << p.clipboard;
+        go(-1);
+        EXPECT_EQ(form->m_topLine, p.top) << p.clipboard;
     }
     EXPECT_TRUE(recordedErrors().empty());
     form->close();
