@@ -1,8 +1,14 @@
 #include "app/reference/SearchEngine.h"
 
 #include "app/reference/records/SearchFold.h"
+#include "framework/richtext/PlainText.h"
+#include "framework/richtext/RtfParser.h"
+#include "framework/richtext/TextView.h"
+#include "framework/runtime/Builtins.h"
 #include "framework/runtime/CaseMap.h"
 #include "framework/runtime/Collation.h"
+#include "framework/runtime/StringObject.h"
+#include "framework/runtime/Table.h"
 
 #include <algorithm>
 #include <cstring>
@@ -104,13 +110,23 @@ bool LowerCasedPhrase::in(std::string_view text) const
     }
 }
 
+std::string searchShownText(std::string_view richText)
+{
+    qelValue request = qelTable(4, 100, 75);
+    qelPut(request, qelValue("Type"), qelValue("RTF"));
+    qelPut(request, qelValue("Buffer"),
+        qelRtfTextBuffer(qelStringValueN(richText.data(), int32_t(richText.size())), false));
+    qelValue shown = qelPlainTextOfRuns(qelGet(qelParseRTF(request), qelValue("TextRuns")));
+    return std::string(qelCString(shown), size_t(qelCount(shown)));
+}
+
 bool SearchEntryTexts::holdsPhrase(int32_t listId, const LowerCasedPhrase& phrase)
 {
     std::string heading;
     std::string text;
     if (!entryTexts(listId, heading, text))
         return false;
-    return phrase.in(text) || phrase.in(heading);
+    return phrase.in(heading) || phrase.in(searchShownText(text));
 }
 
 SearchEngine::SearchEngine(SearchKeywords& keywords, SearchNames& names, SearchEntryTexts& entries,

@@ -5,7 +5,8 @@
 // exactly, by prefix ("bras*"), or as a parenthesised group whose words must all occur in one item
 // ("(rio janeiro)"). Each lookup names archive items; each item is a posting list of packed ids
 // (section bit << 16 | number within the section). Terms combine as a union, a group's words as an
-// intersection; a group of several words then keeps only the entries whose texts hold the phrase.
+// intersection; a group of several words then keeps only the entries whose texts, as their pages
+// show them, hold the phrase.
 // The result is filtered by section and sorted by name, in the order of the entries' index; the
 // timeline's events among them come in the timeline's order.
 //
@@ -54,14 +55,21 @@ private:
     std::vector<uint8_t> m_anchorBytes; // the bytes whose lower case is that letter
 };
 
+// The text an entry's page shows for its rich text, as a phrase is looked for in it: the rich-text
+// reader's plain text of it (PlainText.h), read as the page's text view reads it, so a link
+// gives its words and no target, and the codes and what the reader drops give nothing.
+std::string searchShownText(std::string_view richText);
+
 class SearchEntryTexts {
 public:
     virtual ~SearchEntryTexts() = default;
-    // The heading and the text of the entry with that list id; false when there is no such entry.
+    // The heading and the text (rich text) of the entry with that list id; false when there is no
+    // such entry.
     virtual bool entryTexts(int32_t listId, std::string& heading, std::string& text) = 0;
-    // True when the entry's text or heading, lower-cased, holds the phrase (lower-cased); false
-    // when there is no such entry. This form reads both through entryTexts; a source that can
-    // look into its records in place answers the same without copying them.
+    // True when the entry's heading or the text its page shows (searchShownText), lower-cased,
+    // holds the phrase (lower-cased); false when there is no such entry. This form reads both
+    // through entryTexts; a source that can look into its records in place answers the same
+    // without copying them.
     virtual bool holdsPhrase(int32_t listId, const LowerCasedPhrase& phrase);
 };
 
@@ -109,7 +117,8 @@ public:
     // The ascending union of the terms.
     std::vector<int32_t> combine(const std::vector<Term>& terms);
     static std::vector<int32_t> filterBySection(const std::vector<int32_t>& ids, int32_t mask);
-    // The ids of entries whose text or heading holds the query's phrase (lower-cased, not folded).
+    // The ids of entries whose shown text or heading holds the query's phrase (lower-cased, not
+    // folded).
     std::vector<int32_t> filterByPhrase(const std::vector<int32_t>& ids, const std::string& query);
     // The phrase of a query: the text of its first parenthesised group, without the parentheses.
     static std::string phraseOf(const std::string& query);

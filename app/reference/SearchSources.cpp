@@ -62,8 +62,8 @@ bool EntryRecordTexts::holdsPhrase(int32_t listId, const LowerCasedPhrase& phras
         && qelReadEncodedList(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), m_elements)
         && m_elements.size() > size_t(std::max(entryrecord::textElement, entryrecord::headingElement))) {
         // An element that is not a string reads as an empty text, as in entryTexts.
-        return phrase.in(m_elements[entryrecord::textElement].text)
-            || phrase.in(m_elements[entryrecord::headingElement].text);
+        return phrase.in(m_elements[entryrecord::headingElement].text)
+            || phrase.in(searchShownText(m_elements[entryrecord::textElement].text));
     }
     return SearchEntryTexts::holdsPhrase(listId, phrase);
 }

@@ -1,9 +1,10 @@
-// The word search over the almanac's own keyword files and name list: what a reader's words find
-// on the disk the program ships.
+// The word search over the almanac's own keyword files and name list: what a reader's words and
+// phrases find on the disk the program ships.
 
 #include "app/reference/KeywordFiles.h"
 #include "app/reference/SearchEngine.h"
 #include "app/reference/SearchSources.h"
+#include "app/reference/records/EntryRecords.h"
 #include "app/shell/records/MediaRecords.h"
 #include "framework/display/DisplayMakers.h"
 #include "framework/display/Font.h"
@@ -69,7 +70,7 @@ std::set<std::string> wordsDrawn(const qelValue& text)
     qelPut(request, qelValue("Type"), qelValue("RTF"));
     qelPut(request, qelValue("Buffer"), qelRtfTextBuffer(text, false));
     qelPut(request, qelValue("Font"), qelFontValue(qelValue("Arial"), 9, 0));
-    qelValue layout = qelLayoutText(qelParseRTF(request), qelRectValue(0, 0, 600, 4000));
+    qelValue layout = qelLayoutText(qelParseRTF(request), qelRectValue(0, 0, 16000, 16000));
     auto inWord = [](unsigned char c) {
         return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
             || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
@@ -214,4 +215,109 @@ TEST(AlmanacSearch, AReadersWordNeverMeetsTheIndexsOwnKeys)
     std::vector<int32_t> everything = search.find("*");
     std::sort(everything.begin(), everything.end());
     EXPECT_EQ(everything, named);
+}
+
+namespace {
+
+// The text in lower case, cp1252: the letters A-Z and those from 0xC0 but 0xD7 and 0xDF.
+std::string lowerCased(std::string text)
+{
+    for (char& c : text) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
+            c = char(u + 0x20);
+    }
+    return text;
+}
+
+// The text an entry's page lays out: the entry's rich text read as its text view reads it, laid
+// out in a box too wide to wrap a paragraph (16,000 pixels, some 2,500 characters), its runs'
+// texts in the order laid out, each line's after the line before and "\n" between, lower-cased.
+std::string pageTextLaidOut(const qelValue& text)
+{
+    qelValue request = qelTable(4, 100, 75);
+    qelPut(request, qelValue("Type"), qelValue("RTF"));
+    qelPut(request, qelValue("Buffer"), qelRtfTextBuffer(text, false));
+    qelPut(request, qelValue("Font"), qelFontValue(qelValue("Arial"), 12, 0));
+    qelValue layout = qelLayoutText(qelParseRTF(request), qelRectValue(0, 0, 16000, 16000));
+    std::string shown;
+    int32_t lastX = -1;
+    qelValue pages = qelGet(layout, "Pages");
+    for (int32_t page = 0; page < qelCount(pages); ++page) {
+        qelValue runs = qelGet(qelGet(pages, page), 0);
+        for (int32_t r = 0; r < qelCount(runs); ++r) {
+            qelValue run = qelGet(runs, r);
+            int32_t x = qelIntValue(qelGet(run, 0));
+            if (x <= lastX)
+                shown += '\n';
+            lastX = x;
+            qelValue runText = qelGet(run, 2);
+            if (runText.isString())
+                shown.append(qelCString(runText), size_t(qelCount(runText)));
+        }
+    }
+    return lowerCased(shown);
+}
+
+} // namespace
+
+// A phrase in parentheses is looked for in the entry's text as its page shows it: "A capital é
+// Brasília", "América do Sul ocupa" (a link between the words in the stored text) are found, and
+// the codes of the stored text ("uldb") are not. Every entry the search lists holds the phrase in
+// its laid-out page or its heading, and every entry whose page holds it is listed.
+TEST(AlmanacSearch, APhraseIsFoundInTheTextAsThePageShowsIt)
+{
+    qelInstallDisplayMakers();
+    struct Entry {
+        int32_t packedId;
+        std::string heading;
+        std::string page;
+    };
+    std::vector<Entry> entries;
+    {
+        qelValue records = qelOpenArchive(qelValue(almanacMediaFile("Verbetes.DAT").c_str()), 0);
+        ASSERT_EQ(records.type(), QEL_ARCHIVE_TYPE);
+        for (int32_t r = 0; r < qelCount(records); ++r) {
+            qelValue record = qelGet(records, r);
+            entries.push_back({ searchid::packedId(searchid::entriesSection,
+                                    qelIntValue(qelGet(record, entryrecord::listIdElement))),
+                lowerCased(qelCString(qelGet(record, entryrecord::headingElement))),
+                pageTextLaidOut(qelGet(record, entryrecord::textElement)) });
+        }
+    }
+    ASSERT_GT(entries.size(), 50u);
+
+    AlmanacSearch search;
+    struct Case {
+        const char* query;
+        const char* phrase; // lower-cased, as the page's text is compared
+        const char* mustFind; // an entry's row that lists it; null: nothing is found
+    };
+    const Case cases[] = {
+        { "(capital \xE9 bras\xEDlia)", "capital \xE9 bras\xEDlia", "Verbetes: Brasil" },
+        { "(sul ocupa)", "sul ocupa", "Verbetes: Brasil" },
+        { "(Am\xE9rica do Sul ocupa)", "am\xE9rica do sul ocupa", "Verbetes: Brasil" },
+        { "(uldb am\xE9rica)", "uldb am\xE9rica", nullptr },
+        { "(jump verbeteform)", "jump verbeteform", nullptr },
+        { "(rio de janeiro)", "rio de janeiro", "Verbetes: Brasil" },
+        { "(capital \xE9)", "capital \xE9", "Verbetes: Acre" },
+        // Not folded: the page's "é" is no "e".
+        { "(capital e brasilia)", "capital e brasilia", nullptr },
+    };
+    for (const Case& c : cases) {
+        std::set<int32_t> expected;
+        for (const Entry& entry : entries)
+            if (entry.page.find(c.phrase) != std::string::npos || entry.heading.find(c.phrase) != std::string::npos)
+                expected.insert(entry.packedId);
+        std::vector<int32_t> found = search.find(c.query);
+        EXPECT_EQ(std::set<int32_t>(found.begin(), found.end()), expected) << c.query;
+        if (c.mustFind) {
+            std::vector<std::string> rows;
+            for (int32_t id : found)
+                rows.push_back(search.names.nameOf(id));
+            EXPECT_NE(std::find(rows.begin(), rows.end(), c.mustFind), rows.end()) << c.query;
+        } else {
+            EXPECT_TRUE(found.empty()) << c.query;
+        }
+    }
 }

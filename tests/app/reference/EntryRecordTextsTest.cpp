@@ -1,5 +1,5 @@
 // The phrase test that reads the heading and text of an entry record in place answers what
-// decoding the whole record, lower-casing and searching its texts answers: on the almanac's
+// decoding the whole record, lower-casing and searching its heading and shown text answers: on the almanac's
 // entries, and on records of the shapes a changed or damaged disk could hold; and the phrase
 // search on texts as they are finds what searching their lower-cased copies finds.
 
@@ -23,7 +23,8 @@
 
 namespace {
 
-// The phrase filter's answer from the fully decoded texts.
+// The phrase filter's answer from the fully decoded texts: the heading, and the text as its page
+// shows it.
 bool decodedHolds(EntryRecordTexts& entries, int32_t listId, const std::string& phrase)
 {
     std::string heading;
@@ -35,7 +36,8 @@ bool decodedHolds(EntryRecordTexts& entries, int32_t listId, const std::string& 
             c = char(qelLowerCaseMap[uint8_t(c)]);
         return s;
     };
-    return lower(text).find(phrase) != std::string::npos || lower(heading).find(phrase) != std::string::npos;
+    return lower(searchShownText(text)).find(phrase) != std::string::npos
+        || lower(heading).find(phrase) != std::string::npos;
 }
 
 // Both answers for every entry and phrase, with the errors each reported.
@@ -152,7 +154,9 @@ TEST(EntryRecordTexts, RecordsOfEveryShapeAnswerAsTheirDecoding)
     EntryRecordTexts entries = openEntries(listIds, archivePath);
     expectSameAnswers(entries, { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 },
         { "rio de janeiro", "\xE9poca", "\xE0 beira", "de ja", "", "rio", "novo", "old", "heading", "zzz" });
-    EXPECT_TRUE(entries.holdsPhrase(1, LowerCasedPhrase("\xE9poca} do rio")));
+    // The page shows "ÉPOCA do RIO": the brace of the stored text is no part of it.
+    EXPECT_TRUE(entries.holdsPhrase(1, LowerCasedPhrase("\xE9poca do rio")));
+    EXPECT_FALSE(entries.holdsPhrase(1, LowerCasedPhrase("\xE9poca} do rio")));
     EXPECT_TRUE(entries.holdsPhrase(2, LowerCasedPhrase("in rio de")));
     EXPECT_TRUE(entries.holdsPhrase(9, LowerCasedPhrase("no rio")));
     EXPECT_FALSE(entries.holdsPhrase(9, LowerCasedPhrase("old")));
