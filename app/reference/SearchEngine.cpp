@@ -375,6 +375,11 @@ int SearchEngine::compareNames(const std::string& a, const std::string& b)
 
 void SearchEngine::sortByName(std::vector<int32_t>& ids)
 {
+    sortByName(ids, true);
+}
+
+void SearchEngine::sortByName(std::vector<int32_t>& ids, bool keepUnnamed)
+{
     // Each name's reading key is made once, all of them in one buffer, and the sort compares
     // keys as bytes: the order of compareNames without collating two names at every step.
     struct Row {
@@ -387,10 +392,14 @@ void SearchEngine::sortByName(std::vector<int32_t>& ids)
     std::vector<Row> rows;
     rows.reserve(n);
     for (int32_t id : ids) {
+        std::string name = m_names.nameOf(id);
+        if (name.empty() && !keepUnnamed)
+            continue;
         size_t offset = keys.size();
-        qelAppendReadingKey(keys, m_names.nameOf(id).c_str());
+        qelAppendReadingKey(keys, name.c_str());
         rows.push_back({ offset, keys.size() - offset, id });
     }
+    n = rows.size();
     const char* base = keys.data();
     auto before = [base](const Row& a, const Row& b) {
         int order = std::memcmp(base + a.offset, base + b.offset, std::min(a.length, b.length));
@@ -415,6 +424,7 @@ void SearchEngine::sortByName(std::vector<int32_t>& ids)
         }
         h /= 3;
     }
+    ids.resize(n);
     for (size_t i = 0; i < n; ++i)
         ids[i] = rows[i].id;
 }
@@ -447,7 +457,7 @@ std::vector<int32_t> SearchEngine::search(const std::string& query, int32_t& fil
     } else {
         ids = filterBySection(ids, filterMask);
     }
-    sortByName(ids);
+    sortByName(ids, false);
     keepTimelineOrder(ids);
     return ids;
 }

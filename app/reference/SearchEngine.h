@@ -7,8 +7,8 @@
 // (section bit << 16 | number within the section). Terms combine as a union, a group's words as an
 // intersection; a group of several words then keeps only the entries whose texts, as their pages
 // show them, hold the phrase.
-// The result is filtered by section and sorted by name, in the order of the entries' index; the
-// timeline's events among them come in the timeline's order.
+// The result keeps the ids the name list names, filtered by section and sorted by name, in the
+// order of the entries' index; the timeline's events among them come in the timeline's order.
 //
 // The engine keeps no state between searches. It reaches the content through four small
 // interfaces, so the dialog, the tests and the benchmark each give it their own.
@@ -103,8 +103,9 @@ public:
     // entries box). Without it the mask becomes the entries section.
     std::function<int32_t()> onPhraseMode;
 
-    // The whole search: the packed ids that match, filtered by the mask and sorted by name (the
-    // timeline's events in time order). The mask may change (a phrase search keeps entries
+    // The whole search: the packed ids that match and name an item (an id the names give no row
+    // text names none: a row of it would show nothing and open nothing), filtered by the mask and
+    // sorted by name (the timeline's events in time order). The mask may change (a phrase search keeps entries
     // only); phraseMode tells whether it did.
     std::vector<int32_t> search(const std::string& query, int32_t& filterMask, bool& phraseMode);
 
@@ -136,6 +137,8 @@ public:
 
 private:
     bool cancelled() { return m_cancel.cancelRequested(); }
+    // sortByName, dropping the ids without a name unless keepUnnamed.
+    void sortByName(std::vector<int32_t>& ids, bool keepUnnamed);
     // The ascending union of several ascending lists.
     static std::vector<int32_t> unionOf(std::vector<std::vector<int32_t>>& lists);
 

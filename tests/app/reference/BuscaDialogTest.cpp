@@ -171,7 +171,7 @@ TEST_F(BuscaDialogTest, TheCountLineAndTheButtonsFollowEachSearch)
         const char* count;
         const char* found;
     };
-    for (const Case& c : { Case { "rio", "\"6 itens encontrados\"", "E11 M1 E9 E5 E4 E6" },
+    for (const Case& c : { Case { "rio", "\"5 itens encontrados\"", "M1 E9 E5 E4 E6" },
              Case { "S\xE3o", "\"1 item encontrado\"", "E3" }, Case { "xyz", "\"Nenhum item encontrado\"", "" } }) {
         type(c.query);
         // Enter in the field searches as "Procurar" does.
@@ -209,13 +209,13 @@ TEST_F(BuscaDialogTest, SectionBoxesFilterTheListAndOnlyEntriesAloneEnableSalvar
     open(qelNil);
     type("rio brasil");
     click("Procurar");
-    EXPECT_EQ(results(), "E11 A1 M1 E1 E9 E5 E4 E6");
+    EXPECT_EQ(results(), "A1 M1 E1 E9 E5 E4 E6");
     click("Verbetes");
     EXPECT_EQ(object->filterMask(), 64);
     EXPECT_FALSE(selected("Todas"));
     EXPECT_FALSE(disabled("Salvar"));
-    EXPECT_EQ(results(), "E11 E1 E9 E5 E4 E6");
-    EXPECT_EQ(count(), "\"6 itens encontrados\"");
+    EXPECT_EQ(results(), "E1 E9 E5 E4 E6");
+    EXPECT_EQ(count(), "\"5 itens encontrados\"");
     click("Atlas");
     EXPECT_EQ(object->filterMask(), 66);
     EXPECT_TRUE(disabled("Salvar"));
@@ -286,7 +286,7 @@ TEST_F(BuscaDialogTest, APhraseSearchKeepsEntriesAndSalvarHandsTheirNumbersToThe
     type("rio negro");
     click("Procurar");
     click("Salvar");
-    EXPECT_EQ(printed(object->tours), "(table (\"NewRoteiro\" (intlist 11 9 5 4 6)))");
+    EXPECT_EQ(printed(object->tours), "(table (\"NewRoteiro\" (intlist 9 5 4 6)))");
     object->close();
 }
 
@@ -301,7 +301,7 @@ TEST_F(BuscaDialogTest, ASearchAfterAPhraseLooksInEverySectionAgain)
     EXPECT_EQ(object->filterMask(), 255);
     EXPECT_TRUE(selected("Todas"));
     EXPECT_FALSE(selected("Verbetes"));
-    EXPECT_EQ(results(), "E11 A1 M1 E1 E9 E5 E4 E6");
+    EXPECT_EQ(results(), "A1 M1 E1 E9 E5 E4 E6");
 
     // The same when the dialog ends after the phrase and the next run starts from its filter.
     type("(rio janeiro)");
@@ -314,7 +314,7 @@ TEST_F(BuscaDialogTest, ASearchAfterAPhraseLooksInEverySectionAgain)
     type("rio brasil");
     click("Procurar");
     EXPECT_EQ(object->filterMask(), 255);
-    EXPECT_EQ(results(), "E11 A1 M1 E1 E9 E5 E4 E6");
+    EXPECT_EQ(results(), "A1 M1 E1 E9 E5 E4 E6");
 
     // A filter the user chose stays for the next search, after a phrase too.
     click("Verbetes");
@@ -323,7 +323,7 @@ TEST_F(BuscaDialogTest, ASearchAfterAPhraseLooksInEverySectionAgain)
     type("rio brasil");
     click("Procurar");
     EXPECT_EQ(object->filterMask(), 64);
-    EXPECT_EQ(results(), "E11 E1 E9 E5 E4 E6");
+    EXPECT_EQ(results(), "E1 E9 E5 E4 E6");
     object->close();
 }
 
@@ -332,16 +332,16 @@ TEST_F(BuscaDialogTest, AChosenRowGivesItsSectionsBrowseListAndTheNextRunStartsW
     open(qelNil);
     type("rio brasil");
     click("Procurar");
-    // Row 3 is E1 (Brasil): its browse list holds the entries among the results.
-    qelPerform(control("ResultsListBox"), "setSelection", qelValue(3));
+    // Row 2 is E1 (Brasil): its browse list holds the entries among the results.
+    qelPerform(control("ResultsListBox"), "setSelection", qelValue(2));
     click("Ok");
     EXPECT_TRUE(object->done);
     qelValue result = object->result();
     object->close();
     EXPECT_EQ(printed(qelGet(result, "FilterMask")), "255");
     EXPECT_EQ(printed(qelGet(result, "Text")), "\"Verbetes: Brasil\"");
-    EXPECT_EQ(labels(ids(qelGet(result, "BrowseList"))), "E11 E1 E9 E5 E4 E6");
-    EXPECT_EQ(printed(qelGet(result, "Index")), "1");
+    EXPECT_EQ(labels(ids(qelGet(result, "BrowseList"))), "E1 E9 E5 E4 E6");
+    EXPECT_EQ(printed(qelGet(result, "Index")), "0");
     EXPECT_EQ(printed(qelGet(result, "SearchedText")), "\"rio brasil\"");
     EXPECT_EQ(BuscaDialog::lastSearchText(), "rio brasil");
 
@@ -350,7 +350,7 @@ TEST_F(BuscaDialogTest, AChosenRowGivesItsSectionsBrowseListAndTheNextRunStartsW
     qelTableOf(data)->put("FilterMask", qelValue(64));
     open(data);
     EXPECT_EQ(property("What2Find", "StringValue"), "\"rio brasil\"");
-    EXPECT_EQ(count(), "\"8 itens encontrados\"");
+    EXPECT_EQ(count(), "\"7 itens encontrados\"");
     EXPECT_FALSE(disabled("Ok"));
     EXPECT_TRUE(selected("Verbetes"));
     EXPECT_FALSE(disabled("Salvar"));
@@ -387,6 +387,53 @@ TEST_F(BuscaDialogTest, AnArticleOfTheReviewOpensInTheSetItBelongsTo)
         EXPECT_EQ(printed(qelGet(result, "Text")), c.text);
         EXPECT_EQ(printed(qelGet(result, "Retro98")), c.retro98) << c.text;
     }
+}
+
+// Keyword lists that hold ids the name list does not name (an entry, a media item and an atlas
+// page that no list has): such an id is neither counted nor listed, so each row shows its item's
+// name and opens it; a word whose ids name nothing finds nothing, and "Ok" stays off.
+TEST_F(BuscaDialogTest, IdsThatNameNoItemAreNeitherCountedNorListed)
+{
+    KeywordWriter writer;
+    for (int32_t ghost : { E | 90, E | 91, M | 77, A | 55 })
+        writer.addRichText(ghost, "fantasma");
+    writer.addRichText(E | 92, "vivo");
+    writer.addRichText(M | 78, "vivo");
+    writer.addRichText(E | 1, "vivo Brasil");
+    writer.addRichText(A | 1, "vivo Brasil");
+    std::string error;
+    ASSERT_TRUE(writer.write((media / "KeyWord.idx").string(), (media / "KeyWord.dat").string(), error)) << error;
+    struct Case {
+        const char* query;
+        const char* count;
+        const char* found;
+    };
+    for (const Case& c : { Case { "fantasma", "\"Nenhum item encontrado\"", "" },
+             Case { "vivo", "\"2 itens encontrados\"", "A1 E1" }, Case { "*", "\"2 itens encontrados\"", "A1 E1" },
+             Case { "fantasma brasil", "\"2 itens encontrados\"", "A1 E1" } }) {
+        open(qelNil);
+        type(c.query);
+        click("Procurar");
+        EXPECT_EQ(count(), c.count) << c.query;
+        EXPECT_EQ(results(), c.found) << c.query;
+        EXPECT_EQ(disabled("Ok"), c.found[0] == 0) << c.query;
+        // The first row opens its item, named as the name list names it.
+        if (c.found[0]) {
+            qelPerform(control("ResultsListBox"), "setSelection", qelValue(0));
+            click("Ok");
+            qelValue result = object->result();
+            object->close();
+            std::string first = std::string(c.found).substr(0, 2);
+            for (const Item& item : items()) {
+                if (item.label == first) {
+                    EXPECT_EQ(printed(qelGet(result, "Text")), std::string("\"") + item.name + "\"") << c.query;
+                }
+            }
+        } else {
+            object->close();
+        }
+    }
+    EXPECT_TRUE(recordedErrors().empty());
 }
 
 // The script is UTF-8, as a user types; the field receives cp1252. A key that arrives while the

@@ -29,8 +29,8 @@ struct Search {
     }
 };
 
-const char* const everything = "E11 A1 T1 T2 T3 T4 M1 E8 E7 E1 E2 E9 E10 E5 E4 E6 E3";
-const char* const rio = "E11 M1 E9 E5 E4 E6";
+const char* const everything = "A1 T1 T2 T3 T4 M1 E8 E7 E1 E2 E9 E10 E5 E4 E6 E3";
+const char* const rio = "M1 E9 E5 E4 E6";
 
 TEST(SearchEngine, QueriesFindTheItemsOfTheirWordsSortedByName)
 {
@@ -68,11 +68,11 @@ TEST(SearchEngine, QueriesFindTheItemsOfTheirWordsSortedByName)
         { "1960", 255, "E2", false, 255 },
         { "brasil.", 255, "A1 E1", false, 255 },
         { "ri", 255, "", false, 255 },
-        // Rio before Rio de Janeiro before Rio Negro; an item without a name sorts first.
+        // Rio before Rio de Janeiro before Rio Negro; E11, which the names do not name, is no row.
         { "rio negro", 255, rio, false, 255 },
         // One word in parentheses is an exact lookup and no phrase.
         { "(brasil)", 255, "A1 E1", false, 255 },
-        { "(janeiro) sao", 255, "E11 M1 E9 E4 E3", false, 255 },
+        { "(janeiro) sao", 255, "M1 E9 E4 E3", false, 255 },
         { "()", 255, "", false, 255 },
         { "(", 255, "", false, 255 },
         // A group keeps the entries holding all its words and then the phrase; entries only.
@@ -101,7 +101,7 @@ TEST(SearchEngine, QueriesFindTheItemsOfTheirWordsSortedByName)
         { "abacate copa paulo", 255, "T1 T2 T3 T4 E8 E10 E3", false, 255 },
         { "copa", 8, "T1 T2 T3 T4", false, 8 },
         // The section filter.
-        { "rio", 64, "E11 E9 E5 E4 E6", false, 64 },
+        { "rio", 64, "E9 E5 E4 E6", false, 64 },
         { "rio", 16, "M1", false, 16 },
         { "rio brasil", 18, "A1 M1", false, 18 },
         { "brasil", 2, "A1", false, 2 },
