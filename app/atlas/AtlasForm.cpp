@@ -385,18 +385,30 @@ void AtlasForm::handleControl(const qelValue& control)
     }
 }
 
+void AtlasForm::showPanelButton(const qelValue& button, const char* up, const char* over, const char* down)
+{
+    setButtonImages(button, up, over, down);
+    qelPerformAction(button, "Redraw");
+    // The pointer rests on the button it pressed: the screen its rollover took before the press
+    // shows the other caption, which leaving would put back. The rollover starts again over the
+    // new caption, so the button keeps naming what its next press does.
+    qelControlObject* object = qelControlOf(button);
+    if (object && object == qelControlOf(rolloverControl) && object->isEnabled())
+        rolloverState = object->rolloverOn(0, 0, 0);
+}
+
 void AtlasForm::toggleCountryPanel(const qelValue& button)
 {
     qelValue texto = control("Texto");
     qelValue mapa = control("Mapa");
     if (m_countryPanelShown) {
-        setButtonImages(button, "MCDataUp", "MCDataRO", "MCDataDn");
-        qelPerformAction(button, "Redraw");
+        showPanelButton(button, "MCDataUp", "MCDataRO", "MCDataDn");
         qelPerform(texto, "SetText", qelValue(" "));
         qelPerformAction(texto, "Draw");
         setControlProperty("Texto", "Hidden", qelTrue);
+        // The title band keeps the map's name: the page still shows that map.
         if (auto* label = dynamic_cast<StaticText*>(qelControlOf(control("SCategName"))))
-            label->setText(qelValue(" "), 1);
+            label->setText(m_map.name().isString() ? m_map.name() : qelValue(" "), 1);
         setControlProperty("Mapa", "Hidden", qelFalse);
         qelPerformAction(mapa, "Draw");
         m_countryPanelShown = 0;
@@ -405,8 +417,7 @@ void AtlasForm::toggleCountryPanel(const qelValue& button)
     qelValue more = m_map.more();
     if (isEmptyText(more))
         return;
-    setButtonImages(button, "VerMapaUp", "VerMapaRO", "VerMapaDn");
-    qelPerformAction(button, "Redraw");
+    showPanelButton(button, "VerMapaUp", "VerMapaRO", "VerMapaDn");
     setControlProperty("Mapa", "Hidden", qelTrue);
     qelPerformAction(mapa, "Draw");
     qelPerformAction(texto, "Initialize");

@@ -68,6 +68,8 @@ private:
     void showSteppedMap();
     void drawMarkers();
     void toggleCountryPanel(const qelValue& button);
+    // "MoreCountryData" with the pictures of the properties, drawn at once.
+    void showPanelButton(const qelValue& button, const char* up, const char* over, const char* down);
     void copyMap();
     qelValue control(const char* name);
     void setControlProperty(const char* name, const char* key, const qelValue& value);

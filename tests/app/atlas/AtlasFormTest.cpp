@@ -223,11 +223,10 @@ TEST_F(AtlasPage, TheTitlesBandIsTheShownCategorysAfterAJumpAndThePanel)
     form->reenter(qelValue("Portugal"));
     ASSERT_NE(ui->pixel(8, 24), northAmerica) << "the two categories' bands differ";
     EXPECT_TRUE(titleMatchesBand()) << "no piece of the former category's band under the title";
-    // "Mais dados" and "Ver o mapa": the title is cleared on the band of the page.
+    // "Mais dados" and "Ver o mapa": the title is written again on the band of the page.
     press(form, "MoreCountryData");
     press(form, "MoreCountryData");
-    EXPECT_TRUE(titleMatchesBand());
-    EXPECT_EQ(ui->pixel(40, 30), ui->pixel(8, 30)) << "the cleared title leaves the plain band";
+    EXPECT_TRUE(titleMatchesBand()) << "the title on the page's band (AtlasRunTest: the name as first drawn)";
 }
 
 TEST_F(AtlasPage, TheAnthemButtonIsOnOnlyWhereTheRecordNamesAnAnthem)
