@@ -587,8 +587,25 @@ void BDMCDialog::closeEditor(const char* name)
     qelPerformAction(control("SelectedListBox"), "Draw");
 }
 
+void BDMCDialog::applyShownSort()
+{
+    // The result table marks the row at m_orderedField with m_order, "Ascen" when that is empty
+    // (the sort given back to the name row, which then shows "Ascen"); the query sorts so too. A
+    // new search's rows set no sort on the query, whose records would otherwise come in the
+    // order the criterion's values were given, under a mark that says otherwise.
+    if (m_criteriaList.type() != QEL_LIST_TYPE || qelCount(m_criteriaList) == 0)
+        return;
+    bool ordered = m_orderedField >= 0 && m_orderedField < qelCount(m_criteriaList);
+    qelValue descriptor = descriptorOfRow(qelGet(m_criteriaList, ordered ? m_orderedField : 0));
+    if (!isFieldDescriptor(descriptor))
+        return;
+    bool ownSort = ordered && m_order.isString() && qelCount(m_order) > 0;
+    setSortOrder(qelIntValue(qelGet(descriptor, 2)), ownSort ? m_order : qelValue("Ascen"));
+}
+
 bool BDMCDialog::checkQuery()
 {
+    applyShownSort();
     qelValue found = runQuery();
     if (!found.isNil() && qelCount(found) > 0)
         return true;
@@ -814,6 +831,7 @@ qelValue BDMCDialog::getValue()
     m_result = qelNil;
     if (m_criteriaTable.type() != QEL_TABLE_TYPE || qelCount(m_criteriaTable) <= 1)
         return m_result;
+    applyShownSort();
     qelValue found = runQuery();
     if (found.isNil() || qelCount(found) == 0)
         return m_result;

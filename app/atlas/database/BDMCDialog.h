@@ -102,6 +102,9 @@ private:
     // Runs the query; a search that finds nothing is told (once a press or key). True when it
     // finds records.
     bool checkQuery();
+    // Sets the query's sort to the one the result table will mark: the sorted row's, or the
+    // name's ascending.
+    void applyShownSort();
     // Saves the search under the name typed, without its outer blanks and the leading "**" of the
     // program's own searches (MarkedText.h); a name with nothing else is refused.
     void saveSearch();

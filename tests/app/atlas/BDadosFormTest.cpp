@@ -21,6 +21,7 @@
 #include "platform/sys/ProcessId.h"
 #include "tests/framework/ui/UiFixture.h"
 #include "tests/support/DiskPicture.h"
+#include "tests/support/PortugueseOrder.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -859,6 +860,99 @@ TEST_F(ResultTable, VoltarAndTheHistoryShowTheTableAsItWasLeft)
         EXPECT_EQ(back.columns, left.columns);
         EXPECT_EQ(back.names, left.names);
         EXPECT_TRUE(back.pixels == left.pixels) << "the screen's table as it was left";
+    }
+    EXPECT_TRUE(recordedErrors().empty());
+}
+
+namespace {
+
+// The names the result table's key column shows, top to bottom (the name is field 1 of both
+// databases).
+std::vector<std::string> keyColumn(BDadosForm* form, int32_t kind)
+{
+    std::vector<std::string> names;
+    qelValue records = form->records();
+    for (int32_t row = 0; row < qelCount(records); ++row)
+        names.push_back(text(dbCellText(qelGet(records, row), kind, 1).text));
+    return names;
+}
+
+// The names as Portuguese sorts them, ICU's collation the reference; DESCENDING the other way.
+std::vector<std::string> inPortugueseOrder(std::vector<std::string> names, bool descending)
+{
+    PortugueseOrder portuguese;
+    EXPECT_TRUE(portuguese.ready());
+    std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+        return portuguese.compare(a, b) * (descending ? -1 : 1) < 0;
+    });
+    return names;
+}
+
+} // namespace
+
+TEST_F(ResultTable, TheRowsComeInTheOrderTheNamesSortMarkShowsWhateverFieldHoldsTheCriterion)
+{
+    // A new search of the states as the reader builds it in the criteria dialog (the dialog at
+    // 42, 60; the test font's rows of 10 pixels): "Capital" added (the fourth entry of the field
+    // list, 104, 185), then each of Acre, Alagoas and Amap\xE1 taken from the list that the name
+    // row's criterion cell (490, 160) opens under it ("Todos" at y 171, then the states), and
+    // "Abrir" (114, 420). The name row shows "Ascen", the table its mark.
+    start("dblclick 104 185\nclick 490 160\nclick 490 186\nclick 490 160\nclick 490 196\nclick 490 160\n"
+          "click 490 206\nclick 114 420\n");
+    {
+        qelValue search = qelTable(4, 100, 75);
+        qelPut(search, "Name", "Minha Pesquisa");
+        qelPut(search, "Tipo", "Estados");
+        qelValue result = qelRunDialog("BDMCDialog", search);
+        ASSERT_EQ(result.type(), QEL_TABLE_TYPE);
+        EXPECT_EQ(text(qelGet(qelGet(qelGet(result, "Criteria List"), 0), 2)), "Acre;Alagoas;Amap\xE1");
+        qelOpenTargetForm("BDadosForm", result);
+        auto* form = dynamic_cast<BDadosForm*>(qelFormOf(qelActiveForm()));
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(form->isSortedColumn(0));
+        std::vector<std::string> shown = keyColumn(form, 1);
+        EXPECT_EQ(shown.size(), 3u);
+        EXPECT_EQ(shown, inPortugueseOrder(shown, false)) << "a new search";
+    }
+
+    // Saved searches, the criterion on the name or on another field, the name's row sorting:
+    // "Ascen", "Desc", or none of its own (the dialog gives the sort back to the name when the
+    // sorted row goes, and the table then marks the name "Ascen").
+    struct Case {
+        const char* kind;
+        const char* name;
+        const char* field;
+        int position;
+        const char* criterion;
+        const char* order;
+        size_t rows;
+    };
+    const Case cases[] = {
+        { "Estados", "Estado", "Estado", 0, "Acre;Alagoas;Amap\xE1", "", 3 },
+        { "Estados", "Estado", "Estado", 0, "Acre;Alagoas;Amap\xE1", "Desc", 3 },
+        { "Pa\xEDses", "Pa\xEDs", "Pa\xEDs", 0, "Brasil;Argentina;Chile;Peru;Jap\xE3o", "", 5 },
+        { "Pa\xEDses", "Pa\xEDs", "Pa\xEDs", 0, "Brasil;Argentina;Chile;Peru;Jap\xE3o", "Ascen", 5 },
+        { "Pa\xEDses", "Pa\xEDs", "Pa\xEDs", 0, "Brasil;Argentina;Chile;Peru;Jap\xE3o", "Desc", 5 },
+        { "Estados", "Estado", "Capital", 3, "Rio Branco;Macei\xF3;Macap\xE1", "", 3 },
+        { "Estados", "Estado", "Regi\xE3o", 2, "Sul;Norte", "Ascen", 10 },
+        { "Estados", "Estado", "Regi\xE3o", 2, "Sul;Norte", "Desc", 10 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.criterion + " " + c.order);
+        start("wait 10\n");
+        // The name's row, "Capital" (position 3 of the states' field list, 5 of the countries'),
+        // and the criterion's row when it is neither.
+        auto criterionOf = [&](const char* field) { return std::string(field) == c.field ? c.criterion : ""; };
+        std::vector<std::pair<qelValue, int>> rows = { { criterionRow(c.name, c.order, criterionOf(c.name), 1), 0 },
+            { criterionRow("Capital", "", criterionOf("Capital"), 1), c.kind[0] == 'E' ? 3 : 5 } };
+        if (c.position > 0 && std::string(c.field) != "Capital")
+            rows.push_back({ criterionRow(c.field, "", c.criterion, 1), c.position });
+        BDadosForm* form = openSearch("Minha Pesquisa", c.kind, rows, 0, c.order);
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(form->isSortedColumn(0));
+        std::vector<std::string> shown = keyColumn(form, c.kind[0] == 'E' ? 1 : 0);
+        EXPECT_EQ(shown.size(), c.rows);
+        EXPECT_EQ(shown, inPortugueseOrder(shown, c.order[0] == 'D'));
     }
     EXPECT_TRUE(recordedErrors().empty());
 }
