@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 using qel::test::countriesWhere;
 using qel::test::fileText;
 using qel::test::resultTableRows;
+using qel::test::statesWhere;
 
 namespace {
 
@@ -102,7 +103,69 @@ std::vector<StoredSearch> storedSearches(const HeadlessRun& run)
     return out;
 }
 
+// How many inhabitants one unit of the words counts: "milhares de habitantes" a thousand,
+// "habitantes" one, anything else none (0).
+int inhabitantsPerUnit(const std::string& words)
+{
+    if (words.rfind("milhares de habitantes", 0) == 0)
+        return 1000;
+    return words.rfind("habitantes", 0) == 0 ? 1 : 0;
+}
+
+// The unit in which the disk's help page (cp1252) says the states' population is typed into a
+// criterion: the words after "se digita em" in the sentence that speaks of it, read as a browser
+// shows them (a line break one blank).
+std::string typedStatePopulationUnit()
+{
+    std::string page;
+    for (char c : fileText(fs::path(QEL_DISK_ROOT) / "disk" / "VL98.html")) {
+        bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t';
+        if (!blank || (!page.empty() && page.back() != ' '))
+            page += blank ? ' ' : c;
+    }
+    size_t subject = page.find("popula\xE7\xE3o dos estados");
+    EXPECT_NE(subject, std::string::npos) << "the help page speaks of the states' population";
+    size_t sentenceEnd = page.find('.', subject);
+    size_t typed = page.find("se digita em ", subject);
+    if (subject == std::string::npos || typed == std::string::npos || typed > sentenceEnd)
+        return "";
+    return page.substr(typed + 13, sentenceEnd - typed - 13);
+}
+
 } // namespace
+
+TEST(DatabaseSearchRun, TheStatesPopulationTypedAsTheHelpPageSaysFindsTheStatesTheSourceCounts)
+{
+    // The states above five million inhabitants by the content's own figures (bdados.tbl, the
+    // count of 1996 in inhabitants).
+    const int populous = statesWhere("Popula\xC3\xA7\xC3\xA3o", [](double p) { return p > 5000000; });
+    ASSERT_GT(populous, 0);
+    ASSERT_LE(populous, 11) << "the table's page shows eleven rows of two lines";
+
+    // The help page, the column's heading ("(mil hab.)" on the picture the disk draws from its
+    // description) and the criterion name one unit.
+    const std::string unit = typedStatePopulationUnit();
+    const int perUnit = inhabitantsPerUnit(unit);
+    ASSERT_GT(perUnit, 0) << "the help page names the unit a reader types: \"" << unit << "\"";
+    std::string headings = fileText(fs::path(QEL_DISK_ROOT) / "almanac-stamps" / "heading-pictures.tbl");
+    size_t heading = headings.find("(\"EHeading4.bmp\"");
+    ASSERT_NE(heading, std::string::npos);
+    const bool headingInThousands = headings.substr(heading, headings.find("\n  (\"", heading + 1) - heading)
+                                        .find("(mil hab.)")
+        != std::string::npos;
+    EXPECT_EQ(perUnit, headingInThousands ? 1000 : 1) << "the help page's unit is the heading's";
+
+    // The states' new search, "Popula\xE7\xE3o" added (the seventh entry of the field list), the
+    // criterion "more than five million" typed in the help page's unit, and "Abrir".
+    HeadlessRun run;
+    const std::string script = "wait 1500\nclick 116 224\nwait 1500\nclick 460 175\nwait 500\nclick 386 365\n"
+                               "wait 500\ndblclick 140 260\nwait 600\nclick 490 180\nwait 300\ntext \"> "
+        + std::to_string(5000000 / perUnit) + "\"\nkey Enter\nwait 300\n" + abrir + "wait 1500\n"
+        + "shot estados\n" + quit;
+    EXPECT_EQ(run.play(script), 0);
+    EXPECT_EQ(resultTableRows(run.root / "shots" / "estados.png", 146), populous);
+    EXPECT_EQ(fileText(run.root / "shots" / "boxes.txt"), "") << "no box: the search finds the states";
+}
 
 TEST(DatabaseSearchRun, AbrirOnASearchThatFindsNothingTellsItAndKeepsTheSearchToChange)
 {
