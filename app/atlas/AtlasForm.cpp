@@ -13,6 +13,7 @@
 #include "framework/display/Geometry.h"
 #include "framework/display/Image.h"
 #include "framework/display/WindowServices.h"
+#include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/EnvironmentServices.h"
 #include "framework/runtime/EventQueue.h"
@@ -48,6 +49,19 @@ const char* const russiaWest = "Federa\xE7\xE3o Russa, parte ocidental";
 
 // The notice of the printed map's footer; the page number follows after six blanks.
 const char* const printNotice = "Velarim 98 - Atlas. Fronteiras de Natural Earth (dom\xEDnio p\xFA" "blico).";
+
+// A map record as the page reads it (AtlasRecords.h): the texts and numbers it shows where it
+// shows them; a map may lack an anthem and further data.
+bool holdsMapRecord(const qelValue& record)
+{
+    using namespace atlasrecord;
+    return qelRecordHolds(record,
+        { { nameElement, { QEL_STRING_TYPE } }, { categoryElement, { QEL_INT_TYPE } },
+            { flagElement, { QEL_STRING_TYPE } }, { mapElement, { QEL_STRING_TYPE } },
+            { anthemElement, { QEL_STRING_TYPE, QEL_NIL_TYPE } }, { textElement, { QEL_STRING_TYPE } },
+            { moreElement, { QEL_STRING_TYPE, QEL_NIL_TYPE } }, { xElement, { QEL_INT_TYPE } },
+            { yElement, { QEL_INT_TYPE } } });
+}
 
 bool isEmptyText(const qelValue& value)
 {
@@ -143,8 +157,9 @@ bool AtlasForm::hasEntry() const
 
 void AtlasForm::loadMapRecord(int32_t id)
 {
-    qelValue record = DBLists::instance().record(id, atlasKind);
-    // A record that cannot be read gives an empty page rather than a page of another map.
+    // A record of another shape is told as damage of Atlas.DAT; one that cannot be read gives an
+    // empty page rather than a page of another map.
+    qelValue record = DBLists::instance().checkedRecord(id, atlasKind, holdsMapRecord);
     m_map = AtlasMapRecord(record);
     m_shownId = id;
 }

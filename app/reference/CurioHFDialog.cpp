@@ -54,6 +54,22 @@ qelValue archiveItem(const qelValue& archive, int32_t n)
     return qelGet(archive, n);
 }
 
+// Curiosity n of the open archive, as archiveItem; an item that is no curiosity as the viewer
+// reads it (CurioRecords.h: its layout a number, its title and text texts) is told as damage of
+// the file too.
+qelValue curiosity(const qelValue& archive, int32_t n)
+{
+    qelValue record = archiveItem(archive, n);
+    qelArchiveObject* object = qelArchiveOf(archive);
+    if (!object || n < 0 || n >= object->count()
+        || qelRecordHolds(record,
+            { { curiorecord::layoutElement, { QEL_INT_TYPE } }, { titleElement, { QEL_STRING_TYPE } },
+                { curiorecord::textElement, { QEL_STRING_TYPE } } }))
+        return record;
+    object->reportDamagedItem(n);
+    return qelNil;
+}
+
 void setFlag(const qelValue& control, const char* key, bool on)
 {
     if (qelControlOf(control))
@@ -175,13 +191,13 @@ void CurioHFDialog::showRecord(int32_t n)
     pool->remove(qelValue(n));
     qelListObjectOf(m_seenList)->appendInt(n);
     m_recordNumber = n;
-    m_record = archiveItem(m_recordArchive, n);
+    m_record = curiosity(m_recordArchive, n);
 }
 
 void CurioHFDialog::showSeen(int32_t m)
 {
     m_recordNumber = m;
-    m_record = archiveItem(m_recordArchive, m);
+    m_record = curiosity(m_recordArchive, m);
     draw();
 }
 

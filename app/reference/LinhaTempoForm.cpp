@@ -46,14 +46,20 @@ int32_t intProperty(qelControlObject* control, const char* key, int32_t fallback
     return control ? intOr(qelResolve(control->getProperty(key)), fallback) : fallback;
 }
 
-// Element n of an archive item; nil for an item or element that is not there.
+// Element n of an archive item; nil for an item or element that is not there. An item that is
+// no event as the screen reads it (its line a text, its era a number) is damage of the file,
+// told as every damaged content file is.
 qelValue eventElement(const qelValue& archive, int32_t item, int32_t element)
 {
     qelArchiveObject* object = qelArchiveOf(archive);
     if (!object || item < 0 || item >= object->count())
         return qelNil;
     qelValue event = object->get(item);
-    if (!qelListObjectOf(event) || element >= qelCount(event))
+    if (!qelRecordHolds(event, { { eventTextElement, { QEL_STRING_TYPE } }, { eraElement, { QEL_INT_TYPE } } })) {
+        object->reportDamagedItem(item);
+        return qelNil;
+    }
+    if (element >= qelCount(event))
         return qelNil;
     return qelGet(event, element);
 }

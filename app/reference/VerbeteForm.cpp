@@ -10,6 +10,7 @@
 #include "app/shell/TableKeys.h"
 #include "app/shell/records/MediaRecords.h"
 #include "framework/display/WindowServices.h"
+#include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/EnvironmentServices.h"
 #include "framework/runtime/EventQueue.h"
@@ -41,6 +42,17 @@ const char* const popUpMenu = "PopUpMenu";
 const char* const seeAlsoName = "VejaTamb\xE9m";
 
 
+
+// An entry record as the page reads it (EntryRecords.h): its numbers and texts, and its "see
+// also" line and pictures when it has them.
+bool holdsEntryRecord(const qelValue& record)
+{
+    return qelRecordHolds(record,
+        { { listIdElement, { QEL_INT_TYPE } }, { headingElement, { QEL_STRING_TYPE } },
+            { nameElement, { QEL_STRING_TYPE } }, { subcategoryElement, { QEL_INT_TYPE } },
+            { textElement, { QEL_STRING_TYPE } }, { seeAlsoElement, { QEL_STRING_TYPE, QEL_NIL_TYPE } },
+            { picturesElement, { QEL_LIST_TYPE, QEL_NIL_TYPE } } });
+}
 
 // An integer of the data; anything that is not one gives the fallback.
 int32_t intOf(const qelValue& value, int32_t fallback = 0)
@@ -229,7 +241,8 @@ void VerbeteForm::showListKind()
 void VerbeteForm::select(int32_t recordNumber)
 {
     m_recordNumber = recordNumber;
-    qelValue record = recordNumber >= 0 ? DBLists::instance().record(recordNumber, 0) : qelNil;
+    // A record of another shape is told as damage of Verbetes.DAT.
+    qelValue record = recordNumber >= 0 ? DBLists::instance().checkedRecord(recordNumber, 0, holdsEntryRecord) : qelNil;
     // An id the entries do not know leaves the entry shown as it was.
     if (qelListObjectOf(record))
         m_record = record;

@@ -273,15 +273,30 @@ int32_t DBLists::recordCount(int32_t kind)
 
 qelValue DBLists::record(int32_t id, int32_t kind)
 {
+    return checkedRecord(id, kind, nullptr);
+}
+
+qelValue DBLists::checkedRecord(int32_t id, int32_t kind, bool (*holds)(const qelValue& record))
+{
+    qelValue archive;
     switch (kind) {
     case 0:
-    case 4: {
-        qelValue archive = openContentArchive(kind == 0 ? "Verbetes" : "Atlas");
-        return archive.isNil() ? qelNil : qelGet(archive, id);
-    }
+    case 4:
+        archive = openContentArchive(kind == 0 ? "Verbetes" : "Atlas");
+        break;
     case 1:
-        return m_midias.isNil() ? qelNil : qelGet(m_midias, id);
+        archive = m_midias;
+        break;
     default:
         return qelNil;
     }
+    if (archive.isNil())
+        return qelNil;
+    qelValue item = qelGet(archive, id);
+    qelArchiveObject* object = qelArchiveOf(archive);
+    if (holds && object && id >= 0 && id < object->count() && !holds(item)) {
+        object->reportDamagedItem(id);
+        return qelNil;
+    }
+    return item;
 }

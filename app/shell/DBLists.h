@@ -61,6 +61,10 @@ public:
     int32_t recordCount(int32_t kind);
     // Item id (0-based) of the kind's archive (kinds 0, 1, 4); nil when the archive does not open.
     qelValue record(int32_t id, int32_t kind);
+    // The same item when it holds what its reader takes (`holds` answers so); an item of the
+    // archive that does not is damage of the kind's file, told as every damaged content file is
+    // (the report names it), and answers nil.
+    qelValue checkedRecord(int32_t id, int32_t kind, bool (*holds)(const qelValue& record));
 
     // Whether the entries have one of that list id (a mark's, a tour's): the entries' name list
     // names it and their list id index finds its record, as the entries' list and page look it

@@ -1,5 +1,6 @@
 #include "framework/runtime/Archive.h"
 
+#include "framework/runtime/Builtins.h"
 #include "framework/runtime/Encoding.h"
 #include "framework/runtime/EncodingAccess.h"
 #include "framework/runtime/Error.h"
@@ -169,6 +170,29 @@ qelValue qelArchiveObject::get(int32_t index)
     if (!s || !s->seek(offset))
         return qelNil;
     return qelDecode(m_stream);
+}
+
+bool qelRecordHolds(const qelValue& record, std::initializer_list<qelRecordElement> elements)
+{
+    if (record.type() != QEL_LIST_TYPE)
+        return false;
+    int32_t count = qelCount(record);
+    for (const qelRecordElement& element : elements) {
+        int32_t type = element.position >= 0 && element.position < count ? qelGet(record, element.position).type()
+                                                                         : int32_t(QEL_NIL_TYPE);
+        if (std::find(element.types.begin(), element.types.end(), type) == element.types.end())
+            return false;
+    }
+    return true;
+}
+
+void qelArchiveObject::reportDamagedItem(int32_t index)
+{
+    std::string message = "Damaged item " + std::to_string(index);
+    if (m_file.empty())
+        qelError(message.c_str());
+    else
+        qelFileError(message.c_str(), m_file);
 }
 
 bool qelArchiveObject::itemBytes(int32_t index, std::string_view& bytes)

@@ -27,6 +27,7 @@
 #include "platform/sys/File.h"
 #include "platform/sys/FileMap.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,10 @@ public:
     // archive written by name, then replaces the file. False when a write failed (reported).
     bool flush();
     int32_t count() override;
+    // Tells that item `index` decoded but is no value its reader takes (a record that is no
+    // list, or whose elements have other types than the file's layout gives them): the damage of
+    // the archive's file, named in the report as a refusal to open it is.
+    void reportDamagedItem(int32_t index);
 
     int32_t flags() const { return m_flags; }
     void setWritable() { m_flags |= Writable; }
@@ -87,6 +92,16 @@ private:
     // A memory stream lent the mapped bytes from an item on, through which get decodes.
     qelValue m_mapReader;
 };
+
+// An element a reader takes from a record (an archive item that is a list): its position and the
+// types it is read as, QEL_NIL_TYPE among them for an element that may be missing.
+struct qelRecordElement {
+    int32_t position;
+    std::initializer_list<int32_t> types;
+};
+// Whether the value is a list whose every element named holds one of its types (an element past
+// the list's end reads nil).
+bool qelRecordHolds(const qelValue& record, std::initializer_list<qelRecordElement> elements);
 
 // A new empty archive on a stream value, or on the named file (created or replaced when the
 // archive is first flushed). Capacity is the directory's initial capacity (0 gives 4).

@@ -64,9 +64,18 @@ qelValue reviewRecord(const qelValue& archive, int32_t n)
     if (!qelArchiveOf(archive) || n < 0 || n >= qelCount(archive))
         return qelNil;
     qelValue record = qelGet(archive, n);
-    // Why: the positions read below must exist; a shorter record is not an article.
-    if (!qelListObjectOf(record) || qelCount(record) <= review::bodyElement)
+    // The lists and the page read every element but the number as the layout gives it: a record
+    // of another shape (shorter, or an element of another type) is damage of the file, told as
+    // every damaged content file is.
+    using namespace review;
+    if (!qelRecordHolds(record,
+            { { categoryElement, { QEL_INT_TYPE } }, { regionElement, { QEL_INT_TYPE } },
+                { monthElement, { QEL_INT_TYPE } }, { titleElement, { QEL_STRING_TYPE } },
+                { headingElement, { QEL_STRING_TYPE } }, { bodyElement, { QEL_STRING_TYPE } },
+                { picturesElement, { QEL_LIST_TYPE, QEL_NIL_TYPE } } })) {
+        qelArchiveOf(archive)->reportDamagedItem(n);
         return qelNil;
+    }
     return record;
 }
 

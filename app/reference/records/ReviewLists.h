@@ -56,8 +56,9 @@ qelValue reviewOpenFile(const char* name, const char* extension);
 // open or holds no table there.
 qelValue reviewSectionTable(bool use98);
 
-// Item n of an open data archive when it is an article record (a list); nil for a number the
-// archive does not hold, so a damaged list never reads past the archive.
+// Item n of an open data archive when it is an article record (a list of the elements above,
+// each of its type); nil for a number the archive does not hold, so a damaged list never reads
+// past the archive. An item of another shape is told as damage of the archive's file.
 qelValue reviewRecord(const qelValue& archive, int32_t n);
 
 // The list of heading and title strings of the articles filed under the section key (a category
