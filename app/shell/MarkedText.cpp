@@ -19,10 +19,10 @@ qelValue shownMarkedText(const qelValue& item, bool& marked)
 
 qelValue typedItemName(const qelValue& typed)
 {
-    qelValue name = trimBlanks(typed);
+    qelValue name = trimShownBlanks(typed);
     const char* text = qelCString(name);
     // Blanks between the marks go with them: "** **x" would be "**x" again.
-    while (*text == ' ' || std::strncmp(text, "**", 2) == 0)
-        text += *text == ' ' ? 1 : 2;
+    while (*text == ' ' || *text == '\xA0' || std::strncmp(text, "**", 2) == 0)
+        text += *text == ' ' || *text == '\xA0' ? 1 : 2;
     return qelStringValue(text);
 }

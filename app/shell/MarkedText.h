@@ -10,6 +10,6 @@
 qelValue shownMarkedText(const qelValue& item, bool& marked);
 
 // A name the user typed for a thing of his own (a tour, a saved search): without its outer blanks
-// and without the leading "**" that marks the program's own items (locked: no reader could change
+// (the non-breaking space among them: trimShownBlanks, TrimBlanks.h) and without the leading "**" that marks the program's own items (locked: no reader could change
 // or delete his thing again). The empty text when nothing else is left.
 qelValue typedItemName(const qelValue& typed);

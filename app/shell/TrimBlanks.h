@@ -7,3 +7,8 @@
 #include "framework/runtime/Value.h"
 
 qelValue trimBlanks(const qelValue& text);
+
+// A copy of the text without the leading and trailing characters that show as blank space: the
+// blank and the non-breaking space (cp1252 0xA0). For names the user types, where a name of
+// either alone would show as an empty row.
+qelValue trimShownBlanks(const qelValue& text);

@@ -257,3 +257,35 @@ TEST(DatabaseSearchRun, ANameTypedWithTheStarsOfTheProgramsOwnSearchesIsSavedWit
 }
 
 } // namespace databaseSearchRunTest
+
+namespace databaseSearchRunTest {
+
+// A name of non-breaking spaces shows as blank as one of blanks: it is refused alike, and those
+// around a name go as blanks do.
+TEST(DatabaseSearchRun, NonBreakingSpacesAroundANameOrAloneAreBlanks)
+{
+    const std::string nbsp = "\xC2\xA0";
+    struct Case {
+        std::string typed;
+        std::vector<std::string> boxes;
+        std::vector<StoredSearch> stored;
+    };
+    const Case cases[] = {
+        { nbsp + nbsp + nbsp, { "D\xC3\xAA um nome \xC3\xA0 pesquisa." }, {} },
+        { nbsp + " " + nbsp, { "D\xC3\xAA um nome \xC3\xA0 pesquisa." }, {} },
+        { nbsp + "Sul" + nbsp, { "A pesquisa \"Sul\" foi salva." },
+            { { "Sul", { { "Pa\xEDs", "" }, { "\xC1rea", "> 3000000" } } } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        HeadlessRun run;
+        std::string script = std::string(countrySearches) + newAreaSearch + "text \"> 3.000.000\"\nkey Enter\nwait 300\n"
+            + "click 350 110\nkey End\n" + keys("Backspace", 14) + "text \"" + c.typed + "\"\n" + salvar
+            + "answer 1\nwait 300\nkey Escape\nwait 500\n" + quit;
+        EXPECT_EQ(run.play(script), 0);
+        EXPECT_EQ(boxesOf(run), c.boxes);
+        EXPECT_EQ(storedSearches(run), c.stored);
+    }
+}
+
+} // namespace databaseSearchRunTest
