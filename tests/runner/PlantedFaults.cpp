@@ -98,6 +98,38 @@ TEST(Alone, AlsoPasses)
 {
 }
 
+// Cases that print GoogleTest's markers as their own output, as a test that relays a child
+// program's output does: in the middle of a line, and at the start of one. Both pass.
+TEST(Relays, QuotesAChild)
+{
+    std::puts("child says: [ RUN      ] Other.Thing");
+}
+TEST(Relays, PassesOnAChildsLines)
+{
+    std::puts("[ RUN      ] Other.Thing");
+    std::puts("[  FAILED  ] Other.Thing (3 ms)");
+}
+
+// Cases that print their own closing line, as GoogleTest would print it, and then fail, or exit
+// the program with status 0 before GoogleTest could say how they ended.
+TEST(ClaimsPass, Passes)
+{
+}
+TEST(ClaimsPass, FailsAfterItsOwnOk)
+{
+    std::puts("[       OK ] ClaimsPass.FailsAfterItsOwnOk (0 ms)");
+    FAIL() << "a fault after a line that claims a pass";
+}
+TEST(ClaimsPass, ExitsAfterItsOwnOk)
+{
+    std::puts("[       OK ] ClaimsPass.ExitsAfterItsOwnOk (0 ms)");
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+TEST(ClaimsPass, PassesAfter)
+{
+}
+
 // Disabled cases, which fail if run.
 TEST(DISABLED_Off, Fails)
 {
