@@ -5,21 +5,24 @@
 #
 # A case runs alone when a list names it (first field of a line; the CTest cost file's format, or
 # a name and the reason it runs alone), or when it is disabled. It is then its own test, named
-# SUITE.CASE as a value-parameterised case's name shows its value, and skipped when the case says
-# so. A suite test is named by the suite, and runs SUITE.* less its cases that run alone. A suite
-# left with one case is that case's own test instead: the same one process, and a skipped case
-# still shows as skipped (a suite test passes when its cases pass or skip, since a skipped case
-# beside a failing one must not make the failure a skip). A disabled case's test is disabled:
-# CTest shows it "Not Run (Disabled)".
+# SUITE.CASE as a value-parameterised case's name shows its value. A suite test is named by the
+# suite, and runs SUITE.* less its cases that run alone. A suite left with one case is that case's
+# own test instead: the same one process. A disabled case's test is disabled: CTest shows it "Not
+# Run (Disabled)".
 #
 # Every test runs under the runner (tests/runner), given the names of the test's cases: the test
-# passes only when each of them ran and passed or skipped, and the cases after one that ended its
-# process (a crash, an abort, an exit) run in a new process, so that each fault of a run is named.
+# passes only when GoogleTest's report says that each of them ran and passed or skipped, and the
+# cases after one that ended its process (a crash, an abort, an exit) run in a new process, so
+# that each fault of a run is named. A test is skipped when the runner says so by its status
+# (SKIP_RETURN_CODE), which it does when every case of the test skipped, never for a test with a
+# fault: a pattern over the output would also match a line a case printed.
 
 # CTest reads this file with no project's policies; include() keeps this setting to the file.
 cmake_policy(VERSION 3.20)
 
 set(qel_gtest_suites_script ${CMAKE_CURRENT_LIST_FILE})
+# The runner's status for a test whose every case skipped (tests/runner/SuiteRun.cpp).
+set(qel_skipped_status 77)
 
 # qel_discover_test_suites(PROGRAM RUNNER path WORKING_DIRECTORY dir DISCOVERY_TIMEOUT seconds
 #                          ALONE_LISTS files...) — asks PROGRAM for its cases each time CTest
@@ -182,7 +185,8 @@ function(qel_write_test_suites)
             qel_suite_command("${filter}" ${grouped_${suite}})
             string(APPEND script
                 "add_test(${test} ${command})\n"
-                "set_tests_properties(${test} PROPERTIES WORKING_DIRECTORY ${directory})\n")
+                "set_tests_properties(${test} PROPERTIES WORKING_DIRECTORY ${directory}"
+                " SKIP_RETURN_CODE ${qel_skipped_status})\n")
         endif()
         # A loop variable named as one of if()'s constants (off, on, no, yes) would read as it.
         foreach(case name case_disabled IN ZIP_LISTS singles names disabled)
@@ -191,7 +195,7 @@ function(qel_write_test_suites)
             string(APPEND script
                 "add_test(${test} ${command})\n"
                 "set_tests_properties(${test} PROPERTIES WORKING_DIRECTORY ${directory}"
-                " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
+                " SKIP_RETURN_CODE ${qel_skipped_status})\n")
             if(case_disabled)
                 string(APPEND script "set_tests_properties(${test} PROPERTIES DISABLED TRUE)\n")
             endif()

@@ -97,6 +97,26 @@ TEST(Alone, Exits)
 TEST(Alone, AlsoPasses)
 {
 }
+// Cases that run alone as well: one quotes a child's report of a skip and fails, one skips.
+TEST(Alone, FailsQuotingASkip)
+{
+    std::puts("the child reported: [  SKIPPED ] 1 test");
+    FAIL() << "a fault after a line that reports a skip";
+}
+TEST(Alone, Skips)
+{
+    GTEST_SKIP() << "skipped on purpose";
+}
+
+// A suite whose every case skips, skipped as a whole.
+TEST(AllSkip, Skips)
+{
+    GTEST_SKIP() << "skipped on purpose";
+}
+TEST(AllSkip, AlsoSkips)
+{
+    GTEST_SKIP() << "skipped on purpose";
+}
 
 // Cases that print GoogleTest's markers as their own output, as a test that relays a child
 // program's output does: in the middle of a line, and at the start of one. Both pass.

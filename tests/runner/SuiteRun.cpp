@@ -13,7 +13,8 @@
 // report of its run (--gtest_output=json) to a file of this process's that has no name, which
 // GoogleTest writes only once every case of the run has ended. The test passes only when the
 // reports say that every case ran and passed or skipped, and every process ended with status 0
-// after writing its report.
+// after writing its report; it is skipped (status 77, which cmake/GTestSuites.cmake gives CTest as
+// the tests' SKIP_RETURN_CODE) when they say that every case skipped.
 //
 // When a process ends without its report (a crash, an abort, an exit), GoogleTest's lines, at the
 // start of a line, tell how far it got: the case it started last is named "[ NOT ENDED ]" with
@@ -208,6 +209,9 @@ ProcessEnd runProgram(std::vector<std::string> command, Ledger& ledger, platform
     return end;
 }
 
+// The status CTest reads as a skipped test.
+constexpr int skippedStatus = 77;
+
 std::string describe(int status)
 {
     std::string text = "status " + std::to_string(status);
@@ -276,7 +280,8 @@ int main(int argc, char** argv)
     std::vector<std::string> notRun = ledger.notStarted();
     for (const std::string& name : notRun)
         say("[ NOT RUN  ] " + name);
-    int passed = ledger.count(Outcome::Passed) + ledger.count(Outcome::Skipped);
+    int skipped = ledger.count(Outcome::Skipped);
+    int passed = ledger.count(Outcome::Passed) + skipped;
     if (restarted || unended || !notRun.empty())
         say("qel_suite_run: of " + std::to_string(ledger.size()) + (ledger.size() == 1 ? " case, " : " cases, ")
             + std::to_string(passed) + " passed or skipped, " + std::to_string(ledger.count(Outcome::Failed))
@@ -284,5 +289,7 @@ int main(int argc, char** argv)
             + " did not run.");
     else if (badStatus != 0 && passed == ledger.size())
         say("qel_suite_run: every case passed or skipped, but the program ended with " + describe(badStatus) + ".");
-    return passed == ledger.size() && badStatus == 0 && !unreported ? 0 : 1;
+    if (passed != ledger.size() || badStatus != 0 || unreported)
+        return 1;
+    return skipped > 0 && skipped == ledger.size() ? skippedStatus : 0;
 }
