@@ -155,7 +155,8 @@ endfunction()
 # LLVMFuzzerTestOneInput. With QEL_FUZZ (clang) it builds the fuzzer itself, and a test that runs
 # it over its corpus; in every other
 # build it builds a replay program that CTest runs over each file of the seed corpus, so the
-# corpus (and every crasher kept in it) is a regression test under the sanitizers.
+# corpus (and every crasher kept in it) is a regression test under the sanitizers. Either run
+# fails when it leaves a file behind (fuzz/leaves-nothing).
 function(qel_add_fuzzer name)
     cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
     if(QEL_FUZZ)
@@ -169,7 +170,8 @@ function(qel_add_fuzzer name)
             add_custom_target(fuzzers)
         endif()
         add_dependencies(fuzzers ${name})
-        add_test(NAME fuzz_run.${name} COMMAND ${name} -runs=0 ${F_CORPUS})
+        add_test(NAME fuzz_run.${name}
+                 COMMAND ${PROJECT_SOURCE_DIR}/fuzz/leaves-nothing $<TARGET_FILE:${name}> -runs=0 ${F_CORPUS})
     elseif(QEL_BUILD_TESTS)
         # The replay's main, the same for every harness, is compiled once for all of them.
         if(NOT TARGET qel_fuzz_replay_main)
@@ -179,7 +181,8 @@ function(qel_add_fuzzer name)
         target_link_libraries(${name}_replay PRIVATE ${F_LIBS} qel_fuzz_replay_main)
         qel_unity_build(${name}_replay)
         set_target_properties(${name}_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
-        add_test(NAME fuzz_replay.${name} COMMAND ${name}_replay ${F_CORPUS})
+        add_test(NAME fuzz_replay.${name}
+                 COMMAND ${PROJECT_SOURCE_DIR}/fuzz/leaves-nothing $<TARGET_FILE:${name}_replay> ${F_CORPUS})
     endif()
 endfunction()
 

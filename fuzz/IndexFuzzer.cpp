@@ -8,25 +8,17 @@
 
 #include "FuzzHooks.h"
 #include "RecordFileInput.h"
+#include "ScratchFolder.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/StringObject.h"
 #include "recdb/Verify.h"
 #include "recdb/index/IndexObject.h"
 
 #include <cstdint>
-#include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string scratchFile()
-{
-    std::filesystem::path dir
-        = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-    return (dir / ("qel_index_fuzz_" + std::to_string(std::random_device {}()) + ".idx")).string();
-}
 
 int32_t stopAfterMany()
 {
@@ -39,7 +31,7 @@ int32_t stopAfterMany()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::installReturningHooks();
-    static const std::string name = scratchFile();
+    static const std::string name = (fuzz::scratchFolder("qel_index_fuzz") / "fuzzed.idx").string();
     std::vector<uint8_t> file = fuzz::recordFileFromInput(data, size, 4);
     fuzz::writeWholeFile(name, file);
     {

@@ -6,13 +6,12 @@
 // pages, so the fuzzer spends its time inside the pages rather than on the signature.
 
 #include "RecordFileInput.h"
+#include "ScratchFolder.h"
 #include "recdb/RecDb.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -69,18 +68,11 @@ const uint8_t segments[] = {
 };
 const uint8_t typeChoices[] = { 0, 1, 2, 3, 4, 7, 8, 9, 10, 16 };
 
-std::string scratchFile()
-{
-    std::filesystem::path dir
-        = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-    return (dir / ("qel_recdb_fuzz_" + std::to_string(getpid()) + ".db")).string();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string name = scratchFile();
+    static const std::string name = (fuzz::scratchFolder("qel_recdb_fuzz") / "fuzzed.db").string();
     rdbIndexDef table[3] = {};
     std::vector<uint8_t> file = fuzz::recordFileFromInput(data, size, 5);
     if (size >= 5 && (data[0] & 1)) {

@@ -4,16 +4,15 @@
 // id found must be an item of the index.
 
 #include "FuzzHooks.h"
+#include "ScratchFolder.h"
 #include "app/reference/KeywordFiles.h"
-#include "app/reference/records/KeywordWriter.h"
 #include "app/reference/SearchEngine.h"
+#include "app/reference/records/KeywordWriter.h"
 #include "framework/runtime/Archive.h"
 #include "recdb/index/IndexObject.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <random>
 #include <set>
 #include <string>
 
@@ -42,20 +41,12 @@ struct Cancel final : SearchCancel {
 
 const std::set<int32_t> ids { 64 << 16 | 1, 64 << 16 | 2, 64 << 16 | 3, 64 << 16 | 5, 16 << 16 | 1, 2 << 16 | 7 };
 
-std::string folder()
-{
-    std::filesystem::path dir = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-    dir /= "qel_search_fuzz_" + std::to_string(std::random_device {}());
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::installReturningHooks();
-    static const std::string dir = folder();
+    static const std::string dir = fuzz::scratchFolder("qel_search_fuzz").string();
     static KeywordFiles* files = [] {
         KeywordWriter writer;
         const char* texts[] = { "S\xE3o Paulo, rio Janeiro", "Bras\xEDlia capital do Brasil", "rio-de-janeiro _x_ all",

@@ -4,6 +4,7 @@
 // reader may report an error or end the program: the file either reads (and stays as it was) or
 // is set aside whole as its damaged copy.
 
+#include "ScratchFolder.h"
 #include "app/atlas/database/SavedSearches.h"
 #include "app/personal/AgendaFile.h"
 #include "app/personal/SavedGames.h"
@@ -22,7 +23,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -62,11 +62,11 @@ std::vector<UserFile> userFiles()
     };
     for (const char* database : databases) {
         qelValue name(database);
-        files.push_back({ qelCString(qelFileNamePart(savedSearchPath(name))), qelCString(savedSearchAsideName(name)),
-            [database] {
-                releaseSavedSearches();
-                loadSavedSearches(qelValue(database));
-            } });
+        files.push_back(
+            { qelCString(qelFileNamePart(savedSearchPath(name))), qelCString(savedSearchAsideName(name)), [database] {
+                 releaseSavedSearches();
+                 loadSavedSearches(qelValue(database));
+             } });
     }
     return files;
 }
@@ -85,10 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static std::filesystem::path user;
     static std::vector<UserFile> files;
     if (!environment) {
-        std::filesystem::path base
-            = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-        user = base / ("qel_user_files_fuzz_" + std::to_string(std::random_device {}()));
-        std::filesystem::create_directories(user);
+        user = fuzz::scratchFolder("qel_user_files_fuzz");
         setenv(platform::userFolderVariable().c_str(), user.c_str(), 1);
         environment = new qelEnvironment;
         environment->makeCurrent();
