@@ -41,10 +41,15 @@ void AgenDiaForm::close()
 {
     // Rows typed on a day without a record would otherwise be lost on leaving by the menu bar,
     // the history or the quit.
+    leaveDay();
+    AgendaForm::close();
+}
+
+void AgenDiaForm::leaveDay()
+{
     if (m_editMode > 0)
         commitEdit();
     storeDay();
-    AgendaForm::close();
 }
 
 void AgenDiaForm::fillDayLists()

@@ -23,6 +23,8 @@ public:
     void handleControl(const qelValue& control) override;
     void open(const qelValue& data) override;
     void close() override;
+    // Ends an edit keeping its text, and puts the day's rows into the agenda table.
+    void leaveDay() override;
     void mouseDown(int32_t x, int32_t y, int32_t modifiers, int32_t clicks) override;
     void key(int32_t code, int32_t modifiers) override;
     void print() override;

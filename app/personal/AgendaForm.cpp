@@ -203,6 +203,14 @@ void AgendaForm::open(const qelValue& data)
     VLTextForm::open(data);
 }
 
+void AgendaForm::reenter(const qelValue& data)
+{
+    leaveDay();
+    m_dateSet = 0;
+    setDate(data);
+    draw();
+}
+
 void AgendaForm::readAgenda()
 {
     m_agenda = readAgendaFile(&m_agendaUnread);

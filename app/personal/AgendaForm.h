@@ -15,8 +15,9 @@
 // A view opens with nil (today), a date table ("Day", "Month", "Day of Week", "Day of Year",
 // "Year": ints or decimal text, optionally "StandAlone"; without "Year" the clock's), or
 // {"Text": "Ter, 05 Mai 1998"} from the word search. Its history entry is such a date table, so
-// going back returns to the same day, year and mode. Each view says the year it shows left of the
-// month buttons, and greys an arrow that would step past the agenda's first or last day.
+// going back, or choosing the entry in the history (from that view too), returns to the same
+// day, year and mode. Each view says the year it shows left of the month buttons, and greys an
+// arrow that would step past the agenda's first or last day.
 
 #include "app/personal/AgendaCalendar.h"
 #include "app/personal/AgendaContent.h"
@@ -32,11 +33,16 @@ public:
     void draw() override;
     void handleControl(const qelValue& control) override;
     void open(const qelValue& data) override;
+    // The view in front led to again (a history entry of this view, a link): it shows the date
+    // of the data, as it would if opened on it, the day left kept first (leaveDay).
+    void reenter(const qelValue& data) override;
     void close() override;
     qelValue historyText() override;
 
     // Sets the date from the open data (see above) unless it is set already.
     void setDate(const qelValue& data);
+    // Keeps what the view holds of the date it leaves; nothing in the views that edit nothing.
+    virtual void leaveDay() { }
     // Makes `date` the agenda's date, with its year.
     void moveTo(const AgendaDate& date);
     void markMonthButton();

@@ -6,7 +6,8 @@
 // the printer are read when the window closes. Each view shows its day's own texts and pictures
 // however the day was reached: a view reached by a step is the view opened on that day.
 // The menu bar's Voltar looks as if it could act only while it can go back; the icons under the
-// stand-alone bar neither name themselves nor act.
+// stand-alone bar neither name themselves nor act. In the almanac, an agenda entry picked in the
+// history shows its day in its view, also from that same view.
 
 #include "app/VelarimApp.h"
 #include "app/personal/AgenDiaForm.h"
@@ -254,6 +255,40 @@ TEST(AgendaRun, EachViewNamesItsYearAndAStepAcrossTheNewYearIsTheViewOpenedOnIts
     EXPECT_EQ(differences(shots, "month-2027", "day-next-2027", year), "");
     EXPECT_EQ(differences(shots, "week-2027", "day-next-2027", year), "");
     EXPECT_NE(differences(shots, "day-2026", "day-next-2027", year), "");
+}
+
+TEST(AgendaRun, AnEntryPickedInTheHistoryOpensItsDayInItsViewFromTheSameView)
+{
+    // The almanac on 15 December 2026: the main menu's "Agenda" opens the day view; "Mês" and
+    // "Next" show the month view of 15 January 2027, and "Dia" its day view, where an appointment
+    // is typed at 08:00 (and the day left and shown again). The history (the menu bar's
+    // "Historico", newest row first) then lists the month view of 15 January 2027, the day view
+    // of 15 December 2026 and the main menu. Each entry picked from the view it names must show
+    // the screen that view showed on its day: the day view of 15 December picked from the day
+    // view of 15 January; the day view of 15 January (the newest entry, left by that pick) with
+    // the appointment typed there; the month view of 15 January (its entry the fourth row, three
+    // above the main menu) picked by the keys from that view stepped on to February.
+    const std::string history = "click 516 28\nwait 500\n";
+    const std::string pickRow1 = "click 300 164\nwait 1500\n", pickRow2 = "click 300 187\nwait 1500\n";
+    std::string script = "date 2026-12-15 10:00\nwait 2000\nclick 116 330\nwait 2000\n" + shot("day-dez") + monthView
+        + nextDay + dayView + "click 400 197\ntext \"Dentista\"\nkey Enter\nwait 100\n"
+        + previousDay + nextDay + shot("day-jan-typed") + history + pickRow2 + shot("picked-day-dez") + history
+        + pickRow1 + shot("picked-day-jan") + monthView + shot("month-jan") + nextDay + history
+        + "key End\nkey Up\nkey Up\nkey Enter\nwait 1500\n" + shot("picked-month-jan") + "close\nwait 100\nkey Enter\n";
+
+    HeadlessRun run;
+    ASSERT_EQ(run.play(script), 0);
+    const fs::path shots = run.root / "shots";
+    const struct {
+        const char* picked;
+        const char* seen;
+    } cases[] = {
+        { "picked-day-dez", "day-dez" },
+        { "picked-day-jan", "day-jan-typed" },
+        { "picked-month-jan", "month-jan" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(differences(shots, c.picked, c.seen), "") << c.picked << " is not " << c.seen;
 }
 
 TEST(AgendaRun, VoltarLooksLiveOnlyWhenItCanGoBackAndTheCoveredIconsStayQuiet)
