@@ -34,6 +34,8 @@ constexpr int32_t UNDO_CODE = 26;
 constexpr int32_t SCROLL_STEP = 50;
 // The text area lies this far inside the hot spot on every side.
 constexpr int32_t INSET = 2;
+// The row left above the text line for an accent over a capital (draw).
+constexpr int32_t ACCENT_ROW = 1;
 // The caret's width in pixels.
 constexpr int32_t CARET_WIDTH = 2;
 // The colour of the text of a disabled field.
@@ -269,7 +271,8 @@ void TextField::draw()
         qelRectangle(spotLeft, spotTop, spotWidth, spotHeight - 1, background);
 
     scrollable = getBool("Scrollable", 1);
-    if (getBool("Border", 0)) {
+    bool bordered = getBool("Border", 0);
+    if (bordered) {
         qelSetLineWidth(1);
         qelFrameRegion(spot, foreground);
     }
@@ -321,15 +324,24 @@ void TextField::draw()
             qelRectangle(x0, textTop, w, textHeight, selectionColor);
     }
 
+    // The rows the field paints again at every draw (its background, one row less than the hot
+    // spot), inside its border: a font as high as the text area, or higher, is drawn into the
+    // inset above and below it, which is the field's too, and nothing is left behind outside.
+    int32_t insideTop = spotTop + (bordered ? 1 : 0);
+    int32_t insideHeight = spotHeight - 1 - (bordered ? 1 : 0);
     int32_t offset = 0;
     if (hasFont) {
         int32_t w = 0;
         int32_t h = 0;
         qelMeasureString(qelStringValue("|"), font, &w, &h);
         offset = std::max(-2, (textHeight - h) / 2 - 1);
+        // The accent over a capital letter may stand a row above the font's ascent, which is
+        // rounded to the pixel: the line starts at least a row below the inside's top, so that
+        // the accent is drawn within the field instead of cut off by its top.
+        offset = std::max(offset, insideTop + ACCENT_ROW - textTop);
     }
     int32_t previousColor = qelSetColor(isEnabled() ? foreground : DISABLED_TEXT);
-    qelClipRect(textLeft, textTop, textWidth, textHeight);
+    qelClipRect(textLeft, insideTop, textWidth, insideHeight);
     // Only the characters that can show are drawn: the rest of a long text lies outside the area.
     auto [first, last] = shownRange();
     qelValue shown = qelStringValueN(value.data() + first, last - first);

@@ -7,7 +7,8 @@
 // however the day was reached: a view reached by a step is the view opened on that day.
 // The menu bar's Voltar looks as if it could act only while it can go back; the icons under the
 // stand-alone bar neither name themselves nor act. In the almanac, an agenda entry picked in the
-// history shows its day in its view, also from that same view.
+// history shows its day in its view, also from that same view. The row editor shows the accents
+// over capitals as they are typed.
 
 #include "app/VelarimApp.h"
 #include "app/personal/AgenDiaForm.h"
@@ -20,7 +21,11 @@
 #include "framework/runtime/Table.h"
 #include "framework/ui/ControlObject.h"
 #include "framework/ui/FormObject.h"
+#include "framework/display/Font.h"
+#include "platform/gfx/MemoryDc.h"
 #include "platform/gfx/Png.h"
+#include "platform/text/FontProvider.h"
+#include "platform/text/TextDraw.h"
 #include "tests/support/HeadlessRun.h"
 
 #include <gtest/gtest.h>
@@ -326,6 +331,67 @@ TEST(AgendaRun, VoltarLooksLiveOnlyWhenItCanGoBackAndTheCoveredIconsStayQuiet)
     for (int x : covered)
         for (const char* what : { "covered-resting-", "covered-clicked-" })
             EXPECT_EQ(differences(shots, "month", what + std::to_string(x)), "") << what << x;
+}
+
+// The pixels the text layer inks for TEXT (cp1252) in FONT, drawn apart in black on white with a
+// margin around it: x, y from the cell's top-left corner.
+std::vector<std::pair<int, int>> inkOf(const std::shared_ptr<const platform::gfx::Font>& font, const std::string& text)
+{
+    constexpr int margin = 4;
+    platform::gfx::Size size = platform::text::textExtent(*font, text);
+    platform::gfx::Surface surface(size.width + 2 * margin, size.height + 2 * margin, 0xFFFFFF);
+    platform::gfx::MemoryDc dc(surface);
+    dc.selectFont(font);
+    dc.setTextColor(0);
+    dc.setBkMode(platform::gfx::BkMode::Transparent);
+    platform::text::textOut(dc, margin, margin, text);
+    std::vector<std::pair<int, int>> ink;
+    for (int y = 0; y < surface.height(); ++y)
+        for (int x = 0; x < surface.width(); ++x)
+            if ((surface.pixel(x, y) & 0xFFFFFF) == 0)
+                ink.emplace_back(x - margin, y - margin);
+    return ink;
+}
+
+TEST(AgendaRun, TheRowEditorShowsTheAccentsOverCapitalsAsTheyAreTyped)
+{
+    // The day view's editor laid over the 08:00 row (its font Arial 12, AGDForm.frm's "Valor")
+    // with five accented capitals typed. The reference is the same text as the text layer draws
+    // it apart in that face and size, split at the top of the capitals drawn without accents:
+    // where the capitals' bodies lie in the editor, every pixel of their accents is drawn too.
+    HeadlessRun run;
+    ASSERT_EQ(run.play("date 1998-05-05 10:00\nwait 1500\n" + dayView
+                      + "click 400 197\ntext \"\xc3\x89\xc3\x81\xc3\x95\xc3\x8d\xc3\x9a\"\nwait 100\n" + shot("typed"),
+                  nullptr, { "Agenda" }),
+        0);
+    auto screen = platform::gfx::readPng((run.root / "shots" / "typed.png").string());
+    ASSERT_TRUE(screen);
+
+    auto font = platform::text::makeSystemFontProvider()->createFont({ .face = "Arial", .height = qelFontHeight(12, 96) });
+    const std::vector<std::pair<int, int>> accented = inkOf(font, "\xc9\xc1\xd5\xcd\xda");
+    const std::vector<std::pair<int, int>> plain = inkOf(font, "EAOIU");
+    ASSERT_FALSE(plain.empty());
+    const int capitalsTop = std::min_element(plain.begin(), plain.end(), [](auto& a, auto& b) { return a.second < b.second; })->second;
+    std::vector<std::pair<int, int>> bodies, accents;
+    for (const auto& pixel : accented)
+        (pixel.second < capitalsTop ? accents : bodies).push_back(pixel);
+    ASSERT_FALSE(accents.empty());
+
+    auto dark = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= screen->width() || y >= screen->height())
+            return false;
+        uint32_t p = screen->pixel(x, y);
+        return (p & 0xFF) + (p >> 8 & 0xFF) + (p >> 16 & 0xFF) < 3 * 128;
+    };
+    // The editor covers the row's text column, about 297, 185 to 602, 205.
+    std::optional<std::pair<int, int>> at;
+    for (int y = 170; y < 205 && !at; ++y)
+        for (int x = 290; x < 500 && !at; ++x)
+            if (std::all_of(bodies.begin(), bodies.end(), [&](auto& p) { return dark(x + p.first, y + p.second); }))
+                at = std::make_pair(x, y);
+    ASSERT_TRUE(at) << "the capitals typed are not in the editor";
+    size_t drawn = std::count_if(accents.begin(), accents.end(), [&](auto& p) { return dark(at->first + p.first, at->second + p.second); });
+    EXPECT_EQ(drawn, accents.size()) << "of the accents' pixels, only these are drawn";
 }
 
 TEST(AgendaRun, AWeekCellShowsNoBlankEntriesAndMarksWhatItCuts)
