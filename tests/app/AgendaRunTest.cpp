@@ -8,7 +8,7 @@
 // The menu bar's Voltar looks as if it could act only while it can go back; the icons under the
 // stand-alone bar neither name themselves nor act. In the almanac, an agenda entry picked in the
 // history shows its day in its view, also from that same view. The row editor shows the accents
-// over capitals as they are typed.
+// over capitals as they are typed. An arrow that cannot step looks shut, not chosen.
 
 #include "app/VelarimApp.h"
 #include "app/personal/AgenDiaForm.h"
@@ -331,6 +331,42 @@ TEST(AgendaRun, VoltarLooksLiveOnlyWhenItCanGoBackAndTheCoveredIconsStayQuiet)
     for (int x : covered)
         for (const char* what : { "covered-resting-", "covered-clicked-" })
             EXPECT_EQ(differences(shots, "month", what + std::to_string(x)), "") << what << x;
+}
+
+TEST(AgendaRun, AnArrowThatCannotStepLooksShutNotChosen)
+{
+    // On 1 January 1900 "Previous" (20, 92, 32 x 24) and on 31 December 2199 "Next" (56, 92)
+    // cannot step, in the month view the agenda opens on and in the day view. The shut arrow has
+    // the face of the live one beside it, not the face of the month button marked as chosen (its
+    // 4th pixel in from the corner, as the arrows'); its triangle (16, 12 into the button) is
+    // grey, lighter than the live arrow's ink.
+    struct Case {
+        const char* date;
+        int shutX, liveX, markedMonthX;
+    };
+    const Case cases[] = { { "1900-01-01", 20, 56, 56 }, { "2199-12-31", 56, 20, 540 } };
+    for (const Case& c : cases) {
+        HeadlessRun run;
+        ASSERT_EQ(run.play(std::string("date ") + c.date + " 10:00\nwait 1500\n" + shot("month") + dayView + shot("day"),
+                      nullptr, { "Agenda" }),
+            0);
+        for (const char* view : { "month", "day" }) {
+            auto screen = platform::gfx::readPng((run.root / "shots" / (std::string(view) + ".png")).string());
+            ASSERT_TRUE(screen) << view;
+            auto at = [&](int x, int y) { return screen->pixel(x, y) & 0xFFFFFF; };
+            auto sum = [](uint32_t p) { return int(p & 0xFF) + int(p >> 8 & 0xFF) + int(p >> 16 & 0xFF); };
+            auto spread = [](uint32_t p) {
+                int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+                return std::max({ r, g, b }) - std::min({ r, g, b });
+            };
+            const uint32_t shutFace = at(c.shutX + 4, 96), liveFace = at(c.liveX + 4, 96), marked = at(c.markedMonthX + 4, 68);
+            const uint32_t shutInk = at(c.shutX + 16, 104), liveInk = at(c.liveX + 16, 104);
+            EXPECT_NE(shutFace, marked) << c.date << " " << view << ": the shut arrow wears the chosen month's face";
+            EXPECT_EQ(shutFace, liveFace) << c.date << " " << view;
+            EXPECT_LE(spread(shutInk), 16) << c.date << " " << view << ": the shut arrow's ink is no grey, " << std::hex << shutInk;
+            EXPECT_GT(sum(shutInk), sum(liveInk) + 3 * 48) << c.date << " " << view << ": the shut arrow's ink is not lighter";
+        }
+    }
 }
 
 // The pixels the text layer inks for TEXT (cp1252) in FONT, drawn apart in black on white with a

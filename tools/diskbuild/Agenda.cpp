@@ -63,6 +63,8 @@ std::string rulesNotation(const AgendaRules& rules)
 
 struct Look {
     int32_t band, bandInk, accent, ground, panel, ink;
+    // The label of a button that cannot act: the one look's greyed ink (content/style's buttons).
+    int32_t shutInk;
 };
 
 std::string rgb(int32_t color)
@@ -164,11 +166,16 @@ void moonPicture(Description& d, const std::string& name, int phase, int size, i
 constexpr int iconSize = 16;
 constexpr int iconStep = 18;
 
-// A button in four states: up, down (pressed), off (disabled: for the month buttons, the
-// current month, marked), over. Every label in one size, small enough that the longest
-// ("Calendário", "Lembretes") keeps a margin inside its button.
+// What a button's disabled ("off") picture shows: the month buttons and the week view's tabs are
+// disabled while they are the one chosen, and are marked in the accent; any other button is
+// disabled when it cannot act, and is greyed as every shut button of the almanac is.
+enum class Off { Marked, Shut };
+
+// A button in four states: up, down (pressed), off (disabled: marked or shut, above), over.
+// Every label in one size, small enough that the longest ("Calendário", "Lembretes") keeps a
+// margin inside its button.
 void buttonPictures(Description& d, const std::string& base, const std::string& label, int w, int h, const Look& look,
-    const std::vector<std::string>& extra = {})
+    Off off, const std::vector<std::string>& extra = {})
 {
     struct State {
         const char* suffix;
@@ -176,7 +183,7 @@ void buttonPictures(Description& d, const std::string& base, const std::string& 
     } states[] = {
         { "_up", look.panel, look.ink },
         { "_down", look.band, look.bandInk },
-        { "_off", look.accent, look.ink },
+        { "_off", off == Off::Marked ? look.accent : look.panel, off == Off::Marked ? look.ink : look.shutInk },
         { "_over", colorOf(244, 228, 170), look.ink },
     };
     for (const State& state : states) {
@@ -275,15 +282,15 @@ void writePictures(const std::string& path, const Look& look, const std::vector<
     d.picture("agvocesabia.bmp", 200, 24, look.accent, texts({ textItem("Você sabia?", 8, -1, 13, 2, look.ink) }));
     // Buttons.
     for (int m = 0; m < 12; ++m)
-        buttonPictures(d, std::string("agbt") + monthButtons[m], monthButtons[m], 42, 22, look);
-    buttonPictures(d, "agbtdia", "Dia", 72, 24, look);
-    buttonPictures(d, "agbtmes", "Mês", 72, 24, look);
-    buttonPictures(d, "agbtsemana", "Semana", 72, 24, look);
-    buttonPictures(d, "agbtcalendario", "Calendário", 92, 24, look);
-    buttonPictures(d, "agbtanterior", "", 32, 24, look, { inkPolygon({ 20, 5, 20, 19, 9, 12 }) });
-    buttonPictures(d, "agbtseguinte", "", 32, 24, look, { inkPolygon({ 12, 5, 12, 19, 23, 12 }) });
-    buttonPictures(d, "agbtdatas", "Datas", 94, 24, look);
-    buttonPictures(d, "agbtlembretes", "Lembretes", 94, 24, look);
+        buttonPictures(d, std::string("agbt") + monthButtons[m], monthButtons[m], 42, 22, look, Off::Marked);
+    buttonPictures(d, "agbtdia", "Dia", 72, 24, look, Off::Shut);
+    buttonPictures(d, "agbtmes", "Mês", 72, 24, look, Off::Shut);
+    buttonPictures(d, "agbtsemana", "Semana", 72, 24, look, Off::Shut);
+    buttonPictures(d, "agbtcalendario", "Calendário", 92, 24, look, Off::Shut);
+    buttonPictures(d, "agbtanterior", "", 32, 24, look, Off::Shut, { inkPolygon({ 20, 5, 20, 19, 9, 12 }) });
+    buttonPictures(d, "agbtseguinte", "", 32, 24, look, Off::Shut, { inkPolygon({ 12, 5, 12, 19, 23, 12 }) });
+    buttonPictures(d, "agbtdatas", "Datas", 94, 24, look, Off::Marked);
+    buttonPictures(d, "agbtlembretes", "Lembretes", 94, 24, look, Off::Marked);
     // Scroll parts of the lists.
     d.picture("agsc_bit.bmp", 14, 14, look.ground, "");
     d.picture("agsc_thumb.bmp", 14, 14, look.band, "");
@@ -343,7 +350,8 @@ bool buildAgenda(const std::string& sourcePath, const std::string& stylePath, co
         if (agendaLook.type() != QEL_TABLE_TYPE)
             throw Failure { stylePath + ": no look \"agenda\"" };
         auto color = [&](const char* key) { return intOf(field(agendaLook, key), std::string("the look's ") + key); };
-        Look look { color("Band"), color("BandInk"), color("Accent"), color("Ground"), color("Panel"), color("Ink") };
+        Look look { color("Band"), color("BandInk"), color("Accent"), color("Ground"), color("Panel"), color("Ink"),
+            intOf(field(field(style, "Button"), "DisabledInk"), "the buttons' DisabledInk") };
 
         std::optional<AgendaRules> rules = agendaRulesOf(source, error);
         if (!rules)
