@@ -21,13 +21,21 @@ bool qelLocatedFileExists(const qelValue& path)
     return platform::systemPathExists(std::string_view(text->chars(), size_t(text->length())));
 }
 
-int32_t qelOpenWithDesktop(const qelValue& path, const std::string& fragment)
+qelDesktopOpen qelOpenWithDesktop(const qelValue& path, const std::string& fragment)
 {
     qelStringObject* text = qelStringOf(path);
     if (!text || text->length() <= 0)
-        return 0;
+        return qelDesktopOpen::Failed;
     std::string resolved = platform::systemPath({ text->chars(), size_t(text->length()) });
-    return platform::openWithDesktop(platform::fileAddress(resolved, fragment)) ? 1 : 0;
+    switch (platform::openDesktop(platform::fileAddress(resolved, fragment))) {
+    case platform::DesktopOpen::Opened:
+        return qelDesktopOpen::Opened;
+    case platform::DesktopOpen::NoProgram:
+        return qelDesktopOpen::NoProgram;
+    case platform::DesktopOpen::Failed:
+        break;
+    }
+    return qelDesktopOpen::Failed;
 }
 
 qelValue qelLocateFile(const qelValue& name, const qelValue& extension)

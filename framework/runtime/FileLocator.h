@@ -35,8 +35,18 @@ qelValue qelNewIntList(int32_t capacity);
 
 // True when a file exists at the path (a string value), its name matched ignoring case.
 bool qelLocatedFileExists(const qelValue& path);
+// What the desktop made of a file it was asked to show.
+enum class qelDesktopOpen {
+    // The desktop's program for it was started (or the launch recorded, as tests and scripted
+    // runs do).
+    Opened,
+    // The desktop has no program to show it (no browser for a page).
+    NoProgram,
+    // It could not be shown otherwise.
+    Failed,
+};
+
 // Opens the file at the path (a string value, its name matched ignoring case) with the
 // desktop's program for it (the browser for HTML pages), handing it the file's absolute address
-// ("file:///..."), with "#" and the fragment when one is given (a place in a page); 1 when that
-// program was started (or the launch recorded, as tests and scripted runs do), else 0.
-int32_t qelOpenWithDesktop(const qelValue& path, const std::string& fragment = {});
+// ("file:///..."), with "#" and the fragment when one is given (a place in a page).
+qelDesktopOpen qelOpenWithDesktop(const qelValue& path, const std::string& fragment = {});

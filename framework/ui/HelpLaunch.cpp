@@ -100,14 +100,27 @@ int32_t qelLaunchHelp(const qelValue& helpFile, int32_t topic)
     std::string section;
     if (topic >= 0 && qelHelpPageTopics(page).contains(topic))
         section = "t" + std::to_string(topic);
-    if (qelOpenWithDesktop(page, section))
+    // The desktop may take seconds to find (or not) a program for the page: the pointer says so.
+    qelEnvironmentServices& services = qelServices();
+    qelValue previousCursor = services.setCursor(services.waitCursor());
+    qelDesktopOpen opened = qelOpenWithDesktop(page, section);
+    services.setCursor(previousCursor);
+    if (opened == qelDesktopOpen::Opened)
         return 1;
-    // The user asked for help: a page that did not open is told, with the file looked for.
+    // The user asked for help: a page that did not open is told, with the file looked for, which
+    // the reader may open by other means.
     std::string where = qelFromUtf8(qelPlatformPath(page));
-    std::string message = "N\xe3o foi poss\xedvel abrir a ajuda";
-    if (!where.empty())
-        message += " (" + where + ")";
-    message += ".";
+    std::string message;
+    if (opened == qelDesktopOpen::NoProgram) {
+        message = "Nenhum programa para mostrar a p\xe1gina de ajuda foi encontrado.";
+        if (!where.empty())
+            message += " A p\xe1gina \xe9 o arquivo " + where + ", que um navegador pode abrir.";
+    } else {
+        message = "N\xe3o foi poss\xedvel abrir a ajuda";
+        if (!where.empty())
+            message += " (" + where + ")";
+        message += ".";
+    }
     qelMessageBox(qelStringValueN(message.data(), int32_t(message.size())));
     return 0;
 }

@@ -22,7 +22,8 @@ bool qelHelpFileExists(const qelValue& helpFile);
 std::set<int32_t> qelHelpPageTopics(const qelValue& page);
 // Opens the page of the help file at the topic's section, or at its index when the topic is
 // negative or has no section; 1 when the desktop took it (or the launch was recorded). When it
-// did not, a message box tells the user, naming the page, and the answer is 0.
+// did not, a message box tells the user, naming the page's file (and saying that no program to
+// show the page was found, when the desktop has none), and the answer is 0.
 int32_t qelLaunchHelp(const qelValue& helpFile, int32_t topic);
 // Makes qelShowHelp open help pages.
 void qelInstallHelpLaunch();

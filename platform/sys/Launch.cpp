@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <mutex>
 #include <poll.h>
+#include <string_view>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,7 +20,7 @@ namespace {
     struct Recorder {
         std::mutex lock;
         bool on = false;
-        bool desktopOpens = true;
+        DesktopOpen desktopOpens = DesktopOpen::Opened;
         bool programsStart = true;
         std::string file;
         std::vector<std::string> targets;
@@ -53,16 +54,24 @@ namespace {
         return out + "\"";
     }
 
-    // Starts the program detached and tells whether it is running. The program is started by a
-    // middle process, so it belongs to the system and no zombie is left behind whatever it does.
-    // A pipe whose writing end closes on exec tells the outcome: the child writes its errno into
-    // it only when it could not enter the folder or run the program.
+    // How a detached start ended: the program runs (or ran and ended well), it could not be
+    // started, or it ended, while watched, with this failing status.
+    constexpr int spawnRunning = 0;
+    constexpr int spawnNotStarted = -1;
+    // The middle process's own status when it could not fork the program: no program's status
+    // (those it reports are 1 .. 125).
+    constexpr int middleForkFailed = 126;
+
+    // Starts the program detached and tells how it went. The program is started by a middle
+    // process, so it belongs to the system and no zombie is left behind whatever it does. A pipe
+    // whose writing end closes on exec tells the outcome: the child writes its errno into it only
+    // when it could not enter the folder or run the program.
     //
     // With watchMs above 0 the middle process watches the program that long before it ends: a
-    // program that ends meanwhile with a status other than 0 failed (the desktop's opener gives
-    // up at once when no program takes the file, or the file is not there). One still running
-    // then has done its work or is showing the file itself.
-    bool spawnDetached(const std::vector<std::string>& arguments, const std::string& folder, int watchMs = 0)
+    // program that ends meanwhile with a status other than 0 failed, and the middle process ends
+    // with that status (the desktop's opener gives up when no program takes the file, or the file
+    // is not there). One still running then has done its work or is showing the file itself.
+    int spawnDetached(const std::vector<std::string>& arguments, const std::string& folder, int watchMs = 0)
     {
         // Everything the children need is made before forking: between fork and exec only
         // async-signal-safe calls are allowed, and the program may have other threads (audio).
@@ -75,12 +84,12 @@ namespace {
 
         int report[2];
         if (pipe2(report, O_CLOEXEC) != 0)
-            return false;
+            return spawnNotStarted;
         pid_t child = fork();
         if (child < 0) {
             close(report[0]);
             close(report[1]);
-            return false;
+            return spawnNotStarted;
         }
         if (child == 0) {
             close(report[0]);
@@ -94,15 +103,17 @@ namespace {
                 _exit(127);
             }
             if (grandchild < 0)
-                _exit(1);
+                _exit(middleForkFailed);
             close(report[1]);
             // Only async-signal-safe calls here: waitpid, and poll as the pause between looks.
             constexpr int step = 10;
             for (int waited = 0; waited < watchMs; waited += step) {
                 int status = 0;
                 pid_t done = waitpid(grandchild, &status, WNOHANG);
-                if (done == grandchild)
-                    _exit(WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 2);
+                if (done == grandchild) {
+                    int code = WIFEXITED(status) ? WEXITSTATUS(status) : 125;
+                    _exit(code == 0 ? 0 : code > 125 ? 125 : code);
+                }
                 if (done < 0 && errno != EINTR)
                     break;
                 poll(nullptr, 0, step);
@@ -112,14 +123,15 @@ namespace {
         close(report[1]);
         int status = 0;
         while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
-        bool forked = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         // The read ends when the program has replaced the child (nothing read) or the child has
         // written why it could not.
         int error = 0;
         ssize_t got;
         while ((got = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) { }
         close(report[0]);
-        return forked && got == 0;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) == middleForkFailed || got != 0)
+            return spawnNotStarted;
+        return WEXITSTATUS(status);
     }
 
     // Appends the bytes percent-encoded, keeping the unreserved characters (and "/" when asked).
@@ -186,10 +198,10 @@ std::string fileAddress(const std::string& path, const std::string& fragment)
     return address;
 }
 
-bool openWithDesktop(const std::string& name)
+DesktopOpen openDesktop(const std::string& name)
 {
     if (name.empty())
-        return false;
+        return DesktopOpen::Failed;
     std::string target = absoluteTarget(name);
     Recorder& r = recorder();
     {
@@ -200,10 +212,22 @@ bool openWithDesktop(const std::string& name)
             return r.desktopOpens;
         }
     }
-    // The opener ends at once when it cannot open the target; watched that long, its refusal is
-    // reported instead of counting as an opened page.
-    constexpr int openerWatchMs = 1500;
-    return spawnDetached({ "xdg-open", target }, {}, openerWatchMs);
+    // Why this long: without a desktop's own opener, xdg-open looks through every program it
+    // knows of before it gives up, which takes seconds (six seen on a busy machine); watched
+    // that long, its refusal is told instead of counting as an opened page. The bound is there
+    // because an opener may also keep running with the browser it started until that closes.
+    constexpr int openerWatchMs = 15000;
+    // xdg-open's status when a tool it needs (a program to show the target) is missing.
+    constexpr int openerFoundNoTool = 3;
+    int outcome = spawnDetached({ "xdg-open", target }, {}, openerWatchMs);
+    if (outcome == spawnRunning)
+        return DesktopOpen::Opened;
+    return outcome == spawnNotStarted || outcome == openerFoundNoTool ? DesktopOpen::NoProgram : DesktopOpen::Failed;
+}
+
+bool openWithDesktop(const std::string& target)
+{
+    return openDesktop(target) == DesktopOpen::Opened;
 }
 
 bool startProgram(const std::vector<std::string>& arguments, const std::string& folder)
@@ -222,7 +246,7 @@ bool startProgram(const std::vector<std::string>& arguments, const std::string& 
             return r.programsStart;
         }
     }
-    return spawnDetached(arguments, folder);
+    return spawnDetached(arguments, folder) == spawnRunning;
 }
 
 bool runToEnd(const std::vector<std::string>& arguments)
@@ -265,7 +289,13 @@ void recordLaunches(const std::string& recordFile)
     Recorder& r = recorder();
     std::lock_guard guard(r.lock);
     r.on = true;
-    r.desktopOpens = true;
+    r.desktopOpens = DesktopOpen::Opened;
+    if (const char* answer = std::getenv("QEL_DESKTOP_OPENS")) {
+        std::string_view given(answer);
+        r.desktopOpens = given == "no-program" ? DesktopOpen::NoProgram
+            : given == "failed"                ? DesktopOpen::Failed
+                                               : DesktopOpen::Opened;
+    }
     r.programsStart = true;
     r.file = recordFile;
     r.targets.clear();
@@ -291,8 +321,15 @@ void answerRecordedLaunches(bool desktopOpens, bool programsStart)
 {
     Recorder& r = recorder();
     std::lock_guard guard(r.lock);
-    r.desktopOpens = desktopOpens;
+    r.desktopOpens = desktopOpens ? DesktopOpen::Opened : DesktopOpen::Failed;
     r.programsStart = programsStart;
+}
+
+void answerRecordedDesktopOpens(DesktopOpen answer)
+{
+    Recorder& r = recorder();
+    std::lock_guard guard(r.lock);
+    r.desktopOpens = answer;
 }
 
 std::vector<std::string> recordedLaunches()

@@ -12,17 +12,33 @@
 // recording, each launch is kept in memory and, when a record file was named, appended to it as
 // one line: "open <target>" for the desktop's program, "start" and each argument in double
 // quotes (a quote or a backslash inside escaped with a backslash) for a named program. Recorded
-// launches answer success unless a test asks for failures.
+// launches answer success unless a test asks for failures. The variable QEL_DESKTOP_OPENS, set
+// to "no-program" or "failed" when recording begins, makes the desktop's opener answer so: a
+// program run headless by a test then meets a desktop without a browser.
 
 #include <string>
 #include <vector>
 
 namespace platform {
 
-// True when the opener took the target (or, while recording, recorded it): an opener that ends at
-// once with a failure, as it does for a file that is not there or that no program takes, is a
-// failure. A file named relative to the current folder is handed over (and recorded) with its
-// absolute path, since the program that shows it may run elsewhere. An empty target is refused.
+// What the desktop's opener made of a target.
+enum class DesktopOpen {
+    // It took the target: it ended well, or still runs with it once watched (it shows the target
+    // itself, or waits on the program it started).
+    Opened,
+    // There is no program to show the target: the opener is not there, or it says so (its
+    // status 3, "a required tool could not be found").
+    NoProgram,
+    // It refused the target otherwise: the file is not there, the action failed (status 4).
+    Failed,
+};
+
+// Hands the target to the desktop's opener and watches it, for a bounded time, for its verdict
+// (or, while recording, records it and answers as asked). A file named relative to the current
+// folder is handed over (and recorded) with its absolute path, since the program that shows it
+// may run elsewhere. An empty target fails.
+DesktopOpen openDesktop(const std::string& target);
+// Whether openDesktop answers Opened.
 bool openWithDesktop(const std::string& target);
 
 // The target as the opener gets it: a relative file name made absolute against the current
@@ -51,13 +67,15 @@ bool runToEnd(const std::vector<std::string>& arguments);
 std::string preferredBrowser();
 
 // Launches are recorded from now on: into memory, and appended to the file when one is named.
-// Every launch answers success again.
+// Every launch answers success again (the desktop's opener as QEL_DESKTOP_OPENS says, when set).
 void recordLaunches(const std::string& recordFile = {});
 void stopRecordingLaunches();
 bool recordingLaunches();
 // What recorded launches answer from now on, for tests of the callers' fallbacks: false makes
 // the desktop's opener, or named programs, fail (they are still recorded).
 void answerRecordedLaunches(bool desktopOpens, bool programsStart);
+// What the desktop's opener answers from now on while recording, each way it can end.
+void answerRecordedDesktopOpens(DesktopOpen answer);
 // The desktop opener's targets recorded since recording began.
 std::vector<std::string> recordedLaunches();
 // The named programs' argument vectors recorded since recording began.

@@ -1,6 +1,7 @@
 // Help by topic: the page's sections are its elements with the ids "t" + topic, and the launcher
 // hands the desktop the page's file address at the topic's section, or at its top (the index)
-// for a negative topic or one the page has no section for.
+// for a negative topic or one the page has no section for. A page the desktop cannot show is
+// told, with its file.
 
 #include "UiFixture.h"
 
@@ -8,6 +9,7 @@
 #include "framework/ui/HelpLaunch.h"
 #include "platform/sys/Launch.h"
 #include "platform/sys/ProcessId.h"
+#include "tests/support/StandInOpener.h"
 
 #include <gtest/gtest.h>
 
@@ -90,4 +92,41 @@ TEST(HelpLaunch, ATopicOpensItsSectionAndANegativeOrUnknownOneTheIndex)
     }
     platform::stopRecordingLaunches();
     EXPECT_TRUE(ui.headless->messageBoxes().empty());
+}
+
+TEST(HelpLaunch, APageTheDesktopCannotShowIsToldWithItsFile)
+{
+    // The desktop's opener as it ends on a desktop without a browser (status 3, after seconds of
+    // looking for one), when the action fails (4), and when it takes the page. The box names the
+    // page's file, as the folder is named apart, so that the reader can open it otherwise.
+    UiFixture ui("answer 1\nanswer 1\n");
+    HelpFolder folder;
+    folder.write("<h2 id=\"t17\">b</h2>");
+    const std::string page = folder.cp1252() + "/VL98.html";
+    qelValue helpFile = qelValue(folder.cp1252().c_str()) + "/VL98.hlp";
+    StandInOpener opener;
+    struct Case {
+        const char* body;
+        int32_t opened;
+        std::string box;
+    };
+    const Case cases[] = {
+        { "sleep 2; exit 3", 0,
+            "Nenhum programa para mostrar a p\xe1gina de ajuda foi encontrado. A p\xe1gina \xe9 o arquivo " + page
+                + ", que um navegador pode abrir." },
+        { "exit 4", 0, "N\xe3o foi poss\xedvel abrir a ajuda (" + page + ")." },
+        { "exit 0", 1, "" },
+    };
+    size_t boxes = 0;
+    for (const Case& c : cases) {
+        opener.runs(c.body);
+        EXPECT_EQ(qelLaunchHelp(helpFile, 17), c.opened) << c.body;
+        const auto& shown = ui.headless->messageBoxes();
+        if (c.box.empty()) {
+            EXPECT_EQ(shown.size(), boxes) << c.body;
+            continue;
+        }
+        ASSERT_EQ(shown.size(), ++boxes) << c.body;
+        EXPECT_EQ(shown.back().text, c.box) << c.body;
+    }
 }

@@ -1,10 +1,12 @@
 // Launches: while recording nothing is started, each launch is kept in order and written as a line
 // to the record file, and an empty target is refused; outside recording a program counts as
 // started only when it really runs, and the desktop's opener only when it does not refuse the
-// target at once. A relative file name reaches the opener whole.
+// target, which it tells apart: no program for it, or another failure. A relative file name
+// reaches the opener whole.
 
 #include "platform/sys/Launch.h"
 #include "platform/sys/ProcessId.h"
+#include "tests/support/StandInOpener.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +144,55 @@ TEST(Launch, TheDesktopsOpenerCountsOnlyWhenItDoesNotRefuse)
     EXPECT_FALSE(platform::openWithDesktop("/nonexistent/VL98.html"));
     setenv("PATH", previous.c_str(), 1);
     std::filesystem::remove_all(folder);
+}
+
+TEST(Launch, TheDesktopsOpenerTellsWhetherNoProgramCouldShowTheTarget)
+{
+    // The opener's statuses: 3 when no program takes the target (as on a desktop without a
+    // browser), 4 when the action failed, 2 for a target that is not there. Without a desktop of
+    // its own the real opener looks through every browser it knows of before it says 3, which
+    // takes seconds: a refusal that slow is a refusal still.
+    ASSERT_FALSE(platform::recordingLaunches());
+    StandInOpener opener;
+    struct Case {
+        const char* body;
+        platform::DesktopOpen outcome;
+    };
+    const Case cases[] = {
+        { "exit 0", platform::DesktopOpen::Opened },
+        { "exit 3", platform::DesktopOpen::NoProgram },
+        { "sleep 2; exit 3", platform::DesktopOpen::NoProgram },
+        { "exit 4", platform::DesktopOpen::Failed },
+        { "exit 2", platform::DesktopOpen::Failed },
+    };
+    for (const Case& c : cases) {
+        opener.runs(c.body);
+        EXPECT_EQ(platform::openDesktop("/nonexistent/VL98.html"), c.outcome) << c.body;
+    }
+    opener.missing();
+    EXPECT_EQ(platform::openDesktop("/nonexistent/VL98.html"), platform::DesktopOpen::NoProgram) << "no opener";
+}
+
+TEST(Launch, RecordedDesktopOpensAnswerAsATestOrTheEnvironmentAsks)
+{
+    platform::recordLaunches();
+    for (platform::DesktopOpen answer :
+        { platform::DesktopOpen::NoProgram, platform::DesktopOpen::Failed, platform::DesktopOpen::Opened }) {
+        platform::answerRecordedDesktopOpens(answer);
+        EXPECT_EQ(platform::openDesktop("/disk/VL98.html"), answer);
+        EXPECT_EQ(platform::openWithDesktop("/disk/VL98.html"), answer == platform::DesktopOpen::Opened);
+    }
+    // A run of the program that records its launches (a headless one) learns the answer from
+    // QEL_DESKTOP_OPENS when recording begins.
+    for (auto [value, answer] : { std::pair { "no-program", platform::DesktopOpen::NoProgram },
+             std::pair { "failed", platform::DesktopOpen::Failed }, std::pair { "", platform::DesktopOpen::Opened } }) {
+        ::setenv("QEL_DESKTOP_OPENS", value, 1);
+        platform::recordLaunches();
+        EXPECT_EQ(platform::openDesktop("/disk/VL98.html"), answer) << value;
+    }
+    ::unsetenv("QEL_DESKTOP_OPENS");
+    platform::stopRecordingLaunches();
+    EXPECT_EQ(platform::recordedLaunches(), std::vector<std::string>(1, "/disk/VL98.html"));
 }
 
 TEST(Launch, ThePreferredBrowserIsTheFirstProgramOfBROWSER)
