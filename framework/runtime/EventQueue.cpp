@@ -2,6 +2,7 @@
 
 #include "framework/runtime/Environment.h"
 #include "framework/runtime/Error.h"
+#include "framework/runtime/FileLocator.h"
 #include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/Settings.h"
 #include "platform/window/Messages.h"
@@ -51,6 +52,16 @@ constexpr int32_t framework_timer = 1;
 constexpr int32_t receive_timer = 23;
 // While a sound plays, waits are cut into slices this long so that its end is noticed.
 constexpr int32_t media_poll_slice = 10;
+// While the desktop's verdict on a file is awaited, waits are cut into slices this long so that
+// it is told soon after it comes; the user does not see a tenth of a second, and the looks
+// stay few.
+constexpr int32_t verdict_look_slice = 100;
+
+// The wait's limit (negative: none) cut to the slice.
+int32_t cutToSlice(int32_t limit, int32_t slice)
+{
+    return limit < 0 ? slice : std::min(limit, slice);
+}
 
 platform::Pump* pump()
 {
@@ -153,8 +164,11 @@ void pumpOnce(std::optional<uint32_t> deadline, bool countInput)
 {
     platform::Pump* p = pump();
     platform::Message message;
+    bool verdictsAwaited = qelDesktopVerdictsAwaited();
     if (movieOpenHook && movieOpenHook()) {
         int32_t left = deadline ? std::max<int32_t>(int32_t(*deadline - p->now()), 1) : -1;
+        if (verdictsAwaited)
+            left = cutToSlice(left, verdict_look_slice);
         if (qelWaitMessage(message, left) == 1)
             p->dispatch(message);
         return;
@@ -167,8 +181,10 @@ void pumpOnce(std::optional<uint32_t> deadline, bool countInput)
         if (queue.tail != lastQueued)
             return;
         int32_t limit = deadline ? std::max<int32_t>(int32_t(*deadline - p->now()), 0) : -1;
+        if (verdictsAwaited)
+            limit = cutToSlice(limit, verdict_look_slice);
         if (polling)
-            limit = limit < 0 ? media_poll_slice : std::min(limit, media_poll_slice);
+            limit = cutToSlice(limit, media_poll_slice);
         got = p->wait(message, limit) >= 0 && message.id != platform::WM_QUIT;
         if (!got)
             return;
@@ -258,6 +274,11 @@ void takeEvent(qelEvent& event, int32_t mask, int32_t timeoutMs, bool remove)
             event = qelNullEvent(int32_t(now));
             return;
         }
+        // A verdict of the desktop that came meanwhile (a help page that no program could show)
+        // is told before the wait; the telling may show a box, which takes events of its own,
+        // so the queue is looked at again after it.
+        if (qelTellDesktopVerdicts())
+            continue;
         pumpOnce(deadline, remove);
     }
 }

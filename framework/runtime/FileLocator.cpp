@@ -11,7 +11,11 @@
 #include "platform/sys/Launch.h"
 #include "platform/sys/SystemPath.h"
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 bool qelLocatedFileExists(const qelValue& path)
 {
@@ -21,13 +25,11 @@ bool qelLocatedFileExists(const qelValue& path)
     return platform::systemPathExists(std::string_view(text->chars(), size_t(text->length())));
 }
 
-qelDesktopOpen qelOpenWithDesktop(const qelValue& path, const std::string& fragment)
+namespace {
+
+qelDesktopOpen desktopOpenOf(platform::DesktopOpen verdict)
 {
-    qelStringObject* text = qelStringOf(path);
-    if (!text || text->length() <= 0)
-        return qelDesktopOpen::Failed;
-    std::string resolved = platform::systemPath({ text->chars(), size_t(text->length()) });
-    switch (platform::openDesktop(platform::fileAddress(resolved, fragment))) {
+    switch (verdict) {
     case platform::DesktopOpen::Opened:
         return qelDesktopOpen::Opened;
     case platform::DesktopOpen::NoProgram:
@@ -36,6 +38,64 @@ qelDesktopOpen qelOpenWithDesktop(const qelValue& path, const std::string& fragm
         break;
     }
     return qelDesktopOpen::Failed;
+}
+
+// An opening whose verdict is still to come, with who is told it and the file's path (its
+// bytes: the value is made again when told).
+struct AwaitedVerdict {
+    platform::DesktopOpening opening;
+    qelDesktopVerdictTold told;
+    std::string path;
+};
+
+std::vector<AwaitedVerdict>& awaitedVerdicts()
+{
+    static std::vector<AwaitedVerdict> awaited;
+    return awaited;
+}
+
+} // namespace
+
+std::optional<qelDesktopOpen> qelOpenWithDesktop(
+    const qelValue& path, const std::string& fragment, qelDesktopVerdictTold told)
+{
+    qelStringObject* text = qelStringOf(path);
+    if (!text || text->length() <= 0)
+        return qelDesktopOpen::Failed;
+    std::string bytes(text->chars(), size_t(text->length()));
+    std::string resolved = platform::systemPath(bytes);
+    platform::DesktopOpening opening = platform::openDesktop(platform::fileAddress(resolved, fragment));
+    if (std::optional<platform::DesktopOpen> known = opening.verdict())
+        return desktopOpenOf(*known);
+    awaitedVerdicts().push_back({ std::move(opening), told, std::move(bytes) });
+    return std::nullopt;
+}
+
+bool qelTellDesktopVerdicts()
+{
+    std::vector<AwaitedVerdict>& awaited = awaitedVerdicts();
+    bool toldAny = false;
+    for (size_t i = 0; i < awaited.size();) {
+        std::optional<platform::DesktopOpen> verdict = awaited[i].opening.verdict();
+        if (!verdict) {
+            ++i;
+            continue;
+        }
+        qelDesktopVerdictTold told = awaited[i].told;
+        std::string path = std::move(awaited[i].path);
+        awaited.erase(awaited.begin() + std::ptrdiff_t(i));
+        toldAny = true;
+        if (told)
+            told(desktopOpenOf(*verdict), qelStringValueN(path.data(), int32_t(path.size())));
+        // The telling may have run the event loop, which told others meanwhile: look again.
+        i = 0;
+    }
+    return toldAny;
+}
+
+bool qelDesktopVerdictsAwaited()
+{
+    return !awaitedVerdicts().empty();
 }
 
 qelValue qelLocateFile(const qelValue& name, const qelValue& extension)

@@ -16,6 +16,7 @@
 #include "framework/runtime/Value.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 qelValue qelLocateFile(const qelValue& name, const qelValue& extension);
@@ -46,7 +47,21 @@ enum class qelDesktopOpen {
     Failed,
 };
 
+// Who is told the desktop's verdict on a file when it comes later than the asking: the verdict
+// and the file's path (a string value).
+using qelDesktopVerdictTold = void (*)(qelDesktopOpen verdict, const qelValue& path);
+
 // Opens the file at the path (a string value, its name matched ignoring case) with the
 // desktop's program for it (the browser for HTML pages), handing it the file's absolute address
-// ("file:///..."), with "#" and the fragment when one is given (a place in a page).
-qelDesktopOpen qelOpenWithDesktop(const qelValue& path, const std::string& fragment = {});
+// ("file:///..."), with "#" and the fragment when one is given (a place in a page). Returns at
+// once: with the verdict when it is known then (a recorded launch, an opener that could not be
+// started, no path), else with nothing, and `told` gets the verdict when it comes, at a turn of
+// the event loop (qelTellDesktopVerdicts).
+std::optional<qelDesktopOpen> qelOpenWithDesktop(
+    const qelValue& path, const std::string& fragment, qelDesktopVerdictTold told);
+// Tells those who wait for a desktop's verdict the verdicts that have come (each once, and
+// forgotten before it is told, so that a box shown meanwhile may run the event loop); answers
+// whether it told any. The event loop calls it before it waits.
+bool qelTellDesktopVerdicts();
+// Whether some of those verdicts are still to come (the event loop then looks often).
+bool qelDesktopVerdictsAwaited();

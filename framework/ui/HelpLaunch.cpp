@@ -8,6 +8,7 @@
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/TextEncoding.h"
 
+#include <optional>
 #include <string>
 
 qelValue qelHelpPage(const qelValue& helpFile)
@@ -94,24 +95,17 @@ std::set<int32_t> qelHelpPageTopics(const qelValue& page)
     return topics;
 }
 
-int32_t qelLaunchHelp(const qelValue& helpFile, int32_t topic)
+namespace {
+
+// The user asked for help: a page that did not open is told, with the file looked for, which the
+// reader may open by other means.
+void tellPageNotShown(qelDesktopOpen verdict, const qelValue& page)
 {
-    qelValue page = qelHelpPage(helpFile);
-    std::string section;
-    if (topic >= 0 && qelHelpPageTopics(page).contains(topic))
-        section = "t" + std::to_string(topic);
-    // The desktop may take seconds to find (or not) a program for the page: the pointer says so.
-    qelEnvironmentServices& services = qelServices();
-    qelValue previousCursor = services.setCursor(services.waitCursor());
-    qelDesktopOpen opened = qelOpenWithDesktop(page, section);
-    services.setCursor(previousCursor);
-    if (opened == qelDesktopOpen::Opened)
-        return 1;
-    // The user asked for help: a page that did not open is told, with the file looked for, which
-    // the reader may open by other means.
+    if (verdict == qelDesktopOpen::Opened)
+        return;
     std::string where = qelFromUtf8(qelPlatformPath(page));
     std::string message;
-    if (opened == qelDesktopOpen::NoProgram) {
+    if (verdict == qelDesktopOpen::NoProgram) {
         message = "Nenhum programa para mostrar a p\xe1gina de ajuda foi encontrado.";
         if (!where.empty())
             message += " A p\xe1gina \xe9 o arquivo " + where + ", que um navegador pode abrir.";
@@ -122,6 +116,22 @@ int32_t qelLaunchHelp(const qelValue& helpFile, int32_t topic)
         message += ".";
     }
     qelMessageBox(qelStringValueN(message.data(), int32_t(message.size())));
+}
+
+} // namespace
+
+int32_t qelLaunchHelp(const qelValue& helpFile, int32_t topic)
+{
+    qelValue page = qelHelpPage(helpFile);
+    std::string section;
+    if (topic >= 0 && qelHelpPageTopics(page).contains(topic))
+        section = "t" + std::to_string(topic);
+    // The desktop may take seconds to find (or not) a program for the page: the program goes on
+    // meanwhile, and a verdict that comes later is told then.
+    std::optional<qelDesktopOpen> opened = qelOpenWithDesktop(page, section, tellPageNotShown);
+    if (!opened || *opened == qelDesktopOpen::Opened)
+        return 1;
+    tellPageNotShown(*opened, page);
     return 0;
 }
 

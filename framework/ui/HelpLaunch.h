@@ -21,9 +21,11 @@ bool qelHelpFileExists(const qelValue& helpFile);
 // written as the topic is, without leading zeros. Empty when the page cannot be read.
 std::set<int32_t> qelHelpPageTopics(const qelValue& page);
 // Opens the page of the help file at the topic's section, or at its index when the topic is
-// negative or has no section; 1 when the desktop took it (or the launch was recorded). When it
-// did not, a message box tells the user, naming the page's file (and saying that no program to
-// show the page was found, when the desktop has none), and the answer is 0.
+// negative or has no section, and returns at once: 1 when the desktop took it (or the launch was
+// recorded) or its verdict is still to come, 0 when it is known at once that the page was not
+// shown. A page that was not shown is told in a message box, at once or when the desktop's
+// verdict comes, naming the page's file (and saying that no program to show the page was found,
+// when the desktop has none).
 int32_t qelLaunchHelp(const qelValue& helpFile, int32_t topic);
 // Makes qelShowHelp open help pages.
 void qelInstallHelpLaunch();

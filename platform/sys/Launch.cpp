@@ -9,6 +9,7 @@
 #include <mutex>
 #include <poll.h>
 #include <string_view>
+#include <utility>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,7 +59,7 @@ namespace {
     // started, or it ended, while watched, with this failing status.
     constexpr int spawnRunning = 0;
     constexpr int spawnNotStarted = -1;
-    // The middle process's own status when it could not fork the program: no program's status
+    // The middle or watching process's own status when it could not fork: no program's status
     // (those it reports are 1 .. 125).
     constexpr int middleForkFailed = 126;
 
@@ -67,11 +68,15 @@ namespace {
     // whose writing end closes on exec tells the outcome: the child writes its errno into it only
     // when it could not enter the folder or run the program.
     //
-    // With watchMs above 0 the middle process watches the program that long before it ends: a
-    // program that ends meanwhile with a status other than 0 failed, and the middle process ends
-    // with that status (the desktop's opener gives up when no program takes the file, or the file
-    // is not there). One still running then has done its work or is showing the file itself.
-    int spawnDetached(const std::vector<std::string>& arguments, const std::string& folder, int watchMs = 0)
+    // With watchMs above 0 the program is watched that long: one that ends meanwhile with a
+    // status other than 0 failed (the desktop's opener gives up when no program takes the file,
+    // or the file is not there); one still running then has done its work or is showing the file
+    // itself. Without `verdict` the middle process watches, ends with that status and the caller
+    // waits for it. With `verdict` the caller does not wait: the middle process leaves the watch
+    // to a process of its own and ends at once, and the watcher writes the status as one byte
+    // into a pipe whose reading end `verdict` receives.
+    int spawnDetached(const std::vector<std::string>& arguments, const std::string& folder, int watchMs = 0,
+        int* verdict = nullptr)
     {
         // Everything the children need is made before forking: between fork and exec only
         // async-signal-safe calls are allowed, and the program may have other threads (audio).
@@ -85,14 +90,33 @@ namespace {
         int report[2];
         if (pipe2(report, O_CLOEXEC) != 0)
             return spawnNotStarted;
-        pid_t child = fork();
-        if (child < 0) {
+        int told[2] = { -1, -1 };
+        if (verdict && pipe2(told, O_CLOEXEC) != 0) {
             close(report[0]);
             close(report[1]);
             return spawnNotStarted;
         }
+        auto closeTold = [&] {
+            if (told[0] >= 0) {
+                close(told[0]);
+                close(told[1]);
+            }
+        };
+        pid_t child = fork();
+        if (child < 0) {
+            close(report[0]);
+            close(report[1]);
+            closeTold();
+            return spawnNotStarted;
+        }
         if (child == 0) {
             close(report[0]);
+            if (told[0] >= 0) {
+                close(told[0]);
+                pid_t watcher = fork();
+                if (watcher != 0)
+                    _exit(watcher < 0 ? middleForkFailed : 0);
+            }
             pid_t grandchild = fork();
             if (grandchild == 0) {
                 if (!directory || chdir(directory) == 0)
@@ -102,25 +126,35 @@ namespace {
                 (void)written;
                 _exit(127);
             }
+            int code = 0;
             if (grandchild < 0)
-                _exit(middleForkFailed);
+                code = middleForkFailed;
             close(report[1]);
-            // Only async-signal-safe calls here: waitpid, and poll as the pause between looks.
+            // Only async-signal-safe calls here: waitpid, write, and poll as the pause between
+            // looks.
             constexpr int step = 10;
-            for (int waited = 0; waited < watchMs; waited += step) {
+            for (int waited = 0; grandchild > 0 && waited < watchMs; waited += step) {
                 int status = 0;
                 pid_t done = waitpid(grandchild, &status, WNOHANG);
                 if (done == grandchild) {
-                    int code = WIFEXITED(status) ? WEXITSTATUS(status) : 125;
-                    _exit(code == 0 ? 0 : code > 125 ? 125 : code);
+                    code = WIFEXITED(status) ? WEXITSTATUS(status) : 125;
+                    code = code > 125 ? 125 : code;
+                    break;
                 }
                 if (done < 0 && errno != EINTR)
                     break;
                 poll(nullptr, 0, step);
             }
-            _exit(0);
+            if (told[1] >= 0) {
+                unsigned char byte = static_cast<unsigned char>(code);
+                ssize_t written = write(told[1], &byte, 1);
+                (void)written;
+            }
+            _exit(code);
         }
         close(report[1]);
+        if (told[1] >= 0)
+            close(told[1]);
         int status = 0;
         while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
         // The read ends when the program has replaced the child (nothing read) or the child has
@@ -129,9 +163,39 @@ namespace {
         ssize_t got;
         while ((got = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) { }
         close(report[0]);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) == middleForkFailed || got != 0)
+        if (!WIFEXITED(status) || WEXITSTATUS(status) == middleForkFailed || got != 0) {
+            if (told[0] >= 0)
+                close(told[0]);
             return spawnNotStarted;
+        }
+        if (verdict)
+            *verdict = told[0];
         return WEXITSTATUS(status);
+    }
+
+    // xdg-open's status when a tool it needs (a program to show the target) is missing.
+    constexpr int openerFoundNoTool = 3;
+
+    // The verdict of an opener that ended, or was watched to its bound, with this outcome.
+    DesktopOpen verdictOf(int outcome)
+    {
+        if (outcome == spawnRunning)
+            return DesktopOpen::Opened;
+        return outcome == spawnNotStarted || outcome == openerFoundNoTool || outcome == middleForkFailed
+            ? DesktopOpen::NoProgram
+            : DesktopOpen::Failed;
+    }
+
+    // While recording: the target recorded, and what the desktop's opener answers; else nothing.
+    std::optional<DesktopOpen> recordedOpen(const std::string& target)
+    {
+        Recorder& r = recorder();
+        std::lock_guard guard(r.lock);
+        if (!r.on)
+            return std::nullopt;
+        r.targets.push_back(target);
+        appendLine(r.file, "open " + target);
+        return r.desktopOpens;
     }
 
     // Appends the bytes percent-encoded, keeping the unreserved characters (and "/" when asked).
@@ -198,36 +262,91 @@ std::string fileAddress(const std::string& path, const std::string& fragment)
     return address;
 }
 
-DesktopOpen openDesktop(const std::string& name)
+DesktopOpening::DesktopOpening(DesktopOpen known)
+    : m_verdict(known)
+{
+}
+
+DesktopOpening::DesktopOpening(int verdictPipe)
+    : m_pipe(verdictPipe)
+{
+}
+
+DesktopOpening::DesktopOpening(DesktopOpening&& other) noexcept
+    : m_pipe(std::exchange(other.m_pipe, -1))
+    , m_verdict(other.m_verdict)
+{
+}
+
+DesktopOpening& DesktopOpening::operator=(DesktopOpening&& other) noexcept
+{
+    if (this != &other) {
+        if (m_pipe >= 0)
+            close(m_pipe);
+        m_pipe = std::exchange(other.m_pipe, -1);
+        m_verdict = other.m_verdict;
+    }
+    return *this;
+}
+
+DesktopOpening::~DesktopOpening()
+{
+    // The watcher, should it still write, meets a closed pipe and ends: nothing waits for it.
+    if (m_pipe >= 0)
+        close(m_pipe);
+}
+
+std::optional<DesktopOpen> DesktopOpening::verdict()
+{
+    if (m_verdict || m_pipe < 0)
+        return m_verdict;
+    pollfd look { m_pipe, POLLIN, 0 };
+    if (poll(&look, 1, 0) <= 0)
+        return std::nullopt;
+    unsigned char byte = 0;
+    ssize_t got;
+    while ((got = read(m_pipe, &byte, 1)) < 0 && errno == EINTR) { }
+    if (got < 0 && errno == EAGAIN)
+        return std::nullopt;
+    close(m_pipe);
+    m_pipe = -1;
+    // A watcher that ended without a word (killed) said nothing against the target.
+    m_verdict = got == 1 ? verdictOf(byte) : DesktopOpen::Opened;
+    return m_verdict;
+}
+
+DesktopOpening openDesktop(const std::string& name)
 {
     if (name.empty())
-        return DesktopOpen::Failed;
+        return DesktopOpening(DesktopOpen::Failed);
     std::string target = absoluteTarget(name);
-    Recorder& r = recorder();
-    {
-        std::lock_guard guard(r.lock);
-        if (r.on) {
-            r.targets.push_back(target);
-            appendLine(r.file, "open " + target);
-            return r.desktopOpens;
-        }
-    }
+    if (std::optional<DesktopOpen> recorded = recordedOpen(target))
+        return DesktopOpening(*recorded);
     // Why this long: without a desktop's own opener, xdg-open looks through every program it
     // knows of before it gives up, which takes seconds (six seen on a busy machine); watched
     // that long, its refusal is told instead of counting as an opened page. The bound is there
     // because an opener may also keep running with the browser it started until that closes.
+    // The program does not wait for it: the watch is a process of its own.
     constexpr int openerWatchMs = 15000;
-    // xdg-open's status when a tool it needs (a program to show the target) is missing.
-    constexpr int openerFoundNoTool = 3;
-    int outcome = spawnDetached({ "xdg-open", target }, {}, openerWatchMs);
-    if (outcome == spawnRunning)
-        return DesktopOpen::Opened;
-    return outcome == spawnNotStarted || outcome == openerFoundNoTool ? DesktopOpen::NoProgram : DesktopOpen::Failed;
+    int verdictPipe = -1;
+    int outcome = spawnDetached({ "xdg-open", target }, {}, openerWatchMs, &verdictPipe);
+    if (outcome != spawnRunning)
+        return DesktopOpening(verdictOf(outcome));
+    return DesktopOpening(verdictPipe);
 }
 
-bool openWithDesktop(const std::string& target)
+bool openWithDesktop(const std::string& name)
 {
-    return openDesktop(target) == DesktopOpen::Opened;
+    if (name.empty())
+        return false;
+    std::string target = absoluteTarget(name);
+    if (std::optional<DesktopOpen> recorded = recordedOpen(target))
+        return *recorded == DesktopOpen::Opened;
+    // The opener ends at once when it cannot open the target (a file that is not there, an
+    // address no program takes, on a desktop with its own opener); watched that long, its
+    // refusal is reported instead of counting as opened, and the caller waits no longer.
+    constexpr int openerWatchMs = 1500;
+    return spawnDetached({ "xdg-open", target }, {}, openerWatchMs) == spawnRunning;
 }
 
 bool startProgram(const std::vector<std::string>& arguments, const std::string& folder)

@@ -16,6 +16,7 @@
 // to "no-program" or "failed" when recording begins, makes the desktop's opener answer so: a
 // program run headless by a test then meets a desktop without a browser.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,12 +34,39 @@ enum class DesktopOpen {
     Failed,
 };
 
-// Hands the target to the desktop's opener and watches it, for a bounded time, for its verdict
-// (or, while recording, records it and answers as asked). A file named relative to the current
-// folder is handed over (and recorded) with its absolute path, since the program that shows it
-// may run elsewhere. An empty target fails.
-DesktopOpen openDesktop(const std::string& target);
-// Whether openDesktop answers Opened.
+// The desktop opener's verdict on a target, which may come some seconds after the launch: the
+// opener is watched by a process of its own, so that the program goes on meanwhile.
+class DesktopOpening {
+public:
+    // A verdict known at once.
+    explicit DesktopOpening(DesktopOpen known);
+    // A verdict to come as one byte, the opener's status, from the watcher's pipe, which this
+    // owns.
+    explicit DesktopOpening(int verdictPipe);
+    DesktopOpening(DesktopOpening&& other) noexcept;
+    DesktopOpening& operator=(DesktopOpening&& other) noexcept;
+    DesktopOpening(const DesktopOpening&) = delete;
+    DesktopOpening& operator=(const DesktopOpening&) = delete;
+    ~DesktopOpening();
+
+    // The verdict once it has come, without waiting; nothing while the opener is watched still.
+    std::optional<DesktopOpen> verdict();
+
+private:
+    int m_pipe = -1;
+    std::optional<DesktopOpen> m_verdict;
+};
+
+// Hands the target to the desktop's opener and returns at once; the opener is watched apart, for
+// a bounded time, for its verdict. What is known at once is answered at once: while recording,
+// the target is recorded and the answer is as asked; an opener that cannot be started means no
+// program; an empty target fails. A file named relative to the current folder is handed over
+// (and recorded) with its absolute path, since the program that shows it may run elsewhere.
+DesktopOpening openDesktop(const std::string& target);
+// Hands the target to the desktop's opener and watches it briefly: true unless it could not be
+// started or refused the target at once (an opener that ends at once with a failure, as it does
+// for a file that is not there or that no program takes). While recording, true when the
+// desktop's opener answers Opened. An empty target is refused.
 bool openWithDesktop(const std::string& target);
 
 // The target as the opener gets it: a relative file name made absolute against the current

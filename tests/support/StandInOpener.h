@@ -2,8 +2,9 @@
 
 // A stand-in for the desktop's opener (xdg-open), first on the search path while it lives: a
 // shell script the test writes, which ends as the test asks (the real opener's statuses: 0 the
-// target taken, 3 no program found for it, 4 the action failed), or no opener at all. The search
-// path is put back when it goes.
+// target taken, 3 no program found for it, 4 the action failed), one that stays running until
+// the test closes it, or no opener at all. The search path is put back when it goes, and
+// its folder goes, which closes a running opener.
 
 #include "tests/support/TempFolder.h"
 
@@ -40,6 +41,16 @@ public:
         std::ofstream(opener) << "#!/bin/sh\n" << body << "\n";
         std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
     }
+    // The opener from now on stays running, as one that runs the browser it started in the
+    // foreground does, until the test closes it (or, should the test end first, a minute later).
+    void staysUntilClosed()
+    {
+        const std::filesystem::path held = m_folder / "held";
+        std::ofstream(held) << "\n";
+        runs("i=0; while [ -e '" + held.string() + "' ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done");
+    }
+    // Ends the opener that staysUntilClosed made.
+    void close() { std::filesystem::remove(m_folder / "held"); }
     // No opener from now on: the search path holds only the stand-in's empty folder.
     void missing()
     {

@@ -6,6 +6,7 @@
 #include "UiFixture.h"
 
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/FileLocator.h"
 #include "framework/ui/HelpLaunch.h"
 #include "platform/sys/Launch.h"
 #include "platform/sys/ProcessId.h"
@@ -13,10 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -98,7 +101,10 @@ TEST(HelpLaunch, APageTheDesktopCannotShowIsToldWithItsFile)
 {
     // The desktop's opener as it ends on a desktop without a browser (status 3, after seconds of
     // looking for one), when the action fails (4), and when it takes the page. The box names the
-    // page's file, as the folder is named apart, so that the reader can open it otherwise.
+    // page's file, as the folder is named apart, so that the reader can open it otherwise. The
+    // launch does not wait for the opener: the box comes when its verdict does, at a turn of the
+    // event loop, turned here until no verdict is awaited (the opener is watched at most a
+    // quarter of a minute; the bound leaves room for a loaded machine).
     UiFixture ui("answer 1\nanswer 1\n");
     HelpFolder folder;
     folder.write("<h2 id=\"t17\">b</h2>");
@@ -107,22 +113,32 @@ TEST(HelpLaunch, APageTheDesktopCannotShowIsToldWithItsFile)
     StandInOpener opener;
     struct Case {
         const char* body;
-        int32_t opened;
         std::string box;
     };
     const Case cases[] = {
-        { "sleep 2; exit 3", 0,
+        { "sleep 2; exit 3",
             "Nenhum programa para mostrar a p\xe1gina de ajuda foi encontrado. A p\xe1gina \xe9 o arquivo " + page
                 + ", que um navegador pode abrir." },
-        { "exit 4", 0, "N\xe3o foi poss\xedvel abrir a ajuda (" + page + ")." },
-        { "exit 0", 1, "" },
+        { "exit 4", "N\xe3o foi poss\xedvel abrir a ajuda (" + page + ")." },
+        { "exit 0", "" },
     };
     size_t boxes = 0;
     for (const Case& c : cases) {
         opener.runs(c.body);
-        EXPECT_EQ(qelLaunchHelp(helpFile, 17), c.opened) << c.body;
+        auto start = std::chrono::steady_clock::now();
+        int32_t opened = qelLaunchHelp(helpFile, 17);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.body;
+        const auto giveUp = start + std::chrono::seconds(30);
+        while (qelDesktopVerdictsAwaited() && std::chrono::steady_clock::now() < giveUp) {
+            // A turn of the event loop that takes nothing: a short wait, on the virtual clock.
+            qelEvent event;
+            qelGetEvent(event, 0, 10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_FALSE(qelDesktopVerdictsAwaited()) << c.body;
         const auto& shown = ui.headless->messageBoxes();
         if (c.box.empty()) {
+            EXPECT_EQ(opened, 1) << c.body;
             EXPECT_EQ(shown.size(), boxes) << c.body;
             continue;
         }

@@ -1,8 +1,8 @@
 // Launches: while recording nothing is started, each launch is kept in order and written as a line
 // to the record file, and an empty target is refused; outside recording a program counts as
 // started only when it really runs, and the desktop's opener only when it does not refuse the
-// target, which it tells apart: no program for it, or another failure. A relative file name
-// reaches the opener whole.
+// target, which it tells apart: no program for it, or another failure, told when the opener has
+// said so while the program goes on. A relative file name reaches the opener whole.
 
 #include "platform/sys/Launch.h"
 #include "platform/sys/ProcessId.h"
@@ -10,11 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
+#include <thread>
 #include <utility>
 
 TEST(Launch, RecordingKeepsTheTargetsInsteadOfOpeningThem)
@@ -146,6 +149,26 @@ TEST(Launch, TheDesktopsOpenerCountsOnlyWhenItDoesNotRefuse)
     std::filesystem::remove_all(folder);
 }
 
+namespace {
+
+// The verdict on a launch, looked for until it comes: the opener is watched at most a quarter of
+// a minute, and the bound leaves room for a loaded machine.
+std::optional<platform::DesktopOpen> awaitVerdict(platform::DesktopOpening& opening)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::optional<platform::DesktopOpen> verdict;
+    while (!(verdict = opening.verdict()) && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return verdict;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
 TEST(Launch, TheDesktopsOpenerTellsWhetherNoProgramCouldShowTheTarget)
 {
     // The opener's statuses: 3 when no program takes the target (as on a desktop without a
@@ -167,10 +190,37 @@ TEST(Launch, TheDesktopsOpenerTellsWhetherNoProgramCouldShowTheTarget)
     };
     for (const Case& c : cases) {
         opener.runs(c.body);
-        EXPECT_EQ(platform::openDesktop("/nonexistent/VL98.html"), c.outcome) << c.body;
+        // The launch returns at once (a fork and an exec, far below the bound); the verdict comes
+        // when the opener ends.
+        auto start = std::chrono::steady_clock::now();
+        platform::DesktopOpening opening = platform::openDesktop("/nonexistent/VL98.html");
+        EXPECT_LT(secondsSince(start), 1.0) << c.body;
+        EXPECT_EQ(awaitVerdict(opening), c.outcome) << c.body;
     }
+    // No opener: known at once.
     opener.missing();
-    EXPECT_EQ(platform::openDesktop("/nonexistent/VL98.html"), platform::DesktopOpen::NoProgram) << "no opener";
+    EXPECT_EQ(platform::openDesktop("/nonexistent/VL98.html").verdict(), platform::DesktopOpen::NoProgram)
+        << "no opener";
+}
+
+TEST(Launch, TheProgramDoesNotWaitForTheDesktopsOpener)
+{
+    // An opener that runs the browser it started in the foreground stays until the browser
+    // closes. The launch returns at once all the same (a fork and an exec, far below the bound),
+    // the verdict coming when the opener ends; a link handed over is watched no longer than a
+    // refusal at once takes (a second and a half).
+    ASSERT_FALSE(platform::recordingLaunches());
+    StandInOpener opener;
+    opener.staysUntilClosed();
+    auto start = std::chrono::steady_clock::now();
+    platform::DesktopOpening held = platform::openDesktop("/nonexistent/VL98.html");
+    EXPECT_LT(secondsSince(start), 2.0);
+    EXPECT_EQ(held.verdict(), std::nullopt);
+    start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(platform::openWithDesktop("http://example.com/"));
+    EXPECT_LT(secondsSince(start), 5.0);
+    opener.close();
+    EXPECT_EQ(awaitVerdict(held), platform::DesktopOpen::Opened);
 }
 
 TEST(Launch, RecordedDesktopOpensAnswerAsATestOrTheEnvironmentAsks)
@@ -179,7 +229,7 @@ TEST(Launch, RecordedDesktopOpensAnswerAsATestOrTheEnvironmentAsks)
     for (platform::DesktopOpen answer :
         { platform::DesktopOpen::NoProgram, platform::DesktopOpen::Failed, platform::DesktopOpen::Opened }) {
         platform::answerRecordedDesktopOpens(answer);
-        EXPECT_EQ(platform::openDesktop("/disk/VL98.html"), answer);
+        EXPECT_EQ(platform::openDesktop("/disk/VL98.html").verdict(), answer);
         EXPECT_EQ(platform::openWithDesktop("/disk/VL98.html"), answer == platform::DesktopOpen::Opened);
     }
     // A run of the program that records its launches (a headless one) learns the answer from
@@ -188,7 +238,7 @@ TEST(Launch, RecordedDesktopOpensAnswerAsATestOrTheEnvironmentAsks)
              std::pair { "failed", platform::DesktopOpen::Failed }, std::pair { "", platform::DesktopOpen::Opened } }) {
         ::setenv("QEL_DESKTOP_OPENS", value, 1);
         platform::recordLaunches();
-        EXPECT_EQ(platform::openDesktop("/disk/VL98.html"), answer) << value;
+        EXPECT_EQ(platform::openDesktop("/disk/VL98.html").verdict(), answer) << value;
     }
     ::unsetenv("QEL_DESKTOP_OPENS");
     platform::stopRecordingLaunches();
