@@ -1,14 +1,11 @@
 #include "app/shell/Preferences.h"
 
-#include "app/shell/ErrorCapture.h"
 #include "app/shell/PlainDecoder.h"
 #include "app/shell/UserFiles.h"
 #include "framework/display/Volume.h"
 #include "framework/runtime/Builtins.h"
-#include "framework/runtime/Encoding.h"
 #include "framework/runtime/FileLocator.h"
 #include "framework/runtime/FileStream.h"
-#include "framework/runtime/MemoryStream.h"
 #include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/Settings.h"
@@ -43,17 +40,6 @@ bool loaded = false;
 // this run last wrote it: a save whose table encodes the same has nothing new, and writes nothing
 // over a file that is there.
 std::string bytesKept;
-
-// The table's bytes as PREFS.DAT keeps them; empty when it cannot be encoded.
-std::string encodedPreferences(const qelValue& prefs)
-{
-    ErrorCapture errors;
-    qelValue image = qelNewMemoryStream(nullptr, 0);
-    auto* stream = static_cast<qelMemoryStream*>(qelStreamOf(image));
-    if (!qelEncode(image, prefs) || errors.failed())
-        return {};
-    return std::string(reinterpret_cast<const char*>(stream->data()), size_t(stream->tell()));
-}
 
 // Whether the decoded value is preferences as the program writes them: a table whose "Volume",
 // when there, is an int and whose switches, when there, are booleans (what the table holds
@@ -149,7 +135,7 @@ void loadPreferences()
     }
     if (hasTable)
         qelPut(table, qelValue("Preferences"), prefs);
-    bytesKept = encodedPreferences(prefs);
+    bytesKept = encodedUserFileValue(prefs);
     loaded = true;
 }
 
@@ -177,7 +163,7 @@ bool preferencesChanged()
     qelValue prefs = preferencesTable();
     if (prefs.isNil())
         return false;
-    std::string bytes = encodedPreferences(prefs);
+    std::string bytes = encodedUserFileValue(prefs);
     return bytes.empty() || bytes != bytesKept || !qelLocatedFileExists(preferencesPath());
 }
 
@@ -195,7 +181,7 @@ bool savePreferences()
     // The table is encoded whole before the file is replaced, so a failed write keeps the old
     // preferences. Preferences the start could not read are the user's still, and are not
     // written over.
-    std::string bytes = encodedPreferences(preferencesTable());
+    std::string bytes = encodedUserFileValue(preferencesTable());
     if (!saveUserFileBytes(preferencesPath(), bytes, "as prefer\xeancias", !unreadAtStart))
         return false;
     bytesKept = bytes;

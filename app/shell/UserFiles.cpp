@@ -560,10 +560,7 @@ void prepareUserFolder()
         clearStaleTemporaries();
 }
 
-namespace {
-
-// The value's binary encoding; empty when it cannot be encoded.
-std::string encodedValue(const qelValue& value)
+std::string encodedUserFileValue(const qelValue& value)
 {
     ErrorCapture errors;
     qelValue image = qelNewMemoryStream(nullptr, 0);
@@ -572,8 +569,6 @@ std::string encodedValue(const qelValue& value)
         return {};
     return std::string(reinterpret_cast<const char*>(stream->data()), size_t(stream->tell()));
 }
-
-} // namespace
 
 bool sameUserFileValue(const qelValue& a, const qelValue& b)
 {
@@ -608,6 +603,6 @@ bool sameUserFileValue(const qelValue& a, const qelValue& b)
         }
         return true;
     }
-    std::string encoded = encodedValue(a);
-    return !encoded.empty() && encoded == encodedValue(b);
+    std::string encoded = encodedUserFileValue(a);
+    return !encoded.empty() && encoded == encodedUserFileValue(b);
 }

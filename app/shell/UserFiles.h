@@ -146,6 +146,9 @@ private:
 // made yet is left so: it holds nothing to clear.
 void clearStaleTemporaries();
 
+// The value's binary encoding, as a user file holding it keeps it; empty when it cannot be
+// encoded.
+std::string encodedUserFileValue(const qelValue& value);
 // Whether two values read from user files hold the same: of one type, texts of the same bytes,
 // numbers and booleans of one value, lists of the same kind with the same elements in order, and
 // tables with the same keys holding the same values, in whatever slots (a table read back may lay
