@@ -232,7 +232,8 @@ void JogoForm::answerQuestion(const qelValue& control)
                 if (qelControlOf(aux))
                     qelPerformAction(aux, "Draw");
             }
-            m_screenPoints += intResult(qelRunDialog("JogoQuestionDlg", questionData(quizQuestionKey(id, level), level)));
+            m_screenPoints = quizScoreWith(m_screenPoints,
+                intResult(qelRunDialog("JogoQuestionDlg", questionData(quizQuestionKey(id, level), level))));
         }
     }
     if (qelCount(m_answered) == questionCount())
@@ -308,7 +309,7 @@ void JogoForm::next()
         if (game.backSteps > 0)
             data = "Back";
     }
-    game.score += m_screenPoints;
+    game.score = quizScoreWith(game.score, m_screenPoints);
     game.steps += 1;
     qelHistoryGoTo(qelStringValue(("Jogo" + std::to_string(target)).c_str()), data);
 }

@@ -6,12 +6,20 @@
 #include "framework/ui/DialogObject.h"
 #include "framework/ui/ListScrolling.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 QuizGame& quizGame()
 {
     static QuizGame game;
     return game;
+}
+
+int32_t quizScoreWith(int32_t score, int32_t points)
+{
+    int64_t sum = int64_t(score) + points;
+    return int32_t(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
 int32_t quizScreenNumber(const qelValue& name)

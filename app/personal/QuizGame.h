@@ -19,6 +19,11 @@ struct QuizGame {
 // The one game of the process.
 QuizGame& quizGame();
 
+// The score with the points added, held within the int the saved games keep it in: a score read
+// from a game another program kept may lie next to either limit, and a sum past it would wrap to
+// a score of the other sign.
+int32_t quizScoreWith(int32_t score, int32_t points);
+
 // The number in a screen's name: what follows its first four characters ("Jogo12" gives 12,
 // "tela05" gives 5); 0 when there is none.
 int32_t quizScreenNumber(const qelValue& name);

@@ -25,6 +25,7 @@
 #include "platform/sys/ProcessId.h"
 #include "platform/sys/Random.h"
 #include "tests/framework/ui/UiFixture.h"
+#include "tests/support/QelcDump.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,27 @@ TEST_F(QuizGameOnTheDisk, AGameLeftOnScreen5ResumesThereWithItsScore)
     EXPECT_EQ(quizGame().score, 120);
     EXPECT_EQ(quizGame().steps, 6);
     EXPECT_EQ(historyNames(), (std::vector<std::string> { "Inicio", "Jogo0", "Jogo1", "Jogo2", "Jogo3", "Jogo4" }));
+}
+
+// A game another program kept with a score next to the int's limit, resumed on screen 5 and
+// answered right there, then left on screen 6 and kept: the score stays at the limit, never
+// wrapping to a negative one, in the game and in the file.
+TEST_F(QuizGameOnTheDisk, AScoreAtTheIntLimitStaysThereWhenPointsAreAdded)
+{
+    qel::test::qelcArchive(user / "Jogo.DTT", R"((table ("ABCD" (table ("Tela" 5) ("Score" 2147483640)))))");
+    // Screen 5's question right at the first level: 10 points.
+    std::string script = enter + next + savedGame + "text \"abcd\"\n" + startOk + question1 + easy + option(1) + next
+        + leave + keepGame;
+    UiFixture ui(script.c_str());
+    install(ui);
+    ui.runScript();
+    EXPECT_TRUE(recordedErrors().empty()) << (recordedErrors().empty() ? "" : recordedErrors()[0]);
+
+    EXPECT_EQ(quizGame().score, 2147483647);
+    const std::string games = qel::test::qelcDump(user / "Jogo.DTT");
+    const std::string kept = qel::test::qelcDumpedEntry(games, "AOFV");
+    EXPECT_NE(kept.find("(\"Tela\" 6)"), std::string::npos) << games;
+    EXPECT_NE(kept.find("(\"Score\" 2147483647)"), std::string::npos) << games;
 }
 
 TEST_F(QuizGameOnTheDisk, AFinishedGameIsNotReenteredAndSairGoesBackToWhereItWasEntered)
