@@ -3,7 +3,7 @@
 # set of pictures, a stamp), so a changed source rebuilds only what it feeds; two builds of the
 # same sources give the same bytes.
 #
-#   disk/VL98.ini                  the installation: the disk is its source disk
+#   disk/VL98.ini                  the installation: the disk is its source disk, wherever it lies
 #   disk/VL98.html                 the help page
 #   disk/cursors/102.cur, 104.cur  the program's cursors and its icon 101.ico (content/style/cursors.tbl)
 #   disk/Media/global.etn          the globals (content/almanac/global.tbl)
@@ -35,7 +35,7 @@ set(qel_almanac_stamps ${CMAKE_BINARY_DIR}/almanac-stamps)
 file(MAKE_DIRECTORY ${QEL_ALMANAC_MEDIA} ${qel_almanac_stamps})
 set(qel_almanac_outputs)
 
-# The settings file names the folder the disk was built into.
+# The settings file names no folder: the disk, the build's or a copy of it, is its own source disk.
 configure_file(${QEL_ALMANAC_CONTENT}/VL98.ini.in ${qel_almanac_stamps}/VL98.ini @ONLY)
 add_custom_command(OUTPUT ${QEL_ALMANAC_DIR}/VL98.ini
     COMMAND diskbuild text ${qel_almanac_stamps}/VL98.ini ${QEL_ALMANAC_DIR}/VL98.ini

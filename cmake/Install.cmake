@@ -2,8 +2,8 @@
 # it needs that the build makes for it (build/<tree>/install-files/):
 #
 #   bin/velarim, bin/<tool>                     the program and the content tools
-#   share/velarim/disk/                         the sample disk; its VL98.ini names no source
-#                                               disk, so the program takes the folder it finds
+#   share/velarim/disk/                         the sample disk as built; its VL98.ini names no
+#                                               source disk, so the program takes the folder it finds
 #   share/applications/velarim.desktop          the desktop entry
 #   share/icons/hicolor/<N>x<N>/apps/velarim.png
 #                                               the program's icon (cursors.tbl's 101.ico),
@@ -15,18 +15,6 @@
 
 set(qel_install_files ${CMAKE_BINARY_DIR}/install-files)
 set(qel_install_outputs)
-
-# The disk's settings as installed: the build's, without the line that names the build's folder.
-set(qel_ini_template ${QEL_CONTENT_ROOT}/almanac/VL98.ini.in)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${qel_ini_template})
-file(READ ${qel_ini_template} qel_installed_ini)
-string(REGEX REPLACE "SourceDisk=[^\n]*\n" "" qel_installed_ini "${qel_installed_ini}")
-file(CONFIGURE OUTPUT ${qel_install_files}/VL98.ini.utf8 CONTENT "${qel_installed_ini}" @ONLY)
-add_custom_command(OUTPUT ${qel_install_files}/VL98.ini
-    COMMAND diskbuild text ${qel_install_files}/VL98.ini.utf8 ${qel_install_files}/VL98.ini
-    DEPENDS diskbuild ${qel_install_files}/VL98.ini.utf8
-    COMMENT "Install: the disk's VL98.ini" VERBATIM)
-list(APPEND qel_install_outputs ${qel_install_files}/VL98.ini)
 
 # The icon in the sizes of the desktop's icon theme.
 set(qel_icon_sizes 16 24 32 48 64 128 256)
@@ -53,7 +41,6 @@ add_dependencies(install_files almanac_disk)
 install(TARGETS velarim diskbuild qelc qelidx qelimg qelsound qelmovie qelavi rtfdump RUNTIME DESTINATION bin)
 # The movie decoder's module, where the program looks for it from bin/ (VideoLibrary.h).
 install(TARGETS qel_video_decoder LIBRARY DESTINATION lib/velarim)
-install(DIRECTORY ${QEL_DISK_ROOT}/disk/ DESTINATION share/velarim/disk PATTERN VL98.ini EXCLUDE)
-install(FILES ${qel_install_files}/VL98.ini DESTINATION share/velarim/disk)
+install(DIRECTORY ${QEL_DISK_ROOT}/disk/ DESTINATION share/velarim/disk)
 install(FILES ${PROJECT_SOURCE_DIR}/app/velarim.desktop DESTINATION share/applications)
 install(FILES ${qel_install_files}/velarim.1 DESTINATION share/man/man1)

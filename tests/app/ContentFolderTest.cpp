@@ -195,6 +195,37 @@ TEST(ContentFolder, VersionAndHelpNameTheProgramAndTheFolderItWouldUse)
         << given.output;
 }
 
+// A copy of the almanac's disk in a folder of its own, as a reader copies a disk, run with --disk
+// there: every file the run looks up on a disk is the copy's, none the build's, so the copy works
+// when the build's folder is gone. The system's calls on files are traced (strace): a file read
+// from the build's disk would work just as well on the screen.
+TEST(ContentFolder, ACopyOfTheDiskReadsItsOwnFiles)
+{
+    Scratch scratch;
+    const std::string built = std::string(QEL_DISK_ROOT) + "/disk";
+    const std::string copy = scratch.path("copia");
+    fs::copy(built, copy, fs::copy_options::recursive);
+    std::ofstream(scratch.path("look.script")) << "wait 1500\nclick 100 452\nwait 300\nkey Escape\nwait 300\n"
+                                                  "close\nwait 100\nkey Enter\n";
+    fs::create_directories(scratch.path("shots"));
+    const std::string trace = scratch.path("files.trace");
+    // The leak checker of the sanitizer build cannot run under a tracer: it is left out of this run.
+    Outcome run = runProgram("VELARIM_USER_DIR='" + scratch.path("user")
+            + "' ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e trace=%file -o '" + trace + "'",
+        "--headless --disk '" + copy + "' --script '" + scratch.path("look.script") + "' --screens '"
+            + scratch.path("shots") + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::ifstream calls(trace);
+    std::string line;
+    int onTheCopy = 0;
+    while (std::getline(calls, line)) {
+        EXPECT_EQ(line.find("\"" + built + "/"), std::string::npos) << line;
+        if (line.find("\"" + copy + "/Media/") != std::string::npos)
+            ++onTheCopy;
+    }
+    EXPECT_GT(onTheCopy, 0) << "no medium read from the copy";
+}
+
 // The user folder in its default place (no VELARIM_USER_DIR, no XDG_DATA_HOME) under a fresh
 // home: a run that only answers the command line leaves the home as it was; the first save of a
 // run makes the folder (the quit saves the preferences).

@@ -156,12 +156,15 @@ TEST_F(AlmanacDisk, GlobalsHoldWhatTheShellReads)
     EXPECT_TRUE(errors.messages.empty());
 }
 
-TEST_F(AlmanacDisk, SettingsNameTheDiskAsSourceDisk)
+// The settings name no source disk: the disk is read in the folder it lies in, the build's or a
+// copy of it (ContentFolderTest's run of a copy).
+TEST_F(AlmanacDisk, SettingsNameNoFolderOfTheBuild)
 {
     std::ifstream in(diskFolder() / "VL98.ini");
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(text.find("[QELENVIRONMENT]"), std::string::npos);
-    EXPECT_NE(text.find("SourceDisk=" + diskFolder().string() + "\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("SourceDisk="), std::string::npos) << text;
+    EXPECT_EQ(text.find(diskFolder().string()), std::string::npos) << text;
     EXPECT_NE(text.find("MediaPath=Media\n"), std::string::npos);
 }
 
