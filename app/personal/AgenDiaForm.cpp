@@ -58,11 +58,14 @@ void AgenDiaForm::fillDayLists()
     qelValue reminders = agendaEmptyReminders();
     qelValue record = agendaDayRecord(m_agenda, m_date);
     if (!record.isNil()) {
+        // An empty list, of any kind of element, offers a day's empty rows or its blank reminder
+        // as a missing one does: the box would have no entry to type in, and the rows and
+        // reminders typed go into general lists of texts.
         qelValue stored = qelGet(record, qelValue("Compromissos"));
-        if (stored.type() == QEL_LIST_TYPE)
+        if (stored.type() == QEL_LIST_TYPE && qelCount(stored) > 0)
             rows = stored;
         stored = qelGet(record, qelValue("Lembretes"));
-        if (stored.type() == QEL_LIST_TYPE)
+        if (stored.type() == QEL_LIST_TYPE && qelCount(stored) > 0)
             reminders = stored;
     }
     qelPerform(property("Compromissos"), "setList", rows);

@@ -160,6 +160,67 @@ TEST(UserFilesWrittenElsewhereRun, ADayWithoutOneOfItsListsIsShownAndKept)
     EXPECT_NE(qelcDumpedEntry(saved, "125").find("OUTRA"), std::string::npos) << saved;
 }
 
+// The agenda alone on 5 May 1998, whose record keeps one of its lists empty, a list of texts or a
+// list of integers (empty, either is a list of no texts): the day view offers the empty rows, or
+// the blank reminder, in its place as a run given the day with that list as the program writes it
+// does, and a reminder or an appointment typed there and kept by Enter is shown and saved as in
+// that run, with the rest of the day.
+TEST(UserFilesWrittenElsewhereRun, ADayWithAnEmptyListOffersItsRowsAndSavesWhatIsTypedThere)
+{
+    const std::string rows = dayRows("Dentista");
+    const std::string emptyRows = dayRows("");
+    const std::string reminders = "(list \"Ligar\" \"    \")";
+    struct Case {
+        const char* name;
+        std::string record;
+        std::string ordinary;
+        // Where the text is typed: the reminders' first entry, or the 09:00 row.
+        const char* place;
+        // The day's text the file held, and the one typed.
+        const char* kept;
+        const char* typed;
+    };
+    const Case cases[] = {
+        { "reminders-list", "(\"Compromissos\" " + rows + ") (\"Lembretes\" (list))",
+            "(\"Compromissos\" " + rows + ") (\"Lembretes\" (list \"   \"))", "410 399", "Dentista", "LEMBRAR" },
+        { "reminders-intlist", "(\"Compromissos\" " + rows + ") (\"Lembretes\" (intlist))",
+            "(\"Compromissos\" " + rows + ") (\"Lembretes\" (list \"   \"))", "410 399", "Dentista", "LEMBRAR" },
+        { "rows-list", "(\"Compromissos\" (list)) (\"Lembretes\" " + reminders + ")",
+            "(\"Compromissos\" " + emptyRows + ") (\"Lembretes\" " + reminders + ")", "400 237", "Ligar", "OUTRA" },
+        { "rows-intlist", "(\"Compromissos\" (intlist)) (\"Lembretes\" " + reminders + ")",
+            "(\"Compromissos\" " + emptyRows + ") (\"Lembretes\" " + reminders + ")", "400 237", "Ligar", "OUTRA" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder root("velarim-elsewhere-empty-list");
+        const std::string script = "date 1998-05-05 10:00\nwait 1500\nclick 336 104\nwait 1500\nshot day\n"
+                                   "click "
+            + std::string(c.place) + "\nwait 100\ntext \"" + c.typed + "\"\nkey Enter\nwait 100\nshot typed\n";
+        fs::path user = root / "user";
+        fs::path ordinary = root / "ordinary";
+        fs::create_directories(user);
+        fs::create_directories(ordinary);
+        qelcArchive(user / "Agenda.DTT", "(table (\"124\" (table " + c.record + ")))");
+        qelcArchive(ordinary / "Agenda.DTT", "(table (\"124\" (table " + c.ordinary + ")))");
+        const std::string stored = qelcDump(user / "Agenda.DTT");
+        ASSERT_NE(qelcDumpedEntry(stored, "124").find(c.kept), std::string::npos) << stored;
+
+        ProgramRun run = runProgram(root.path(), "read", almanacDisk(), user, script, "Agenda");
+        ProgramRun reference = runProgram(root.path(), "ordinary", almanacDisk(), ordinary, script, "Agenda");
+        ASSERT_EQ(run.status, 0) << run.said;
+        ASSERT_EQ(reference.status, 0) << reference.said;
+        EXPECT_EQ(run.boxes, "");
+        EXPECT_FALSE(fs::exists(user / "Agenda.BAD"));
+        EXPECT_EQ(pixelsApart(run, reference, "day"), 0);
+        EXPECT_EQ(pixelsApart(run, reference, "typed"), 0);
+        const std::string saved = qelcDump(user / "Agenda.DTT");
+        const std::string day = qelcDumpedEntry(saved, "124");
+        EXPECT_NE(day.find(c.typed), std::string::npos) << saved;
+        EXPECT_NE(day.find(c.kept), std::string::npos) << saved;
+        EXPECT_EQ(day, qelcDumpedEntry(qelcDump(ordinary / "Agenda.DTT"), "124")) << saved;
+    }
+}
+
 namespace {
 
 // The marks ("Marcas", "Lista de Marcados") and the tours (the entries' home, "Roteiros") on
