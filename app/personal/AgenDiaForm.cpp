@@ -15,6 +15,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -128,8 +129,16 @@ void AgenDiaForm::storeDay()
     qelValue rows = qelPerformAction(property("Compromissos"), "getList");
     qelValue reminders = qelPerformAction(property("Lembretes"), "getList");
     agendaStoreDayRecord(m_agenda, m_date, rows, reminders);
-    qelValue seen = m_agendaUnread ? agendaDayNotSeen() : agendaDayRecord(m_seen, m_date);
-    agendaNoteChangedDay(agendaRecordKey(m_date), seen, agendaDayRecord(m_agenda, m_date));
+    // Each key on its own, as the file holds it: the day's record under its key, and a record
+    // under the date's other key (31 December's "365") that was shown with it and is now in it,
+    // which leaves the table. A day changed while the file could not be read showed no such
+    // record, and takes none away.
+    std::vector<std::string> keys = agendaDayKeys(m_date);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        qelValue seen = m_agendaUnread ? agendaDayNotSeen() : agendaKeyRecord(m_seen, keys[i]);
+        if (i == 0 || (!m_agendaUnread && !seen.isNil()))
+            agendaNoteChangedDay(keys[i], seen, agendaKeyRecord(m_agenda, keys[i]));
+    }
     m_modified = 0;
 }
 

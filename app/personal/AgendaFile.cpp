@@ -346,23 +346,49 @@ bool holdsText(const qelValue& rows, const qelValue& reminders)
 
 } // namespace
 
-qelValue agendaDayRecord(const qelValue& agenda, const AgendaDate& date)
+std::vector<std::string> agendaDayKeys(const AgendaDate& date)
+{
+    std::vector<std::string> keys { agendaRecordKey(date) };
+    if (date.month == 11 && date.day == 31)
+        keys.push_back(leapYearLastDayKey);
+    return keys;
+}
+
+qelValue agendaKeyRecord(const qelValue& agenda, const std::string& key)
 {
     if (agenda.type() != QEL_TABLE_TYPE)
         return qelNil;
-    qelValue key = qelStringValue(agendaRecordKey(date).c_str());
-    if (!qelContainsKey(agenda, key))
+    qelValue name = textValue(key);
+    if (!qelContainsKey(agenda, name))
         return qelNil;
-    qelValue record = qelGet(agenda, key);
+    qelValue record = qelGet(agenda, name);
     if (record.type() != QEL_TABLE_TYPE
         || !holdsText(qelGet(record, qelValue("Compromissos")), qelGet(record, qelValue("Lembretes"))))
         return qelNil;
     return record;
 }
 
+qelValue agendaDayRecord(const qelValue& agenda, const AgendaDate& date)
+{
+    qelValue shown;
+    for (const std::string& key : agendaDayKeys(date)) {
+        qelValue record = agendaKeyRecord(agenda, key);
+        // Joined as over a day seen empty: the first key's record as the file's, the next one's
+        // as this copy's.
+        if (!record.isNil())
+            shown = shown.isNil() ? record : agendaMergeDay(qelNil, record, shown);
+    }
+    return shown;
+}
+
 void agendaStoreDayRecord(qelValue& agenda, const AgendaDate& date, const qelValue& rows, const qelValue& reminders)
 {
-    qelValue key = qelStringValue(agendaRecordKey(date).c_str());
+    std::vector<std::string> keys = agendaDayKeys(date);
+    if (agenda.type() == QEL_TABLE_TYPE) {
+        for (size_t i = 1; i < keys.size(); ++i)
+            qelRemoveKey(agenda, textValue(keys[i]));
+    }
+    qelValue key = textValue(keys.front());
     if (!holdsText(rows, reminders)) {
         if (agenda.type() == QEL_TABLE_TYPE)
             qelRemoveKey(agenda, key);

@@ -1,7 +1,8 @@
 #pragma once
 
 // The user's agenda file, Agenda.DTT in the user folder: an archive of one item, the agenda
-// table. Its keys name a day and month as decimal text (agendaRecordKey); each value is a day
+// table. Its keys name a day and month as decimal text (agendaRecordKey; 31 December is also
+// read under the key a leap year's own count gives it, agendaDayKeys); each value is a day
 // record, a table holding "Compromissos" (the 34 half-hour rows [time, text] from 07:00 to
 // 23:30) and "Lembretes" (the reminder texts). A day whose rows and reminders are all blank has
 // no record. A record read without one of the lists, or with an empty list (of any kind of
@@ -19,6 +20,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr const char* agendaFileName = "Agenda.DTT";
 constexpr const char* agendaAsideName = "Agenda.BAD";
@@ -81,12 +83,33 @@ inline constexpr const char* leapDayKey = "366";
 // No text, or only blanks: a day's empty rows and the reminders' entries that wait for a text
 // (stored as a few blanks).
 bool agendaBlankText(const qelValue& value);
+// Why also "365" for 31 December: a program that counts the days of a leap year as its own, as
+// the clock's day of the year does, saves 31 December of that year under it (the 365th day
+// counted from 0), and no other date has it.
+inline constexpr const char* leapYearLastDayKey = "365";
+// The keys whose records a date shows: agendaRecordKey's first, then, on 31 December,
+// leapYearLastDayKey.
+std::vector<std::string> agendaDayKeys(const AgendaDate& date);
+// The record under one key: a table, or nil when there is none, it is no table, or all its rows
+// and reminders are blank.
+qelValue agendaKeyRecord(const qelValue& agenda, const std::string& key);
 // The record of a date in the agenda table: a table, or nil when there is none, it is no table,
-// or all its rows and reminders are blank (such a day has no appointments).
+// or all its rows and reminders are blank (such a day has no appointments). On 31 December the
+// records of "364" and "365" (agendaDayKeys) are shown as one, joined as two copies' records of a
+// day are (agendaMergeDay, "364" taken as the file's): a row both hold with other texts shows
+// "364"'s text and "365"'s joined by " / ", the reminders are "364"'s and then those of "365"
+// that "364" lacks. A date with one of them shows that one as it is.
 qelValue agendaDayRecord(const qelValue& agenda, const AgendaDate& date);
 // Stores the date's rows and reminders as its record, replacing any earlier one; a day left with
 // nothing but blanks loses its record instead. The agenda table is made when nil and there is
 // something to store.
+// Why one key: the record is written under agendaRecordKey ("364" for 31 December), the key this
+// program has always written, so a file it writes reads as it did; the date's other key
+// ("365") leaves the table, since what it held was shown among the rows and reminders stored
+// (agendaDayRecord) and is now in them. The view notes that as a change of its own
+// (agendaNoteChangedDay), merged with the file at the save as every change is: what another copy
+// saved under "365" meanwhile stays, and a day changed while the file could not be read leaves
+// "365" as the file has it.
 void agendaStoreDayRecord(qelValue& agenda, const AgendaDate& date, const qelValue& rows, const qelValue& reminders);
 
 // The content archive, opened read-only; nil when it cannot be found or opened.

@@ -17,6 +17,7 @@
 #include "tests/support/FileText.h"
 #include "tests/support/HeldFile.h"
 #include "tests/support/PrivateDisplay.h"
+#include "tests/support/QelcDump.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -764,6 +765,79 @@ TEST_F(SharedUserFolder, ARowBothCopiesChangedKeepsBothTexts)
     for (const char* typed : { "\"LINHA DO OUTRO / JANELA DA SALA\"", "\"ALMOCO CANCELADO / ALMOCO ADIADO\"",
              "LEMBRETE DOIS", "LEMBRETE UM" })
         EXPECT_TRUE(holds(days, typed)) << typed << "\n" << days;
+}
+
+namespace {
+
+// The day view of 31 December 2004: in the agenda alone, and in the whole almanac fed a line at a
+// time (its date is set before the agenda opens).
+const char* const leapYearsLastDay = "date 2004-12-31 10:00\nwait 1500\nclick 336 104\nwait 1500\n";
+const char* const almanacLeapYearsLastDay = "date 2004-12-31 10:00\nwait 1500\nclick 116 330\nwait 1500\n";
+
+// An agenda file holding the one day KEY, its 34 rows with the texts TEXTS give their times
+// ("09:00") and no reminder, as a program keeping the agenda's format writes it.
+void makeAgendaDay(const fs::path& scratch, const fs::path& file, const std::string& key,
+    const std::map<std::string, std::string>& texts)
+{
+    std::string rows = "(list";
+    for (int hour = 7; hour <= 23; ++hour) {
+        for (const char* minutes : { ":00", ":30" }) {
+            std::string time = (hour < 10 ? "0" : "") + std::to_string(hour) + minutes;
+            auto text = texts.find(time);
+            rows += " (list \"" + time + "\" \"" + (text == texts.end() ? "" : text->second) + "\")";
+        }
+    }
+    makeUserFile(scratch, file,
+        "(table (\"" + key + "\" (table (\"Compromissos\" " + rows + ") (\"Lembretes\" (list \"    \")))))");
+}
+
+// How many pixels of the screenshot NAME differ between two runs' pictures (-1: one is missing or
+// of another size).
+int pixelsApart(const fs::path& shots, const fs::path& others, const std::string& name)
+{
+    auto a = platform::gfx::readPng((shots / (name + ".png")).string());
+    auto b = platform::gfx::readPng((others / (name + ".png")).string());
+    if (!a || !b || a->width() != b->width() || a->height() != b->height())
+        return -1;
+    int apart = 0;
+    for (int y = 0; y < a->height(); ++y) {
+        for (int x = 0; x < a->width(); ++x)
+            apart += (a->pixel(x, y) & 0xFFFFFF) != (b->pixel(x, y) & 0xFFFFFF) ? 1 : 0;
+    }
+    return apart;
+}
+
+} // namespace
+
+// 31 December as a program counting the days of a leap year saves it, under "365": a copy shows
+// it on 31 December 2004; meanwhile that program saves another row there; the copy types its own
+// row on the day and ends (saved). The day now lies under "364", with all the copy showed and
+// typed, and "365" keeps what the other program wrote since; 31 December shows all three rows, as
+// a run given them in one record "364" does.
+TEST_F(SharedUserFolder, TheLeapYearsLastDayKeepsWhatAnotherProgramSavedUnderItsKeyMeanwhile)
+{
+    makeAgendaDay(root.path(), agenda, "365", { { "09:00", "CEIA" } });
+    auto um = startCopy(root.path(), user, "um", "-");
+    ASSERT_TRUE(um);
+    feed(*um, almanacLeapYearsLastDay);
+    makeAgendaDay(root.path(), agenda, "365", { { "09:00", "CEIA" }, { "12:00", "OUTRO PROGRAMA" } });
+    feed(*um, typedAt("400 317", "NOVO") + "close\nwait 100\nkey Enter\n");
+    um->closeInput();
+    ASSERT_EQ(um->finish(runLimitMs), 0) << qel::test::fileText(root / "um.err");
+    const std::string days = dump(agenda);
+    const std::string day364 = qel::test::qelcDumpedEntry(days, "364");
+    const std::string day365 = qel::test::qelcDumpedEntry(days, "365");
+    EXPECT_TRUE(holds(day364, "CEIA") && holds(day364, "NOVO")) << days;
+    EXPECT_TRUE(holds(day365, "OUTRO PROGRAMA") && !holds(day365, "CEIA")) << days;
+
+    fs::path together = root / "together";
+    fs::create_directories(together);
+    makeAgendaDay(root.path(), together / "Agenda.DTT", "364",
+        { { "09:00", "CEIA" }, { "11:00", "NOVO" }, { "12:00", "OUTRO PROGRAMA" } });
+    const std::string shown = std::string(leapYearsLastDay) + "shot day\n";
+    ASSERT_EQ(runCopy(root.path(), user, "depois", shown, { "Agenda" }), 0);
+    ASSERT_EQ(runCopy(root.path(), together, "junto", shown, { "Agenda" }), 0);
+    EXPECT_EQ(pixelsApart(root / "shots-depois", root / "shots-junto", "day"), 0);
 }
 
 namespace {

@@ -113,17 +113,24 @@ std::string indexWithout(const fs::path& index, const std::string& key, const fs
     return fileText(built);
 }
 
-// The 34 rows of a day in text notation, TEXT at 09:00.
-std::string dayRows(const std::string& text)
+// The 34 rows of a day in text notation, each the text TEXTS give its time ("09:00") or none.
+std::string dayRows(const std::map<std::string, std::string>& texts)
 {
     std::string rows = "(list";
     for (int hour = 7; hour <= 23; ++hour) {
         for (const char* minutes : { ":00", ":30" }) {
             std::string time = (hour < 10 ? "0" : "") + std::to_string(hour) + minutes;
-            rows += " (list \"" + time + "\" \"" + (time == "09:00" ? text : "") + "\")";
+            auto text = texts.find(time);
+            rows += " (list \"" + time + "\" \"" + (text == texts.end() ? "" : text->second) + "\")";
         }
     }
     return rows + ")";
+}
+
+// The 34 rows of a day in text notation, TEXT at 09:00.
+std::string dayRows(const std::string& text)
+{
+    return dayRows({ { "09:00", text } });
 }
 
 } // namespace
@@ -218,6 +225,64 @@ TEST(UserFilesWrittenElsewhereRun, ADayWithAnEmptyListOffersItsRowsAndSavesWhatI
         EXPECT_NE(day.find(c.typed), std::string::npos) << saved;
         EXPECT_NE(day.find(c.kept), std::string::npos) << saved;
         EXPECT_EQ(day, qelcDumpedEntry(qelcDump(ordinary / "Agenda.DTT"), "124")) << saved;
+    }
+}
+
+// The agenda alone on 31 December 2004, a leap year, whose file keeps that day as a program
+// counting the days of the leap year saves it, under "365": alone, or beside "364" (the day's key
+// in a common year's count). The month view marks the day, and the day view shows the two records
+// as one, as a run given one record "364" holding both shows it: the rows both hold joined as two
+// copies' rows are ("364"'s text / "365"'s), the reminders of both. An appointment typed there is
+// saved under "364" with all the day showed, as in that run, and "365", whose texts are now in
+// "364", leaves the file.
+TEST(UserFilesWrittenElsewhereRun, TheLastDayOfALeapYearShowsWhatItsOwnCountSavedForIt)
+{
+    const std::string day365 = "(\"365\" (table (\"Compromissos\" " + dayRows("Ceia")
+        + ") (\"Lembretes\" (list \"Champanhe\" \"Vinho\" \"    \"))))";
+    struct Case {
+        const char* name;
+        std::string records;
+        std::string ordinary;
+    };
+    const Case cases[] = {
+        { "alone", day365,
+            "(\"364\" (table (\"Compromissos\" " + dayRows("Ceia")
+                + ") (\"Lembretes\" (list \"Champanhe\" \"Vinho\" \"    \"))))" },
+        { "beside-364",
+            "(\"364\" (table (\"Compromissos\" " + dayRows({ { "09:00", "Missa" }, { "10:00", "Festa" } })
+                + ") (\"Lembretes\" (list \"Ligar\" \"Champanhe\" \"    \")))) " + day365,
+            "(\"364\" (table (\"Compromissos\" " + dayRows({ { "09:00", "Missa / Ceia" }, { "10:00", "Festa" } })
+                + ") (\"Lembretes\" (list \"Ligar\" \"Champanhe\" \"Vinho\" \"    \"))))" },
+    };
+    // The month view, the day view, then NOVO typed at 11:00; the script's end closes the window.
+    const std::string script = "date 2004-12-31 10:00\nwait 1500\nshot month\nclick 336 104\nwait 1500\nshot day\n"
+                               "click 400 317\nwait 100\ntext \"NOVO\"\nkey Enter\nwait 100\nshot typed\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder root("velarim-elsewhere-leap-year");
+        fs::path user = root / "user";
+        fs::path ordinary = root / "ordinary";
+        fs::create_directories(user);
+        fs::create_directories(ordinary);
+        qelcArchive(user / "Agenda.DTT", "(table " + c.records + ")");
+        qelcArchive(ordinary / "Agenda.DTT", "(table " + c.ordinary + ")");
+        const std::string stored = qelcDump(user / "Agenda.DTT");
+        ASSERT_NE(qelcDumpedEntry(stored, "365").find("Ceia"), std::string::npos) << stored;
+
+        ProgramRun run = runProgram(root.path(), "read", almanacDisk(), user, script, "Agenda");
+        ProgramRun reference = runProgram(root.path(), "ordinary", almanacDisk(), ordinary, script, "Agenda");
+        ASSERT_EQ(run.status, 0) << run.said;
+        ASSERT_EQ(reference.status, 0) << reference.said;
+        EXPECT_EQ(run.boxes, "");
+        EXPECT_FALSE(fs::exists(user / "Agenda.BAD"));
+        for (const char* shot : { "month", "day", "typed" })
+            EXPECT_EQ(pixelsApart(run, reference, shot), 0) << shot;
+        const std::string saved = qelcDump(user / "Agenda.DTT");
+        const std::string day = qelcDumpedEntry(saved, "364");
+        for (const char* text : { "NOVO", "Ceia", "Vinho" })
+            EXPECT_NE(day.find(text), std::string::npos) << text << " in " << saved;
+        EXPECT_EQ(day, qelcDumpedEntry(qelcDump(ordinary / "Agenda.DTT"), "364")) << saved;
+        EXPECT_EQ(qelcDumpedEntry(saved, "365"), "") << saved;
     }
 }
 
