@@ -1076,6 +1076,61 @@ TEST_F(SharedUserFolder, ASearchNameAnotherCopySavedFirstIsNeverReplaced)
     }
 }
 
+namespace {
+
+// The states' saved searches from the main menu: the database's home, then "Estados".
+const char* const stateSearchList = "wait 1500\nclick 116 224\nwait 1500\nclick 460 175\nwait 500\n";
+// In the list: row ROW chosen, then "Excluir".
+std::string searchDeleted(int row)
+{
+    return "click 100 " + std::to_string(158 + 20 * row) + "\nwait 100\nclick 518 364\nwait 300\n";
+}
+// The yes of the question whether a saved search of that name is replaced, and the box that
+// says it was saved.
+const char* const replaceYes = "wait 300\nclick 240 308\nanswer 1\nwait 300\n";
+
+} // namespace
+
+// This copy's list shows "Minha Pesquisa" when another copy puts a search of its own under that
+// name, over it or after deleting it; "Excluir" here then deletes nothing the reader did not see:
+// the other copy's search stays, the reader is told, and the list shows it.
+TEST_F(SharedUserFolder, ADeleteTakesOnlyTheSearchTheListShowed)
+{
+    const SearchDatabase& states = searchDatabases[1];
+    struct Case {
+        const char* what;
+        std::string other;
+    };
+    const Case cases[] = {
+        { "replaced", newSearchOf(states) + fieldSaved(states.areaRow) + replaceYes + searchLeft },
+        { "deleted, then saved anew",
+            stateSearchList + searchDeleted(0) + "click 386 365\nwait 500\n" + fieldSaved(states.areaRow)
+                + "answer 1\n" + searchLeft },
+    };
+    const fs::path file = user / states.file;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string tag = std::to_string(n++);
+        makeUserFile(root.path(), file, R"((list (table ("Name" "Minha Pesquisa") ("Contents" (list "Estado")))))");
+        auto shows = startCopy(root.path(), user, "shows" + tag, "-");
+        ASSERT_TRUE(shows);
+        feed(*shows, stateSearchList);
+        ASSERT_EQ(runCopy(root.path(), user, "other" + tag, c.other), 0)
+            << qel::test::fileText(root / ("other" + tag + ".err"));
+        const std::string saved = searchEntry(dump(file), "Minha Pesquisa");
+        ASSERT_TRUE(holds(saved, "\"\\xc1rea\"")) << saved;
+        feed(*shows, searchDeleted(0) + "shot told\nkey Escape\nwait 300\nclose\nwait 100\nkey Enter\n");
+        shows->closeInput();
+        EXPECT_EQ(shows->finish(runLimitMs), 0) << qel::test::fileText(root / ("shows" + tag + ".err"));
+        EXPECT_EQ(searchEntry(dump(file), "Minha Pesquisa"), saved);
+        const fs::path shots = root / ("shots-shows" + tag);
+        EXPECT_GT(searchRowInk(shots, "told", 0), 0) << "the other copy's search, not listed";
+        std::string boxes = qel::test::fileText(shots / "boxes.txt");
+        EXPECT_TRUE(holds(boxes, "\"Minha Pesquisa\" foi modificada depois que a lista foi mostrada")) << boxes;
+    }
+}
+
 // Preferences that another program holds all through a copy's start are not taken for missing:
 // the copy runs on the shipped ones and does not write them over the reader's at its end.
 TEST_F(SharedUserFolder, PreferencesNotReadAtTheStartAreNotWrittenOver)

@@ -3,6 +3,7 @@
 #include "app/atlas/database/BDMCDialog.h"
 #include "app/atlas/database/SavedSearches.h"
 #include "app/shell/ShellClass.h"
+#include "app/shell/UserFiles.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/KeyCodes.h"
 #include "framework/runtime/List.h"
@@ -117,7 +118,8 @@ void BDHFDialog::handleAction(const qelValue& name)
         m_result = actionTable(name);
         endDialog();
     } else if (name == "Excluir") {
-        if (chosenSearchSaved())
+        // Only the search the list showed: one saved over it since is no search the user chose.
+        if (chosenSearchSaved(true))
             deleteSelected();
     } else if (name == "Abrir" || name == "Modificar") {
         if (!chosenSearchSaved())
@@ -173,28 +175,38 @@ void BDHFDialog::deleteSelected()
     handleAction("PesqListBox");
 }
 
-bool BDHFDialog::chosenSearchSaved()
+bool BDHFDialog::chosenSearchSaved(bool asShown)
 {
     if (m_selectedSearch.isNil())
         return true;
-    qelValue name = qelGet(m_selectedSearch, "Name");
+    qelValue chosen = m_selectedSearch;
+    qelValue name = qelGet(chosen, "Name");
     qelValue list = control("PesqListBox");
     m_searches = reloadSavedSearches(m_databaseName);
+    int32_t otherOfName = -1;
     for (int32_t i = 0; i < qelCount(m_searches); ++i) {
-        if (qelGet(qelGet(m_searches, i), "Name") == name) {
-            // The file's search of that name, in the list as the file has it now.
-            m_selectedSearch = qelGet(m_searches, i);
-            qelPerform(list, "setList", m_searches);
-            qelPerform(list, "setSelection", qelMakeInt(i));
-            qelPerformAction(list, "Draw");
-            return true;
+        qelValue search = qelGet(m_searches, i);
+        if (!(qelGet(search, "Name") == name))
+            continue;
+        if (asShown && !sameUserFileValue(search, chosen)) {
+            if (otherOfName < 0)
+                otherOfName = i;
+            continue;
         }
+        // The file's search of that name, in the list as the file has it now.
+        m_selectedSearch = search;
+        qelPerform(list, "setList", m_searches);
+        qelPerform(list, "setSelection", qelMakeInt(i));
+        qelPerformAction(list, "Draw");
+        return true;
     }
     std::string text = std::string("A pesquisa \"") + qelCString(qelValueToString(name))
-        + "\" n\xE3o est\xE1 mais salva.\nA lista foi atualizada.";
+        + (otherOfName >= 0 ? "\" foi modificada depois que a lista foi mostrada e n\xE3o foi exclu\xED" "da."
+                            : "\" n\xE3o est\xE1 mais salva.")
+        + "\nA lista foi atualizada.";
     qelNoticeBox(qelStringValueN(text.data(), int32_t(text.size())));
-    // The list anew, its first search selected as a click would select it (a double click that
-    // chose the one gone opens none).
+    // The list anew, the file's search of that name selected, or else its first search, as a
+    // click would select it (a double click that chose the one gone opens none).
     m_selectedSearch = qelNil;
     qelPerformAction(list, "clearDblClick");
     qelPerform(list, "setList", m_searches);
@@ -204,7 +216,7 @@ bool BDHFDialog::chosenSearchSaved()
         qelPerformAction(list, "Draw");
         return false;
     }
-    qelPerform(list, "setSelection", qelMakeInt(0));
+    qelPerform(list, "setSelection", qelMakeInt(otherOfName >= 0 ? otherOfName : 0));
     qelPerformAction(list, "Draw");
     selectFromList();
     return false;
