@@ -1131,6 +1131,57 @@ TEST_F(SharedUserFolder, ADeleteTakesOnlyTheSearchTheListShowed)
     }
 }
 
+// A copy's "Salvar" is refused while another program holds the states' searches, its search
+// waiting for a later save; another copy then saves its own under the same name. The list shows
+// both, and deleting one of them deletes that one only: the other copy's, or the one that waited,
+// which goes to the file in no form.
+TEST_F(SharedUserFolder, ADeleteTakesOneOfTwoSearchesOfAName)
+{
+    const SearchDatabase& states = searchDatabases[1];
+    const fs::path file = user / states.file;
+    struct Case {
+        const char* what;
+        int row;
+        const char* kept;
+        const char* gone;
+    };
+    // The list: "Outra", then the file's "Minha Pesquisa" (the other copy's, with "Densidade
+    // demográfica"), then the one waiting here (with "Área").
+    const Case cases[] = {
+        { "the other copy's", 1, "\"\\xc1rea\"", "\"Densidade demogr\\xe1fica\"" },
+        { "the one waiting", 2, "\"Densidade demogr\\xe1fica\"", "\"\\xc1rea\"" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string tag = std::to_string(c.row);
+        makeUserFile(root.path(), file, R"((list (table ("Name" "Outra") ("Contents" (list "Estado")))))");
+        auto waits = startCopy(root.path(), user, "waits" + tag, "-");
+        ASSERT_TRUE(waits);
+        feed(*waits, std::string(stateSearchList) + "click 386 365\nwait 500\n");
+        {
+            auto holder = holdFile(file, root.path());
+            feed(*waits, fieldSaved(states.areaRow) + "answer 1\nwait 300\nkey Escape\nwait 500\n");
+        }
+        ASSERT_EQ(runCopy(root.path(), user, "saves" + tag,
+                      newSearchOf(states) + fieldSaved(states.densityRow) + "answer 1\n" + searchLeft),
+            0)
+            << qel::test::fileText(root / ("saves" + tag + ".err"));
+        feed(*waits, "click 460 175\nwait 500\nshot both\n" + searchDeleted(c.row) + "key Escape\nwait 300\n"
+                + "close\nwait 100\nkey Enter\n");
+        waits->closeInput();
+        EXPECT_EQ(waits->finish(runLimitMs), 0) << qel::test::fileText(root / ("waits" + tag + ".err"));
+        const fs::path shots = root / ("shots-waits" + tag);
+        ASSERT_GT(searchRowInk(shots, "both", 2), 0) << "the search waiting, not listed beside the other";
+        std::string boxes = qel::test::fileText(shots / "boxes.txt");
+        ASSERT_TRUE(holds(boxes, "PesqEsta.DTT")) << "the save was not refused: " << boxes;
+        std::string searches = dump(file);
+        std::string kept = searchEntry(searches, "Minha Pesquisa");
+        EXPECT_TRUE(holds(kept, c.kept) && !holds(kept, c.gone)) << searches;
+        EXPECT_TRUE(holds(searchEntry(searches, "Outra"), "Estado")) << searches;
+        EXPECT_FALSE(holds(searches, "Minha Pesquisa 1")) << searches;
+    }
+}
+
 // Preferences that another program holds all through a copy's start are not taken for missing:
 // the copy runs on the shipped ones and does not write them over the reader's at its end.
 TEST_F(SharedUserFolder, PreferencesNotReadAtTheStartAreNotWrittenOver)

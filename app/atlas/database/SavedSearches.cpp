@@ -13,6 +13,7 @@
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -183,6 +184,14 @@ void noteChange(const qelValue& databaseName, const SearchChange& change)
 {
     PendingSearches& pending = pendingChanges()[qelPlatformPath(savedSearchPath(databaseName))];
     pending.database = databaseName;
+    if (change.search.isNil()) {
+        // A search of the file removed: this copy's searches of its name that wait for a save are
+        // other searches, listed beside it, and stay; they go in after it, to the name it frees.
+        auto first = std::find_if(pending.changes.begin(), pending.changes.end(),
+            [&](const SearchChange& earlier) { return earlier.name == change.name; });
+        pending.changes.insert(first, change);
+        return;
+    }
     SearchChange last = change;
     for (const SearchChange& earlier : pending.changes) {
         // A search removed, then one of its name added: the later change still takes its place.
@@ -417,8 +426,28 @@ void removeSavedSearch(const qelValue& databaseName, const qelValue& search)
     if (!held)
         return;
     qelListRemove(cachedList, search);
-    qelValue name = qelGet(search, "Name");
-    noteChange(databaseName, { name, qelNil, knownSearch(savedSearchPath(databaseName), name), qelNil });
+    qelValue path = savedSearchPath(databaseName);
+    auto pending = pendingChanges().find(qelPlatformPath(path));
+    if (pending != pendingChanges().end()) {
+        std::vector<SearchChange>& changes = pending->second.changes;
+        auto waiting = std::find_if(
+            changes.begin(), changes.end(), [&](const SearchChange& change) { return change.search == search; });
+        if (waiting != changes.end()) {
+            // A search this copy added that no save wrote yet: only it goes. What it took the
+            // place of in the file, which the list no longer showed, still goes with it.
+            if (waiting->replaces.isNil())
+                changes.erase(waiting);
+            else
+                *waiting = { waiting->name, qelNil, waiting->replaces, qelNil };
+            if (changes.empty())
+                pendingChanges().erase(pending);
+            saveSavedSearches();
+            return;
+        }
+    }
+    // The file's search, as the list showed it: one another copy saved under its name since
+    // stays.
+    noteChange(databaseName, { qelGet(search, "Name"), qelNil, qelCopy(search), qelNil });
     saveSavedSearches();
 }
 

@@ -45,7 +45,11 @@ qelValue reloadSavedSearches(const qelValue& databaseName);
 // nothing. True when the search is in the file; false when nothing was added, the user kept the
 // old one or the file could not be written (which the user is told).
 bool addSavedSearch(const qelValue& databaseName, const qelValue& search);
-// Removes that very table from the database's list and saves the file.
+// Removes that very table from the database's list and saves the file. A search this copy added
+// that no save wrote yet goes alone: nothing of the file goes with it but the search it took the
+// place of, if any. A search of the file goes from the file as this copy's list held it (by value,
+// sameUserFileValue, UserFiles.h): another search saved under its name since stays, and so does a
+// search of its name this copy added that waits for a save, which then takes the name.
 void removeSavedSearch(const qelValue& databaseName, const qelValue& search);
 // Writes the cached list to its database's file; a failure keeps the old file, is told in a
 // message box and answers false.
