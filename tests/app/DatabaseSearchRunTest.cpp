@@ -11,6 +11,7 @@
 #include "tests/support/CountryResults.h"
 #include "tests/support/FileText.h"
 #include "tests/support/HeadlessRun.h"
+#include "tests/support/QelcDump.h"
 
 #include <gtest/gtest.h>
 
@@ -286,6 +287,36 @@ TEST(DatabaseSearchRun, NonBreakingSpacesAroundANameOrAloneAreBlanks)
         EXPECT_EQ(boxesOf(run), c.boxes);
         EXPECT_EQ(storedSearches(run), c.stored);
     }
+}
+
+} // namespace databaseSearchRunTest
+
+namespace databaseSearchRunTest {
+
+// Entries of PesqPais.DTT that are no searches, as another program may write them beside the
+// searches (a "Name" that is no text, no "Name", an entry that is no table), are no damage and are
+// never dropped: a search saved beside them keeps each in the file as it was, where it was, and
+// the searches are read as they were.
+TEST(DatabaseSearchRun, EntriesOfTheSearchFileThatAreNoSearchesAreKeptWhereTheyWere)
+{
+    HeadlessRun run;
+    const fs::path file = run.root / "user" / "PesqPais.DTT";
+    qel::test::qelcArchive(file,
+        R"((list (table ("Name" "Grandes") ("Contents" (list "Pais"))) (table ("Name" 7) ("Contents" (list "Sete")))
+                 (table ("Contents" (list "Sem nome"))) "Anotacao" (table ("Name" "Pequenos") ("Contents" (list "Pais")))))");
+    const std::string stored = qel::test::qelcDump(file);
+    ASSERT_NE(stored.find("\"Anotacao\""), std::string::npos) << stored;
+    std::string script = std::string(countrySearches) + newAreaSearch + "text \"> 3.000.000\"\nkey Enter\nwait 300\n"
+        + salvar + "answer 1\nwait 300\nkey Escape\nwait 500\n" + quit;
+    EXPECT_EQ(run.play(script), 0);
+    EXPECT_EQ(boxesOf(run), (std::vector<std::string> { "A pesquisa \"Minha Pesquisa\" foi salva." }));
+    EXPECT_FALSE(fs::exists(run.root / "user" / "PesqPais.BAD"));
+    const std::string saved = qel::test::qelcDump(file);
+    // The five entries as they were, the search saved after them.
+    const size_t end = stored.rfind(')');
+    ASSERT_NE(end, std::string::npos) << stored;
+    EXPECT_EQ(saved.substr(0, end), stored.substr(0, end)) << saved;
+    EXPECT_NE(saved.find("(\"Name\" \"Minha Pesquisa\")", end), std::string::npos) << saved;
 }
 
 } // namespace databaseSearchRunTest

@@ -122,8 +122,9 @@ bool isWellFormedSearch(const qelValue& search, const qelValue& databaseName)
 }
 
 // The searches of the database's file, from its stored value; nothing when it is no list of
-// searches. Entries that are no searches (not tables with a text "Name") are left out; a search
-// that is not as the criteria dialog saves it makes the file damaged.
+// searches. Entries that are no searches (not tables with a text "Name") are left out of it (a
+// save keeps them in the file); a search that is not as the criteria dialog saves it makes the
+// file damaged.
 std::optional<qelValue> searchesOf(const qelValue& stored, const qelValue& databaseName)
 {
     if (stored.type() != QEL_LIST_TYPE || qelListObjectOf(stored)->kind() != QEL_GENERAL_LIST)
@@ -214,8 +215,11 @@ std::map<std::string, qelValue>& knownSearches()
 void noteKnown(const qelValue& path, const qelValue& searches)
 {
     qelValue known = newSearchList();
-    for (int32_t i = 0; searches.type() == QEL_LIST_TYPE && i < qelCount(searches); ++i)
-        qelAddItem(known, qelCopy(qelGet(searches, i)));
+    for (int32_t i = 0; searches.type() == QEL_LIST_TYPE && i < qelCount(searches); ++i) {
+        // The file's entries that are no searches are kept in it, never known as searches.
+        if (isSearch(qelGet(searches, i)))
+            qelAddItem(known, qelCopy(qelGet(searches, i)));
+    }
     knownSearches()[qelPlatformPath(path)] = known;
 }
 
@@ -464,13 +468,35 @@ bool saveChangesOf(const qelValue& databaseName)
     std::vector<SearchChange> changes = pending->second.changes;
     qelValue own = databaseName == cachedName ? cachedList : qelNil;
     std::vector<RenamedSearch> renamed;
+    // The file's entries that are no searches, by their place in it: kept as they are, where they
+    // were (or at the end, when the list has grown shorter than that).
+    std::vector<std::pair<int32_t, qelValue>> others;
+    auto reader = [&](const qelValue& stored) {
+        others.clear();
+        std::optional<qelValue> searches = searchesOf(stored, databaseName);
+        for (int32_t i = 0; searches && i < qelCount(stored); ++i) {
+            if (!isSearch(qelGet(stored, i)))
+                others.emplace_back(i, qelGet(stored, i));
+        }
+        return searches;
+    };
     auto merge = [&](const std::optional<qelValue>& current) {
-        qelValue list = current ? *current : newSearchList();
-        applyChanges(list, changes, &renamed, own);
+        qelValue searches = current ? *current : newSearchList();
+        applyChanges(searches, changes, &renamed, own);
+        if (!current || others.empty())
+            return searches;
+        qelValue list = newSearchList();
+        int32_t next = 0;
+        for (const auto& [place, entry] : others) {
+            for (; qelCount(list) < place && next < qelCount(searches); ++next)
+                qelAddItem(list, qelGet(searches, next));
+            qelAddItem(list, entry);
+        }
+        for (; next < qelCount(searches); ++next)
+            qelAddItem(list, qelGet(searches, next));
         return list;
     };
     qelValue written;
-    auto reader = [&](const qelValue& stored) { return searchesOf(stored, databaseName); };
     if (!mergeUserFile(
             path, qelCString(savedSearchAsideName(databaseName)), reader, merge, "as pesquisas", &written))
         return false;

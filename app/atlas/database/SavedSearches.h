@@ -7,19 +7,21 @@
 // least "Name" (its key) and "Contents" (the lines that describe it), the rest being the
 // search's definition, stored as it is given.
 //
-// The list of the database last asked for is kept (one for the whole program) and is the very
-// list callers hold: adding and removing change it in place. A save writes the file's searches
-// as they stand at that moment (another copy of the program's among them) with this copy's
-// added and removed ones since its last save (UserFiles.h, mergeUserFile), never over another
-// copy's search that this copy did not know there (addSavedSearch); changes not
-// saved are tried again at the next save. The file is replaced through a temporary file, so a
-// failed write keeps the searches stored before it (and is told in a message box). A file that does not read back as a list of searches
-// is moved aside as "Pesq????.BAD" and the database starts with no searches; the files of the
-// other databases are not touched. Entries that are not tables with a text "Name" are left out; a
-// search whose fields are not as the criteria dialog saves them (BDMCDialog.h: a row of fewer than
-// three texts, an "Ordered Field" that is no number...) makes the file damaged, as the screens
-// that open a search take it as it was saved. A sorted row the search no longer has sorts by none,
-// and keys the search is not opened by are ignored and written back as they are.
+// The list of the database last asked for is kept (one for the whole program) and is the very list
+// callers hold: adding and removing change it in place. A save writes the file's searches as they
+// stand at that moment (another copy of the program's among them) with this copy's added and
+// removed ones since its last save (UserFiles.h, mergeUserFile), never over another copy's search
+// that this copy did not know there (addSavedSearch); changes not saved are tried again at the next
+// save. The file is replaced through a temporary file, so a failed write keeps the searches stored
+// before it (and is told in a message box). A file that does not read back as a list of searches is
+// moved aside as "Pesq????.BAD" and the database starts with no searches; the files of the other
+// databases are not touched. Entries that are not tables with a text "Name" (written by another
+// program) are no searches: no list shows them, and each save keeps them in the file as they are,
+// where they were, never as damage. A search whose fields are not as the criteria dialog saves them
+// (BDMCDialog.h: a row of fewer than three texts, an "Ordered Field" that is no number...) makes
+// the file damaged, as the screens that open a search take it as it was saved. A sorted row the
+// search no longer has sorts by none, and keys the search is not opened by are ignored and written
+// back as they are.
 
 #include "framework/runtime/Value.h"
 
