@@ -320,3 +320,50 @@ TEST(DatabaseSearchRun, EntriesOfTheSearchFileThatAreNoSearchesAreKeptWhereTheyW
 }
 
 } // namespace databaseSearchRunTest
+
+namespace databaseSearchRunTest {
+
+// A saved search holding only "Name" and "Contents", as the file's format lets another program
+// write it, opens as a search of the database whose file holds it: "Abrir" and "Modificar" show
+// it in the criteria dialog with that database's fields, starting as a new search does, and a
+// criterion on "Área" added there finds that database's records; saved over it, the search is the
+// database's.
+TEST(DatabaseSearchRun, ASavedSearchOfNameAndContentsAloneOpensInTheDatabaseOfItsFile)
+{
+    struct Database {
+        const char* file;
+        const char* button;
+        int areaRow;
+        const char* typed;
+        int keyRight;
+        int found;
+        const char* tipo;
+    };
+    const Database databases[] = {
+        { "PesqPais.DTT", "180 175", 311, "> 3.000.000", 168,
+            countriesWhere("\xC3\x81rea", [](double area) { return area > 3000000; }), "(\"Tipo\" \"Pa\\xedses\")" },
+        { "PesqEsta.DTT", "460 175", 277, "> 500.000", 146,
+            statesWhere("\xC3\x81rea", [](double area) { return area > 500000; }), "(\"Tipo\" \"Estados\")" },
+    };
+    for (const Database& database : databases) {
+        ASSERT_GT(database.found, 0) << database.file;
+        ASSERT_LE(database.found, 11) << database.file << ": the table's page shows eleven rows";
+        for (const char* action : { "122 365", "254 365" }) {
+            SCOPED_TRACE(std::string(database.file) + (action[1] == '2' ? " Abrir" : " Modificar"));
+            HeadlessRun run;
+            qel::test::qelcArchive(
+                run.root / "user" / database.file, R"((list (table ("Name" "Ilhas") ("Contents" (list "Pais")))))");
+            std::string script = std::string("wait 1500\nclick 116 224\nwait 1500\nclick ") + database.button
+                + "\nwait 500\nclick " + action + "\nwait 500\ndblclick 100 " + std::to_string(database.areaRow)
+                + "\nwait 600\nclick 490 180\nwait 300\ntext \"" + database.typed + "\"\nkey Enter\nwait 300\n" + salvar
+                + "wait 300\nclick 240 308\nanswer 1\nwait 300\n" + abrir + "wait 1500\nshot found\n" + quit;
+            EXPECT_EQ(run.play(script), 0);
+            EXPECT_EQ(resultTableRows(run.root / "shots" / "found.png", database.keyRight), database.found);
+            const std::string saved = qel::test::qelcDump(run.root / "user" / database.file);
+            EXPECT_NE(saved.find(database.tipo), std::string::npos) << saved;
+            EXPECT_NE(qel::test::qelcDumpedEntry(saved, "Criteria List").find("\\xc1rea"), std::string::npos) << saved;
+        }
+    }
+}
+
+} // namespace databaseSearchRunTest

@@ -223,10 +223,13 @@ void BDMCDialog::open(const qelValue& data)
     qelPerformAction(fields, "Initialize");
     qelPerform(fields, "setSelection", qelMakeInt(0));
 
+    // A saved search (the home screen gives it "Abrir") is shown as one, even one saved without
+    // its definition, which starts with the name row as a new search does.
+    bool saved = isTable && (qelContainsKey(data, "Criteria Table") || qelContainsKey(data, "Abrir"));
     qelValue caption = control("Caption");
+    if (!caption.isNil())
+        qelPut(caption, "Image", getProperty(qelValue(saved ? "ModifyCaption " : "CreateCaption ") + m_searchKind));
     if (isTable && qelContainsKey(data, "Criteria Table")) {
-        if (!caption.isNil())
-            qelPut(caption, "Image", getProperty(qelValue("ModifyCaption ") + m_searchKind));
         m_criteriaTable = qelCopy(qelGet(data, "Criteria Table"));
         m_criteriaList = qelCopy(qelGet(data, "Criteria List"));
         if (m_criteriaTable.type() != QEL_TABLE_TYPE)
@@ -266,16 +269,16 @@ void BDMCDialog::open(const qelValue& data)
         }
         refreshCriteriaList();
     } else {
-        if (!caption.isNil())
-            qelPut(caption, "Image", getProperty(qelValue("CreateCaption ") + m_searchKind));
         newCriteria(data, true);
     }
     if (isRegionOrBloc(m_searchKind)) {
         m_regionCondition = isTable ? qelGet(data, "BR Cond") : qelNil;
         applyRegionCondition();
     }
-    // Run at once, a search that finds nothing is told and stays here, as "Abrir" leaves it.
-    if (isTable && qelContainsKey(data, "Abrir") && qelGet(data, "Abrir") == qelMakeBoolean(1) && checkQuery())
+    // Run at once, a search that finds nothing is told and stays here, as "Abrir" leaves it. One
+    // saved without its definition has nothing to run: it is shown here, to be given its rows.
+    if (isTable && qelContainsKey(data, "Abrir") && qelGet(data, "Abrir") == qelMakeBoolean(1)
+        && qelContainsKey(data, "Criteria Table") && checkQuery())
         endDialog();
 }
 

@@ -13,7 +13,10 @@
 //
 // Opened with a search table: a new one ("Name", "Tipo", and "BR Cond" for a region or bloc),
 // or a saved or current one ("Criteria Table", "Criteria List", "Ordered Field", "Order"), which
-// is re-applied row by row; "Abrir" true runs it without showing the editor. A search that finds
+// is re-applied row by row; "Abrir" true runs it without showing the editor. A saved one without
+// those keys (a file's search holds at least "Name" and "Contents") starts with the name row, as a
+// new one does, under the caption of a saved one, and "Abrir" shows it in the editor: it has no
+// definition to run. A search that finds
 // nothing, run so or by the button "Abrir", is told, and the dialog stays open with it to be
 // changed. The answer is the result table (the search and its "DataRecs") or nil when cancelled
 // or when only the name row is there.

@@ -59,6 +59,9 @@ void BDadosHForm::handleControl(const qelValue& control)
         search = qelCopy(qelGet(chosen, "Pesquisa"));
         if (search.type() != QEL_TABLE_TYPE)
             return;
+        // The database whose file holds it: a search written by another program may name none,
+        // or name it otherwise ("Paises").
+        qelPut(search, "Tipo", name);
         qelPut(search, "Abrir", qelMakeBoolean(action == "Abrir" ? 1 : 0));
     } else {
         search = qelTable(3, 100, 75);
