@@ -367,3 +367,29 @@ TEST(DatabaseSearchRun, ASavedSearchOfNameAndContentsAloneOpensInTheDatabaseOfIt
 }
 
 } // namespace databaseSearchRunTest
+
+namespace databaseSearchRunTest {
+
+// A saved search whose name has blanks in front, as another program may write it, modified and
+// saved ("Sim" to the question whether it is replaced) replaces the search it came from, under the
+// name it had: there are never two of one name the reader tells apart only by the blanks.
+TEST(DatabaseSearchRun, AModifiedSearchNamedWithBlanksInFrontReplacesTheOneItCameFrom)
+{
+    HeadlessRun run;
+    qel::test::qelcArchive(run.root / "user" / "PesqPais.DTT",
+        R"((list (table ("Name" "Grandes") ("Contents" (list "Pais"))) (table ("Name" "  Ilhas") ("Contents" (list "Pais")))))");
+    // "Modificar" on the second search, "Área" added with its criterion, "Salvar", "Sim".
+    std::string script = std::string(countrySearches) + "click 100 178\nwait 100\nclick 254 365\nwait 500\n"
+        + "dblclick 140 311\nwait 600\nclick 490 180\nwait 300\ntext \"> 3.000.000\"\nkey Enter\nwait 300\n" + salvar
+        + "wait 300\nclick 240 308\nanswer 1\nwait 300\nkey Escape\nwait 500\n" + quit;
+    EXPECT_EQ(run.play(script), 0);
+    const std::string saved = qel::test::qelcDump(run.root / "user" / "PesqPais.DTT");
+    const std::string ilhas = qel::test::qelcDumpedEntry(saved, "Criteria List");
+    EXPECT_EQ(saved.find("Ilhas"), saved.rfind("Ilhas")) << "two searches of the name: " << saved;
+    EXPECT_NE(saved.find("(\"Name\" \"  Ilhas\")"), std::string::npos) << saved;
+    EXPECT_NE(ilhas.find("\"> 3000000\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("(\"Name\" \"Grandes\")"), std::string::npos) << saved;
+    EXPECT_EQ(boxesOf(run), (std::vector<std::string> { "A pesquisa \"  Ilhas\" foi salva." }));
+}
+
+} // namespace databaseSearchRunTest

@@ -226,6 +226,8 @@ void BDMCDialog::open(const qelValue& data)
     // A saved search (the home screen gives it "Abrir") is shown as one, even one saved without
     // its definition, which starts with the name row as a new search does.
     bool saved = isTable && (qelContainsKey(data, "Criteria Table") || qelContainsKey(data, "Abrir"));
+    // The name it is saved under, but for the program's own searches, which are never replaced.
+    m_savedName = saved && m_searchName == qelGet(data, "Name") ? m_searchName : qelNil;
     qelValue caption = control("Caption");
     if (!caption.isNil())
         qelPut(caption, "Image", getProperty(qelValue(saved ? "ModifyCaption " : "CreateCaption ") + m_searchKind));
@@ -927,6 +929,10 @@ void BDMCDialog::saveSearch()
     // good (its "Excluir" greyed). The name stays in its field, selected, to be written.
     qelValue typed = m_searchName;
     m_searchName = typedItemName(typed);
+    // The saved search opened here, its name kept (written by another program with blanks around
+    // it, say): saved under it, so that it replaces the search it came from.
+    if (qelCount(m_searchName) > 0 && m_savedName.isString() && typedItemName(m_savedName) == m_searchName)
+        m_searchName = m_savedName;
     if (!(m_searchName == typed)) {
         if (qelValue nome = control("Nome"); !nome.isNil())
             qelPerform(nome, "SetText", m_searchName);

@@ -109,7 +109,9 @@ private:
     // name's ascending.
     void applyShownSort();
     // Saves the search under the name typed, without its outer blanks and the leading "**" of the
-    // program's own searches (MarkedText.h); a name with nothing else is refused.
+    // program's own searches (MarkedText.h); a name with nothing else is refused. A name that is
+    // the opened saved search's once both are so trimmed is that search's name as it is saved:
+    // the search saved replaces the one it came from.
     void saveSearch();
     // The rows as a saved search stores them: a copy, each number criterion that reads in its
     // stored form (NumberCriterion::stored).
@@ -143,6 +145,9 @@ private:
     qelValue m_searchKind;
     qelValue m_regionCondition;
     qelValue m_searchName;
+    // The name of the saved search opened, as its file holds it; nil for a new search and for the
+    // program's own searches ("**").
+    qelValue m_savedName;
     int32_t m_orderedField { 0 };
     qelValue m_order;
     int32_t m_editRow { 0 };
