@@ -55,6 +55,16 @@ bool isTourTable(const qelValue& tours)
     return true;
 }
 
+// The tour table with names the dialogs can add to: an empty list of any kind is no names, and
+// an empty list of integers takes no name, so it becomes an empty general list.
+qelValue withAddableNames(const qelValue& tours)
+{
+    qelListObject* names = qelListObjectOf(qelGet(tours, qelValue(tourNamesKey)));
+    if (names && names->count == 0 && names->kind() != QEL_GENERAL_LIST)
+        qelPut(tours, qelValue(tourNamesKey), qelMakeList(4, 100, QEL_GENERAL_LIST));
+    return tours;
+}
+
 } // namespace
 
 qelValue tourFilePath()
@@ -77,7 +87,7 @@ qelValue readTours(bool* notRead)
         moveUserFileAside(path, tourAsideName);
         return qelNil;
     }
-    return tours;
+    return withAddableNames(tours);
 }
 
 bool writeTours(const qelValue& tours)
@@ -174,7 +184,7 @@ bool saveTourChanges(const qelValue& tours, const qelValue& changedNames, const 
     if (changedNames.type() != QEL_LIST_TYPE || qelCount(changedNames) == 0)
         return true;
     auto reader = [](const qelValue& stored) {
-        return isTourTable(stored) ? std::optional<qelValue>(stored) : std::nullopt;
+        return isTourTable(stored) ? std::optional<qelValue>(withAddableNames(stored)) : std::nullopt;
     };
     qelValue savedNames;
     auto merge = [&](const std::optional<qelValue>& current) {

@@ -1,10 +1,10 @@
 #pragma once
 
 // The user's tours, kept in RotPesq.DTT in the user folder: an archive whose one item is the tour
-// table, "ListaDeRoteiros" -> the tour names (strings, in the order they were made) and each
-// name -> its tour, an int list of entry list ids (the low 16 bits of an element, as the entry
-// page reads them: a step saved from a word search's result may keep its section in the high
-// bits). A name that begins with "**" is a locked tour: it can be read, not changed.
+// table, "ListaDeRoteiros" -> the tour names (strings, in the order they were made; an empty list
+// of any kind is no names) and each name -> its tour, an int list of entry list ids (the low 16
+// bits of an element, as the entry page reads them: a step saved from a word search's result may
+// keep its section in the high bits). A name that begins with "**" is a locked tour: it can be read, not changed.
 //
 // A step of an entry this content does not have (DBLists::holdsEntry: a tour made on another
 // disk, or on a later edition) stays in the tour through every save and is left out of what the

@@ -176,8 +176,8 @@ bool marksShape(const qelValue& marks)
     return marks.isNil() || entryIds(marks);
 }
 
-// RotPesq.DTT: "ListaDeRoteiros" -> the names; each name -> its tour, an int list of list ids
-// (of entries another disk may have); nothing else.
+// RotPesq.DTT: "ListaDeRoteiros" -> the names, a general list the editor can add names to; each
+// name -> its tour, an int list of list ids (of entries another disk may have); nothing else.
 bool toursShape(const qelValue& tours)
 {
     if (tours.isNil())
@@ -185,7 +185,7 @@ bool toursShape(const qelValue& tours)
     if (!isTable(tours))
         return false;
     qelValue names = qelGet(tours, qelValue(tourNamesKey));
-    if (!names.isNil() && !texts(names))
+    if (!names.isNil() && (!texts(names) || qelListObjectOf(names)->kind() != QEL_GENERAL_LIST))
         return false;
     return everyEntry(tours, [&](const qelValue& key, const qelValue& tour) {
         if (key == tourNamesKey)

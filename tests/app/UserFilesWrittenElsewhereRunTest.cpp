@@ -396,4 +396,38 @@ TEST(UserFilesWrittenElsewhereRun, ATourStepNamesTheEntryOfItsLow16Bits)
     EXPECT_EQ(qelcDumpedEntry(qelcDump(user / "RotPesq.DTT"), "Viagem"), "(\"Viagem\" (intlist 1 10))");
 }
 
+namespace {
+
+// The word search for "tarsila" among the entries, its results saved as a tour ("Salvar como
+// roteiro": the editor offers "Meu Roteiro"), the editor pictured and its "OK"; then the quit.
+const std::string tourSaved = "wait 1500\nclick 100 452\nwait 300\nclick 200 73\ntext \"tarsila\"\nkey Enter\n"
+                              "wait 100\nclick 500 247\nwait 100\nclick 280 420\nwait 100\nclick 500 197\nwait 300\n"
+                              "shot editor\nclick 490 348\nwait 300\n"
+                              + quit;
+
+} // namespace
+
+// RotPesq.DTT whose list of tour names is an empty list of integers, which a program keeping the
+// format may write for no names: the tour editor the word search opens shows no tour but the one
+// it offers, as a run without the file does, and the tour saved is in the file, named there.
+TEST(UserFilesWrittenElsewhereRun, AnEmptyListOfAnyKindIsNoTourNames)
+{
+    TempFolder root("velarim-elsewhere-no-names");
+    fs::path none = root / "user-none";
+    fs::path user = root / "user";
+    fs::create_directories(user);
+    qelcArchive(user / "RotPesq.DTT", "(table (\"ListaDeRoteiros\" (intlist)))");
+    ProgramRun reference = runProgram(root.path(), "none", almanacDisk(), none, tourSaved);
+    ProgramRun run = runProgram(root.path(), "empty", almanacDisk(), user, tourSaved);
+    ASSERT_EQ(reference.status, 0) << reference.said;
+    ASSERT_EQ(run.status, 0) << run.said;
+    const std::string saved = qelcDumpedEntry(qelcDump(none / "RotPesq.DTT"), "Meu Roteiro");
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(run.boxes, "");
+    const std::string tours = qelcDump(user / "RotPesq.DTT");
+    EXPECT_EQ(qelcDumpedEntry(tours, "Meu Roteiro"), saved) << tours;
+    EXPECT_EQ(qelcDumpedEntry(tours, "ListaDeRoteiros"), "(\"ListaDeRoteiros\" (list \"Meu Roteiro\"))") << tours;
+    EXPECT_EQ(pixelsApart(run, reference, "editor"), 0);
+}
+
 } // namespace userFilesWrittenElsewhereRun
