@@ -17,50 +17,45 @@
 
 namespace {
 
-// A tour: an int list of the entries' list ids, those of entries this content lacks among them
-// (shownTourSteps leaves them out of view).
+// A tour: a list of the entries' list ids, those of entries this content lacks among them
+// (shownTourSteps leaves them out of view). An int list, as the editor makes it, or a list of any
+// kind whose every element is an integer.
 bool isTour(const qelValue& value)
 {
     qelListObject* list = qelListObjectOf(value);
-    return list && list->kind() == QEL_INT_LIST;
-}
-
-// A tour table the dialogs can use as it is: the names a list of strings, each name's tour a
-// tour (a name without its tour reads as an empty tour), and no other key: a key that no name
-// lists is a tour the dialogs would never show, nor remove.
-bool isTourTable(const qelValue& tours)
-{
-    qelTableObject* table = qelTableOf(tours);
-    if (!table)
+    if (!list)
         return false;
-    qelValue names = table->find(tourNamesKey) >= 0 ? table->get(tourNamesKey) : qelNil;
-    qelListObject* list = qelListObjectOf(names);
-    if (!names.isNil() && (!list || (list->count > 0 && list->kind() != QEL_GENERAL_LIST)))
-        return false;
-    for (int32_t i = 0; list && i < list->count; ++i) {
-        qelValue name = list->elementAt(i);
-        if (!name.isString() || name == tourNamesKey)
-            return false;
-    }
-    for (int32_t slot = table->firstIndex(); slot >= 0; slot = table->nextIndex(slot)) {
-        qelValue key = table->keyAt(slot);
-        if (key == tourNamesKey)
-            continue;
-        bool listedName = false;
-        for (int32_t i = 0; list && i < list->count && !listedName; ++i)
-            listedName = list->elementAt(i) == key;
-        if (!listedName || !isTour(table->valueAt(slot)))
+    if (list->kind() == QEL_INT_LIST)
+        return true;
+    for (int32_t i = 0; i < list->count; ++i) {
+        if (list->elementAt(i).type() != QEL_INT_TYPE)
             return false;
     }
     return true;
 }
 
-// The tour table with names the dialogs can add to: an empty list of any kind is no names, and
-// an empty list of integers takes no name, so it becomes an empty general list.
-qelValue withAddableNames(const qelValue& tours)
+// The stored value as a tour table the dialogs can use: the names a list of strings (an empty
+// list of any kind is no names, and becomes an empty general list the names can be added to),
+// each name's tour a tour (a name without its tour reads as an empty tour). A key that no name
+// lists is another program's: it stays as it is, out of view. Nothing when the value is no such
+// table.
+std::optional<qelValue> tourTableOf(const qelValue& tours)
 {
-    qelListObject* names = qelListObjectOf(qelGet(tours, qelValue(tourNamesKey)));
-    if (names && names->count == 0 && names->kind() != QEL_GENERAL_LIST)
+    qelTableObject* table = qelTableOf(tours);
+    if (!table)
+        return std::nullopt;
+    qelValue names = table->find(tourNamesKey) >= 0 ? table->get(tourNamesKey) : qelNil;
+    qelListObject* list = qelListObjectOf(names);
+    if (!names.isNil() && (!list || (list->count > 0 && list->kind() != QEL_GENERAL_LIST)))
+        return std::nullopt;
+    for (int32_t i = 0; list && i < list->count; ++i) {
+        qelValue name = list->elementAt(i);
+        if (!name.isString() || name == tourNamesKey)
+            return std::nullopt;
+        if (table->find(name) >= 0 && !isTour(table->get(name)))
+            return std::nullopt;
+    }
+    if (list && list->count == 0 && list->kind() != QEL_GENERAL_LIST)
         qelPut(tours, qelValue(tourNamesKey), qelMakeList(4, 100, QEL_GENERAL_LIST));
     return tours;
 }
@@ -81,13 +76,13 @@ qelValue readTours(bool* notRead)
         *notRead = opening == UserFileOpening::NotNow;
     if (opening != UserFileOpening::Opened)
         return qelNil;
-    qelValue tours = readUserFile(file);
+    std::optional<qelValue> tours = tourTableOf(readUserFile(file));
     file = qelNil;
-    if (!isTourTable(tours)) {
+    if (!tours) {
         moveUserFileAside(path, tourAsideName);
         return qelNil;
     }
-    return withAddableNames(tours);
+    return *tours;
 }
 
 bool writeTours(const qelValue& tours)
@@ -166,10 +161,12 @@ void mergeTourChanges(
                 table->remove(name);
             continue;
         }
+        // A key of the file that no name lists is another program's, and takes its name too.
+        auto takenInFile = [&](const qelValue& taken) { return listed(names, taken) || qelContainsKey(merged, taken); };
         qelValue savedAs = name;
-        if (madeHere && renamed && listed(names, name)) {
+        if (madeHere && renamed && takenInFile(name)) {
             savedAs = freeNameOfSeries(qelGet(made, name),
-                [&](const qelValue& taken) { return listed(names, taken) || listed(ownNames, taken); });
+                [&](const qelValue& taken) { return takenInFile(taken) || listed(ownNames, taken); });
             qelAddItem(*renamed, qelListOf({ name, savedAs }));
         }
         qelValue tour = qelGet(tours, name);
@@ -183,9 +180,7 @@ bool saveTourChanges(const qelValue& tours, const qelValue& changedNames, const 
 {
     if (changedNames.type() != QEL_LIST_TYPE || qelCount(changedNames) == 0)
         return true;
-    auto reader = [](const qelValue& stored) {
-        return isTourTable(stored) ? std::optional<qelValue>(withAddableNames(stored)) : std::nullopt;
-    };
+    auto reader = [](const qelValue& stored) { return tourTableOf(stored); };
     qelValue savedNames;
     auto merge = [&](const std::optional<qelValue>& current) {
         qelValue merged = current ? *current : qelNil;

@@ -111,8 +111,8 @@ void VBCRDialog::open(const qelValue& data)
         m_entryTitle = qelGet(data, qelValue("VerbTit"));
         m_entryOffered = 1;
     } else if (holds(data, "NewRoteiro")) {
-        qelValue name = freeNameOfSeries(
-            qelValue(offeredTourName), [&](const qelValue& taken) { return listHolds(m_tourNames, taken); });
+        qelValue name = freeNameOfSeries(qelValue(offeredTourName),
+            [&](const qelValue& taken) { return listHolds(m_tourNames, taken) || qelContainsKey(m_tours, taken); });
         qelPut(m_madeTours, name, qelValue(offeredTourName));
         sel = qelCount(m_tourNames);
         qelAddItem(m_tourNames, name);
@@ -222,7 +222,7 @@ void VBCRDialog::newTour()
             notice = qelValue("D\xEA um nome ao roteiro.");
         else if (name == tourNamesKey)
             notice = qelValue("Este nome \xE9 reservado. Escolha outro.");
-        else if (listHolds(m_tourNames, name))
+        else if (listHolds(m_tourNames, name) || qelContainsKey(m_tours, name))
             notice = qelValue("J\xE1 existe um roteiro com este nome.");
         else
             break;

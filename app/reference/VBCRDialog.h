@@ -14,8 +14,8 @@
 // series. A name typed for a new tour that another copy saved first is saved with a number too
 // ("Viagem 1"), and the user told. One object serves every run; the offered entry is only
 // offered in the run that was given it. Locked tours ("**" names) cannot be changed or deleted.
-// A new tour's name is refused while it is empty, the reserved "ListaDeRoteiros" or the name of
-// another tour; a leading "**" typed by the user is dropped. A tour chosen (selected, deleted,
+// A new tour's name is refused while it is empty, the reserved "ListaDeRoteiros", the name of
+// another tour or a key the file keeps that no name lists; a leading "**" typed by the user is dropped. A tour chosen (selected, deleted,
 // given or stripped of an entry) that the file no longer holds is told and the lists read again.
 
 #include "app/shell/ShellClass.h"

@@ -177,7 +177,8 @@ bool marksShape(const qelValue& marks)
 }
 
 // RotPesq.DTT: "ListaDeRoteiros" -> the names, a general list the editor can add names to; each
-// name -> its tour, an int list of list ids (of entries another disk may have); nothing else.
+// listed name -> its tour, a list of list ids (of entries another disk may have); a key no name
+// lists is another program's, whatever it holds.
 bool toursShape(const qelValue& tours)
 {
     if (tours.isNil())
@@ -191,10 +192,15 @@ bool toursShape(const qelValue& tours)
         if (key == tourNamesKey)
             return true;
         for (int32_t i = 0; isList(names) && i < qelCount(names); ++i) {
-            if (qelGet(names, i) == key)
-                return isList(tour) && qelListObjectOf(tour)->kind() == QEL_INT_LIST;
+            if (qelGet(names, i) == key) {
+                for (int32_t k = 0; isList(tour) && k < qelCount(tour); ++k) {
+                    if (qelGet(tour, k).type() != QEL_INT_TYPE)
+                        return false;
+                }
+                return isList(tour);
+            }
         }
-        return false;
+        return true;
     });
 }
 

@@ -19,6 +19,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace userFilesWrittenElsewhereRun {
 
@@ -428,6 +429,56 @@ TEST(UserFilesWrittenElsewhereRun, AnEmptyListOfAnyKindIsNoTourNames)
     EXPECT_EQ(qelcDumpedEntry(tours, "Meu Roteiro"), saved) << tours;
     EXPECT_EQ(qelcDumpedEntry(tours, "ListaDeRoteiros"), "(\"ListaDeRoteiros\" (list \"Meu Roteiro\"))") << tours;
     EXPECT_EQ(pixelsApart(run, reference, "editor"), 0);
+}
+
+// RotPesq.DTT as a program keeping the format may write it otherwise than the almanac: the tour a
+// general list holding its entries' ids, or the table holding a key of its own that no name
+// lists. The file is read with no box and nothing set aside, the tours list the tour's entries as
+// a run given the tour as an int list does, and the tour the word search saves is added to the
+// file with everything else in it as it was.
+TEST(UserFilesWrittenElsewhereRun, ATourOfIntegersInAnyListAndAKeyNoNameListsAreKept)
+{
+    TempFolder root("velarim-elsewhere-tour-shapes");
+    // The entries' home, "Roteiros", the tours pictured and the browser left.
+    const std::string toursShown = "date 1998-05-05 10:00\nwait 1500\nclick 116 117\nwait 1500\nclick 120 294\n"
+                                   "wait 500\nshot tours\nkey Escape\nwait 300\n";
+    const std::string names = "(\"ListaDeRoteiros\" (list \"Viagem\"))";
+    fs::path plain = root / "user-plain";
+    fs::create_directories(plain);
+    qelcArchive(plain / "RotPesq.DTT", "(table " + names + " (\"Viagem\" (intlist 1 10)))");
+    ProgramRun reference = runProgram(root.path(), "plain", almanacDisk(), plain, toursShown + quit);
+    ASSERT_EQ(reference.status, 0) << reference.said;
+    struct Case {
+        const char* name;
+        std::string notation;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        { "general-list", "(table " + names + " (\"Viagem\" (list 1 10)))", { "Viagem" } },
+        { "unlisted-key", "(table " + names + " (\"Viagem\" (intlist 1 10)) (\"Notas\" (table (\"De\" \"outro\"))))",
+            { "Viagem", "Notas" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path user = root / c.name;
+        fs::create_directories(user);
+        qelcArchive(user / "RotPesq.DTT", c.notation);
+        const std::string stored = qelcDump(user / "RotPesq.DTT");
+        ProgramRun run = runProgram(root.path(), c.name, almanacDisk(), user, toursShown + tourSaved);
+        ASSERT_EQ(run.status, 0) << run.said;
+        EXPECT_EQ(run.boxes, "");
+        EXPECT_FALSE(fs::exists(user / "RotPesq.BAD"));
+        EXPECT_EQ(pixelsApart(run, reference, "tours"), 0);
+        const std::string tours = qelcDump(user / "RotPesq.DTT");
+        for (const std::string& key : c.kept) {
+            ASSERT_FALSE(qelcDumpedEntry(stored, key).empty()) << stored;
+            EXPECT_EQ(qelcDumpedEntry(tours, key), qelcDumpedEntry(stored, key)) << tours;
+        }
+        const std::string listed = qelcDumpedEntry(tours, "ListaDeRoteiros");
+        EXPECT_LT(listed.find("\"Viagem\""), listed.find("\"Meu Roteiro\"")) << tours;
+        EXPECT_NE(listed.find("\"Meu Roteiro\""), std::string::npos) << tours;
+        EXPECT_FALSE(qelcDumpedEntry(tours, "Meu Roteiro").empty()) << tours;
+    }
 }
 
 } // namespace userFilesWrittenElsewhereRun
