@@ -135,8 +135,68 @@ bool listed(const qelValue& names, const qelValue& name)
 
 } // namespace
 
-void mergeTourChanges(
-    qelValue& merged, const qelValue& tours, const qelValue& changedNames, const qelValue& made, qelValue* renamed)
+qelValue tourBase(const qelValue& stored)
+{
+    qelValue base = qelTable(4, 100, 75);
+    qelValue names = qelTableOf(stored) ? qelGet(stored, qelValue(tourNamesKey)) : qelNil;
+    for (int32_t i = 0; qelListObjectOf(names) && i < qelCount(names); ++i) {
+        qelValue name = qelGet(names, i);
+        qelValue tour = qelGet(stored, name);
+        qelPut(base, name, qelListObjectOf(tour) ? qelCopy(tour) : qelNewIntList(4));
+    }
+    return base;
+}
+
+namespace {
+
+// Whether two tours hold the same steps in the same order, whatever kinds of list they are (a name
+// without its tour holds none).
+bool sameSteps(const qelValue& a, const qelValue& b)
+{
+    int32_t count = qelListObjectOf(a) ? qelCount(a) : 0;
+    if (count != (qelListObjectOf(b) ? qelCount(b) : 0))
+        return false;
+    for (int32_t i = 0; i < count; ++i) {
+        if (qelIntAt(a, i) != qelIntAt(b, i))
+            return false;
+    }
+    return true;
+}
+
+bool holdsEntry(const qelValue& tour, int32_t entry)
+{
+    for (int32_t i = 0; qelListObjectOf(tour) && i < qelCount(tour); ++i) {
+        if (tourStepEntry(qelIntAt(tour, i)) == entry)
+            return true;
+    }
+    return false;
+}
+
+// The file's tour with this copy's steps made in it (a new int list): the steps of the entries
+// this copy removed since it read the tour as `base` go, those of the entries it added come at
+// the end (once each), and every other step of the file's stays where it is, another copy's
+// among them. Entries compare by their list ids (the low 16 bits).
+qelValue mergedSteps(const qelValue& current, const qelValue& base, const qelValue& own)
+{
+    qelValue merged = qelNewIntList(4);
+    for (int32_t i = 0; qelListObjectOf(current) && i < qelCount(current); ++i) {
+        int32_t step = qelIntAt(current, i);
+        int32_t entry = tourStepEntry(step);
+        if (!holdsEntry(base, entry) || holdsEntry(own, entry))
+            qelAddItem(merged, qelMakeInt(step));
+    }
+    for (int32_t i = 0; qelListObjectOf(own) && i < qelCount(own); ++i) {
+        int32_t step = qelIntAt(own, i);
+        int32_t entry = tourStepEntry(step);
+        if (!holdsEntry(base, entry) && !holdsEntry(merged, entry))
+            qelAddItem(merged, qelMakeInt(step));
+    }
+    return merged;
+}
+
+} // namespace
+
+void mergeTourChanges(qelValue& merged, const TourChanges& changes, qelValue* renamed, qelValue* kept)
 {
     if (!qelTableOf(merged))
         merged = qelTable(4, 100, 75);
@@ -147,51 +207,86 @@ void mergeTourChanges(
     }
     if (renamed)
         *renamed = qelMakeList(4, 100, QEL_GENERAL_LIST);
-    qelValue ownNames = qelGet(tours, qelValue(tourNamesKey));
+    if (kept)
+        *kept = qelMakeList(4, 100, QEL_GENERAL_LIST);
+    const qelValue& changedNames = changes.changedNames;
+    const qelValue& made = changes.made;
+    const qelValue& base = changes.base;
+    qelValue ownNames = qelGet(changes.tours, qelValue(tourNamesKey));
     for (int32_t i = 0; changedNames.type() == QEL_LIST_TYPE && i < qelCount(changedNames); ++i) {
         qelValue name = qelGet(changedNames, i);
         bool madeHere = qelTableOf(made) && qelContainsKey(made, name);
+        // The tour of that name this copy read, and whether the file holds it still as it was.
+        bool read = qelTableOf(base) && qelContainsKey(base, name);
+        bool inFile = listed(names, name);
+        bool unchanged = read && inFile && sameSteps(qelGet(merged, name), qelGet(base, name));
         if (!listed(ownNames, name)) {
-            // Made here and dropped again: nothing of this copy's, whatever tour of that name
-            // another copy saved.
-            if (madeHere)
+            // Removed here: the tour goes when the file holds it as this copy read it. One that
+            // another copy changed since (or made under the name) is not this copy's to remove:
+            // at a save it stays, and *kept names it. Made here and dropped again: nothing of this
+            // copy's.
+            if (!read || !inFile)
                 continue;
+            if (renamed && !unchanged) {
+                if (kept)
+                    qelAddItem(*kept, name);
+                continue;
+            }
             qelListRemove(names, name);
             if (qelTableObject* table = qelTableOf(merged))
                 table->remove(name);
             continue;
         }
-        // A key of the file that no name lists is another program's, and takes its name too.
+        qelValue tour = qelGet(changes.tours, name);
+        if (!qelListObjectOf(tour))
+            tour = qelNewIntList(4);
+        // A tour this copy read and changed, which the file still holds: merged step by step.
+        if (read && !madeHere && inFile) {
+            qelPut(merged, name, mergedSteps(qelGet(merged, name), qelGet(base, name), tour));
+            continue;
+        }
+        // A key of the file that no name lists is another program's, and takes its name too; a
+        // tour this copy removed and made again replaces the one it read, when the file holds
+        // that one still.
         auto takenInFile = [&](const qelValue& taken) { return listed(names, taken) || qelContainsKey(merged, taken); };
         qelValue savedAs = name;
-        if (madeHere && renamed && takenInFile(name)) {
+        if (madeHere && renamed && takenInFile(name) && !unchanged) {
             savedAs = freeNameOfSeries(qelGet(made, name),
                 [&](const qelValue& taken) { return takenInFile(taken) || listed(ownNames, taken); });
             qelAddItem(*renamed, qelListOf({ name, savedAs }));
         }
-        qelValue tour = qelGet(tours, name);
-        qelPut(merged, savedAs, qelListObjectOf(tour) ? tour : qelNewIntList(4));
+        qelPut(merged, savedAs, tour);
         if (!listed(names, savedAs))
             qelAddItem(names, savedAs);
     }
 }
 
-bool saveTourChanges(const qelValue& tours, const qelValue& changedNames, const qelValue& made, qelValue* renamed)
+bool saveTourChanges(const TourChanges& changes, qelValue* renamed, qelValue* kept)
 {
-    if (changedNames.type() != QEL_LIST_TYPE || qelCount(changedNames) == 0)
+    if (changes.changedNames.type() != QEL_LIST_TYPE || qelCount(changes.changedNames) == 0)
         return true;
     auto reader = [](const qelValue& stored) { return tourTableOf(stored); };
     qelValue savedNames;
+    qelValue keptNames;
     auto merge = [&](const std::optional<qelValue>& current) {
         qelValue merged = current ? *current : qelNil;
-        mergeTourChanges(merged, tours, changedNames, made, &savedNames);
+        mergeTourChanges(merged, changes, &savedNames, &keptNames);
         return merged;
     };
     if (!mergeUserFile(tourFilePath(), tourAsideName, reader, merge, nullptr))
         return false;
     if (renamed)
         *renamed = savedNames;
+    if (kept)
+        *kept = keptNames;
     return true;
+}
+
+void tellTourNotDeleted(const qelValue& name)
+{
+    std::string text = std::string("O roteiro \"") + qelCString(qelValueToString(name))
+        + "\" n\xE3o foi exclu\xED" "do: outra c\xF3pia do programa o mudou depois que ele foi lido aqui.";
+    qelNoticeBox(qelStringValueN(text.data(), int32_t(text.size())));
 }
 
 void tellTourNoLongerSaved(const qelValue& name)

@@ -40,24 +40,41 @@ qelValue shownTourSteps(const qelValue& tour);
 // A new int list of the tour's steps but those that name the entry: what removing a shown entry
 // leaves, the steps of entries this content lacks kept.
 qelValue tourWithoutEntry(const qelValue& tour, int32_t entry);
-// Puts this copy's changes into `merged`, a tour table as the file holds it (nil: none): the tour
-// of each name given (a list of strings) as `tours` holds it, the name put at the end of the
-// names when they lack it; a name that `tours` no longer lists is taken out. Every other tour
-// stays as it is, another copy's among them. `made` (a table, or nil) maps each name of a tour
-// this copy made, which the file lacked when it was read, to the series it was named in (its
-// own name for a typed one, offeredTourName for the offered one): another copy's tour of such a
-// name is never removed; with `renamed` given (a save), it is not replaced either: this copy's
-// goes under the first name of its series free then (FreeName.h), and *renamed lists the pairs [name made,
-// name saved]. Without it (what the editor shows until its save) this copy's shows under its
-// own name.
+// The tours as this copy read them, to merge its changes with: each listed name of the stored
+// table (nil: none) to a copy of its tour (a name without its tour holds an empty one).
+qelValue tourBase(const qelValue& stored);
+// What the tour editor changed: its tour table; the names of the tours it made, changed or
+// removed (a list of strings); the tours it made (a table, or nil), each name, which the file
+// lacked when it was read or whose tour this copy removed, to the series it was named in (its own
+// name for a typed one, offeredTourName for the offered one); and the tours as it read them
+// (tourBase), which its changes are taken against.
+struct TourChanges {
+    qelValue tours;
+    qelValue changedNames;
+    qelValue made;
+    qelValue base;
+};
+// Puts this copy's changes into `merged`, a tour table as the file holds it (nil: none), the
+// name of a new tour put at the end of the names. A tour this copy read and changed is merged
+// step by step into the file's: the entries it removed go, those it added are added at the end,
+// every other step stays, another copy's among them. A tour it removed goes when the file holds
+// it as this copy read it; one another copy changed since stays, and with `kept` given (a save)
+// *kept lists its name (what the editor shows until its save leaves it out). A tour it made
+// goes in as this copy has it: another copy's tour of such a name is never removed, nor a key no
+// name lists; with `renamed` given (a save), it is not replaced either: this copy's goes under
+// the first name of its series free then (FreeName.h), and *renamed lists the pairs [name made,
+// name saved]. Without it this copy's shows under its own name. A tour this copy changed that
+// the file no longer holds goes in as this copy has it. Every other tour and key stays as it is.
 void mergeTourChanges(
-    qelValue& merged, const qelValue& tours, const qelValue& changedNames, const qelValue& made, qelValue* renamed);
-// Saves the tours of the names given into the file as it stands now (mergeUserFile), merged as
-// mergeTourChanges merges them (renaming a made tour whose name another copy took; *renamed,
-// when given, lists them). Nothing is written for no names. False when the save was refused or
-// failed (told on the debugger output; the old file stays).
-bool saveTourChanges(
-    const qelValue& tours, const qelValue& changedNames, const qelValue& made = qelNil, qelValue* renamed = nullptr);
+    qelValue& merged, const TourChanges& changes, qelValue* renamed = nullptr, qelValue* kept = nullptr);
+// Saves the changes into the file as it stands now (mergeUserFile), merged as mergeTourChanges
+// merges them (*renamed and *kept, when given, as it lists them). Nothing is written for no
+// names. False when the save was refused or failed (told on the debugger output; the old file
+// stays).
+bool saveTourChanges(const TourChanges& changes, qelValue* renamed = nullptr, qelValue* kept = nullptr);
+// Tells in a notice box that the tour of that name, which the user removed, was not: another copy
+// of the program changed it after this one read it.
+void tellTourNotDeleted(const qelValue& name);
 // Tells in a notice box that the tour of that name, which the user chose, is no longer in the
 // file (another copy of the program removed it) and that the list shows the file's tours again.
 void tellTourNoLongerSaved(const qelValue& name);

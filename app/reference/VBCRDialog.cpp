@@ -93,6 +93,7 @@ void VBCRDialog::open(const qelValue& data)
     m_tours = readTours();
     if (!qelTableOf(m_tours))
         m_tours = qelTable(4, 100, 75);
+    m_baseTours = tourBase(m_tours);
     m_tourNames = qelGet(m_tours, qelValue(tourNamesKey));
     if (!qelListObjectOf(m_tourNames)) {
         m_tourNames = qelMakeList(4, 100, QEL_GENERAL_LIST);
@@ -154,6 +155,12 @@ void VBCRDialog::close()
     m_currentTourName = qelNil;
     m_changedTours = qelNil;
     m_madeTours = qelNil;
+    m_baseTours = qelNil;
+}
+
+TourChanges VBCRDialog::changes()
+{
+    return { m_tours, m_changedTours, m_madeTours, m_baseTours };
 }
 
 void VBCRDialog::noteChanged(const qelValue& name)
@@ -189,8 +196,11 @@ void VBCRDialog::saveTours()
     // open with the changes, so the user may try again or drop them.
     // Only the tours changed here are written, into the file as it stands: the tours another
     // copy of the program saved meanwhile stay.
+    // A tour changed here is merged step by step into the file's, and one removed here goes
+    // only as it was read: another copy's changes to it stay (saveTourChanges).
     qelValue renamed;
-    if (!saveTourChanges(m_tours, m_changedTours, m_madeTours, &renamed)) {
+    qelValue kept;
+    if (!saveTourChanges(changes(), &renamed, &kept)) {
         qelMessageBox(qelValue("N\xE3o foi poss\xEDvel gravar os roteiros no disco."));
         return;
     }
@@ -201,6 +211,8 @@ void VBCRDialog::saveTours()
             continue;
         tellSavedUnderFreeName("roteiro", false, qelGet(pair, 0), qelGet(pair, 1));
     }
+    for (int32_t i = 0; kept.type() == QEL_LIST_TYPE && i < qelCount(kept); ++i)
+        tellTourNotDeleted(qelGet(kept, i));
     endDialog();
 }
 
@@ -308,9 +320,22 @@ bool VBCRDialog::chosenTourSaved()
     if (notRead || (qelListObjectOf(names) && listHolds(names, m_currentTourName)))
         return true;
     tellTourNoLongerSaved(m_currentTourName);
-    // The file's tours, with what this editor made, changed or removed over them.
-    mergeTourChanges(stored, m_tours, m_changedTours, m_madeTours, nullptr);
+    // The file's tours, with what this editor made, changed or removed over them; from now on
+    // this editor's changes are taken against the tours as the file holds them now, but for the
+    // tours it removed or made, which are taken against what it first read.
+    qelValue base = tourBase(stored);
+    for (int32_t i = 0; i < qelCount(m_changedTours); ++i) {
+        qelValue name = qelGet(m_changedTours, i);
+        if (listHolds(m_tourNames, name) && !qelContainsKey(m_madeTours, name))
+            continue;
+        if (qelContainsKey(m_baseTours, name))
+            qelPut(base, name, qelGet(m_baseTours, name));
+        else if (qelTableObject* table = qelTableOf(base))
+            table->remove(name);
+    }
+    mergeTourChanges(stored, changes());
     m_tours = stored;
+    m_baseTours = base;
     m_tourNames = qelGet(m_tours, qelValue(tourNamesKey));
     if (qelCount(m_tourNames) == 0) {
         showNoTour();

@@ -4,8 +4,10 @@
 // ("Verbetes", by their names: those this content has; a step of an entry it lacks stays in the
 // tour, out of view), makes new tours ("Incluir Roteiro", named through "NomeRoteiroDlg"),
 // deletes them ("Excluir Roteiro"), adds the entry it was opened for ("Incluir Verbete", once)
-// and removes entries ("Excluir Verbete"). "Ok" saves every change to RotPesq.DTT; "Cancelar",
-// "Fechar" and Escape drop them. Its result is always nil.
+// and removes entries ("Excluir Verbete"). "Ok" saves every change to RotPesq.DTT as it stands
+// then: a tour changed here is merged step by step with another copy's changes to it, and a tour
+// removed here that another copy changed since this editor read it stays, the user told.
+// "Cancelar", "Fechar" and Escape drop them. Its result is always nil.
 //
 // Opened from an entry ({"VerbID", "VerbTit"}) it offers that entry; opened from the word search
 // ({"NewRoteiro": ids}) it starts with those ids as a new tour under the first free name of
@@ -15,9 +17,11 @@
 // ("Viagem 1"), and the user told. One object serves every run; the offered entry is only
 // offered in the run that was given it. Locked tours ("**" names) cannot be changed or deleted.
 // A new tour's name is refused while it is empty, the reserved "ListaDeRoteiros", the name of
-// another tour or a key the file keeps that no name lists; a leading "**" typed by the user is dropped. A tour chosen (selected, deleted,
-// given or stripped of an entry) that the file no longer holds is told and the lists read again.
+// another tour or a key the file keeps that no name lists; a leading "**" typed by the user is
+// dropped. A tour chosen (selected, deleted, given or stripped of an entry) that the file no
+// longer holds is told and the lists read again.
 
+#include "app/reference/TourFile.h"
 #include "app/shell/ShellClass.h"
 #include "framework/ui/MediaDialogObject.h"
 
@@ -36,6 +40,9 @@ public:
     qelValue m_changedTours;
     // The tours this editor made, each name to the series it was named in (saveTourChanges).
     qelValue m_madeTours;
+    // The tours as this editor read them (tourBase), which OK takes its changes against: a tour
+    // changed here is merged step by step into the file's, one removed here goes only as read.
+    qelValue m_baseTours;
     // The same list object as m_tours["ListaDeRoteiros"].
     qelValue m_tourNames;
     qelValue m_currentTourName;
@@ -72,6 +79,8 @@ private:
     // program removed it) is told, and the lists show the file's tours again, with this editor's
     // changes over them, the first selected.
     bool chosenTourSaved();
+    // What OK saves: this editor's changes (TourFile.h).
+    TourChanges changes();
     // Counts the tour of that name among those OK saves.
     void noteChanged(const qelValue& name);
     void saveTours();

@@ -902,6 +902,77 @@ TEST_F(SharedUserFolder, ATourAnotherCopySavedFirstIsNeverReplaced)
 
 namespace {
 
+// The entries' home, its tours ("Roteiros": "Caminho" shown) and the entry of Caminho's row ROW
+// (a double click), whose marks menu opens the tour editor offering it; "Norte" (the editor's
+// second tour) chosen there.
+std::string editorOnNorte(int row)
+{
+    const std::string at = "click 340 " + std::to_string(157 + 19 * row) + "\n";
+    return "date 1998-05-05 10:00\nwait 1500\nclick 116 117\nwait 1500\nclick 120 294\nwait 500\n" + at + at
+        + "wait 1500\nclick 476 28\nwait 300\nclick 510 134\nwait 500\nclick 150 156\nwait 300\n";
+}
+
+// The editor's "Incluir verbete", its first entry chosen and "Excluir verbete", "Excluir roteiro";
+// its "OK"; the quit.
+const char* const entryIncluded = "click 346 349\nwait 300\n";
+const char* const firstEntryExcluded = "click 346 137\nwait 300\nclick 346 381\nwait 300\n";
+const char* const tourExcluded = "click 166 381\nwait 300\n";
+const char* const editorOk = "click 495 349\nwait 300\n";
+const char* const quitAnswered = "close\nwait 100\nkey Enter\n";
+
+} // namespace
+
+// Two copies edit the tour "Norte" (Brasil) in their tour editors, each opened on an entry of
+// "Caminho": the second adds S\xe3o Paulo and saves while the first's editor is open, then the
+// first adds Bras\xedlia, removes Brasil or deletes the tour, and saves. The tour is merged step by
+// step: what the first copy added is added and what it removed is removed, S\xe3o Paulo staying;
+// a tour changed by the other copy since the first read it is not deleted, and the first copy
+// says so in a box.
+TEST_F(SharedUserFolder, ATourIsMergedStepByStepAndADeleteTakesOnlyWhatItShowed)
+{
+    struct Case {
+        const char* name;
+        const char* edit;
+        const char* tour;
+        const char* told;
+    };
+    const Case cases[] = {
+        { "added", entryIncluded, "(\"Norte\" (intlist 1 3 2))", nullptr },
+        { "removed", firstEntryExcluded, "(\"Norte\" (intlist 3))", nullptr },
+        { "deleted", tourExcluded, "(\"Norte\" (intlist 1 3))", "\"Norte\" n\xC3\xA3o foi exclu\xC3\xAD" "do" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path folder = user / c.name;
+        fs::create_directories(folder);
+        makeUserFile(root.path(), folder / "RotPesq.DTT",
+            "(table (\"ListaDeRoteiros\" (list \"Caminho\" \"Norte\")) (\"Caminho\" (intlist 2 3))"
+            " (\"Norte\" (intlist 1)))");
+        const std::string first = std::string("um-") + c.name;
+        auto um = startCopy(root.path(), folder, first, "-");
+        ASSERT_TRUE(um);
+        feed(*um, editorOnNorte(0) + "wait 100\n");
+        const std::string second = std::string("dois-") + c.name;
+        ASSERT_EQ(runCopy(root.path(), folder, second, editorOnNorte(1) + entryIncluded + editorOk + quitAnswered), 0)
+            << qel::test::fileText(root / (second + ".err"));
+        std::string tours = dump(folder / "RotPesq.DTT");
+        ASSERT_TRUE(holds(tours, "(\"Norte\" (intlist 1 3))")) << tours;
+        feed(*um, std::string(c.edit) + editorOk + quitAnswered);
+        um->closeInput();
+        EXPECT_EQ(um->finish(runLimitMs), 0) << qel::test::fileText(root / (first + ".err"));
+        tours = dump(folder / "RotPesq.DTT");
+        EXPECT_TRUE(holds(tours, c.tour)) << tours;
+        EXPECT_TRUE(holds(tours, "(\"Caminho\" (intlist 2 3))")) << tours;
+        std::string boxes = qel::test::fileText(root / ("shots-" + first) / "boxes.txt");
+        if (c.told)
+            EXPECT_TRUE(holds(boxes, c.told)) << boxes;
+        else
+            EXPECT_EQ(boxes, "");
+    }
+}
+
+namespace {
+
 // The whole almanac's saved searches of the countries: the database's home, then "Países".
 const char* const searchList = "click 116 224\nwait 1500\nclick 180 175\nwait 500\n";
 

@@ -433,7 +433,7 @@ protected:
                     qelValue tour = qelNewIntList(4);
                     qelAddItem(tour, qelMakeInt(knownEntry));
                     qelPut(tours, "Viagem", tour);
-                    saveTourChanges(tours, qelListOf({ qelValue("Viagem") }));
+                    saveTourChanges({ tours, qelListOf({ qelValue("Viagem") }), qelNil, qelNil });
                 },
                 [] { return readTours(); }, toursShape },
             { "Jogo.DTT", "JOGO.BAD",
@@ -665,7 +665,7 @@ TEST_F(UserFileShapes, AMarkOrATourStepOfAnEntryTheDiskLacksIsKeptAndNotShown)
     qelAddItem(outro, qelMakeInt(knownEntry));
     qelPut(read, "Outro", outro);
     qelAddItem(qelGet(read, qelValue(tourNamesKey)), qelValue("Outro"));
-    EXPECT_TRUE(saveTourChanges(read, qelListOf({ qelValue("Outro") })));
+    EXPECT_TRUE(saveTourChanges({ read, qelListOf({ qelValue("Outro") }), qelNil, qelNil }));
     EXPECT_EQ(qel::test::qelcDump(marks), "item 0\n(intlist 7 4000 7)\n");
     const std::string saved = qel::test::qelcDump(tours);
     EXPECT_EQ(qel::test::qelcDumpedEntry(saved, "Viagem"), "(\"Viagem\" (intlist 4000 7))") << saved;
