@@ -4,6 +4,7 @@
 #include "app/atlas/database/SavedSearches.h"
 #include "app/personal/InternetLauncher.h"
 #include "app/reference/MidiasForm.h"
+#include "app/reference/TourFile.h"
 #include "app/shell/BackgroundCache.h"
 #include "app/shell/BarraMenuForm.h"
 #include "app/shell/CategoryLists.h"
@@ -179,6 +180,7 @@ void VelarimApp::shutdown()
     releaseMediaViewerState();
     releaseMarkList();
     releaseSavedSearches();
+    releaseWaitingTourChanges();
     DBLists::instance().release();
 }
 

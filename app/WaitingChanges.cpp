@@ -3,6 +3,7 @@
 #include "app/atlas/database/SavedSearches.h"
 #include "app/personal/AgendaFile.h"
 #include "app/personal/SavedGames.h"
+#include "app/reference/TourFile.h"
 #include "app/shell/MarkList.h"
 #include "app/shell/Preferences.h"
 #include "app/shell/UserFiles.h"
@@ -36,6 +37,7 @@ const WaitingFile waitingFiles[] = {
     { savedSearchChangesWaiting, saveWaitingSearchChanges, true },
     { savedGamesWaiting, [] { saveWaitingGames(); }, true },
     { preferencesWaiting, [] { savePreferences(); }, false },
+    { tourChangesWaiting, saveWaitingTourChanges, false },
 };
 
 // Set when the user chose at the quit to go without the changes that could not be saved.

@@ -2,7 +2,8 @@
 
 // The one place that saves what the user changed and no save has written yet, in every user file
 // that keeps such changes: the agenda's days, the marks, the saved searches and the saved games,
-// and the preferences, which only the quit and the end write.
+// and the preferences and the tour editor's work left open when the program ends, which only the
+// quit and the end write.
 // A file's own save (a mark or a search added, a game kept, a screen of the agenda left) writes
 // its changes at once; one that was refused or failed (another program holds the file, it is too
 // large or cannot be read, the disk is full, the file-size limit) keeps them, told in a box, and

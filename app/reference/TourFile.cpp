@@ -14,6 +14,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -261,7 +262,7 @@ void mergeTourChanges(qelValue& merged, const TourChanges& changes, qelValue* re
     }
 }
 
-bool saveTourChanges(const TourChanges& changes, qelValue* renamed, qelValue* kept)
+bool saveTourChanges(const TourChanges& changes, qelValue* renamed, qelValue* kept, const char* what)
 {
     if (changes.changedNames.type() != QEL_LIST_TYPE || qelCount(changes.changedNames) == 0)
         return true;
@@ -273,13 +274,60 @@ bool saveTourChanges(const TourChanges& changes, qelValue* renamed, qelValue* ke
         mergeTourChanges(merged, changes, &savedNames, &keptNames);
         return merged;
     };
-    if (!mergeUserFile(tourFilePath(), tourAsideName, reader, merge, nullptr))
+    if (!mergeUserFile(tourFilePath(), tourAsideName, reader, merge, what))
         return false;
     if (renamed)
         *renamed = savedNames;
     if (kept)
         *kept = keptNames;
     return true;
+}
+
+void tellTourSave(const TourChanges& changes, const qelValue& renamed, const qelValue& kept)
+{
+    for (int32_t i = 0; renamed.type() == QEL_LIST_TYPE && i < qelCount(renamed); ++i) {
+        qelValue pair = qelGet(renamed, i);
+        if (qelGet(changes.made, qelGet(pair, 0)) == offeredTourName)
+            continue;
+        tellSavedUnderFreeName("roteiro", false, qelGet(pair, 0), qelGet(pair, 1));
+    }
+    for (int32_t i = 0; kept.type() == QEL_LIST_TYPE && i < qelCount(kept); ++i)
+        tellTourNotDeleted(qelGet(kept, i));
+}
+
+namespace {
+
+// The tour editor's changes kept for the end's save, if any.
+std::optional<TourChanges> waitingChanges;
+
+} // namespace
+
+void keepTourChangesForTheEnd(const TourChanges& changes)
+{
+    if (changes.changedNames.type() == QEL_LIST_TYPE && qelCount(changes.changedNames) > 0)
+        waitingChanges = changes;
+}
+
+bool tourChangesWaiting()
+{
+    return waitingChanges.has_value();
+}
+
+void releaseWaitingTourChanges()
+{
+    waitingChanges.reset();
+}
+
+void saveWaitingTourChanges()
+{
+    if (!waitingChanges)
+        return;
+    qelValue renamed;
+    qelValue kept;
+    if (!saveTourChanges(*waitingChanges, &renamed, &kept, "os roteiros"))
+        return;
+    TourChanges saved = *std::exchange(waitingChanges, std::nullopt);
+    tellTourSave(saved, renamed, kept);
 }
 
 void tellTourNotDeleted(const qelValue& name)

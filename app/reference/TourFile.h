@@ -71,7 +71,27 @@ void mergeTourChanges(
 // merges them (*renamed and *kept, when given, as it lists them). Nothing is written for no
 // names. False when the save was refused or failed (told on the debugger output; the old file
 // stays).
-bool saveTourChanges(const TourChanges& changes, qelValue* renamed = nullptr, qelValue* kept = nullptr);
+// With `what` given (cp1252, as it reads after "salvar"), a refusal is told as mergeUserFile
+// tells it, in a box or by the round of saves that covers it.
+bool saveTourChanges(
+    const TourChanges& changes, qelValue* renamed = nullptr, qelValue* kept = nullptr, const char* what = nullptr);
+// Keeps the tour editor's changes that no OK saved, when the program ends while the editor is
+// open (the quit the user asked for, the system's request to end), for the quit's and the end's
+// save (WaitingChanges.h) to save.
+void keepTourChangesForTheEnd(const TourChanges& changes);
+// Whether such changes wait.
+bool tourChangesWaiting();
+// Saves the changes that wait into the file as it stands, as the editor's OK does: a tour made
+// whose name was taken meanwhile goes under a free name, and the user told (the notice reaches
+// standard error once the window is gone); a refused save keeps them waiting, and the round of
+// saves that covers it names "os roteiros" as not saved.
+void saveWaitingTourChanges();
+// Forgets the changes that wait (the program's exit; tests).
+void releaseWaitingTourChanges();
+// Tells in notices the names a save of the editor's changes gave them (*renamed of
+// saveTourChanges: a typed name another copy took; the offered name was the program's) and the
+// tours it did not delete (*kept).
+void tellTourSave(const TourChanges& changes, const qelValue& renamed, const qelValue& kept);
 // Tells in a notice box that the tour of that name, which the user removed, was not: another copy
 // of the program changed it after this one read it.
 void tellTourNotDeleted(const qelValue& name);

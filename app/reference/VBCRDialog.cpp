@@ -6,6 +6,7 @@
 #include "app/shell/NamedControl.h"
 #include "app/shell/ShellClass.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/Environment.h"
 #include "framework/runtime/FileLocator.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/ProgramEntry.h"
@@ -147,6 +148,10 @@ void VBCRDialog::open(const qelValue& data)
 
 void VBCRDialog::close()
 {
+    // The program ends while the editor is open (the user's quit, the system's request): what it
+    // made, changed or removed is saved at the end rather than lost, as a typed agenda row is.
+    if (qelQuitFlag() && qelListObjectOf(m_changedTours))
+        keepTourChangesForTheEnd(changes());
     qelMediaDialogObject::close();
     m_tours = qelNil;
     m_tourNames = qelNil;
@@ -204,15 +209,11 @@ void VBCRDialog::saveTours()
         qelMessageBox(qelValue("N\xE3o foi poss\xEDvel gravar os roteiros no disco."));
         return;
     }
+    // Saved: nothing is left for the end to save, should it come before the editor closes.
+    TourChanges saved = changes();
+    m_changedTours = qelMakeList(4, 100, QEL_GENERAL_LIST);
     // A name the user typed is told when it had to change; the offered one was the program's.
-    for (int32_t i = 0; renamed.type() == QEL_LIST_TYPE && i < qelCount(renamed); ++i) {
-        qelValue pair = qelGet(renamed, i);
-        if (qelGet(m_madeTours, qelGet(pair, 0)) == offeredTourName)
-            continue;
-        tellSavedUnderFreeName("roteiro", false, qelGet(pair, 0), qelGet(pair, 1));
-    }
-    for (int32_t i = 0; kept.type() == QEL_LIST_TYPE && i < qelCount(kept); ++i)
-        tellTourNotDeleted(qelGet(kept, i));
+    tellTourSave(saved, renamed, kept);
     endDialog();
 }
 

@@ -7,7 +7,9 @@
 // and removes entries ("Excluir Verbete"). "Ok" saves every change to RotPesq.DTT as it stands
 // then: a tour changed here is merged step by step with another copy's changes to it, and a tour
 // removed here that another copy changed since this editor read it stays, the user told.
-// "Cancelar", "Fechar" and Escape drop them. Its result is always nil.
+// "Cancelar", "Fechar" and Escape drop them; the program's end while the editor is open (the
+// user's quit, the system's request) saves them at the end, as OK would (WaitingChanges.h). Its
+// result is always nil.
 //
 // Opened from an entry ({"VerbID", "VerbTit"}) it offers that entry; opened from the word search
 // ({"NewRoteiro": ids}) it starts with those ids as a new tour under the first free name of
