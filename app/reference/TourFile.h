@@ -15,8 +15,9 @@
 // the entry it is there again.
 //
 // A file that does not read back as such a table (names that are no list of strings, a listed
-// name's tour that is no list of integers, among what it may not hold) is moved aside as RotPesq.BAD and the tours start empty; the file is
-// written whole through a temporary file, so a failed save keeps the tours saved before.
+// name's tour that is no list of integers, among what it may not hold) is moved aside as
+// RotPesq.BAD and the tours start empty; the file is written whole through a temporary file, so a
+// failed save keeps the tours saved before.
 
 #include "framework/runtime/Value.h"
 
