@@ -12,3 +12,11 @@
 extern const std::array<uint8_t, 256> qelUpperCaseMap;
 extern const std::array<uint8_t, 256> qelLowerCaseMap;
 extern const std::array<uint8_t, 256> qelFoldMap;
+
+// The word search's folding of one character: lowered, then folded ('\xC1', '\xE1', 'A' and 'a'
+// all give 'a'). The search's queries and the keyword files hold their words so, and a list's
+// typed words are compared so.
+inline uint8_t qelSearchFold(uint8_t c)
+{
+    return qelFoldMap[qelLowerCaseMap[c]];
+}

@@ -14,6 +14,7 @@
 namespace {
 
 int32_t quitFlag = 0;
+uint32_t keyTime = 0;
 
 qelFormEventProtocol* activeFormOf(const qelEnvironment& environment)
 {
@@ -51,6 +52,11 @@ qelEnvironment::~qelEnvironment()
     persistentSettings = qelNil;
     settings = qelNil;
     globals = qelNil;
+}
+
+uint32_t qelKeyTime()
+{
+    return keyTime;
 }
 
 qelEnvironment* qelCurrentEnv()
@@ -142,6 +148,7 @@ int32_t qelEnvironment::dispatch(qelEvent event)
         onMouseUp(event.x, event.y, event.modifiers);
         break;
     case QEL_KEY_DOWN_EVENT:
+        keyTime = uint32_t(event.time);
         onKey(event.key, event.modifiers);
         break;
     case QEL_KEY_UP_EVENT:

@@ -89,6 +89,11 @@ void qelSetQuitFlag(int32_t flag);
 // application's exit saves what a quit saves.
 void qelEndBySystem();
 
+// The time of the last key event dispatched (the platform clock's milliseconds when the key was
+// made, the headless clock's in a scripted run): what a control's key handler reads to tell keys
+// typed in one run from a key after a pause, whatever time the handling itself took.
+uint32_t qelKeyTime();
+
 // The element at the index of a list value (used to unpack event values).
 qelValue qelArgument(const qelValue& list, int32_t index);
 // When there is an active form, converts the event's x and y from window to form coordinates.

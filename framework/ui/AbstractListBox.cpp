@@ -6,6 +6,7 @@
 #include "framework/display/Region.h"
 #include "framework/display/WindowServices.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/CaseMap.h"
 #include "framework/runtime/Environment.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/Resource.h"
@@ -82,6 +83,7 @@ void AbstractListBox::rebuild()
     font = getProperty("Font");
     selection = -1;
     topIndex = 0;
+    typedWord.clear();
 
     backColor = getInt("BackgroundColor", -1);
     borderFillColor = getInt("BackgroundColor", 0xFFFFFF);
@@ -250,6 +252,10 @@ int32_t AbstractListBox::key(int32_t code, int32_t modifiers)
     // Any other letter with Control or Alt is some other command's, not a search.
     if ((modifiers & (QEL_CONTROL_KEY | QEL_ALT_KEY)) && code < 256)
         return 0;
+    if (typedWordTakes(code))
+        return typeIntoWord(code, hasAction);
+    // Any other key ends the word typed: the next character starts a new one.
+    typedWord.clear();
     // An accented letter typed searches as its plain letter.
     if (qelTypeAheadLetter(code) >= 0)
         code = qelTypeAheadLetter(code);
@@ -313,6 +319,46 @@ int32_t AbstractListBox::key(int32_t code, int32_t modifiers)
         return 0;
     setSelection(target, getSelectionState(target), 1, 1);
     return keyboardSelectionResult(hasAction);
+}
+
+bool AbstractListBox::typedWordGoesOn() const
+{
+    return !typedWord.empty() && uint32_t(qelKeyTime() - typedWordTime) < QEL_TYPED_WORD_PAUSE_MS;
+}
+
+bool AbstractListBox::typedWordTakes(int32_t code)
+{
+    if (code < QEL_KEY_SPACE || code > 255 || code == 127 || !getBool("TypedWordSearch", 0))
+        return false;
+    if (code != QEL_KEY_SPACE)
+        return true;
+    // A blank within a name ("Costa Rica"); anywhere else Space is the list's own key.
+    return typedWordGoesOn()
+        && qelTypedWordMatch(itemCount(), selection, typedWord + ' ', [this](int32_t i) { return shownText(i); }) >= 0;
+}
+
+int32_t AbstractListBox::typeIntoWord(int32_t code, int32_t hasAction)
+{
+    int32_t count = itemCount();
+    if (count < 2)
+        return 0;
+    if (!typedWordGoesOn())
+        typedWord.clear();
+    typedWord += char(qelSearchFold(uint8_t(code)));
+    typedWordTime = qelKeyTime();
+    qelUiSetCursor(qelWaitCursor());
+    int32_t found = qelTypedWordMatch(count, selection, typedWord, [this](int32_t i) { return shownText(i); });
+    if (found >= 0)
+        setSelection(found, getSelectionState(found), 1, 1);
+    qelUiSetCursor(qelNil);
+    if (found >= 0)
+        return keyboardSelectionResult(hasAction);
+    // Letters that begin no item leave the one found on the way shown.
+    if (hasAction) {
+        doubleClicked = 1;
+        return 1;
+    }
+    return 0;
 }
 
 qelValue AbstractListBox::shownText(int32_t index)

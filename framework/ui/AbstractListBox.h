@@ -1,7 +1,8 @@
 #pragma once
 
 // AbstractListBox: the scrolling list control. A vertical list of items (any values, shown by
-// their display text) with one selected item, keyboard navigation with a first-letter search,
+// their display text) with one selected item, keyboard navigation with a first-letter search (or,
+// with "TypedWordSearch", a search by the word typed so far),
 // selection by click and drag with automatic scrolling, and a scroll bar painted from images.
 // It paints nothing itself: ListBox draws the box and its rows, MultiListBox keeps a selection
 // state per item. Not registered: only its subclasses are.
@@ -17,11 +18,19 @@
 //   (a strip composed between the arrows), "UpArrowImage", "DownArrowImage", "UpArrowRegion",
 //   "DownArrowRegion", "ScrollbarHotSpot", "UpArrowX"/"UpArrowY"/"DownArrowX"/"DownArrowY",
 //   "UpArrowHighlight"/"DownArrowHighlight"; rebuild writes "ScrollBarWidth".
+//   "TypedWordSearch" (false): the characters typed one soon after another (less than
+//   QEL_TYPED_WORD_PAUSE_MS apart, by the keys' own times) make a word, and the list shows the
+//   item whose text begins with it, compared as the word search compares (case and accents
+//   folded; qelTypedWordMatch); a pause, a key that types nothing or a new set-up starts a new
+//   word. A blank goes on with a word only when an item's text goes on with one (a multiple
+//   selection's Space toggles otherwise). Without it a letter is looked for alone, as the first
+//   letter of an item.
 // Without arrow or thumb images those parts are simply absent (no area, no thumb).
 
 #include "framework/ui/MediaControlObject.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class AbstractListBox : public qelMediaControlObject {
@@ -135,8 +144,21 @@ protected:
     virtual void itemsRemoved(const std::vector<int32_t>& indices) { }
     // The notification rule after a keyboard selection.
     int32_t keyboardSelectionResult(int32_t hasAction);
+    // Whether the typed-word search takes this character (a key code lowered, without Control or
+    // Alt) into its word: a printable character, a blank only within a word that an item's
+    // text goes on with, and only while the last key is less than the pause ago.
+    bool typedWordTakes(int32_t code);
     void refreshWindow();
 
 private:
     void deleteItem(const qelValue& data);
+    // The typed-word search's step for a character it takes: the word grows (or starts afresh
+    // after a pause) and the item it begins is selected; the key's result.
+    int32_t typeIntoWord(int32_t code, int32_t hasAction);
+    // Whether the word typed so far is still going on at the key being handled.
+    bool typedWordGoesOn() const;
+
+    // The typed-word search's word (folded) and the time of its last key.
+    std::string typedWord;
+    uint32_t typedWordTime = 0;
 };

@@ -328,3 +328,31 @@ int32_t qelFirstLetterMatch(
     }
     return -1;
 }
+
+int32_t qelTypedWordMatch(
+    int32_t count, int32_t selection, const std::string& word, const std::function<qelValue(int32_t index)>& textAt)
+{
+    if (count <= 0 || word.empty())
+        return -1;
+    auto begins = [&](int32_t i) {
+        qelValue text = textAt(i);
+        if (!text.isString() || qelCount(text) < int32_t(word.size()))
+            return false;
+        const char* chars = qelCString(text);
+        for (size_t k = 0; k < word.size(); ++k) {
+            if (qelSearchFold(uint8_t(chars[k])) != uint8_t(word[k]))
+                return false;
+        }
+        return true;
+    };
+    // One character: from the item after the selection; more: from the selection itself.
+    int64_t from = std::max<int64_t>(word.size() == 1 ? int64_t(selection) + 1 : selection, 0);
+    for (int32_t k = 0; k < count; ++k) {
+        int32_t i = int32_t((from + k) % count);
+        if (begins(i))
+            return i;
+    }
+    if (word.size() > 1 && word.find_first_not_of(word[0]) == std::string::npos)
+        return qelTypedWordMatch(count, selection, word.substr(0, 1), textAt);
+    return -1;
+}

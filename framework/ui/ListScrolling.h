@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class qelMediaControlObject;
 
@@ -29,6 +30,21 @@ int32_t qelTypeAheadLetter(int32_t code);
 // not strings match nothing.
 int32_t qelFirstLetterMatch(
     int32_t count, int32_t selection, int32_t letter, const std::function<qelValue(int32_t index)>& textAt);
+
+// How long a pause between two typed keys starts a new word in a list that looks for typed words:
+// a second. A reader typing a name types its letters well within that of each other, an accented
+// letter or a capital included; a second with no key is the reader looking at the list, and the
+// next letter then starts afresh, as the first-letter search does.
+constexpr uint32_t QEL_TYPED_WORD_PAUSE_MS = 1000;
+// The typed-word search of a list: `word` is the characters typed so far, each folded as the word
+// search folds them (qelSearchFold, CaseMap.h). A word of one character is the first-letter
+// search's step (the next item on from the selection whose text begins with it, so that the same
+// letter again moves on); a longer word looks from the selected item itself on, cyclically, for
+// the first whose text folded begins with the word, so that each letter typed keeps the item shown
+// while it still fits. A word of one letter repeated ("lll") that begins no item steps on as its
+// letter does. -1 when no item's text fits; texts that are not strings fit nothing.
+int32_t qelTypedWordMatch(
+    int32_t count, int32_t selection, const std::string& word, const std::function<qelValue(int32_t index)>& textAt);
 
 // Rows that fit: height / rowHeight, at least 1 (a row height of 0 or less counts as 1).
 int32_t qelVisibleRows(int32_t height, int32_t rowHeight);

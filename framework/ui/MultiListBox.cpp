@@ -127,7 +127,8 @@ void MultiListBox::itemsRemoved(const std::vector<int32_t>& indices)
 
 int32_t MultiListBox::key(int32_t code, int32_t modifiers)
 {
-    if (code != QEL_KEY_SPACE) {
+    // A blank that a typed word goes on with is the word's, not the toggle.
+    if (code != QEL_KEY_SPACE || typedWordTakes(code)) {
         keyMoving = 1;
         int32_t result = ListBox::key(code, modifiers);
         keyMoving = 0;

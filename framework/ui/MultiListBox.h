@@ -2,7 +2,8 @@
 
 // MultiListBox: a list box with a selected or unselected state per item. A click toggles the
 // item under the pointer; a Shift-drag paints the clicked item's new state over every row the
-// pointer passes; Space toggles the current item. The inherited selection is the current item:
+// pointer passes; Space toggles the current item (but for a blank that the typed-word search
+// takes into its word, AbstractListBox.h). The inherited selection is the current item:
 // the last one given the selected state. After a click, "wereMultipleSelectionsMade" tells
 // whether at least two items changed (the current item counts as changed).
 // Added verbs: "clearAllSelections", "wereMultipleSelectionsMade", "moveTo" (index),

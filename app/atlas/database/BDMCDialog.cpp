@@ -544,6 +544,9 @@ void BDMCDialog::openEditor(const qelValue& row, const qelValue& descriptor)
         if (m_valueChoices.type() != QEL_LIST_TYPE)
             m_valueChoices = qelListOf({ qelValue("Todos") });
         qelPerform(editor, "setList", m_valueChoices);
+        // A value is typed by its name, as long as it takes ("portugal", "brasilia"): a list of
+        // 191 countries has a dozen behind most letters.
+        qelPut(editor, "TypedWordSearch", qelMakeBoolean(1));
         m_choiceListOpen = 1;
     }
     qelPut(editor, "Hot Spot", rect);

@@ -7,7 +7,9 @@
 // thousands point, "< -3" below zero; a text that is no criterion is refused with a message and
 // stays in the editor, selected; or values chosen in the multi-selection list
 // "StringCriteria2": a click toggles a value and takes the choice at once, closing the list;
-// the keys move over the values, Space toggles one and Enter takes them) and whether a field is a column or only filters. The dialog is the query
+// the keys move over the values, a name typed shows the value it begins as the word search
+// folds it (the letters typed so far, until a pause: AbstractListBox.h), Space toggles one and
+// Enter takes them) and whether a field is a column or only filters. The dialog is the query
 // itself (DBFileStruct): every edit reaches the query at once, and after each committed
 // criterion the query is run so that a search that finds nothing is told at once.
 //

@@ -6,6 +6,6 @@ std::string searchFold(const std::string& text)
 {
     std::string out(text);
     for (char& c : out)
-        c = char(qelFoldMap[qelLowerCaseMap[uint8_t(c)]]);
+        c = char(qelSearchFold(uint8_t(c)));
     return out;
 }
