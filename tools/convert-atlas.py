@@ -62,13 +62,13 @@ CONTINENT_REGIONS = [
     ("América Central", "América do Norte", "m_amcen.bmp", (-93.0, 6.0, -59.0, 27.0),
      "Mapa político da região: o istmo e as ilhas do Caribe, no sul da América do Norte."),
 ]
-# Atlas names that differ from the database's.
-ATLAS_NAMES = {"RU": "Federação Russa"}
-# Capitals the atlas page qualifies as the references of 1998 did; the database keeps the short
-# name. Israel's seat of government was Jerusalem, but most embassies were in Tel Aviv; Bolivia's
-# government sits in La Paz, its constitution names Sucre.
-ATLAS_CAPITALS = {"IL": "Jerusalém (a maioria das embaixadas: Tel Aviv)",
-                  "BO": "La Paz (governo) e Sucre (constitucional)"}
+# Capitals the atlas page qualifies as the references of 1998 did, naming the database's capitals
+# (its values, "La Paz; Sucre") and saying what each is: Bolivia's government sits in La Paz, its
+# constitution names Sucre.
+ATLAS_CAPITALS = {"BO": "La Paz (governo) e Sucre (constitucional)"}
+# Further data a country's "Mais dados" adds after the database's: Israel's capital is Jerusalem,
+# but most embassies were in Tel Aviv.
+ATLAS_MORE = {"IL": [("Sede da maioria das embaixadas", "Tel Aviv")]}
 # The states of 1998 made of today's outlines (by ISO code, or by name for a place without one):
 # Yugoslavia (Serbia, Montenegro and Kosovo), Sudan (with South Sudan) and China (with Hong
 # Kong, Chinese since July 1997).
@@ -206,6 +206,8 @@ def more_text(c, name):
             elif key == "Moeda":
                 value = currency_text(value)
             lines.append("%s: %s" % (label, rtf(value)))
+    for label, value in ATLAS_MORE.get(c["Sigla"], []):
+        lines.append("%s: %s" % (label, rtf(value)))
     return "\\\\par ".join(lines)
 
 
@@ -417,7 +419,7 @@ def write_records(content, outlines):
     category_of = {name: i + 1 for i, name in enumerate(CATEGORIES)}
     for c in countries:
         alpha = c["Sigla"]
-        name = ATLAS_NAMES.get(alpha, c["Nome"])
+        name = c["Nome"]
         category = category_of[c["Continente"]]
         file = "mapbras.bmp" if alpha == "BR" else "m_%s.bmp" % alpha.lower()
         # Brazil's map shows its states (maps/estados.tbl); it is already a media item of its own,

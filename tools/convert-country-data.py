@@ -98,7 +98,10 @@ AREAS = {"ME": 13812, "VA": 0.44}
 POPULATION_PARTS = {"CN": ["CN", "HK"]}
 
 names_pt = {
-    "US": "Estados Unidos", "GB": "Reino Unido", "RU": "Rússia",
+    # Russia by its name in full, as the atlas names it (its map, "Federação Russa, parte
+    # ocidental", and its page): one name on every screen.
+    "RU": "Federação Russa",
+    "US": "Estados Unidos", "GB": "Reino Unido",
     "CD": "República Democrática do Congo", "CG": "Congo", "VA": "Vaticano", "IR": "Irã", "SY": "Síria",
     "LA": "Laos", "MD": "Moldávia", "MK": "Macedônia", "TZ": "Tanzânia", "VN": "Vietnã",
     "BO": "Bolívia", "VE": "Venezuela", "FM": "Micronésia", "BN": "Brunei", "CZ": "República Tcheca",
@@ -169,6 +172,10 @@ capitals_by_code = {
     "CN": "Pequim", "BH": "Manama", "CM": "Iaundê", "KI": "Tarawa do Sul", "MH": "Majuro", "LK": "Colombo",
     # Kazakhstan's capital moved from Almaty to Astana in December 1997.
     "KZ": "Astana",
+    # Bolivia has two: La Paz, the seat of the government, and Sucre, the capital its constitution
+    # names. Both are values of the field, as a country's two currencies are, so that a search by
+    # either capital finds it.
+    "BO": "La Paz; Sucre",
 }
 
 # The currencies of 1998 (ISO 4217 codes of the time) where the source gives today's: the euro

@@ -134,9 +134,9 @@ TEST(AlmanacFacts, TheTextsPrintWhatWasKnownIn1998)
         // France's population and area on one base: metropolitan France.
         { mediaFolder() / "Atlas.DAT", "60.186.284", "Popula\xE7\xE3o: 58.500.000 (1998, aproximada)\\par \xC1rea: 551.500 km\xB2" },
         // The capitals as the references of 1998 qualified them (in the words the page's box has
-        // room for).
-        { mediaFolder() / "Atlas.DAT", "Capital: Jerusal\xE9m\\par", "Capital: Jerusal\xE9m (a maioria das embaixadas: Tel Aviv)" },
+        // room for): Bolivia's two; Israel's, where most embassies were not, said beside it.
         { mediaFolder() / "Atlas.DAT", "Capital: La Paz\\par", "Capital: La Paz (governo) e Sucre (constitucional)" },
+        { mediaFolder() / "Atlas.DAT", "Capital: Jerusal\xE9m (", "Sede da maioria das embaixadas: Tel Aviv" },
         // The Amazon forest spreads over eight countries and French Guiana.
         { mediaFolder() / "DBCurio.dat", "em nove pa\xEDses", "em oito pa\xEDses da Am\xE9rica do Sul e na Guiana Francesa" },
         // Brasília was built in a little over three years, as the curiosity's text says.

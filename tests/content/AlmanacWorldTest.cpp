@@ -188,9 +188,8 @@ TEST_F(AlmanacWorld, EveryStateOf1998HasItsRecordItsPageItsMapAndItsPlaceOnTheLo
         int32_t x = qelIntValue(qelGet(page, atlasrecord::xElement));
         int32_t y = qelIntValue(qelGet(page, atlasrecord::yElement));
         EXPECT_TRUE(x >= locatorLeft && x <= locatorRight && y >= locatorTop && y <= locatorBottom) << x << "," << y;
-        // The page is the country's: its text opens with the database's name, but for the
-        // Russian Federation, which the atlas names in full.
-        std::string name = code == "RU" ? "Federa\xE7\xE3o Russa" : text(qelGet(database[code], nameField));
+        // The page is the country's: its text opens with the database's name.
+        std::string name = text(qelGet(database[code], nameField));
         EXPECT_EQ(text(qelGet(page, atlasrecord::textElement)).rfind("{\\b " + name + "}", 0), 0u) << name;
     }
     EXPECT_TRUE(media.count("at_loc.bmp"));

@@ -740,7 +740,7 @@ TEST_F(DatabaseDialogs, ANegativeFigureIsTypedAndFiltersAsTyped)
     // "Abrir" (114, 420): the row shows the criterion as typed and the countries are those it
     // names, each by the figure its cell shows. Of the disk's countries only Canada (-4.03, its
     // cell -4,0) and Russia (-3.79, its cell -3,8) are below 0.
-    const std::string canada = "Canad\xE1", russia = "R\xFAssia";
+    const std::string canada = "Canad\xE1", russia = "Federa\xE7\xE3o Russa";
     struct Case {
         const char* typed;
         const char* shown;

@@ -305,7 +305,7 @@ TEST(DBFigureCriteria, ACellShowsTheFigureTheSourceWroteRoundedHalfAwayFromZero)
                     << name << ", " << c.name << " " << written;
                 ++checked;
             }
-            // The atlas names every country as the database does, Russia as its federation.
+            // The atlas names every country as the database does.
             if (kind == DBQuery::Countries && atlasArea.count(name)) {
                 EXPECT_EQ(cellOf(3), atlasArea[name]) << name << "'s area";
                 ++areas;
@@ -313,7 +313,7 @@ TEST(DBFigureCriteria, ACellShowsTheFigureTheSourceWroteRoundedHalfAwayFromZero)
         }
     }
     EXPECT_GT(checked, 191 * 4);
-    EXPECT_EQ(areas, 190);
+    EXPECT_EQ(areas, 191);
     EXPECT_GE(ties, 27);
 }
 
