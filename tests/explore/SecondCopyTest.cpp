@@ -30,6 +30,16 @@ std::string searches(std::vector<std::pair<std::string, std::string>> saved)
     return dump + ")\n";
 }
 
+// The quiz's saved games, each a code with its screen and score.
+std::string games(std::vector<std::pair<std::string, int>> saved)
+{
+    std::string dump = "item 0\n(table";
+    for (const auto& [code, screen] : saved)
+        dump += " (\"" + code + "\" (table (\"Tela\" " + std::to_string(screen) + ") (\"Score\" "
+            + std::to_string(10 * screen) + ")))";
+    return dump + ")\n";
+}
+
 RunOutcome alone(std::map<std::string, std::string> dumps)
 {
     RunOutcome outcome;
@@ -98,6 +108,60 @@ TEST(ExploreSecondCopy, WhatEitherCopyWroteIsInTheFilesTheyLeft)
     for (const Case& c : cases)
         EXPECT_EQ(explore::twoCopiesFault(c.first, c.second, c.both).signature(), c.signature) << c.what;
     EXPECT_EQ(explore::twoCopiesFault(firstRow, secondRow, cases[1].both).seen, "missing: \"JANELA DA SALA\"");
+}
+
+// A notice of a save under another name is of the file its words name: a search's ("pesquisa") of
+// the searches' file, a game's ("partida", "senha") of the saved games'. The name it gave is looked
+// for there alone, and every other value of that file is checked as any file's.
+TEST(ExploreSecondCopy, ANoticeIsOfTheFileItsWordsName)
+{
+    // The games every run starts with hold one under the code the copies name their search by.
+    const std::string planted = games({ { "JGAY", 24 }, { "JGAZ", 25 } });
+    RunOutcome firstSearch = alone({ { "Jogo.DTT", planted }, { "PesqPais.DTT", searches({ { "JGAY", "> 10" } }) } });
+    RunOutcome secondSearch = alone({ { "Jogo.DTT", planted }, { "PesqPais.DTT", searches({ { "JGAY", "< 5" } }) } });
+    RunOutcome secondSearchAndGame = alone({ { "Jogo.DTT", games({ { "JGAY", 24 }, { "JGAZ", 25 }, { "QWER", 3 } }) },
+        { "PesqPais.DTT", searches({ { "JGAY", "< 5" } }) } });
+    RunOutcome secondTwoSearches
+        = alone({ { "Jogo.DTT", planted }, { "PesqPais.DTT", searches({ { "JGAY", "< 5" }, { "Outra", "= 7" } }) } });
+    const char* searchRenamed = "J\xE1 existe uma pesquisa chamada \"JGAY\", salva por outra c\xF3pia do programa.\n"
+                                "A sua foi salva como \"JGAY 1\".";
+    const std::string bothSearches = searches({ { "JGAY", "> 10" }, { "JGAY 1", "< 5" } });
+
+    RunOutcome firstGame = alone({ { "Jogo.DTT", games({ { "ABCD", 6 } }) } });
+    RunOutcome secondGame = alone({ { "Jogo.DTT", games({ { "ABCD", 5 } }) } });
+    const char* gameRecoded = "J\xE1 existe uma partida salva com a senha ABCD por outra c\xF3pia do programa.\n"
+                              "A sua foi salva com a senha WXYZ: \xE9 com ela que esta partida ser\xE1 retomada.";
+    struct Case {
+        const char* what;
+        const RunOutcome& first;
+        const RunOutcome& second;
+        TogetherOutcome both;
+        const char* signature;
+        // What the fault's "seen" begins with.
+        const char* seen;
+    } cases[] = {
+        { "a search renamed, the game of the same code untouched", firstSearch, secondSearch,
+            together({ { "Jogo.DTT", planted }, { "PesqPais.DTT", bothSearches } }, {}, { searchRenamed }), ": ", "" },
+        { "a search renamed, and a game the copy saved lost", firstSearch, secondSearchAndGame,
+            together({ { "Jogo.DTT", planted }, { "PesqPais.DTT", bothSearches } }, {}, { searchRenamed }),
+            "two copies: Jogo.DTT lacks what the second copy wrote, and no box of it said it was not saved",
+            "missing: \"QWER\"" },
+        { "a search renamed, and another search of the copy's lost", firstSearch, secondTwoSearches,
+            together({ { "Jogo.DTT", planted }, { "PesqPais.DTT", bothSearches } }, {}, { searchRenamed }),
+            "two copies: PesqPais.DTT lacks what the second copy wrote, and no box of it said it was not saved",
+            "missing: \"= 7\" \"Outra\"" },
+        { "a game saved under another code, which the notice gives", firstGame, secondGame,
+            together({ { "Jogo.DTT", games({ { "ABCD", 6 }, { "WXYZ", 5 } }) } }, {}, { gameRecoded }), ": ", "" },
+        { "a game saved under another code, and lost", firstGame, secondGame,
+            together({ { "Jogo.DTT", games({ { "ABCD", 6 } }) } }, {}, { gameRecoded }),
+            "two copies: Jogo.DTT lacks what the second copy wrote, and no box of it said it was not saved",
+            "missing: \"WXYZ\"" },
+    };
+    for (const Case& c : cases) {
+        explore::Fault fault = explore::twoCopiesFault(c.first, c.second, c.both);
+        EXPECT_EQ(fault.signature(), c.signature) << c.what;
+        EXPECT_EQ(fault.seen.substr(0, std::string(c.seen).size()), c.seen) << c.what << ": " << fault.seen;
+    }
 }
 
 TEST(ExploreSecondCopy, ThePreferencesAreOneCopys)

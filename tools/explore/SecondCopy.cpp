@@ -52,23 +52,92 @@ namespace {
         return values;
     }
 
-    // The names a copy's notices say its saves took instead ("... salvo como \"NOVO\"."), as the
-    // dump writes them, by the name given.
-    std::map<std::string, std::string> renamedIn(const std::vector<std::string>& boxes)
+    std::string lower(std::string text)
+    {
+        for (char& c : text)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    }
+
+    // Whether a notice's words name what the user file keeps: a "pesquisa" the saved searches
+    // (PesqXXXX.DTT), a "roteiro" the tours (RotPesq.DTT), a "partida" or its "senha" the saved
+    // games (Jogo.DTT). The names it quotes are the user's, not its words.
+    bool noticeIsOfFile(const std::string& box, const std::string& file)
+    {
+        std::string text;
+        bool quoted = false;
+        for (char c : lower(box)) {
+            if (c == '"')
+                quoted = !quoted;
+            else if (!quoted)
+                text += c;
+        }
+        std::string name = upper(file);
+        if (name.rfind("PESQ", 0) == 0)
+            return text.find("pesquisa") != std::string::npos;
+        if (name == "ROTPESQ.DTT")
+            return text.find("roteiro") != std::string::npos;
+        if (name == "JOGO.DTT")
+            return text.find("partida") != std::string::npos || text.find("senha") != std::string::npos;
+        return false;
+    }
+
+    // The word after `lead` in the text, up to a space, a colon, a full stop or the line's end;
+    // empty when the text has no `lead` from `from` on.
+    std::string wordAfter(const std::string& text, const std::string& lead, size_t from = 0)
+    {
+        size_t at = text.find(lead, from);
+        if (at == std::string::npos)
+            return {};
+        at += lead.size();
+        return text.substr(at, text.find_first_of(" :.\n", at) - at);
+    }
+
+    // The names the copy's notices of this file say its saves took instead, as the dump writes
+    // them, by the name given: a thing named by the user saved "como \"NOVO\"", a game's code
+    // taken ("... com a senha JGAB por outra c\xF3pia ... salva com a senha QWER: ...").
+    std::map<std::string, std::string> renamedIn(const std::vector<std::string>& boxes, const std::string& file)
     {
         std::map<std::string, std::string> renamed;
         for (const std::string& box : boxes) {
+            if (!noticeIsOfFile(box, file))
+                continue;
             size_t as = box.find(" como \"");
             size_t first = box.find('"');
-            if (as == std::string::npos || first == std::string::npos || first > as)
+            if (as != std::string::npos && first != std::string::npos && first < as) {
+                size_t firstEnd = box.find('"', first + 1);
+                size_t newEnd = box.find('"', as + 7);
+                if (firstEnd != std::string::npos && newEnd != std::string::npos)
+                    renamed[dumpedText(box.substr(first + 1, firstEnd - first - 1))]
+                        = dumpedText(box.substr(as + 7, newEnd - as - 7));
                 continue;
-            size_t firstEnd = box.find('"', first + 1);
-            size_t newEnd = box.find('"', as + 7);
-            if (firstEnd == std::string::npos || newEnd == std::string::npos)
-                continue;
-            renamed[dumpedText(box.substr(first + 1, firstEnd - first - 1))] = dumpedText(box.substr(as + 7, newEnd - as - 7));
+            }
+            const std::string code = "com a senha ";
+            std::string taken = wordAfter(box, code);
+            std::string savedAs = wordAfter(box, code, box.find(code) + code.size());
+            if (!taken.empty() && !savedAs.empty())
+                renamed[dumpedText(taken)] = dumpedText(savedAs);
         }
         return renamed;
+    }
+
+    // How many times the file keeps a value the copy wrote alone, where a notice renamed what the
+    // copy saved: the copy's field shows the new name from then on, so a text it typed over the
+    // given name alone begins with the new one beside the other copy. Kept as it was written or so.
+    int keptCount(
+        const std::string& value, std::map<std::string, int>& kept, const std::map<std::string, std::string>& renamed)
+    {
+        int count = kept[value];
+        std::string text = unquotedValue(value);
+        for (const auto& [name, renamedTo] : renamed) {
+            std::string given = unquotedValue(name);
+            if (given.empty() || text.rfind(given, 0) != 0)
+                continue;
+            std::string moved = "\"" + unquotedValue(renamedTo) + text.substr(given.size()) + "\"";
+            if (moved != value)
+                count += kept[moved];
+        }
+        return count;
     }
 
 } // namespace
@@ -136,13 +205,9 @@ Fault twoCopiesFault(const RunOutcome& firstAlone, const RunOutcome& secondAlone
             std::map<std::string, int> wrote = dumpValues(own->second);
             for (const auto& [value, count] : wrote)
                 bothWrote[value] += count;
-            std::map<std::string, std::string> renamed = renamedIn(beside[copy]->boxTexts);
-            // A save of this file went under the new name a notice gave: the copy's field now
-            // shows that name, and what the copy types over it after differs from what it typed
-            // alone. Its saves under the new names must be kept; its other values here have no
-            // reference in its play alone.
-            bool renamedHere = std::any_of(renamed.begin(), renamed.end(),
-                [&](const auto& name) { return wrote.count(name.first) > 0; });
+            // A save under another name than the one given: the new name must be kept, in the file
+            // the notice tells of; every value of the copy's is checked all the same.
+            std::map<std::string, std::string> renamed = renamedIn(beside[copy]->boxTexts, file);
             std::string missing;
             std::string cut;
             for (const auto& [name, renamedTo] : renamed)
@@ -151,14 +216,14 @@ Fault twoCopiesFault(const RunOutcome& firstAlone, const RunOutcome& secondAlone
             for (const auto& [value, count] : wrote) {
                 if (!isQuotedText(value) && value.front() == '"')
                     continue;
-                if (kept[value] >= count)
+                if (keptCount(value, kept, renamed) >= count)
                     continue;
-                if (renamedHere)
-                    continue;
+                // A name the notice renamed begins what the copy typed after it alone: it is no
+                // text cut short.
                 bool shortened = false;
                 for (const auto& [other, otherCount] : kept)
                     shortened = shortened
-                        || (isQuotedText(other) && other != value
+                        || (isQuotedText(other) && other != value && !renamed.count(other)
                             && unquotedValue(value).rfind(unquotedValue(other), 0) == 0);
                 std::string& into = shortened ? cut : missing;
                 if (into.size() < 200)

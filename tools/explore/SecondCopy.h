@@ -11,9 +11,11 @@
 // under the name the search comes with, and opens again the row it last typed once it left its page
 // and came back, then leaves it. At the end every value either copy wrote alone (the copy's lines
 // played on a folder of its own) is in the files the two left: whole, as a part of a joined row, or
-// under the new name a notice of that copy gave; unless a box of that copy said that file was not
-// saved. A value kept cut short or more often than both wrote it is a fault no box excuses. The
-// preferences are the one file the copy that saves last replaces whole: they are one copy's.
+// under the new name a notice of that copy gave, in the file its words name (a "pesquisa" the
+// searches', a "roteiro" the tours', a "partida" or "senha" the saved games'), where every other
+// value is still looked for; unless a box of that copy said that file was not saved. A value kept
+// cut short or more often than both wrote it is a fault no box excuses. The preferences are the
+// one file the copy that saves last replaces whole: they are one copy's.
 
 #include "tools/explore/Oracle.h"
 #include "tools/explore/Replay.h"
