@@ -552,16 +552,25 @@ int HeadlessBackend::messageBox(const std::string& text, const std::string& capt
     // The run stopped: nothing answers now, and the box is closed.
     if (m_stopped)
         return closed();
-    // A notice takes no scripted answer: one meant for a later box stays for it.
-    if (type & MB_NOTICE) {
+    // A notice takes no scripted answer: one meant for a later box stays for it. A driver is
+    // told it all the same, as every box, when no line of its waits: its OK ("answer 1") answers
+    // it; any other line, an answer for a box to come too, stays for after it, as a script file's
+    // would (the notice answered as read).
+    const bool notice = type & MB_NOTICE;
+    if (notice) {
         m_boxes.back().answer = IDOK;
-        return IDOK;
+        if (m_next < m_actions.size() || !m_feedInput)
+            return IDOK;
     }
     if (m_next >= m_actions.size())
         readFeed("@box " + std::to_string(type) + " " + feedField(caption) + "\t" + feedField(text));
     // The end asked for while the feed was awaited: the box is answered as if closed.
     if (m_next >= m_actions.size() && m_feedInput && endRequested())
         return closed();
+    if (notice
+        && (m_next >= m_actions.size() || m_actions[m_next].kind != ScriptAction::Kind::Answer
+            || !isMessageBoxButton(type, m_actions[m_next].answer)))
+        return IDOK;
     if (m_next >= m_actions.size() || m_actions[m_next].kind != ScriptAction::Kind::Answer) {
         stuck("a message box has no scripted answer: \"" + cp1252::toUtf8(text) + "\" (" + buttonsOf(type) + ")");
         return closed();

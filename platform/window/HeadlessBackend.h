@@ -9,7 +9,8 @@
 // - the script's actions are released one at a time when the program is idle (nothing
 //   queued, painted or due), so each action happens after the previous one has been taken
 //   and handled; `answer` is taken by the next message box, except a notice (MB_NOTICE), which is
-//   recorded and answered OK by itself; `shot` writes what the window
+//   recorded and answered OK by itself (a fed script's driver is asked, and may answer it or go
+//   on: setScriptFeed); `shot` writes what the window
 //   shows as <screens>/<NAME>.png; after the last action the window is closed as a user would
 //   (without a script nothing is released and nothing closes: tests drive the pump directly);
 // - recorders keep message boxes (a box's picture, the window's with the box drawn over it as a
@@ -96,7 +97,11 @@ public:
     // The script fed a line at a time from `input` (UTF-8 lines, as a script file holds them):
     // when the run needs its next action, it writes "@ready NOW" (NOW the clock in ms) on
     // `output` and reads the next line; a message box with no answer waiting writes
-    // "@box TYPE CAPTION<tab>TEXT" (line breaks as \n) and reads until its answer. The line
+    // "@box TYPE CAPTION<tab>TEXT" (line breaks as \n) and reads until its answer. A notice
+    // (MB_NOTICE in TYPE, OK its one button) is written so too, so that the driver learns what
+    // it told (the name a save went under): "answer 1" answers it, and any other line (an action,
+    // an answer for a box to come) stays for after it, as in a script file, the notice answered
+    // OK as read. The line
     // "controls" writes what the screen offers (the offer lister's answer) as
     //   @form NAME<tab>CLASS<tab>form|dialog<tab>LEFT TOP WIDTH HEIGHT
     //   @control KIND<tab>NAME<tab>LEFT TOP WIDTH HEIGHT     (one a control)

@@ -88,7 +88,8 @@ constexpr uint32_t MB_ICONEXCLAMATION = 0x30;
 constexpr uint32_t MB_ICONASTERISK = 0x40;
 // This layer's own flag: the box only tells something and asks nothing (OK alone). A scripted
 // headless run answers it OK by itself, so a notice the program gives on its own (a damaged file
-// set aside) never stops a script that was not written for it.
+// set aside) never stops a script that was not written for it; a fed run tells it to its driver,
+// which may answer it or go on (HeadlessBackend::setScriptFeed).
 constexpr uint32_t MB_NOTICE = 0x80000000;
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;

@@ -25,8 +25,10 @@
 // Coordinates are 16-bit signed numbers, waits at most one day.
 //
 // A script may also be fed a line at a time while the run goes (HeadlessBackend's
-// setScriptFeed): each line is asked for when the run needs its next action, so a driver can
-// choose it from what the screen offers. The feed knows one more line, which is no action:
+// setScriptFeed): each line is asked for when the run needs its next action, or a message box
+// its answer (every box: a notice takes "answer 1" and leaves any other line for after it), so
+// a driver can choose it from what the screen offers. The feed knows one more line, which is no
+// action:
 //   controls             lists what the screen on top offers (ScreenOffer)
 
 #include <cstdint>

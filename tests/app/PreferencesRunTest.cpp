@@ -120,7 +120,8 @@ private:
 // without the change).
 int okOrCancel(const std::string& box)
 {
-    return (std::atoi(box.c_str() + 5) & 0xF) == 1 ? 2 : 1;
+    // The type's number holds the notice flag, its highest bit: beyond an int.
+    return (std::strtoul(box.c_str() + 5, nullptr, 10) & 0xF) == 1 ? 2 : 1;
 }
 
 bool holds(const std::string& text, const std::string& part)

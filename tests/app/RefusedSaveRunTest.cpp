@@ -327,7 +327,8 @@ public:
         std::string line;
         while (m_child && !m_asked && m_child->readLine(line, runLimitMs) == platform::ChildProcess::Read::Line) {
             if (line.rfind("@box ", 0) == 0) {
-                int type = std::atoi(line.c_str() + 5);
+                // The type's number holds the notice flag, its highest bit: beyond an int.
+                unsigned long type = std::strtoul(line.c_str() + 5, nullptr, 10);
                 int answer = (type & 0xF) == 1 ? 2 : 1;
                 boxes.push_back(line.substr(line.find('\t') + 1));
                 if (m_log)

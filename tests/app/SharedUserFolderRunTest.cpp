@@ -83,6 +83,88 @@ std::unique_ptr<platform::ChildProcess> startCopy(
     return child;
 }
 
+// A driver of a copy fed its script a line at a time, as the feed's protocol asks: each line is
+// given when the copy asks for its next action or a box's answer; a notice (a box whose type holds
+// the notice flag) is answered with its OK, and every box the copy told of is kept.
+class Driver {
+public:
+    explicit Driver(platform::ChildProcess& copy)
+        : m_copy(copy)
+    {
+    }
+
+    // Gives the lines, each once the copy asks for one; false when the copy asks no more.
+    bool feed(const std::string& script)
+    {
+        std::istringstream lines(script);
+        for (std::string line; std::getline(lines, line); m_asked = false)
+            if (!awaitAsked() || !m_copy.writeLine(line))
+                return false;
+        return true;
+    }
+
+    // Waits until the copy asks for its next line, having taken those given: the next feed's
+    // first line answers it. False when the copy asks no more.
+    bool awaitAsked()
+    {
+        m_asked = m_asked || asked();
+        return m_asked;
+    }
+
+    // Ends the input, and keeps what the copy told until it ended; its exit status.
+    int finish()
+    {
+        m_copy.closeInput();
+        std::string line;
+        while (m_copy.readLine(line, runLimitMs) == platform::ChildProcess::Read::Line)
+            keep(line);
+        return m_copy.finish(runLimitMs);
+    }
+
+    // The "@box TYPE CAPTION<tab>TEXT" lines the copy wrote.
+    const std::vector<std::string>& boxes() const { return m_boxes; }
+
+private:
+    // Reads until the copy asks for a line that is not a notice's OK.
+    bool asked()
+    {
+        std::string line;
+        while (m_copy.readLine(line, runLimitMs) == platform::ChildProcess::Read::Line) {
+            if (!keep(line))
+                continue;
+            // Why: the notice flag is the type's highest bit.
+            bool notice = line.rfind("@box ", 0) == 0 && (std::stoul(line.substr(5)) & 0x80000000u);
+            if (!notice)
+                return true;
+            if (!m_copy.writeLine("answer 1"))
+                return false;
+        }
+        return false;
+    }
+
+    // Keeps a box; whether the line asks for one (a prompt).
+    bool keep(const std::string& line)
+    {
+        if (line.rfind("@box ", 0) == 0)
+            m_boxes.push_back(line);
+        return line.rfind("@box ", 0) == 0 || line.rfind("@ready ", 0) == 0;
+    }
+
+    platform::ChildProcess& m_copy;
+    std::vector<std::string> m_boxes;
+    bool m_asked = false;
+};
+
+// The box lines that hold `part`.
+std::string boxesHolding(const std::vector<std::string>& boxes, const std::string& part)
+{
+    std::string found;
+    for (const std::string& box : boxes)
+        if (box.find(part) != std::string::npos)
+            found += box + "\n";
+    return found;
+}
+
 // Runs a copy to its end; its exit status.
 int runCopy(const fs::path& root, const fs::path& user, const std::string& name, const std::string& script,
     const std::vector<std::string>& words = {})
@@ -319,7 +401,8 @@ std::string savedGame(const std::string& games, const std::string& code)
 
 // Two copies offer to keep their games under the same code (headless runs draw their codes alike),
 // and both keep them: the first copy's game stays under its code, and the second's goes under a
-// code the file does not hold, which its reader is told; no game replaces another.
+// code the file does not hold, which its reader is told, and the driver that feeds it its script;
+// no game replaces another.
 TEST_F(SharedUserFolder, AResumeCodeAnotherCopySavedFirstIsNeverReplaced)
 {
     makeUserFile(root.path(), user / "Jogo.DTT",
@@ -327,25 +410,16 @@ TEST_F(SharedUserFolder, AResumeCodeAnotherCopySavedFirstIsNeverReplaced)
     auto first = startCopy(root.path(), user, "first", "-");
     auto second = startCopy(root.path(), user, "second", "-");
     ASSERT_TRUE(first && second);
-    std::string asked;
     // Each copy's lines given as it asks for them: once it asks for the last, it has taken the
     // ones before.
-    auto feed = [&](platform::ChildProcess& copy, const std::string& name, const std::string& script) {
-        for (const std::string& line : linesOf(script)) {
-            ASSERT_EQ(copy.readLine(asked, runLimitMs), platform::ChildProcess::Read::Line)
-                << qel::test::fileText(root / (name + ".err"));
-            ASSERT_TRUE(copy.writeLine(line));
-        }
-    };
+    Driver firstDriver(*first), secondDriver(*second);
     // Both offers open, then each copy keeps its game in turn.
-    feed(*first, "first", gameLeft("ABCD"));
-    feed(*second, "second", gameLeft("WXYZ"));
-    feed(*first, "first", gameKept);
-    first->closeInput();
-    ASSERT_EQ(first->finish(runLimitMs), 0) << qel::test::fileText(root / "first.err");
-    feed(*second, "second", gameKept);
-    second->closeInput();
-    ASSERT_EQ(second->finish(runLimitMs), 0) << qel::test::fileText(root / "second.err");
+    ASSERT_TRUE(firstDriver.feed(gameLeft("ABCD"))) << qel::test::fileText(root / "first.err");
+    ASSERT_TRUE(secondDriver.feed(gameLeft("WXYZ"))) << qel::test::fileText(root / "second.err");
+    ASSERT_TRUE(firstDriver.feed(gameKept)) << qel::test::fileText(root / "first.err");
+    ASSERT_EQ(firstDriver.finish(), 0) << qel::test::fileText(root / "first.err");
+    ASSERT_TRUE(secondDriver.feed(gameKept)) << qel::test::fileText(root / "second.err");
+    ASSERT_EQ(secondDriver.finish(), 0) << qel::test::fileText(root / "second.err");
 
     const std::string games = dump(user / "Jogo.DTT");
     EXPECT_EQ(savedGame(games, "ABCD"), "10 40 ") << games;
@@ -362,6 +436,10 @@ TEST_F(SharedUserFolder, AResumeCodeAnotherCopySavedFirstIsNeverReplaced)
     EXPECT_TRUE(holds(told, "senha AOFV por outra c\xC3\xB3pia")) << told;
     EXPECT_NE(code, "AOFV");
     EXPECT_EQ(savedGame(games, code), "20 90 ") << code << "\n" << games;
+    // The second copy's driver is told the code in the notice's box line, the first's nothing.
+    EXPECT_EQ(boxesHolding(firstDriver.boxes(), "senha"), "");
+    std::string toldDriver = boxesHolding(secondDriver.boxes(), "A sua foi salva com a senha " + code + ":");
+    EXPECT_EQ(toldDriver.rfind("@box 2147483696 ", 0), 0u) << toldDriver;
 }
 
 // A copy with a window beside a headless one, both offering to keep the same game at once: the
@@ -1106,8 +1184,9 @@ std::string searchEntry(const std::string& searches, const std::string& name)
 
 // Two copies save a new search under the name the criteria dialog offers, the later one's dialog
 // opened before the earlier's save: the earlier copy's search stays as it saved it, and the
-// later's is saved under the next name of its series, which the reader is told. For each of
-// the four databases, each keeping its searches in a file of its own.
+// later's is saved under the next name of its series, which the reader is told, and the driver
+// that feeds the later copy its script is told too. For each of the four databases, each keeping
+// its searches in a file of its own.
 TEST_F(SharedUserFolder, ASearchNameAnotherCopySavedFirstIsNeverReplaced)
 {
     for (const SearchDatabase& database : searchDatabases) {
@@ -1116,34 +1195,29 @@ TEST_F(SharedUserFolder, ASearchNameAnotherCopySavedFirstIsNeverReplaced)
         const fs::path file = user / database.file;
         auto later = startCopy(root.path(), user, "later-" + tag, "-");
         ASSERT_TRUE(later);
-        const std::string opened = newSearchOf(database);
-        const size_t openLines = linesOf(opened).size();
-        std::string asked;
-        std::string earlier;
-        size_t fed = 0;
-        for (const std::string& line : linesOf(opened + fieldSaved(database.densityRow) + searchLeft)) {
-            ASSERT_EQ(later->readLine(asked, runLimitMs), platform::ChildProcess::Read::Line)
-                << qel::test::fileText(root / ("later-" + tag + ".err"));
-            // Its dialog open, the other copy saves a search of the same name first.
-            if (fed++ == openLines) {
-                const std::string name = "earlier-" + tag;
-                ASSERT_EQ(runCopy(root.path(), user, name,
-                              newSearchOf(database) + fieldSaved(database.areaRow) + "answer 1\n" + searchLeft),
-                    0)
-                    << qel::test::fileText(root / (name + ".err"));
-                earlier = dump(file);
-                ASSERT_TRUE(holds(searchEntry(earlier, "Minha Pesquisa"), "\"\\xc1rea\"")) << earlier;
-            }
-            ASSERT_TRUE(later->writeLine(line));
-        }
-        later->closeInput();
-        EXPECT_EQ(later->finish(runLimitMs), 0) << qel::test::fileText(root / ("later-" + tag + ".err"));
+        Driver driver(*later);
+        ASSERT_TRUE(driver.feed(newSearchOf(database)) && driver.awaitAsked())
+            << qel::test::fileText(root / ("later-" + tag + ".err"));
+        // Its dialog open, the other copy (a script run from a file) saves a search of the same
+        // name first.
+        const std::string name = "earlier-" + tag;
+        ASSERT_EQ(runCopy(root.path(), user, name,
+                      newSearchOf(database) + fieldSaved(database.areaRow) + "answer 1\n" + searchLeft),
+            0)
+            << qel::test::fileText(root / (name + ".err"));
+        std::string earlier = dump(file);
+        ASSERT_TRUE(holds(searchEntry(earlier, "Minha Pesquisa"), "\"\\xc1rea\"")) << earlier;
+        EXPECT_TRUE(driver.feed(fieldSaved(database.densityRow) + searchLeft));
+        EXPECT_EQ(driver.finish(), 0) << qel::test::fileText(root / ("later-" + tag + ".err"));
         std::string searches = dump(file);
         EXPECT_EQ(searchEntry(searches, "Minha Pesquisa"), searchEntry(earlier, "Minha Pesquisa")) << searches;
         EXPECT_TRUE(holds(searchEntry(searches, "Minha Pesquisa 1"), "\"Densidade demogr\\xe1fica\"")) << searches;
         std::string boxes = qel::test::fileText(root / ("shots-later-" + tag) / "boxes.txt");
         EXPECT_TRUE(holds(boxes, "salva como \"Minha Pesquisa 1\"")) << boxes;
         EXPECT_FALSE(holds(boxes, "\"Minha Pesquisa\" foi salva")) << boxes;
+        // The driver is told the name too, in the notice's box line (OK its one button).
+        std::string told = boxesHolding(driver.boxes(), "salva como \"Minha Pesquisa 1\"");
+        EXPECT_EQ(told.rfind("@box 2147483696 ", 0), 0u) << told;
     }
 }
 

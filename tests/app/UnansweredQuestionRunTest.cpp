@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -159,8 +160,9 @@ void expectBothKept(const Folder& folder)
     EXPECT_EQ(errors.find("\"Minha Pesquisa\" foi salva"), std::string::npos) << errors;
 }
 
-// A run fed the steps on its standard input, each line once the program asks for it ("@ready"),
-// until it asks for the line after the last: the question shows.
+// A run fed the steps on its standard input, each line once the program asks for it ("@ready",
+// or a notice's "@box", which leaves a line other than its answer for after it), until it asks
+// for the line after the last: the question shows.
 void feedToTheQuestion(const Folder& folder, std::unique_ptr<platform::ChildProcess>& child)
 {
     child = folder.start({ "--headless", "--script", "-", "--screens", folder.shots().string() });
@@ -168,7 +170,9 @@ void feedToTheQuestion(const Folder& folder, std::unique_ptr<platform::ChildProc
     auto asked = [&] {
         std::string line;
         while (child->readLine(line, limitMs) == platform::ChildProcess::Read::Line) {
-            if (line.rfind("@ready", 0) == 0)
+            // Why: the notice flag is the type's highest bit.
+            if (line.rfind("@ready", 0) == 0
+                || (line.rfind("@box ", 0) == 0 && (std::strtoul(line.c_str() + 5, nullptr, 10) & 0x80000000u)))
                 return true;
         }
         return false;

@@ -361,8 +361,8 @@ RunOutcome ProgramRun::finish()
         for (const auto& [file, dump] : dumpedUserFiles(m_place.qelc, std::filesystem::path(m_user)))
             if (!dump)
                 outcome.unreadableUserFiles.push_back(file);
-    // The boxes that take no answer (notices) are listed only in the screens' folder, with every
-    // other box.
+    // Every box the run showed was told to the explorer, a notice too, but for those shown once
+    // it no longer read (after a signal, or the input's end): the screens' folder lists them all.
     outcome.boxTexts = m_boxTexts;
     if (m_conditions.screens) {
         outcome.boxTexts.clear();

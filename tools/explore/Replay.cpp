@@ -140,12 +140,10 @@ RunOutcome replayAndQuit(const ProgramPlace& place, const ScriptCase& script, bo
 
 TogetherOutcome replayTogether(const ProgramPlace& place, const ScriptCase& script)
 {
-    // With their screens' folders: the notices a copy was given (a save under another name)
-    // are listed only there.
-    RunConditions own;
-    own.screens = true;
-    ProgramRun first(place, script.words, script.intro, own);
-    RunConditions beside = own;
+    // The notices a copy was given (a save under another name) are among the boxes it asked the
+    // explorer to answer.
+    ProgramRun first(place, script.words, script.intro);
+    RunConditions beside;
     beside.userFolder = first.userFolder();
     ProgramRun second(place, script.words, script.intro, beside);
     ProgramRun* runs[] = { &first, &second };

@@ -5,6 +5,7 @@
 #include "tools/explore/TwoAnswers.h"
 
 #include "platform/sys/Cp1252.h"
+#include "platform/window/Messages.h"
 
 #include <algorithm>
 #include <chrono>
@@ -321,8 +322,11 @@ void RunPlay::answerBox(const Request& request)
     m_comparing.reset();
     m_delayed.clear();
     m_onlyStepsSince = m_stepped = m_lastActionOnePress = false;
-    // While the run ends, the quit is confirmed; before, each button in turn.
-    int answer = m_ending > 0 ? m_endingAnswers.answer(request) : m_chooser.answer(request.boxType);
+    // While the run ends, the quit is confirmed; before, each button in turn. A notice has its OK
+    // alone.
+    int answer = m_ending > 0                          ? m_endingAnswers.answer(request)
+        : (request.boxType & platform::MB_NOTICE) != 0 ? platform::IDOK
+                                                       : m_chooser.answer(request.boxType);
     send("answer " + std::to_string(answer));
 }
 

@@ -115,6 +115,33 @@ TEST(Headless, ANoticeIsTakenAsReadAndLeavesTheScriptsAnswerToTheNextBox)
     EXPECT_TRUE(app.h.headless->scriptFinished());
 }
 
+TEST(Headless, AFedRunTellsItsDriverEveryNoticeWhichTakesItsOkAndLeavesOtherLines)
+{
+    // The first notice answered by its OK; the second met by an answer meant for the box after
+    // it, which stays for that box as it would in a script file.
+    std::string input = "key A\nanswer 1\nanswer 6\nkey B\nanswer 7\n";
+    std::FILE* in = fmemopen(input.data(), input.size(), "r");
+    std::FILE* out = std::tmpfile();
+    ASSERT_TRUE(in && out);
+    BoxApp app;
+    app.noticeFirst = true;
+    app.h.headless->setScriptFeed(in, out);
+    EXPECT_EQ(app.h.run(), 0);
+    EXPECT_EQ(app.answers, (std::vector<int> { IDOK, IDYES, IDOK, IDNO }));
+    std::string said(4096, '\0');
+    std::rewind(out);
+    said.resize(std::fread(said.data(), 1, said.size(), out));
+    std::fclose(in);
+    std::fclose(out);
+    EXPECT_EQ(said,
+        "@ready 0\n"
+        "@box 2147483648 Velarim\tDamaged\n"
+        "@box 4 Velarim\tSave \"a\xC3\xA7\xC3\xA3o\"?\n"
+        "@ready 0\n"
+        "@box 2147483648 Velarim\tDamaged\n"
+        "@ready 0\n");
+}
+
 TEST(Headless, RunsThatCannotGoOnStop)
 {
     struct Case {
