@@ -23,12 +23,13 @@ struct Names final : SearchNames {
 };
 
 struct Texts final : SearchEntryTexts {
-    bool entryTexts(int32_t listId, std::string& heading, std::string& text) override
+    bool entryTexts(int32_t listId, std::string& heading, std::string& text, std::string& seeAlso) override
     {
         if (listId % 5 == 0)
             return false;
         heading = "Rio Janeiro";
         text = "{\\b S\xE3o Paulo} e rio janeiro (" + std::to_string(listId) + ")";
+        seeAlso = listId % 2 ? "{\\uldb Rio}!\\{jump:VerbeteForm;rio\\}" : "";
         return true;
     }
 };

@@ -1,5 +1,6 @@
 #include "app/reference/SearchEngine.h"
 
+#include "app/reference/records/EntryRecords.h"
 #include "app/reference/records/SearchFold.h"
 #include "framework/richtext/PlainText.h"
 #include "framework/richtext/RtfParser.h"
@@ -124,9 +125,11 @@ bool SearchEntryTexts::holdsPhrase(int32_t listId, const LowerCasedPhrase& phras
 {
     std::string heading;
     std::string text;
-    if (!entryTexts(listId, heading, text))
+    std::string seeAlso;
+    if (!entryTexts(listId, heading, text, seeAlso))
         return false;
-    return phrase.in(heading) || phrase.in(searchShownText(text));
+    return phrase.in(heading) || phrase.in(searchShownText(text))
+        || (!seeAlso.empty() && phrase.in(searchShownText(entrySeeAlsoLine(seeAlso))));
 }
 
 SearchEngine::SearchEngine(SearchKeywords& keywords, SearchNames& names, SearchEntryTexts& entries,

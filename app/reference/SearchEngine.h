@@ -6,7 +6,7 @@
 // ("(rio janeiro)"). Each lookup names archive items; each item is a posting list of packed ids
 // (section bit << 16 | number within the section). Terms combine as a union, a group's words as an
 // intersection; a group of several words then keeps only the entries whose texts, as their pages
-// show them, hold the phrase.
+// show them ("see also" line included, as the keyword files index it), hold the phrase.
 // The result keeps the ids the name list names, filtered by section and sorted by name, in the
 // order of the entries' index; the timeline's events among them come in the timeline's order.
 //
@@ -55,21 +55,22 @@ private:
     std::vector<uint8_t> m_anchorBytes; // the bytes whose lower case is that letter
 };
 
-// The text an entry's page shows for its rich text, as a phrase is looked for in it: the rich-text
-// reader's plain text of it (PlainText.h), read as the page's text view reads it, so a link
+// The text an entry's page shows for a rich text, as a phrase is looked for in it: the rich-text
+// reader's plain text of it (PlainText.h), read as the page's text views read it, so a link
 // gives its words and no target, and the codes and what the reader drops give nothing.
 std::string searchShownText(std::string_view richText);
 
 class SearchEntryTexts {
 public:
     virtual ~SearchEntryTexts() = default;
-    // The heading and the text (rich text) of the entry with that list id; false when there is no
-    // such entry.
-    virtual bool entryTexts(int32_t listId, std::string& heading, std::string& text) = 0;
-    // True when the entry's heading or the text its page shows (searchShownText), lower-cased,
-    // holds the phrase (lower-cased); false when there is no such entry. This form reads both
-    // through entryTexts; a source that can look into its records in place answers the same
-    // without copying them.
+    // The heading, the text (rich text) and the "see also" line (rich text, empty for none) of the
+    // entry with that list id; false when there is no such entry.
+    virtual bool entryTexts(int32_t listId, std::string& heading, std::string& text, std::string& seeAlso) = 0;
+    // True when the entry's heading, the text its page shows (searchShownText) or the "see also"
+    // line as its page shows it (entrySeeAlsoLine, EntryRecords.h), lower-cased, holds the phrase
+    // (lower-cased); false when there is no such entry. A phrase is never found across two of
+    // them. This form reads them through entryTexts; a source that can look into its records in
+    // place answers the same without copying them.
     virtual bool holdsPhrase(int32_t listId, const LowerCasedPhrase& phrase);
 };
 
@@ -118,8 +119,8 @@ public:
     // The ascending union of the terms.
     std::vector<int32_t> combine(const std::vector<Term>& terms);
     static std::vector<int32_t> filterBySection(const std::vector<int32_t>& ids, int32_t mask);
-    // The ids of entries whose shown text or heading holds the query's phrase (lower-cased, not
-    // folded).
+    // The ids of entries whose heading, shown text or shown "see also" line holds the query's
+    // phrase (lower-cased, not folded): SearchEntryTexts::holdsPhrase.
     std::vector<int32_t> filterByPhrase(const std::vector<int32_t>& ids, const std::string& query);
     // The phrase of a query: the text of its first parenthesised group, without the parentheses.
     static std::string phraseOf(const std::string& query);

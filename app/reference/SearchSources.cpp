@@ -3,6 +3,7 @@
 #include "app/reference/records/EntryRecords.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
 #include "recdb/index/IndexObject.h"
 
@@ -39,7 +40,7 @@ int32_t EntryRecordTexts::recordOf(int32_t listId)
     return record.payload();
 }
 
-bool EntryRecordTexts::entryTexts(int32_t listId, std::string& heading, std::string& text)
+bool EntryRecordTexts::entryTexts(int32_t listId, std::string& heading, std::string& text, std::string& seeAlso)
 {
     int32_t record = recordOf(listId);
     if (record < 0)
@@ -47,6 +48,10 @@ bool EntryRecordTexts::entryTexts(int32_t listId, std::string& heading, std::str
     qelValue entry = qelArchiveOf(m_entries)->get(record);
     heading = sourceTextOf(qelGet(entry, entryrecord::headingElement));
     text = sourceTextOf(qelGet(entry, entryrecord::textElement));
+    // A record too short to hold the line has none, as the page shows it.
+    qelListObject* list = qelListObjectOf(entry);
+    seeAlso = list && list->count > entryrecord::seeAlsoElement ? sourceTextOf(qelGet(entry, entryrecord::seeAlsoElement))
+                                                                : std::string();
     return true;
 }
 
@@ -61,9 +66,15 @@ bool EntryRecordTexts::holdsPhrase(int32_t listId, const LowerCasedPhrase& phras
     if (qelArchiveOf(m_entries)->itemBytes(record, bytes)
         && qelReadEncodedList(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), m_elements)
         && m_elements.size() > size_t(std::max(entryrecord::textElement, entryrecord::headingElement))) {
-        // An element that is not a string reads as an empty text, as in entryTexts.
-        return phrase.in(m_elements[entryrecord::headingElement].text)
-            || phrase.in(searchShownText(m_elements[entryrecord::textElement].text));
+        // An element that is not a string reads as an empty text, and one past the record's end
+        // as none, as in entryTexts.
+        if (phrase.in(m_elements[entryrecord::headingElement].text)
+            || phrase.in(searchShownText(m_elements[entryrecord::textElement].text)))
+            return true;
+        if (m_elements.size() <= size_t(entryrecord::seeAlsoElement))
+            return false;
+        std::string_view seeAlso = m_elements[entryrecord::seeAlsoElement].text;
+        return !seeAlso.empty() && phrase.in(searchShownText(entrySeeAlsoLine(std::string(seeAlso))));
     }
     return SearchEntryTexts::holdsPhrase(listId, phrase);
 }

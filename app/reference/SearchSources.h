@@ -2,7 +2,7 @@
 
 // The search's names and entry texts read straight from open content files: the general name
 // list (packed id in decimal -> "Section: title") and the entries' list-id index with their
-// archive (element 1 the heading, element 4 the text). The dialog reaches the same files through
+// archive (element 1 the heading, element 4 the text, element 5 the "see also" line). The dialog reaches the same files through
 // the database lists; these serve where there are none (the benchmark).
 
 #include "app/reference/SearchEngine.h"
@@ -35,7 +35,7 @@ public:
         : m_opener(std::move(opener))
     {
     }
-    bool entryTexts(int32_t listId, std::string& heading, std::string& text) override;
+    bool entryTexts(int32_t listId, std::string& heading, std::string& text, std::string& seeAlso) override;
     // Looks at the heading and text in the record's stored bytes, in place; a record that does
     // not read so is decoded as entryTexts does.
     bool holdsPhrase(int32_t listId, const LowerCasedPhrase& phrase) override;

@@ -325,7 +325,7 @@ void VerbeteForm::draw()
         if (seeAlso.isString() && qelCount(seeAlso) > 0) {
             view->setProperty("Hidden", qelFalse);
             qelPerformAction(seeAlsoView, "Initialize");
-            qelPerform(seeAlsoView, "SetText", "(Veja Tamb\xE9m: " + seeAlso + ")");
+            qelPerform(seeAlsoView, "SetText", stringValue(entrySeeAlsoLine(entryTextOf(seeAlso))));
         } else {
             view->setProperty("Hidden", qelTrue);
         }

@@ -12,3 +12,8 @@ std::string entryShownHeading(const std::string& heading, const std::string& nam
         shown.pop_back();
     return shown.empty() ? name : shown;
 }
+
+std::string entrySeeAlsoLine(const std::string& seeAlso)
+{
+    return seeAlso.empty() ? std::string() : "(Veja Tamb\xE9m: " + seeAlso + ")";
+}

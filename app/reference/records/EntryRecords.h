@@ -52,3 +52,7 @@ std::string entryCategoryKey(int32_t subcategory);
 // in braces ("Abolição da escravatura {1888}" gives "Abolição da escravatura"); the entry's name
 // when nothing is left.
 std::string entryShownHeading(const std::string& heading, const std::string& name);
+
+// The rich text the entry page's "see also" view shows for the record's "see also" line:
+// "(Veja Também: " the line ")"; empty when the entry has none (the view is hidden).
+std::string entrySeeAlsoLine(const std::string& seeAlso);

@@ -261,10 +261,12 @@ std::string pageTextLaidOut(const qelValue& text)
 
 } // namespace
 
-// A phrase in parentheses is looked for in the entry's text as its page shows it: "A capital Ã©
-// BrasÃ­lia", "AmÃ©rica do Sul ocupa" (a link between the words in the stored text) are found, and
-// the codes of the stored text ("uldb") are not. Every entry the search lists holds the phrase in
-// its laid-out page or its heading, and every entry whose page holds it is listed.
+// A phrase in parentheses is looked for in the entry's text as its page shows it: "A capital é
+// Brasília", "América do Sul ocupa" (a link between the words in the stored text) are found, and
+// the codes of the stored text ("uldb") are not; and in the "see also" line under the text, as the
+// page shows it ("(Veja Também: Tarsila do Amaral)" on Portinari's page, whose word "tarsila" the
+// word search finds). Every entry the search lists holds the phrase in its laid-out text, its
+// laid-out "see also" line or its heading, and every entry whose page holds it is listed.
 TEST(AlmanacSearch, APhraseIsFoundInTheTextAsThePageShowsIt)
 {
     qelInstallDisplayMakers();
@@ -272,6 +274,7 @@ TEST(AlmanacSearch, APhraseIsFoundInTheTextAsThePageShowsIt)
         int32_t packedId;
         std::string heading;
         std::string page;
+        std::string seeAlso; // the "see also" view's text laid out; empty when the page hides it
     };
     std::vector<Entry> entries;
     {
@@ -279,10 +282,18 @@ TEST(AlmanacSearch, APhraseIsFoundInTheTextAsThePageShowsIt)
         ASSERT_EQ(records.type(), QEL_ARCHIVE_TYPE);
         for (int32_t r = 0; r < qelCount(records); ++r) {
             qelValue record = qelGet(records, r);
+            qelValue seeAlso = qelGet(record, entryrecord::seeAlsoElement);
+            // The page's "see also" view, shown for a line that is not empty: "(Veja Também: ", the
+            // line, ")".
+            std::string seeAlsoShown;
+            if (seeAlso.isString() && qelCount(seeAlso) > 0) {
+                std::string line = "(Veja Tamb\xE9m: " + std::string(qelCString(seeAlso), size_t(qelCount(seeAlso))) + ")";
+                seeAlsoShown = pageTextLaidOut(qelStringValueN(line.data(), int32_t(line.size())));
+            }
             entries.push_back({ searchid::packedId(searchid::entriesSection,
                                     qelIntValue(qelGet(record, entryrecord::listIdElement))),
                 lowerCased(qelCString(qelGet(record, entryrecord::headingElement))),
-                pageTextLaidOut(qelGet(record, entryrecord::textElement)) });
+                pageTextLaidOut(qelGet(record, entryrecord::textElement)), seeAlsoShown });
         }
     }
     ASSERT_GT(entries.size(), 50u);
@@ -301,13 +312,16 @@ TEST(AlmanacSearch, APhraseIsFoundInTheTextAsThePageShowsIt)
         { "(jump verbeteform)", "jump verbeteform", nullptr },
         { "(rio de janeiro)", "rio de janeiro", "Verbetes: Brasil" },
         { "(capital \xE9)", "capital \xE9", "Verbetes: Acre" },
-        // Not folded: the page's "Ã©" is no "e".
+        // Not folded: the page's "é" is no "e".
         { "(capital e brasilia)", "capital e brasilia", nullptr },
+        // The "see also" line: Portinari's text never names Tarsila, the line under it does.
+        { "(tarsila do amaral)", "tarsila do amaral", "Verbetes: Portinari" },
     };
     for (const Case& c : cases) {
         std::set<int32_t> expected;
         for (const Entry& entry : entries)
-            if (entry.page.find(c.phrase) != std::string::npos || entry.heading.find(c.phrase) != std::string::npos)
+            if (entry.page.find(c.phrase) != std::string::npos || entry.seeAlso.find(c.phrase) != std::string::npos
+                || entry.heading.find(c.phrase) != std::string::npos)
                 expected.insert(entry.packedId);
         std::vector<int32_t> found = search.find(c.query);
         EXPECT_EQ(std::set<int32_t>(found.begin(), found.end()), expected) << c.query;
@@ -320,4 +334,10 @@ TEST(AlmanacSearch, APhraseIsFoundInTheTextAsThePageShowsIt)
             EXPECT_TRUE(found.empty()) << c.query;
         }
     }
+
+    // The word alone finds the same page: the keyword files index its "see also" line.
+    std::vector<std::string> rows;
+    for (int32_t id : search.find("tarsila"))
+        rows.push_back(search.names.nameOf(id));
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "Verbetes: Portinari"), rows.end());
 }

@@ -23,13 +23,14 @@
 
 namespace {
 
-// The phrase filter's answer from the fully decoded texts: the heading, and the text as its page
-// shows it.
+// The phrase filter's answer from the fully decoded texts: the heading, the text as its page
+// shows it and the "see also" line as its page shows it, each on its own.
 bool decodedHolds(EntryRecordTexts& entries, int32_t listId, const std::string& phrase)
 {
     std::string heading;
     std::string text;
-    if (!entries.entryTexts(listId, heading, text))
+    std::string seeAlso;
+    if (!entries.entryTexts(listId, heading, text, seeAlso))
         return false;
     auto lower = [](std::string s) {
         for (char& c : s)
@@ -37,7 +38,8 @@ bool decodedHolds(EntryRecordTexts& entries, int32_t listId, const std::string& 
         return s;
     };
     return lower(searchShownText(text)).find(phrase) != std::string::npos
-        || lower(heading).find(phrase) != std::string::npos;
+        || lower(heading).find(phrase) != std::string::npos
+        || (!seeAlso.empty() && lower(searchShownText(entrySeeAlsoLine(seeAlso))).find(phrase) != std::string::npos);
 }
 
 // Both answers for every entry and phrase, with the errors each reported.
@@ -160,6 +162,11 @@ TEST(EntryRecordTexts, RecordsOfEveryShapeAnswerAsTheirDecoding)
     EXPECT_TRUE(entries.holdsPhrase(2, LowerCasedPhrase("in rio de")));
     EXPECT_TRUE(entries.holdsPhrase(9, LowerCasedPhrase("no rio")));
     EXPECT_FALSE(entries.holdsPhrase(9, LowerCasedPhrase("old")));
+    // The "see also" line as the page shows it, "(Veja Também: veja)", and never a phrase that
+    // runs from the text into it.
+    EXPECT_TRUE(entries.holdsPhrase(1, LowerCasedPhrase("(veja tamb\xE9m: veja)")));
+    EXPECT_FALSE(entries.holdsPhrase(1, LowerCasedPhrase("beira-mar (veja")));
+    EXPECT_FALSE(entries.holdsPhrase(1, LowerCasedPhrase("{\\i veja}")));
 }
 
 TEST(LowerCasedPhrase, FindsWhatLowerCasingTheTextAndSearchingFinds)

@@ -92,13 +92,14 @@ public:
 
 class Entries final : public SearchEntryTexts {
 public:
-    bool entryTexts(int32_t listId, std::string& heading, std::string& text) override
+    bool entryTexts(int32_t listId, std::string& heading, std::string& text, std::string& seeAlso) override
     {
         ++reads;
         for (const Item& item : items())
             if ((item.id >> 16) == 64 && (item.id & 0xFFFF) == listId && item.entryRecord) {
                 heading = item.heading;
                 text = item.text;
+                seeAlso.clear();
                 return true;
             }
         return false;
