@@ -4,23 +4,25 @@
 // articles), scaled down to 1,000 and 10,000 items and up to 100,000, over a vocabulary of 60,000
 // words drawn with a Zipf distribution. The corpus goes through the
 // project's keyword writer into "KeyWord.idx"/"KeyWord.dat", with a general name list, an entry
-// list-id index and an entry archive, as the disk builder writes them; FTS5 gets the same rows
+// list-id index, an entry archive and the entries' shown texts, as the disk builder writes them;
+// FTS5 gets the same rows
 // (the words as the writer reads them, the packed id, the section and the lower-cased name).
 //
 // Each query ends in a list sorted by name: ours by the search's own sort (which then puts the
 // timeline's events in their own order), FTS5's by ORDER BY with a collation that compares as
 // the search's names do. Before timing, each query's results are compared as sets. The phrase
-// query is "(rio janeiro)" (entries holding both words and then the phrase) against FTS5's
-// phrase "rio janeiro" over entries. The goal: "*" over 100,000 items, every item sorted by
-// name, no slower than FTS5.
+// query is "(rio janeiro)" (entries holding both words and then the phrase in what their pages
+// show, read from the shown texts the disk builder writes beside the keyword files) against
+// FTS5's phrase "rio janeiro" over entries. The goals: "*" over 100,000 items, every item sorted
+// by name, no slower than FTS5; the phrase query no slower than FTS5 at every size.
 //
 //   search_bench [runs] [items...]   runs per query (default 15); corpus sizes (default 1000
 //                                    10000 25500 100000)
 
 #include "app/reference/KeywordFiles.h"
-#include "app/reference/records/KeywordWriter.h"
 #include "app/reference/SearchEngine.h"
 #include "app/reference/SearchSources.h"
+#include "app/reference/records/KeywordWriter.h"
 #include "bench/GoalLine.h"
 #include "bench/Usage.h"
 #include "framework/runtime/Archive.h"
@@ -177,6 +179,12 @@ OurSide writeOurFiles(const Corpus& corpus, const std::string& folder)
             qelIndexObjectOf(listIds)->put(qelValue(item.id & 0xFFFF), qelValue(record++));
         }
         qelArchiveOf(entries)->flush();
+        // What each entry's page shows, item n for record n, as the disk builder writes it.
+        std::remove((folder + "/KeyWord.pag").c_str());
+        qelValue shown = qelCreateArchive(qelValue((folder + "/KeyWord.pag").c_str()), record + 1);
+        for (int32_t n = 0; n < record; ++n)
+            qelArchiveOf(shown)->add(entryShownTextsItem(qelGet(entries, n)));
+        qelArchiveOf(shown)->flush();
     }
     OurSide side;
     side.folder = folder;
@@ -293,9 +301,10 @@ bool runSize(int32_t size, int runs)
     KeywordFiles keywords(qelOpenIndex(qelValue((folder + "/KeyWord.idx").c_str()), 0, 0),
         qelOpenArchive(qelValue((folder + "/KeyWord.dat").c_str()), 0));
     // The entry files open at the first phrase search and stay open, as the dialog keeps them.
-    EntryRecordTexts entries([&ours](qelValue& listIds, qelValue& records) {
+    EntryRecordTexts entries([&ours](qelValue& listIds, qelValue& records, qelValue& shown) {
         listIds = qelOpenIndex(qelValue((ours.folder + "/VDBLstID.IDX").c_str()), 0, 0);
         records = qelOpenArchive(qelValue((ours.folder + "/Verbetes.DAT").c_str()), 0);
+        shown = qelOpenArchive(qelValue((ours.folder + "/KeyWord.pag").c_str()), 0);
     });
     const std::string order = " ORDER BY name COLLATE SIGNED";
     const std::string common = corpus.vocabulary[2];
@@ -316,6 +325,7 @@ bool runSize(int32_t size, int runs)
 
     bool same = true;
     double everythingRatio = 0;
+    double phraseRatio = 0;
     std::printf("\n%-16s %8s %12s %12s %12s %12s %8s\n", "query", "items", "ours med", "ours p95", "fts5 med",
         "fts5 p95", "ratio");
     for (const Query& query : queries) {
@@ -335,10 +345,16 @@ bool runSize(int32_t size, int runs)
             t1.median, t1.p95, t2.median, t2.p95, t1.median / t2.median);
         if (query.ours == "*")
             everythingRatio = t1.median / t2.median;
+        if (query.ours == "(rio janeiro)")
+            phraseRatio = t1.median / t2.median;
     }
     // Why 100,000 items: the largest corpus, where the sort by name of every item weighs most.
     if (size == 100000 && everythingRatio > 0)
         bench::printRatioGoal("\"*\" over 100000 items, ours / fts5", everythingRatio, 1);
+    // The phrase at every size: its candidates' shown texts are read at each search.
+    if (phraseRatio > 0)
+        bench::printRatioGoal(
+            ("\"(rio janeiro)\" over " + std::to_string(size) + " items, ours / fts5").c_str(), phraseRatio, 1);
     sqlite3_close(db);
     return same;
 }

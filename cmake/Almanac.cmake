@@ -18,6 +18,7 @@
 #   disk/Media/Narracao/*.wav      the screens' spoken help (content/almanac/narracao.tbl), spoken
 #                                  by espeak-ng, a build-time tool like the fonts
 #   disk/Media/KeyWord.idx, .dat   the word search's keyword files
+#   disk/Media/KeyWord.pag         what each entry's page shows, where the search looks for a phrase
 #   disk/Media/Retro.DAT, RTCatLst.DTT, RTTitulo.IDX
 #                                  the review of the year (content/almanac/data/retro.tbl)
 #   disk/Media/Retro98.DAT, RTCLst98.DTT, RTTit98.IDX
@@ -338,6 +339,13 @@ add_custom_command(OUTPUT ${QEL_ALMANAC_MEDIA}/KeyWord.idx ${QEL_ALMANAC_MEDIA}/
             ${qel_almanac_curio_tables} ${qel_almanac_data}/ltempo.tbl ${qel_retro_source}
     COMMENT "Almanac: KeyWord.idx, KeyWord.dat" VERBATIM)
 list(APPEND qel_almanac_outputs ${QEL_ALMANAC_MEDIA}/KeyWord.idx ${QEL_ALMANAC_MEDIA}/KeyWord.dat)
+
+# What each entry's page shows, read from the entries' archive as the page reads it.
+add_custom_command(OUTPUT ${QEL_ALMANAC_MEDIA}/KeyWord.pag
+    COMMAND diskbuild shown ${QEL_ALMANAC_MEDIA}
+    DEPENDS diskbuild ${QEL_ALMANAC_MEDIA}/Verbetes.DAT
+    COMMENT "Almanac: KeyWord.pag" VERBATIM)
+list(APPEND qel_almanac_outputs ${QEL_ALMANAC_MEDIA}/KeyWord.pag)
 
 # The timeline's events, checked against the era buttons of its screen, and their years beyond
 # 32 bits.

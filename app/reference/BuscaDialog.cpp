@@ -158,9 +158,13 @@ void BuscaDialog::showCount(int32_t n)
 void BuscaDialog::open(const qelValue& data)
 {
     m_keywords = std::make_unique<KeywordFiles>(KeywordFiles::openLocated());
-    m_entries = std::make_unique<EntryRecordTexts>([](qelValue& listIds, qelValue& records) {
+    m_entries = std::make_unique<EntryRecordTexts>([](qelValue& listIds, qelValue& records, qelValue& shown) {
         listIds = DBLists::instance().index("VDB_LISTID");
         records = qelOpenArchive(qelLocateFile("Verbetes", "DAT"), 0);
+        // An original disk has no shown texts: its entries' texts are read at each phrase search.
+        qelValue shownPath = qelLocateFile("KeyWord", "pag");
+        if (qelLocatedFileExists(shownPath))
+            shown = qelOpenArchive(shownPath, 0);
     });
     m_result = qelNil;
     m_selectedId = qelNil;

@@ -3,8 +3,6 @@
 #include "app/reference/records/EntryRecords.h"
 #include "app/reference/records/SearchFold.h"
 #include "framework/richtext/PlainText.h"
-#include "framework/richtext/RtfParser.h"
-#include "framework/richtext/TextView.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/CaseMap.h"
 #include "framework/runtime/Collation.h"
@@ -113,12 +111,7 @@ bool LowerCasedPhrase::in(std::string_view text) const
 
 std::string searchShownText(std::string_view richText)
 {
-    qelValue request = qelTable(4, 100, 75);
-    qelPut(request, qelValue("Type"), qelValue("RTF"));
-    qelPut(request, qelValue("Buffer"),
-        qelRtfTextBuffer(qelStringValueN(richText.data(), int32_t(richText.size())), false));
-    qelValue shown = qelPlainTextOfRuns(qelGet(qelParseRTF(request), qelValue("TextRuns")));
-    return std::string(qelCString(shown), size_t(qelCount(shown)));
+    return qelPlainTextOfRichText(richText);
 }
 
 bool SearchEntryTexts::holdsPhrase(int32_t listId, const LowerCasedPhrase& phrase)

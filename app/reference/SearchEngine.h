@@ -13,6 +13,7 @@
 // The engine keeps no state between searches. It reaches the content through four small
 // interfaces, so the dialog, the tests and the benchmark each give it their own.
 
+#include "app/reference/records/EntryShownTexts.h"
 #include "app/reference/records/SearchIds.h"
 
 #include <cstdint>
@@ -55,9 +56,8 @@ private:
     std::vector<uint8_t> m_anchorBytes; // the bytes whose lower case is that letter
 };
 
-// The text an entry's page shows for a rich text, as a phrase is looked for in it: the rich-text
-// reader's plain text of it (PlainText.h), read as the page's text views read it, so a link
-// gives its words and no target, and the codes and what the reader drops give nothing.
+// The text an entry's page shows for a rich text, as a phrase is looked for in it: the plain text
+// its text views show (qelPlainTextOfRichText, framework/richtext/PlainText.h).
 std::string searchShownText(std::string_view richText);
 
 class SearchEntryTexts {

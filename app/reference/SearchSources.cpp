@@ -18,6 +18,21 @@ std::string sourceTextOf(const qelValue& value)
 
 } // namespace
 
+qelValue entryShownTextsItem(const qelValue& record)
+{
+    qelListObject* list = qelListObjectOf(record);
+    auto element
+        = [&](int32_t n) { return list && n < list->count ? sourceTextOf(list->elementAt(n)) : std::string(); };
+    std::string text = searchShownText(element(entryrecord::textElement));
+    std::string seeAlso = element(entryrecord::seeAlsoElement);
+    if (!seeAlso.empty())
+        seeAlso = searchShownText(entrySeeAlsoLine(seeAlso));
+    qelValue item = qelMakeList(entryshown::elementCount, 100, QEL_GENERAL_LIST);
+    qelListObjectOf(item)->append(qelStringValueN(text.data(), int32_t(text.size())));
+    qelListObjectOf(item)->append(qelStringValueN(seeAlso.data(), int32_t(seeAlso.size())));
+    return item;
+}
+
 std::string IndexNames::nameOf(int32_t packedId)
 {
     qelIndexObject* index = qelIndexObjectOf(m_index);
@@ -27,8 +42,13 @@ std::string IndexNames::nameOf(int32_t packedId)
 int32_t EntryRecordTexts::recordOf(int32_t listId)
 {
     if (m_opener) {
-        m_opener(m_listIds, m_entries);
+        m_opener(m_listIds, m_entries, m_shown);
         m_opener = nullptr;
+        // Shown texts of another set of entries than these would answer for the wrong pages.
+        qelArchiveObject* shown = qelArchiveOf(m_shown);
+        qelArchiveObject* entries = qelArchiveOf(m_entries);
+        if (!shown || !entries || shown->count() != entries->count())
+            m_shown = qelNil;
     }
     qelIndexObject* index = qelIndexObjectOf(m_listIds);
     qelArchiveObject* archive = qelArchiveOf(m_entries);
@@ -55,6 +75,16 @@ bool EntryRecordTexts::entryTexts(int32_t listId, std::string& heading, std::str
     return true;
 }
 
+bool EntryRecordTexts::shownTextsOf(int32_t record)
+{
+    qelArchiveObject* shown = qelArchiveOf(m_shown);
+    std::string_view bytes;
+    return shown && shown->itemBytes(record, bytes)
+        && qelReadEncodedList(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), m_shownElements)
+        && m_shownElements.size() == size_t(entryshown::elementCount)
+        && m_shownElements[entryshown::textElement].isString && m_shownElements[entryshown::seeAlsoElement].isString;
+}
+
 bool EntryRecordTexts::holdsPhrase(int32_t listId, const LowerCasedPhrase& phrase)
 {
     int32_t record = recordOf(listId);
@@ -66,10 +96,14 @@ bool EntryRecordTexts::holdsPhrase(int32_t listId, const LowerCasedPhrase& phras
     if (qelArchiveOf(m_entries)->itemBytes(record, bytes)
         && qelReadEncodedList(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), m_elements)
         && m_elements.size() > size_t(std::max(entryrecord::textElement, entryrecord::headingElement))) {
+        if (phrase.in(m_elements[entryrecord::headingElement].text))
+            return true;
+        if (shownTextsOf(record))
+            return phrase.in(m_shownElements[entryshown::textElement].text)
+                || phrase.in(m_shownElements[entryshown::seeAlsoElement].text);
         // An element that is not a string reads as an empty text, and one past the record's end
         // as none, as in entryTexts.
-        if (phrase.in(m_elements[entryrecord::headingElement].text)
-            || phrase.in(searchShownText(m_elements[entryrecord::textElement].text)))
+        if (phrase.in(searchShownText(m_elements[entryrecord::textElement].text)))
             return true;
         if (m_elements.size() <= size_t(entryrecord::seeAlsoElement))
             return false;

@@ -25,27 +25,40 @@ private:
     qelValue m_index;
 };
 
+// The item of the entries' shown texts ("KeyWord.pag", EntryShownTexts.h) for an entry record, as
+// the disk builder writes it: the list of its text and its "see also" line as its page shows
+// them. An element of the record that is no string shows nothing.
+qelValue entryShownTextsItem(const qelValue& record);
+
 class EntryRecordTexts final : public SearchEntryTexts {
 public:
-    // Opens the list-id index (list id -> record number) and the entries archive; either may be
-    // left nil (no entries). It runs at the first entry asked for, so a search without a phrase
-    // opens neither file.
-    using Opener = std::function<void(qelValue& listIdIndex, qelValue& entries)>;
+    // Opens the list-id index (list id -> record number), the entries archive and the archive of
+    // their shown texts ("KeyWord.pag", EntryShownTexts.h); any may be left nil (no entries; no
+    // shown texts: each candidate's texts are read as its page reads them). It runs at the first
+    // entry asked for, so a search without a phrase opens none of the files.
+    using Opener = std::function<void(qelValue& listIdIndex, qelValue& entries, qelValue& shownTexts)>;
     explicit EntryRecordTexts(Opener opener)
         : m_opener(std::move(opener))
     {
     }
     bool entryTexts(int32_t listId, std::string& heading, std::string& text, std::string& seeAlso) override;
-    // Looks at the heading and text in the record's stored bytes, in place; a record that does
-    // not read so is decoded as entryTexts does.
+    // Looks at the heading in the record's stored bytes, in place, and at the shown texts in the
+    // record's item of the shown texts, in place; without that item (no such archive, one that
+    // does not hold as many items as the entries, an item that is no list of two strings) the
+    // record's texts are read as their page reads them. A record that does not read in place is
+    // decoded as entryTexts does.
     bool holdsPhrase(int32_t listId, const LowerCasedPhrase& phrase) override;
 
 private:
     // The entry's record number in the archive, or -1 when it has none.
     int32_t recordOf(int32_t listId);
+    // The shown texts of a record, in place; false when they cannot be read so.
+    bool shownTextsOf(int32_t record);
 
     Opener m_opener;
     qelValue m_listIds;
     qelValue m_entries;
+    qelValue m_shown;
     std::vector<qelEncodedElement> m_elements;
+    std::vector<qelEncodedElement> m_shownElements;
 };

@@ -1,9 +1,11 @@
 #include "framework/richtext/PlainText.h"
 
 #include "framework/richtext/RtfParser.h"
+#include "framework/richtext/TextView.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
+#include "framework/runtime/Table.h"
 
 #include <string>
 
@@ -42,4 +44,14 @@ qelValue qelPlainTextOfRuns(const qelValue& textRuns)
         }
     }
     return qelStringValueN(text.data(), int32_t(text.size()));
+}
+
+std::string qelPlainTextOfRichText(std::string_view richText)
+{
+    qelValue request = qelTable(4, 100, 75);
+    qelPut(request, qelValue("Type"), qelValue("RTF"));
+    qelPut(request, qelValue("Buffer"),
+        qelRtfTextBuffer(qelStringValueN(richText.data(), int32_t(richText.size())), false));
+    qelValue shown = qelPlainTextOfRuns(qelGet(qelParseRTF(request), qelValue("TextRuns")));
+    return std::string(qelCString(shown), size_t(qelCount(shown)));
 }

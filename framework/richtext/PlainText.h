@@ -6,4 +6,12 @@
 
 #include "framework/runtime/Value.h"
 
+#include <string>
+#include <string_view>
+
 qelValue qelPlainTextOfRuns(const qelValue& textRuns);
+
+// The plain text a text view shows for a rich text (a string): the text read as the view reads it
+// (qelRtfTextBuffer, TextView.h) and parsed, then the plain text of its runs. A link gives its
+// words and no target; the codes and what the reader drops give nothing.
+std::string qelPlainTextOfRichText(std::string_view richText);

@@ -1,14 +1,18 @@
 #include "tools/diskbuild/Keywords.h"
 
+#include "app/reference/records/EntryRecords.h"
+#include "app/reference/records/EntryShownTexts.h"
 #include "app/reference/records/KeywordWriter.h"
 #include "app/reference/records/SearchIds.h"
+#include "framework/richtext/PlainText.h"
+#include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 #include "tools/common/ToolOutput.h"
-#include "tools/diskbuild/Sources.h"
 #include "tools/diskbuild/Retro.h"
+#include "tools/diskbuild/Sources.h"
 #include "tools/diskbuild/Timeline.h"
 
 namespace {
@@ -84,4 +88,33 @@ bool buildKeywords(const std::string& dataFolder, const std::string& mediaFolder
     ToolScratchFile archive("KeyWord.dat");
     return writer.write(index.path(), archive.path(), error) && index.tryWriteTo(mediaFolder + "/KeyWord.idx", error)
         && archive.tryWriteTo(mediaFolder + "/KeyWord.dat", error);
+}
+
+bool buildShownTexts(const std::string& mediaFolder, std::string& error)
+{
+    std::string entriesPath = mediaFolder + "/Verbetes.DAT";
+    qelValue entries = qelOpenArchive(qelValue(entriesPath.c_str()), 0);
+    qelArchiveObject* archive = qelArchiveOf(entries);
+    if (!archive) {
+        error = entriesPath + ": cannot be read";
+        return false;
+    }
+    auto stringElement = [](const qelValue& record, int32_t element) {
+        qelListObject* list = qelListObjectOf(record);
+        qelValue value = list && element < list->count ? list->elementAt(element) : qelNil;
+        return value.isString() ? std::string(qelCString(value), size_t(qelCount(value))) : std::string();
+    };
+    auto stringValue = [](const std::string& text) { return qelStringValueN(text.data(), int32_t(text.size())); };
+    std::vector<qelValue> items;
+    for (int32_t record = 0; record < archive->count(); ++record) {
+        qelValue entry = archive->get(record);
+        std::string seeAlso = stringElement(entry, entryrecord::seeAlsoElement);
+        std::vector<qelValue> shown(entryshown::elementCount);
+        shown[entryshown::textElement]
+            = stringValue(qelPlainTextOfRichText(stringElement(entry, entryrecord::textElement)));
+        shown[entryshown::seeAlsoElement]
+            = stringValue(seeAlso.empty() ? std::string() : qelPlainTextOfRichText(entrySeeAlsoLine(seeAlso)));
+        items.push_back(recordList(shown));
+    }
+    return writeArchiveFile(mediaFolder + "/KeyWord.pag", items, error);
 }

@@ -14,7 +14,13 @@
 // The ids are those of Data.h (the general name list names the same items). Written into MEDIA:
 // "KeyWord.idx" (folded word -> archive item) and "KeyWord.dat" (item n: the strictly ascending
 // packed ids of one word; the key "all" lists every item).
+//
+// Beside them, "KeyWord.pag": what each entry's page shows, item n for record n of the entries'
+// archive "Verbetes.DAT" in MEDIA (app/reference/records/EntryShownTexts.h), read from that
+// archive as the page reads it, so a phrase is looked for in the page's text and "see also" line
+// without reading the rich text at each search.
 
 #include <string>
 
 bool buildKeywords(const std::string& dataFolder, const std::string& mediaFolder, std::string& error);
+bool buildShownTexts(const std::string& mediaFolder, std::string& error);

@@ -20,6 +20,9 @@
 //   diskbuild headings DATADIR PICTURES     the description of the database's column headings
 //                                           (Headings.h)
 //   diskbuild keywords DATADIR MEDIADIR     the word search's keyword files (Keywords.h)
+//   diskbuild shown MEDIADIR                what each entry's page shows, from the entries'
+//                                           archive in MEDIADIR, for the word search's phrases
+//                                           (Keywords.h)
 //   diskbuild global SOURCE SCREENS -o OUT  the globals table SOURCE compiled, with "ValidInfos"
 //                                           (the infographic pages of the registration list
 //                                           SCREENS, lower-cased) when SOURCE has none
@@ -377,6 +380,7 @@ const Command commands[] = {
         [](const Arguments& a, std::string& e) { return buildIntro(a[0], a[1], a[2], e); } },
     { "keywords", "DATADIR MEDIADIR", false,
         [](const Arguments& a, std::string& e) { return buildKeywords(a[0], a[1], e); } },
+    { "shown", "MEDIADIR", true, [](const Arguments& a, std::string& e) { return buildShownTexts(a[0], e); } },
     { "agenda", "SOURCE STYLE MEDIADIR PICTURES", true,
         [](const Arguments& a, std::string& e) { return buildAgenda(a[0], a[1], a[2], a[3], e); } },
     { "curio", "DATADIR MEDIADIR SOURCESDIR", true,

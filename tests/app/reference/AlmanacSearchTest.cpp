@@ -41,14 +41,22 @@ public:
 };
 
 // The search as the dialog runs it, over the disk's keyword files and general name list, every
-// section searched.
+// section searched; the entries' shown texts read from the disk's "KeyWord.pag", or, as on a
+// disk without it, from their records.
 struct AlmanacSearch {
+    explicit AlmanacSearch(bool readsShownTexts = true)
+        : shownTexts(readsShownTexts)
+    {
+    }
+    bool shownTexts;
     KeywordFiles keywords { qelOpenIndex(qelValue(almanacMediaFile("KeyWord.idx").c_str()), 0, 0),
         qelOpenArchive(qelValue(almanacMediaFile("KeyWord.dat").c_str()), 0) };
     IndexNames names { qelOpenIndex(qelValue(almanacMediaFile("GNRNList.IDX").c_str()), 0, 0) };
-    EntryRecordTexts entries { [](qelValue& listIds, qelValue& records) {
+    EntryRecordTexts entries { [this](qelValue& listIds, qelValue& records, qelValue& shown) {
         listIds = qelOpenIndex(qelValue(almanacMediaFile("VDBLstID.IDX").c_str()), 0, 0);
         records = qelOpenArchive(qelValue(almanacMediaFile("Verbetes.DAT").c_str()), 0);
+        if (shownTexts)
+            shown = qelOpenArchive(qelValue(almanacMediaFile("KeyWord.pag").c_str()), 0);
     } };
     NeverCancelled cancel;
     SearchEngine engine { keywords, names, entries, cancel };
@@ -298,7 +306,6 @@ TEST(AlmanacSearch, APhraseIsFoundInTheTextAsThePageShowsIt)
     }
     ASSERT_GT(entries.size(), 50u);
 
-    AlmanacSearch search;
     struct Case {
         const char* query;
         const char* phrase; // lower-cased, as the page's text is compared
@@ -317,27 +324,75 @@ TEST(AlmanacSearch, APhraseIsFoundInTheTextAsThePageShowsIt)
         // The "see also" line: Portinari's text never names Tarsila, the line under it does.
         { "(tarsila do amaral)", "tarsila do amaral", "Verbetes: Portinari" },
     };
-    for (const Case& c : cases) {
-        std::set<int32_t> expected;
-        for (const Entry& entry : entries)
-            if (entry.page.find(c.phrase) != std::string::npos || entry.seeAlso.find(c.phrase) != std::string::npos
-                || entry.heading.find(c.phrase) != std::string::npos)
-                expected.insert(entry.packedId);
-        std::vector<int32_t> found = search.find(c.query);
-        EXPECT_EQ(std::set<int32_t>(found.begin(), found.end()), expected) << c.query;
-        if (c.mustFind) {
-            std::vector<std::string> rows;
-            for (int32_t id : found)
-                rows.push_back(search.names.nameOf(id));
-            EXPECT_NE(std::find(rows.begin(), rows.end(), c.mustFind), rows.end()) << c.query;
-        } else {
-            EXPECT_TRUE(found.empty()) << c.query;
+    // With the disk's shown texts, and without them as on a disk that lacks them.
+    for (bool readsShownTexts : { true, false }) {
+        SCOPED_TRACE(readsShownTexts ? "KeyWord.pag read" : "no KeyWord.pag");
+        AlmanacSearch search(readsShownTexts);
+        for (const Case& c : cases) {
+            std::set<int32_t> expected;
+            for (const Entry& entry : entries)
+                if (entry.page.find(c.phrase) != std::string::npos || entry.seeAlso.find(c.phrase) != std::string::npos
+                    || entry.heading.find(c.phrase) != std::string::npos)
+                    expected.insert(entry.packedId);
+            std::vector<int32_t> found = search.find(c.query);
+            EXPECT_EQ(std::set<int32_t>(found.begin(), found.end()), expected) << c.query;
+            if (c.mustFind) {
+                std::vector<std::string> rows;
+                for (int32_t id : found)
+                    rows.push_back(search.names.nameOf(id));
+                EXPECT_NE(std::find(rows.begin(), rows.end(), c.mustFind), rows.end()) << c.query;
+            } else {
+                EXPECT_TRUE(found.empty()) << c.query;
+            }
         }
-    }
 
-    // The word alone finds the same page: the keyword files index its "see also" line.
-    std::vector<std::string> rows;
-    for (int32_t id : search.find("tarsila"))
-        rows.push_back(search.names.nameOf(id));
-    EXPECT_NE(std::find(rows.begin(), rows.end(), "Verbetes: Portinari"), rows.end());
+        // The word alone finds the same page: the keyword files index its "see also" line.
+        std::vector<std::string> rows;
+        for (int32_t id : search.find("tarsila"))
+            rows.push_back(search.names.nameOf(id));
+        EXPECT_NE(std::find(rows.begin(), rows.end(), "Verbetes: Portinari"), rows.end());
+    }
+}
+
+// The disk's "KeyWord.pag" says what each entry's page shows: item n holds the text of record n
+// of "Verbetes.DAT" as its page lays it out, and the "see also" line as the page's view under it
+// lays it out ("(Veja Também: ", the line, ")"), empty where the page hides that view; compared
+// lower-cased, each run of line breaks as one, none at either end.
+TEST(AlmanacSearch, TheDisksShownTextsSayWhatEachPageShows)
+{
+    qelInstallDisplayMakers();
+    qelValue records = qelOpenArchive(qelValue(almanacMediaFile("Verbetes.DAT").c_str()), 0);
+    qelValue shown = qelOpenArchive(qelValue(almanacMediaFile("KeyWord.pag").c_str()), 0);
+    ASSERT_EQ(records.type(), QEL_ARCHIVE_TYPE);
+    ASSERT_EQ(shown.type(), QEL_ARCHIVE_TYPE);
+    ASSERT_EQ(qelCount(shown), qelCount(records));
+    auto lines = [](std::string text) {
+        std::string out;
+        for (char c : lowerCased(text))
+            if (c != '\n' || (!out.empty() && out.back() != '\n'))
+                out += c;
+        while (!out.empty() && out.back() == '\n')
+            out.pop_back();
+        return out;
+    };
+    auto stringOf = [](const qelValue& value) {
+        return value.isString() ? std::string(qelCString(value), size_t(qelCount(value))) : std::string("<no string>");
+    };
+    int seeAlsoLines = 0;
+    for (int32_t r = 0; r < qelCount(records); ++r) {
+        qelValue record = qelGet(records, r);
+        qelValue item = qelGet(shown, r);
+        ASSERT_EQ(qelCount(item), 2) << "record " << r;
+        EXPECT_EQ(lines(stringOf(qelGet(item, 0))), lines(pageTextLaidOut(qelGet(record, entryrecord::textElement))))
+            << "record " << r;
+        std::string seeAlso = stringOf(qelGet(record, entryrecord::seeAlsoElement));
+        std::string seeAlsoShown;
+        if (!seeAlso.empty()) {
+            std::string line = "(Veja Tamb\xE9m: " + seeAlso + ")";
+            seeAlsoShown = pageTextLaidOut(qelStringValueN(line.data(), int32_t(line.size())));
+            ++seeAlsoLines;
+        }
+        EXPECT_EQ(lines(stringOf(qelGet(item, 1))), lines(seeAlsoShown)) << "record " << r;
+    }
+    EXPECT_GT(seeAlsoLines, 50);
 }

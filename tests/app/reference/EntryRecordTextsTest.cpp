@@ -60,11 +60,15 @@ void expectSameAnswers(EntryRecordTexts& entries, const std::vector<int32_t>& li
         }
 }
 
-EntryRecordTexts openEntries(const std::string& listIds, const std::string& archive)
+// The entries of the list-id index and archive, with the archive of their shown texts when one
+// is named.
+EntryRecordTexts openEntries(const std::string& listIds, const std::string& archive, const std::string& shownTexts = "")
 {
-    return EntryRecordTexts([listIds, archive](qelValue& index, qelValue& records) {
+    return EntryRecordTexts([listIds, archive, shownTexts](qelValue& index, qelValue& records, qelValue& shown) {
         index = qelOpenIndex(qelValue(listIds.c_str()), 0, 0);
         records = qelOpenArchive(qelValue(archive.c_str()), 0);
+        if (!shownTexts.empty())
+            shown = qelOpenArchive(qelValue(shownTexts.c_str()), 0);
     });
 }
 
@@ -98,14 +102,26 @@ TEST(EntryRecordTexts, PhrasesReadInPlaceAnswerAsTheDecodedTextsOnTheAlmanac)
     ASSERT_GT(listIds.size(), 50u);
     // A list id the disk does not have.
     listIds.push_back(999999);
-    EntryRecordTexts entries = openEntries((media / "VDBLstID.IDX").string(), archive);
     // Words, phrases across words and markup, control words, accented letters, the empty phrase
     // (every entry) and phrases no entry holds.
     const std::vector<std::string> phrases = { "rio de janeiro", "s\xE3o paulo", "de", "e", "\\par", "{\\b", "\\cf1 ",
         "bras", "\xE9", "1998", "de 1922", "veja tamb\xE9m", "", "zzz", "rio de janeiro zzz" };
     int held = 0;
-    expectSameAnswers(entries, listIds, phrases, &held);
+    {
+        EntryRecordTexts entries = openEntries((media / "VDBLstID.IDX").string(), archive);
+        expectSameAnswers(entries, listIds, phrases, &held);
+    }
     EXPECT_GT(held, int(listIds.size()) * 3);
+
+    // The disk's shown texts give the same answers (the files opened once at a time, as the
+    // dialog opens them).
+    int heldShown = 0;
+    {
+        EntryRecordTexts shown
+            = openEntries((media / "VDBLstID.IDX").string(), archive, (media / "KeyWord.pag").string());
+        expectSameAnswers(shown, listIds, phrases, &heldShown);
+    }
+    EXPECT_EQ(heldShown, held);
 }
 
 TEST(EntryRecordTexts, RecordsOfEveryShapeAnswerAsTheirDecoding)
@@ -153,20 +169,60 @@ TEST(EntryRecordTexts, RecordsOfEveryShapeAnswerAsTheirDecoding)
         qelIndexObjectOf(index)->put(qelValue(12), qelValue("3"));
         ASSERT_TRUE(qelArchiveOf(archive)->flush());
     }
-    EntryRecordTexts entries = openEntries(listIds, archivePath);
-    expectSameAnswers(entries, { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 },
-        { "rio de janeiro", "\xE9poca", "\xE0 beira", "de ja", "", "rio", "novo", "old", "heading", "zzz" });
-    // The page shows "Ã‰POCA do RIO": the brace of the stored text is no part of it.
-    EXPECT_TRUE(entries.holdsPhrase(1, LowerCasedPhrase("\xE9poca do rio")));
-    EXPECT_FALSE(entries.holdsPhrase(1, LowerCasedPhrase("\xE9poca} do rio")));
-    EXPECT_TRUE(entries.holdsPhrase(2, LowerCasedPhrase("in rio de")));
-    EXPECT_TRUE(entries.holdsPhrase(9, LowerCasedPhrase("no rio")));
-    EXPECT_FALSE(entries.holdsPhrase(9, LowerCasedPhrase("old")));
-    // The "see also" line as the page shows it, "(Veja Também: veja)", and never a phrase that
-    // runs from the text into it.
-    EXPECT_TRUE(entries.holdsPhrase(1, LowerCasedPhrase("(veja tamb\xE9m: veja)")));
-    EXPECT_FALSE(entries.holdsPhrase(1, LowerCasedPhrase("beira-mar (veja")));
-    EXPECT_FALSE(entries.holdsPhrase(1, LowerCasedPhrase("{\\i veja}")));
+    {
+        EntryRecordTexts entries = openEntries(listIds, archivePath);
+        expectSameAnswers(entries, { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 },
+            { "rio de janeiro", "\xE9poca", "\xE0 beira", "de ja", "", "rio", "novo", "old", "heading", "zzz" });
+        // The page shows "Ã‰POCA do RIO": the brace of the stored text is no part of it.
+        EXPECT_TRUE(entries.holdsPhrase(1, LowerCasedPhrase("\xE9poca do rio")));
+        EXPECT_FALSE(entries.holdsPhrase(1, LowerCasedPhrase("\xE9poca} do rio")));
+        EXPECT_TRUE(entries.holdsPhrase(2, LowerCasedPhrase("in rio de")));
+        EXPECT_TRUE(entries.holdsPhrase(9, LowerCasedPhrase("no rio")));
+        EXPECT_FALSE(entries.holdsPhrase(9, LowerCasedPhrase("old")));
+        // The "see also" line as the page shows it, "(Veja Também: veja)", and never a phrase that
+        // runs from the text into it.
+        EXPECT_TRUE(entries.holdsPhrase(1, LowerCasedPhrase("(veja tamb\xE9m: veja)")));
+        EXPECT_FALSE(entries.holdsPhrase(1, LowerCasedPhrase("beira-mar (veja")));
+        EXPECT_FALSE(entries.holdsPhrase(1, LowerCasedPhrase("{\\i veja}")));
+    }
+
+    // Shown texts written from these records as the disk builder writes them, some items damaged:
+    // the others answer from the shown texts, the damaged ones from their records, all as their
+    // decoding does.
+    std::string shownPath = dir.path("KeyWord.pag");
+    {
+        qelValue records = qelOpenArchive(qelValue(archivePath.c_str()), 0);
+        qelValue shown = qelCreateArchive(qelValue(shownPath.c_str()), 16);
+        for (int32_t n = 0; n < qelCount(records); ++n) {
+            qelValue item = entryShownTextsItem(qelGet(records, n));
+            if (n == 5)
+                item = qelValue("rio de janeiro");
+            else if (n == 6)
+                item = listOf({ qelValue("rio de janeiro") });
+            else if (n == 9)
+                item = listOf({ qelValue(1), qelValue(2) });
+            qelArchiveOf(shown)->add(item);
+        }
+        ASSERT_TRUE(qelArchiveOf(shown)->flush());
+    }
+    {
+        EntryRecordTexts withShown = openEntries(listIds, archivePath, shownPath);
+        expectSameAnswers(withShown, { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 },
+            { "rio de janeiro", "\xE9poca", "\xE0 beira", "de ja", "", "rio", "novo", "old", "heading", "zzz",
+                "(veja tamb\xE9m: veja)", "beira-mar (veja" });
+    }
+
+    // Shown texts of other entries (not as many items) are not read: they would say "zzz".
+    std::string otherPath = dir.path("Other.pag");
+    {
+        qelValue other = qelCreateArchive(qelValue(otherPath.c_str()), 4);
+        for (int n = 0; n < 3; ++n)
+            qelArchiveOf(other)->add(listOf({ qelValue("zzz"), qelValue("zzz") }));
+        ASSERT_TRUE(qelArchiveOf(other)->flush());
+    }
+    EntryRecordTexts withOther = openEntries(listIds, archivePath, otherPath);
+    expectSameAnswers(withOther, { 1, 2, 3, 9 }, { "zzz", "rio de janeiro", "novo" });
+    EXPECT_FALSE(withOther.holdsPhrase(1, LowerCasedPhrase("zzz")));
 }
 
 TEST(LowerCasedPhrase, FindsWhatLowerCasingTheTextAndSearchingFinds)
