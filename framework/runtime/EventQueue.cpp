@@ -30,13 +30,32 @@ struct Queue {
 };
 
 Queue queue;
-// The window's events that came while the pool was full, oldest first, after every queued one:
-// each enters the pool as a node frees up (so the list holds events only while the pool is
-// full), and the takes see them in their place.
-std::deque<qelEvent> kept;
+// An event that came while the pool was full, and whether it must never be shed: a release, a
+// quit, a command or a notice of the window's, and whatever the program itself posts (a key a
+// loop put back for the form) last; the user's input that comes in bulk (keys, characters,
+// presses, moves, drags, wheel turns) and timer ticks may be shed.
+struct Kept {
+    qelEvent event;
+    bool lasting = false;
+};
+// The events that came while the pool was full, oldest first, after every queued one: each
+// enters the pool as a node frees up (so the list holds events only while the pool is full), and
+// the takes see them in their place.
+std::deque<Kept> kept;
 // Why a bound: a program that takes no events while input keeps coming must not fill memory;
-// this many is the largest queue the "EventLimit" setting may ask for.
+// this many is the largest queue the "EventLimit" setting may ask for. At the bound, what repeats
+// is shed first (a tick, a move or drag a later pointer event supersedes, a key or character
+// or wheel turn like one just before it), then the newest of the input that may be shed, and
+// for a lasting event the oldest such input, so that a press never loses its release to the
+// keys typed while the button is held.
 constexpr size_t kept_limit = 10000;
+// Why a second bound: lasting events are few (a release for each press not shed, one quit, a
+// program's re-posts as it takes events), but a program that posts in a loop and never takes must
+// not fill memory either; beyond this many even they are refused.
+constexpr size_t kept_hard_limit = 2 * kept_limit;
+// A press refused at the bound: its release is refused too, so that no loop sees a release
+// without its press.
+bool pressRefused = false;
 int32_t timerId = 0;
 int32_t timerPeriod = 0;
 uint32_t lastInputTime = 0;
@@ -111,7 +130,7 @@ void unlink(Node* node)
     node->next = queue.freeList;
     node->previous = nullptr;
     queue.freeList = node;
-    if (!kept.empty() && append(kept.front()))
+    if (!kept.empty() && append(kept.front().event))
         kept.pop_front();
 }
 
@@ -126,9 +145,88 @@ Node* firstMatching(int32_t mask)
 
 // The first event kept outside the pool whose type has a bit in the mask: a loop that takes only
 // some kinds finds the one it waits for behind those it leaves.
-std::deque<qelEvent>::iterator firstKeptMatching(int32_t mask)
+std::deque<Kept>::iterator firstKeptMatching(int32_t mask)
 {
-    return std::find_if(kept.begin(), kept.end(), [mask](const qelEvent& event) { return (event.type & mask) != 0; });
+    return std::find_if(kept.begin(), kept.end(), [mask](const Kept& k) { return (k.event.type & mask) != 0; });
+}
+
+constexpr int32_t pointer_events
+    = QEL_MOUSE_MOVE_EVENT | QEL_MOUSE_DOWN_EVENT | QEL_DRAG_EVENT | QEL_MOUSE_UP_EVENT | QEL_WHEEL_EVENT;
+
+// The kinds of the user's input that come in bulk, and the timer's ticks: what may be shed.
+bool mayBeShed(int32_t type)
+{
+    return (type & (QEL_KEY_DOWN_EVENT | QEL_KEY_UP_EVENT | QEL_MOUSE_DOWN_EVENT | QEL_MOUSE_MOVE_EVENT
+                       | QEL_DRAG_EVENT | QEL_WHEEL_EVENT | QEL_TICK_EVENT))
+        != 0;
+}
+
+// Whether the kept event at `at` repeats what another kept event says: a tick (the next tells the
+// same), a move or drag followed by a later pointer event, a key, character or wheel turn the
+// same as one of the few kept just before it (a stroke's press, character and release lie
+// between two strokes of one key).
+bool repeats(size_t at)
+{
+    const Kept& k = kept[at];
+    if (k.lasting)
+        return false;
+    int32_t type = k.event.type;
+    if (type == QEL_TICK_EVENT)
+        return true;
+    if (type == QEL_MOUSE_MOVE_EVENT || type == QEL_DRAG_EVENT) {
+        return std::any_of(kept.begin() + std::ptrdiff_t(at) + 1, kept.end(),
+            [](const Kept& later) { return (later.event.type & pointer_events) != 0; });
+    }
+    if (!(type & (QEL_KEY_DOWN_EVENT | QEL_KEY_UP_EVENT | QEL_WHEEL_EVENT)))
+        return false;
+    constexpr size_t stroke = 3;
+    for (size_t before = at > stroke ? at - stroke : 0; before < at; ++before) {
+        const qelEvent& other = kept[before].event;
+        if (other.type == type && other.key == k.event.key && other.modifiers == k.event.modifiers)
+            return true;
+    }
+    return false;
+}
+
+// Keeps the event after every queued and kept one, shedding at the bound as kept_limit says.
+void keep(const qelEvent& event, bool lasting)
+{
+    if (kept.size() >= kept_limit) {
+        size_t at = 0;
+        while (at < kept.size() && !repeats(at))
+            ++at;
+        if (at == kept.size()) {
+            if (!lasting) {
+                // Nothing repeats: the newest input goes, as a full keyboard buffer refuses a key.
+                if (event.type == QEL_MOUSE_DOWN_EVENT)
+                    pressRefused = true;
+                return;
+            }
+            // A lasting event takes the place of the oldest input that may be shed; a press
+            // goes with its release.
+            auto oldest = std::find_if(kept.begin(), kept.end(), [](const Kept& k) { return !k.lasting; });
+            if (oldest == kept.end()) {
+                if (kept.size() >= kept_hard_limit)
+                    return;
+            } else {
+                bool press = oldest->event.type == QEL_MOUSE_DOWN_EVENT;
+                auto next = kept.erase(oldest);
+                if (press) {
+                    auto release = std::find_if(
+                        next, kept.end(), [](const Kept& k) { return k.event.type == QEL_MOUSE_UP_EVENT; });
+                    if (release != kept.end())
+                        kept.erase(release);
+                    else if (event.type == QEL_MOUSE_UP_EVENT)
+                        return;
+                    else
+                        pressRefused = true;
+                }
+            }
+        } else {
+            kept.erase(kept.begin() + std::ptrdiff_t(at));
+        }
+    }
+    kept.push_back({ event, lasting });
 }
 
 bool coalesces(int32_t type)
@@ -243,7 +341,7 @@ void takeEvent(qelEvent& event, int32_t mask, int32_t timeoutMs, bool remove)
             return;
         }
         if (auto at = firstKeptMatching(mask); at != kept.end()) {
-            event = *at;
+            event = at->event;
             if (remove)
                 kept.erase(at);
             return;
@@ -312,9 +410,9 @@ bool replaceQueued(const qelEvent& event)
             return true;
         }
     }
-    for (qelEvent& queued : kept) {
-        if (queued.type == event.type) {
-            queued = event;
+    for (Kept& queued : kept) {
+        if (queued.event.type == event.type) {
+            queued.event = event;
             return true;
         }
     }
@@ -329,25 +427,37 @@ int32_t qelPostEvent(const qelEvent& event)
         makePool();
     if (replaceQueued(event))
         return 1;
+    // Behind the kept events, never ahead of them (the pool is full while any is kept).
+    if (!kept.empty()) {
+        keep(event, true);
+        return 1;
+    }
     return append(event) ? 1 : 0;
+}
+
+void qelRepostEvent(const qelEvent& event)
+{
+    if (!qelPostEvent(event))
+        keep(event, true);
 }
 
 void qelPostWindowEvent(const qelEvent& event)
 {
-    if (qelPostEvent(event) || kept.size() >= kept_limit)
+    if (event.type == QEL_MOUSE_UP_EVENT && std::exchange(pressRefused, false))
         return;
-    kept.push_back(event);
+    if (!queue.nodes)
+        makePool();
+    if (replaceQueued(event))
+        return;
+    if (!kept.empty() || !append(event))
+        keep(event, !mayBeShed(event.type));
 }
 
 void qelPostQuit()
 {
     qelEvent quit = qelNullEvent(int32_t(qelClockNow()));
     quit.type = QEL_QUIT_EVENT;
-    if (qelPostEvent(quit))
-        return;
-    qelFlushEvents(QEL_ALL_EVENTS);
-    if (!qelPostEvent(quit))
-        qelFatal(-1);
+    qelRepostEvent(quit);
 }
 
 void qelGetEvent(qelEvent& event, int32_t mask, int32_t timeoutMs)
@@ -362,7 +472,7 @@ void qelPeekEvent(qelEvent& event, int32_t mask, int32_t timeoutMs)
 
 void qelFlushEvents(int32_t mask)
 {
-    std::erase_if(kept, [mask](const qelEvent& event) { return (event.type & mask) != 0; });
+    std::erase_if(kept, [mask](const Kept& k) { return (k.event.type & mask) != 0; });
     Node* node = queue.head;
     while (node) {
         Node* next = node->next;
@@ -424,6 +534,7 @@ void qelFreeEventQueue()
     delete[] queue.nodes;
     queue = Queue {};
     kept.clear();
+    pressRefused = false;
     lastInputTime = 0;
     inactivityFired = false;
 }

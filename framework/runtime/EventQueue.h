@@ -7,6 +7,14 @@
 // mask of event bits. When nothing queued matches, taking an event pumps the platform's
 // messages, whose window procedure posts new events.
 //
+// The kept events are bounded too (10,000, the largest pool). At the bound the queue sheds input
+// that repeats first (a timer tick, a move or drag that a later pointer event supersedes, a key,
+// character or wheel turn the same as one of the few just before it), then refuses new input of
+// the kinds that come in bulk (keys, characters, presses, moves, wheel turns; a refused press
+// takes its release with it); a release, a quit, a command or notice of the window's and
+// whatever the program posts are never shed: they take the place of the oldest input that may
+// be (a press goes with its release), so a press taken never loses its release.
+//
 // Mouse moves, drags and timer ticks replace the first queued event of their own kind instead of
 // piling up (the replaced event keeps its place), and so does a quit while a quit is queued.
 //
@@ -21,8 +29,13 @@ namespace platform {
 struct Message;
 }
 
-// 1 when the event is queued or merged, 0 when the pool is exhausted (the event is lost).
+// 1 when the event is queued, merged or kept behind the events the window posted beyond the pool
+// (while any is kept), 0 when the pool is exhausted and nothing is kept (the event is lost).
 int32_t qelPostEvent(const qelEvent& event);
+// Puts back an event that a loop took and leaves for another (a key that closes a menu, for the
+// form): as qelPostEvent, but never refused: kept behind the queue, and never shed, when the pool
+// is full (the take that freed a node gave it to the oldest kept event).
+void qelRepostEvent(const qelEvent& event);
 // Posts an event of the window's (the window procedure's translation of the user's input, a
 // timer, a command, a media notice) as qelPostEvent does, but one that the full pool refuses is kept, after every
 // queued event, instead of lost, as the window system keeps its messages until they are taken:
@@ -30,7 +43,8 @@ int32_t qelPostEvent(const qelEvent& event);
 // the others for the main loop, while more come than the pool holds, still gets the release, and
 // the main loop everything else, in order.
 void qelPostWindowEvent(const qelEvent& event);
-// Posts the quit event; when the pool is full, flushes the whole queue and posts again.
+// Posts the quit event as qelRepostEvent does (merged with a quit queued): never refused, and
+// nothing queued before it is flushed, so a pending release still reaches its loop.
 void qelPostQuit();
 // Moves the first queued event whose type has a bit in the mask into `event`, waiting up to
 // `timeoutMs` (negative: for ever) while pumping platform messages; the empty event (type 0, time

@@ -382,8 +382,9 @@ int32_t Menu::track(int32_t x, int32_t y, int32_t, int32_t)
             break;
         }
         if (event.type == QEL_KEY_DOWN_EVENT) {
-            // The key still reaches the form; the highlighted item counts as chosen.
-            qelPostEvent(event);
+            // The key still reaches the form, even when the pool is full; the highlighted item
+            // counts as chosen.
+            qelRepostEvent(event);
             break;
         }
         qelLocalizeEvent(event);

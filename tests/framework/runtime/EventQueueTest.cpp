@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -307,16 +309,108 @@ TEST(EventQueue, TicksPostedBeforeTheLoopRunsArriveAsOneWithTheLaterTime)
     EXPECT_EQ(drain(), (Taken { { QEL_TICK_EVENT, 123456 } }));
 }
 
-TEST(EventQueue, QuitOnAFullPoolFlushesTheQueue)
+// A quit on a full pool flushes nothing: a release queued before it still reaches the loop that
+// follows its press, and the quit comes after it; a second quit merges with the first.
+TEST(EventQueue, QuitOnAFullPoolComesBehindTheQueuedEvents)
 {
     HeadlessFixture fixture;
     fixture.setting("EventLimit", 2);
     qelPostEvent(eventOf(QEL_KEY_DOWN_EVENT, 1));
-    qelPostEvent(eventOf(QEL_KEY_UP_EVENT, 2));
+    qelPostEvent(eventOf(QEL_MOUSE_UP_EVENT, 2));
+    qelPostQuit();
     qelPostQuit();
     Taken taken = drain();
-    ASSERT_EQ(taken.size(), 1u);
-    EXPECT_EQ(taken[0].first, QEL_QUIT_EVENT);
+    ASSERT_EQ(taken.size(), 3u);
+    EXPECT_EQ(taken[0], (std::pair { QEL_KEY_DOWN_EVENT, 1 }));
+    EXPECT_EQ(taken[1], (std::pair { QEL_MOUSE_UP_EVENT, 2 }));
+    EXPECT_EQ(taken[2].first, QEL_QUIT_EVENT);
+}
+
+// What the window posts beyond a pool of 2 while nothing is taken: 10,000 events are kept (the
+// largest pool), events numbered by their time from 1 (1 and 2 in the pool, 3 the oldest kept).
+// At that bound what repeats goes first, then the newest input, and a release, a quit or a
+// re-post is never lost: it takes the place of the oldest input (a press goes with its release).
+TEST(EventQueue, AtTheKeptBoundRepeatsAndThenInputAreShedNeverAReleaseAQuitOrARepost)
+{
+    constexpr int32_t filled = 10002;
+    constexpr int32_t later = 20000;
+    auto oneLetter = [](int32_t) { return eventOf(QEL_KEY_DOWN_EVENT, 0, 'a'); };
+    auto inTurn = [](int32_t time) { return eventOf(QEL_KEY_DOWN_EVENT, 0, 'a' + time % 10); };
+    auto window = [](int32_t type, int32_t time, int32_t key = 0) {
+        return [=] { qelPostWindowEvent(eventOf(type, time, key)); };
+    };
+    struct Case {
+        const char* name;
+        std::function<qelEvent(int32_t)> filler; // the event of that time
+        std::function<void()> then;
+        std::vector<int32_t> lost; // times
+        std::pair<int32_t, int32_t> last; // a time of 0: any
+        size_t posted = 1; // by `then`
+    };
+    const Case cases[] = {
+        { "a release after one letter over and over", oneLetter, window(QEL_MOUSE_UP_EVENT, later), { 4 },
+            { QEL_MOUSE_UP_EVENT, later } },
+        { "a release after letters in turn", inTurn, window(QEL_MOUSE_UP_EVENT, later), { 3 },
+            { QEL_MOUSE_UP_EVENT, later } },
+        { "a release after strokes of one key (its press, character and release)",
+            [](int32_t time) {
+                return time % 3 == 2 ? eventOf(QEL_KEY_UP_EVENT, 0, 'A')
+                                     : eventOf(QEL_KEY_DOWN_EVENT, 0, time % 3 == 0 ? 'A' : 'a');
+            },
+            window(QEL_MOUSE_UP_EVENT, later), { 6 }, { QEL_MOUSE_UP_EVENT, later } },
+        { "a letter after one letter over and over", oneLetter, window(QEL_KEY_DOWN_EVENT, later, 'b'), { 4 },
+            { QEL_KEY_DOWN_EVENT, later } },
+        { "a letter after letters in turn", inTurn, window(QEL_KEY_DOWN_EVENT, later, 'z'), { later },
+            { QEL_KEY_DOWN_EVENT, filled } },
+        { "a press and its release after letters in turn", inTurn,
+            [&] {
+                window(QEL_MOUSE_DOWN_EVENT, later)();
+                window(QEL_MOUSE_UP_EVENT, later + 1)();
+            },
+            { later, later + 1 }, { QEL_KEY_DOWN_EVENT, filled }, 2 },
+        { "a letter after a move that a wheel turn supersedes",
+            [&](int32_t time) {
+                return time == 3 ? eventOf(QEL_MOUSE_MOVE_EVENT) : time == 4 ? eventOf(QEL_WHEEL_EVENT) : inTurn(time);
+            },
+            window(QEL_KEY_DOWN_EVENT, later, 'z'), { 3 }, { QEL_KEY_DOWN_EVENT, later } },
+        { "a quit after letters in turn", inTurn, [] { qelPostQuit(); }, { 3 }, { QEL_QUIT_EVENT, 0 } },
+        { "a key put back after letters in turn", inTurn,
+            [&] { qelRepostEvent(eventOf(QEL_KEY_DOWN_EVENT, later, 'z')); }, { 3 }, { QEL_KEY_DOWN_EVENT, later } },
+        { "a program's post after letters in turn", inTurn,
+            [&] { EXPECT_EQ(qelPostEvent(eventOf(QEL_KEY_DOWN_EVENT, later, 'z')), 1); }, { 3 },
+            { QEL_KEY_DOWN_EVENT, later } },
+        { "a quit after a press kept with its release",
+            [&](int32_t time) {
+                return time == 3 ? eventOf(QEL_MOUSE_DOWN_EVENT) : time == 4 ? eventOf(QEL_MOUSE_UP_EVENT) : inTurn(time);
+            },
+            [] { qelPostQuit(); }, { 3, 4 }, { QEL_QUIT_EVENT, 0 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessFixture fixture;
+        fixture.setting("EventLimit", 2);
+        for (int32_t time = 1; time <= filled; ++time) {
+            qelEvent event = c.filler(time);
+            event.time = time;
+            qelPostWindowEvent(event);
+        }
+        c.then();
+        Taken taken = drain();
+        // Nothing was taken in between: what is missing is what was shed or refused.
+        EXPECT_EQ(taken.size(), size_t(filled) + c.posted - c.lost.size());
+        for (int32_t time : c.lost) {
+            EXPECT_TRUE(std::none_of(taken.begin(), taken.end(), [time](auto t) { return t.second == time; }))
+                << time;
+        }
+        ASSERT_FALSE(taken.empty());
+        EXPECT_EQ(taken.back().first, c.last.first);
+        if (c.last.second) {
+            EXPECT_EQ(taken.back().second, c.last.second);
+        }
+        // Those that stayed came in their order.
+        EXPECT_TRUE(std::is_sorted(taken.begin(), taken.end() - 1,
+            [](auto a, auto b) { return a.second < b.second; }));
+    }
 }
 
 TEST(EventQueue, WaitSpendsItsTimeWithoutTakingEvents)
