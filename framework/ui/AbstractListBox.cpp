@@ -263,17 +263,8 @@ int32_t AbstractListBox::key(int32_t code, int32_t modifiers)
         if (count < 2)
             return 0;
         qelUiSetCursor(qelWaitCursor());
-        int32_t found = qelFirstLetterMatch(count, selection, code, [this](int32_t i) { return shownText(i); });
-        if (found >= 0)
-            setSelection(found, getSelectionState(found), 1, 1);
-        qelUiSetCursor(qelNil);
-        if (found >= 0)
-            return keyboardSelectionResult(hasAction);
-        if (hasAction) {
-            doubleClicked = 1;
-            return 1;
-        }
-        return 0;
+        return typedMatchResult(
+            qelFirstLetterMatch(count, selection, code, [this](int32_t i) { return shownText(i); }), hasAction);
     }
     if (code == QEL_KEY_ENTER) {
         if (selection < 0)
@@ -347,13 +338,18 @@ int32_t AbstractListBox::typeIntoWord(int32_t code, int32_t hasAction)
     typedWord += char(qelSearchFold(uint8_t(code)));
     typedWordTime = qelKeyTime();
     qelUiSetCursor(qelWaitCursor());
-    int32_t found = qelTypedWordMatch(count, selection, typedWord, [this](int32_t i) { return shownText(i); });
+    // Letters that begin no item leave the one found on the way shown.
+    return typedMatchResult(
+        qelTypedWordMatch(count, selection, typedWord, [this](int32_t i) { return shownText(i); }), hasAction);
+}
+
+int32_t AbstractListBox::typedMatchResult(int32_t found, int32_t hasAction)
+{
     if (found >= 0)
         setSelection(found, getSelectionState(found), 1, 1);
     qelUiSetCursor(qelNil);
     if (found >= 0)
         return keyboardSelectionResult(hasAction);
-    // Letters that begin no item leave the one found on the way shown.
     if (hasAction) {
         doubleClicked = 1;
         return 1;

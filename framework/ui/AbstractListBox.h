@@ -157,6 +157,10 @@ private:
     int32_t typeIntoWord(int32_t code, int32_t hasAction);
     // Whether the word typed so far is still going on at the key being handled.
     bool typedWordGoesOn() const;
+    // Selects the item a typed letter or word found (-1: none) and answers the key's result: the
+    // keyboard selection's notification, or, with nothing found, a double click for a list with an
+    // action. Ends the wait cursor the search began.
+    int32_t typedMatchResult(int32_t found, int32_t hasAction);
 
     // The typed-word search's word (folded) and the time of its last key.
     std::string typedWord;
