@@ -113,7 +113,9 @@ public:
     virtual void setCursor(uint32_t standardId, const CursorImage* image) = 0;
     virtual void setCapture(bool captured) = 0;
 
-    // A modal box; returns the id of the button chosen (IDOK...). Texts are cp1252.
+    // A modal box; returns the id of the button chosen (IDOK...), or IDWINDOWCLOSE when the
+    // window was closed while the box was up (that close is then for WindowSystem to hand on).
+    // Texts are cp1252.
     virtual int messageBox(const std::string& text, const std::string& caption, uint32_t type) = 0;
 
     // Clipboard text in cp1252; nothing when the clipboard holds no text. A character of the

@@ -571,6 +571,17 @@ int HeadlessBackend::messageBox(const std::string& text, const std::string& capt
         && (m_next >= m_actions.size() || m_actions[m_next].kind != ScriptAction::Kind::Answer
             || !isMessageBoxButton(type, m_actions[m_next].answer)))
         return IDOK;
+    // The window closed while the box is up: the box goes as if closed, and the close is the
+    // window's (WindowSystem hands it on), as a window closed over a drawn box.
+    if (m_next < m_actions.size() && m_actions[m_next].kind == ScriptAction::Kind::Close) {
+        if (inWait())
+            m_now = m_waitUntil;
+        m_waiting = false;
+        m_answerWaiting = false;
+        ++m_next;
+        closed();
+        return IDWINDOWCLOSE;
+    }
     if (m_next >= m_actions.size() || m_actions[m_next].kind != ScriptAction::Kind::Answer) {
         stuck("a message box has no scripted answer: \"" + cp1252::toUtf8(text) + "\" (" + buttonsOf(type) + ")");
         return closed();

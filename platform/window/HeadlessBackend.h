@@ -10,8 +10,9 @@
 //   queued, painted or due), so each action happens after the previous one has been taken
 //   and handled; `answer` is taken by the next message box, except a notice (MB_NOTICE), which is
 //   recorded and answered OK by itself (a fed script's driver is asked, and may answer it or go
-//   on: setScriptFeed); `shot` writes what the window
-//   shows as <screens>/<NAME>.png; after the last action the window is closed as a user would
+//   on: setScriptFeed), and a `close` in the answer's place closes the window over the box (the
+//   box answers as if closed, IDWINDOWCLOSE, and the window gets the close); `shot` writes what
+//   the window shows as <screens>/<NAME>.png; after the last action the window is closed as a user would
 //   (without a script nothing is released and nothing closes: tests drive the pump directly);
 // - recorders keep message boxes (a box's picture, the window's with the box drawn over it as a
 //   user would see it, only while it is written as a shot, or in its record when the options ask

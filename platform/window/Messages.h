@@ -95,6 +95,10 @@ constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
+// This layer's own answer of a back end's box: the window was closed while the box was up (its
+// close button, the window manager's request). WindowSystem::messageBox answers the box's caller
+// as for a box closed without a choice, and gives the window its close after the box.
+constexpr int IDWINDOWCLOSE = -2;
 
 // Standard cursors (their handles are these ids).
 constexpr uint32_t IDC_ARROW = 32512;

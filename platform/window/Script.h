@@ -16,7 +16,9 @@
 //                        but no control character (Escape, Tab, a line break are keys)
 //   answer N             the next message box is answered with button N (1, 2, 6 or 7)
 //   shot NAME            a screenshot NAME.png (letters, digits, '-', '_', '.'; no "..")
-//   close                the user closes the window
+//   close                the user closes the window; in a message box's place (the box's
+//                        answer), the window is closed while the box is up: the box goes as
+//                        if closed, and the window then gets the close
 //   date YYYY-MM-DD [HH:MM]
 //                        the calendar clock is set to that local date and time (noon when no
 //                        time is given); date lines before the first other action set it

@@ -737,6 +737,12 @@ int SdlBackend::messageBox(const std::string& text, const std::string& caption, 
         waitInput(-1);
         InputEvent event;
         while (!answer && pollInput(event, false)) {
+            // The window's closing closes the box, and is the window's too: it is told so, and
+            // the window gets its close once the box is gone.
+            if (event.kind == InputKind::Close) {
+                answer = IDWINDOWCLOSE;
+                break;
+            }
             int before = pressed;
             answer = box.take(event, pressed);
             if (pressed != before)

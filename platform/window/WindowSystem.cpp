@@ -117,6 +117,10 @@ int WindowSystem::messageBox(const std::string& text, const std::string& caption
     }
     m_window.flush();
     int answer = m_backend->messageBox(text, caption, type);
+    // The close was the reader's request to close the window, not only the box: it goes on to
+    // the window, behind what is posted already, and before the input that came after it.
+    if (answer == IDWINDOWCLOSE && m_window.isOpen())
+        m_pump.post(m_window.handle(), WM_CLOSE, 0, 0);
     if (isMessageBoxButton(type, answer))
         return answer;
     // A back end that could not show the box answers as if it were closed (No for Yes/No).

@@ -37,7 +37,9 @@ public:
     // an icon); returns the button's id. Texts are cp1252. The window paints what it has to
     // repaint and shows what was drawn before the box is drawn over it. Once the system asked
     // the program to end (EndSignals), no box shows: the text goes to standard error and the box
-    // answers as if closed.
+    // answers as if closed. The window closed while the box is up closes the box (its answer as
+    // if closed) and then reaches the window as its own close (WM_CLOSE, posted), as it would
+    // with no box up: the program asks what it asks at a close, once the box's caller goes on.
     int messageBox(const std::string& text, const std::string& caption, uint32_t type);
 
     bool setClipboardText(const std::string& cp1252) { return m_backend->setClipboardText(cp1252); }
