@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -10,6 +11,8 @@
 #include <poll.h>
 #include <string_view>
 #include <utility>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,10 +66,77 @@ namespace {
     // (those it reports are 1 .. 125).
     constexpr int middleForkFailed = 126;
 
+    // Where the middle process keeps the two pipes it writes to, once every other descriptor
+    // above the standard three is closed.
+    constexpr int reportSlot = 3;
+    constexpr int toldSlot = 4;
+
+    // The highest descriptor number the process may have plus one, for closing them one by one
+    // where the system cannot close a range at once. Read before forking: getrlimit is not among
+    // the calls allowed between fork and exec.
+    int descriptorBound()
+    {
+        rlimit limit {};
+        if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > (1u << 20))
+            return 1 << 20;
+        return int(limit.rlim_cur);
+    }
+
+    // In the middle process, right after the fork: it becomes a process that holds nothing of the
+    // program's but the standard input, output and error and the pipes it writes to, REPORT (and
+    // TOLD, when not -1), moved to reportSlot and toldSlot, closed on exec. Every other
+    // descriptor goes (the program's files and their locks, the single-instance socket, the
+    // display's connection, whether or not they close on exec), and so do the program's signal
+    // handlers, as an exec would take them: the watcher lives on for seconds after the program may
+    // have quit, and a process holding the user folder's locks then would let a later start run
+    // as if the program still ran, or keep it from taking the folder. Only async-signal-safe
+    // calls.
+    void keepOnlyThePipes(int report, int told, int bound)
+    {
+        // The told pipe out of the report's slot first, so that moving the report does not close
+        // it.
+        if (told == reportSlot) {
+            int moved = fcntl(told, F_DUPFD_CLOEXEC, toldSlot + 1);
+            close(told);
+            told = moved;
+        }
+        if (report != reportSlot) {
+            dup3(report, reportSlot, O_CLOEXEC);
+            close(report);
+        }
+        int first = reportSlot + 1;
+        if (told >= 0) {
+            if (told != toldSlot) {
+                dup3(told, toldSlot, O_CLOEXEC);
+                close(told);
+            }
+            first = toldSlot + 1;
+        }
+        bool closed = false;
+#ifdef SYS_close_range
+        closed = syscall(SYS_close_range, unsigned(first), ~0U, 0U) == 0;
+#endif
+        for (int fd = first; !closed && fd < bound; ++fd)
+            close(fd);
+        for (int signal = 1; signal < NSIG; ++signal) {
+            struct sigaction action {};
+            if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN || action.sa_handler == SIG_DFL)
+                continue;
+            action.sa_handler = SIG_DFL;
+            action.sa_flags = 0;
+            sigaction(signal, &action, nullptr);
+        }
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+    }
+
     // Starts the program detached and tells how it went. The program is started by a middle
-    // process, so it belongs to the system and no zombie is left behind whatever it does. A pipe
-    // whose writing end closes on exec tells the outcome: the child writes its errno into it only
-    // when it could not enter the folder or run the program.
+    // process, so it belongs to the system and no zombie is left behind whatever it does; the
+    // middle process first lets go of every descriptor of the program's (keepOnlyThePipes), so
+    // neither it, nor a watcher, nor the program started holds any. A pipe whose writing end
+    // closes on exec tells the outcome: the child writes its errno into it only when it could not
+    // enter the folder or run the program.
     //
     // With watchMs above 0 the program is watched that long: one that ends meanwhile with a
     // status other than 0 failed (the desktop's opener gives up when no program takes the file,
@@ -74,7 +144,8 @@ namespace {
     // itself. Without `verdict` the middle process watches, ends with that status and the caller
     // waits for it. With `verdict` the caller does not wait: the middle process leaves the watch
     // to a process of its own and ends at once, and the watcher writes the status as one byte
-    // into a pipe whose reading end `verdict` receives.
+    // into a pipe whose reading end `verdict` receives. The watcher holds nothing of the
+    // program's but that pipe, however long it watches.
     int spawnDetached(const std::vector<std::string>& arguments, const std::string& folder, int watchMs = 0,
         int* verdict = nullptr)
     {
@@ -86,6 +157,7 @@ namespace {
             argv.push_back(argument.data());
         argv.push_back(nullptr);
         const char* directory = folder.empty() ? nullptr : folder.c_str();
+        const int bound = descriptorBound();
 
         int report[2];
         if (pipe2(report, O_CLOEXEC) != 0)
@@ -111,8 +183,12 @@ namespace {
         }
         if (child == 0) {
             close(report[0]);
-            if (told[0] >= 0) {
+            if (told[0] >= 0)
                 close(told[0]);
+            keepOnlyThePipes(report[1], told[1], bound);
+            report[1] = reportSlot;
+            if (told[1] >= 0) {
+                told[1] = toldSlot;
                 pid_t watcher = fork();
                 if (watcher != 0)
                     _exit(watcher < 0 ? middleForkFailed : 0);

@@ -5,6 +5,9 @@
 // started with an argument vector, never through a shell, so a name with blanks, quotes or
 // semicolons reaches them as one argument. A launch does not wait for the started program: a
 // second process in between is reaped at once, and the program itself is left to the system.
+// Neither the started program nor a process that watches it holds any descriptor of the caller's
+// (its files and their locks, its sockets, its display connection) beyond the standard input,
+// output and error: a program that outlives the caller keeps nothing of it in use.
 // A named program is reported as started only once it is really running (a missing or
 // non-executable program is a failure).
 //
@@ -35,7 +38,8 @@ enum class DesktopOpen {
 };
 
 // The desktop opener's verdict on a target, which may come some seconds after the launch: the
-// opener is watched by a process of its own, so that the program goes on meanwhile.
+// opener is watched by a process of its own, so that the program goes on meanwhile; the watcher
+// holds no descriptor of the program's but the pipe of its verdict.
 class DesktopOpening {
 public:
     // A verdict known at once.

@@ -2,23 +2,29 @@
 // to the record file, and an empty target is refused; outside recording a program counts as
 // started only when it really runs, and the desktop's opener only when it does not refuse the
 // target, which it tells apart: no program for it, or another failure, told when the opener has
-// said so while the program goes on. A relative file name reaches the opener whole.
+// said so while the program goes on, neither it nor its watcher holding anything of the program's.
+// A relative file name reaches the opener whole.
 
 #include "platform/sys/Launch.h"
 #include "platform/sys/ProcessId.h"
+#include "platform/sys/RunningLock.h"
+#include "tests/support/CommandOutput.h"
 #include "tests/support/StandInOpener.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <random>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 TEST(Launch, RecordingKeepsTheTargetsInsteadOfOpeningThem)
 {
@@ -221,6 +227,59 @@ TEST(Launch, TheProgramDoesNotWaitForTheDesktopsOpener)
     EXPECT_LT(secondsSince(start), 5.0);
     opener.close();
     EXPECT_EQ(awaitVerdict(held), platform::DesktopOpen::Opened);
+}
+
+// The files the program holds, locked and closed on exec as its own are, or left open across an
+// exec, are held by no other process while the opener decides: no process but this one has them
+// open, and once the program lets them go another program (flock -x) takes the lock at once.
+TEST(Launch, TheWatchedOpenerAndItsWatcherHoldNothingOfTheProgram)
+{
+    ASSERT_FALSE(platform::recordingLaunches());
+    TempFolder folder("qel-launch-held");
+    const std::filesystem::path lockFile = folder / "user.lock";
+    const std::filesystem::path openFile = folder / "user.dat";
+    // The launcher moves its own pipes onto the lowest descriptors past the standard ones, which
+    // would close whatever the program held there: the files below are held higher up, where
+    // only letting go of everything else lets go of them.
+    std::vector<std::FILE*> low;
+    for (int i = 0; i < 4; ++i)
+        low.push_back(std::fopen("/dev/null", "r"));
+    platform::RunningLock lock;
+    ASSERT_TRUE(lock.hold(lockFile.string(), [] { }));
+    // A stream's descriptor is not closed on exec.
+    std::FILE* open = std::fopen(openFile.c_str(), "w");
+    ASSERT_NE(open, nullptr);
+    StandInOpener opener;
+    opener.staysUntilClosed();
+    platform::DesktopOpening opening = platform::openDesktop("/nonexistent/VL98.html");
+    EXPECT_EQ(opening.verdict(), std::nullopt) << "the opener decides still";
+
+    std::string holders;
+    std::error_code error;
+    for (const auto& process : std::filesystem::directory_iterator("/proc", error)) {
+        std::string pid = process.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos || pid == std::to_string(platform::processId()))
+            continue;
+        std::error_code gone;
+        for (const auto& fd : std::filesystem::directory_iterator(process.path() / "fd", gone)) {
+            std::error_code unreadable;
+            std::filesystem::path target = std::filesystem::read_symlink(fd.path(), unreadable);
+            if (target == lockFile || target == openFile)
+                holders += pid + ": " + target.filename().string() + " ";
+        }
+    }
+    EXPECT_EQ(holders, "");
+    std::fclose(open);
+    lock.release();
+    for (std::FILE* stream : low) {
+        if (stream)
+            std::fclose(stream);
+    }
+    EXPECT_EQ(qel::test::commandOutput("flock -xn " + qel::test::shellQuoted(lockFile.string()) + " echo free"), "free\n")
+        << "the lock is free once the program let it go";
+
+    opener.close();
+    EXPECT_EQ(awaitVerdict(opening), platform::DesktopOpen::Opened);
 }
 
 TEST(Launch, RecordedDesktopOpensAnswerAsATestOrTheEnvironmentAsks)

@@ -1,0 +1,280 @@
+// The help asked for in a real window (an X server of the test's own, with a window manager that
+// closes the window as its close button does) while the desktop's opener takes its time: a
+// stand-in opener first on the search path records its start and ends only when the test lets
+// it, with the status the test gives. What the program does meanwhile is judged from outside:
+// the processes the system lists and the descriptors each holds, the user folder's locks taken
+// by this test as another program takes them, and the window's picture against a headless run's
+// picture of the same moment.
+//
+// The watcher of the opener's verdict lives on after the program quit, up to a quarter of a
+// minute, and holds nothing of the program's: once the program ended, no process holds a file of
+// the user folder and its locks are free.
+
+#include "platform/gfx/Png.h"
+#include "platform/sys/ChildProcess.h"
+#include "tests/support/DisplayWindow.h"
+#include "tests/support/FileText.h"
+#include "tests/support/PrivateDisplay.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WindowManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace helpOpenerRunTest {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using qel::test::commandOutput;
+using qel::test::fileText;
+using qel::test::pollUntil;
+
+// Why: a window's start takes up to 9 s with the tests running side by side, and the end's saves
+// and leak check up to 6 s under the sanitizers; a run or a picture that takes this long has
+// hung.
+constexpr int limitMs = 60000;
+
+std::string programPath()
+{
+    return std::string(QEL_BUILD_DIR) + "/bin/velarim";
+}
+
+// The headless run's pictures of the moments the window is compared with: the main menu, the word
+// search's dialog open ("busca") and with "portugal" typed ("typed"), the main menu again once it
+// closed ("back"), the box over it that tells that no program can show the help page ("box-1":
+// the run's launches answer so), and the quit's question ("quit"). Made once; empty when the run
+// failed.
+const fs::path& headlessShots()
+{
+    static TempFolder folder("velarim-help-opener-shots");
+    static const fs::path shots = [] {
+        fs::create_directories(folder / "user");
+        fs::create_directories(folder / "shots");
+        std::ofstream(folder / "input.script")
+            << "wait 2000\nshot main\nclick 102 452\nwait 1500\nshot busca\ntext \"portugal\"\nwait 1500\n"
+               "shot typed\nkey Escape\nwait 1000\nshot back\nkey F1\nanswer 1\nwait 500\nclose\nwait 100\n"
+               "shot quit\nkey Enter\n";
+        std::string error;
+        auto child = platform::ChildProcess::start({ programPath(), "--disk", std::string(QEL_DISK_ROOT) + "/disk",
+                                                       "--headless", "--script", (folder / "input.script").string(),
+                                                       "--screens", (folder / "shots").string() },
+            { { "VELARIM_USER_DIR", (folder / "user").string() }, { "QEL_DESKTOP_OPENS", "no-program" },
+                { "LSAN_OPTIONS", "suppressions=" + std::string(QEL_TEST_DATA) + "/../lsan.supp" } },
+            folder.string(), (folder / "err.txt").string(), error);
+        EXPECT_TRUE(child) << error;
+        int status = child ? child->finish(limitMs) : -1;
+        EXPECT_EQ(status, 0) << fileText(folder / "err.txt");
+        return status == 0 ? folder / "shots" : fs::path();
+    }();
+    return shots;
+}
+
+// The text of /proc/PID/NAME, its NUL separators as they are; empty when it cannot be read.
+std::string procText(const std::string& pid, const char* name)
+{
+    std::ifstream in("/proc/" + pid + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The numbers of the processes the system lists now.
+std::vector<std::string> processes()
+{
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        std::string name = entry.path().filename().string();
+        if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos)
+            found.push_back(name);
+    }
+    return found;
+}
+
+// The program in its window on a user folder of its own, with the stand-in opener first on its
+// search path.
+class HelpOpenerRun : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(user());
+        fs::create_directories(root / "opener");
+        // The opener notes its process and target, then waits until the test gives it a status
+        // (half a minute at most, should the test end first) and ends with it.
+        const fs::path opener = root / "opener" / "xdg-open";
+        std::ofstream(opener) << "#!/bin/sh\necho \"$$ $1\" >> '" << (root / "opened.txt").string()
+                              << "'\ni=0\nwhile [ ! -s '" << (root / "status").string()
+                              << "' ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done\nexit $(cat '"
+                              << (root / "status").string() << "' 2>/dev/null || echo 1)\n";
+        fs::permissions(opener, fs::perms::owner_all);
+    }
+    void TearDown() override
+    {
+        // An opener still waiting ends now, whatever the case did.
+        release(1);
+    }
+
+    fs::path user() const { return root / "user"; }
+
+    // Starts the program and waits for its window, which then has the keyboard.
+    void start()
+    {
+        ASSERT_TRUE(display.ready());
+        ASSERT_TRUE(manager.ready());
+        ASSERT_FALSE(headlessShots().empty());
+        const char* path = std::getenv("PATH");
+        std::string error;
+        child = platform::ChildProcess::start({ programPath(), "--disk", std::string(QEL_DISK_ROOT) + "/disk" },
+            { { "VELARIM_USER_DIR", user().string() },
+                { "PATH", (root / "opener").string() + ":" + (path ? path : "/usr/bin:/bin") },
+                { "LSAN_OPTIONS", "suppressions=" + std::string(QEL_TEST_DATA) + "/../lsan.supp" } },
+            root.string(), errors().string(), error);
+        ASSERT_TRUE(child) << error;
+        window = qel::test::shownWindow("Velarim 98", limitMs);
+        ASSERT_FALSE(window.empty()) << "the window opens: " << fileText(errors());
+        xdotool("windowactivate --sync " + window);
+        // The pointer off the window, as in the headless run: over a button it would light it.
+        xdotool("mousemove 0 0");
+        await("main");
+    }
+
+    fs::path errors() const { return root / "err.txt"; }
+
+    void xdotool(const std::string& words) { commandOutput("timeout 10 xdotool " + words); }
+    void click(int x, int y)
+    {
+        xdotool("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    }
+
+    // Whether the window shows the headless run's picture SHOT.
+    bool shows(const std::string& shot)
+    {
+        std::optional<platform::gfx::Surface> expected = platform::gfx::readPng((headlessShots() / (shot + ".png")).string());
+        EXPECT_TRUE(expected) << shot;
+        return expected && qel::test::showsAsIn(qel::test::windowPicture(window), *expected);
+    }
+    void await(const std::string& shot)
+    {
+        ASSERT_TRUE(pollUntil([&] { return shows(shot); }, limitMs)) << shot << ": " << fileText(errors());
+    }
+
+    // The openers started so far, by the lines they noted.
+    int openersStarted() const
+    {
+        std::string lines = fileText(root / "opened.txt");
+        return int(std::count(lines.begin(), lines.end(), '\n'));
+    }
+    // The openers running now: processes whose command line runs the stand-in.
+    int openersRunning() const
+    {
+        const std::string script = (root / "opener" / "xdg-open").string();
+        int running = 0;
+        for (const std::string& pid : processes())
+            if (procText(pid, "cmdline").find(script) != std::string::npos)
+                ++running;
+        return running;
+    }
+    // Lets the openers end, with STATUS.
+    void release(int status)
+    {
+        std::ofstream(root / "status.part") << status << "\n";
+        std::error_code ignored;
+        fs::rename(root / "status.part", root / "status", ignored);
+    }
+    // The processes of this program's image on this user folder other than the program itself:
+    // the watchers of the opener, which the program forked and which tell its verdict.
+    int watchersRunning() const
+    {
+        const std::string image = programPath() + std::string(1, '\0');
+        const std::string folder = "VELARIM_USER_DIR=" + user().string() + std::string(1, '\0');
+        int running = 0;
+        for (const std::string& pid : processes()) {
+            if (pid == std::to_string(child->pid()) || procText(pid, "cmdline").rfind(image, 0) != 0)
+                continue;
+            if (procText(pid, "environ").find(folder) != std::string::npos)
+                ++running;
+        }
+        return running;
+    }
+    // Each descriptor of any process that names a file of the user folder: "PID: path".
+    std::string heldInTheUserFolder() const
+    {
+        const std::string folder = fs::weakly_canonical(user()).string() + "/";
+        std::string held;
+        for (const std::string& pid : processes()) {
+            std::error_code error;
+            for (const auto& fd : fs::directory_iterator("/proc/" + pid + "/fd", error)) {
+                std::error_code unreadable;
+                std::string target = fs::read_symlink(fd.path(), unreadable).string();
+                if (!unreadable && target.rfind(folder, 0) == 0)
+                    held += pid + ": " + target + " (" + procText(pid, "cmdline").c_str() + ")\n";
+            }
+        }
+        return held;
+    }
+    // The user folder's lock files that another program (flock -x, without waiting) cannot take
+    // alone now.
+    std::string locksTaken() const
+    {
+        std::string taken;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(user(), error)) {
+            if (entry.path().extension() != ".lock")
+                continue;
+            if (commandOutput("flock -xn " + qel::test::shellQuoted(entry.path().string()) + " echo free") != "free\n")
+                taken += entry.path().filename().string() + "\n";
+        }
+        return taken;
+    }
+
+    // F1, and the opener it started.
+    void askForHelp()
+    {
+        int before = openersStarted();
+        xdotool("key F1");
+        ASSERT_TRUE(pollUntil([&] { return openersStarted() == before + 1; }, limitMs)) << fileText(errors());
+    }
+    // The window closed through the manager: the quit's question shows.
+    void closeWindow()
+    {
+        ASSERT_TRUE(manager.close(window));
+        await("quit");
+    }
+    // The question answered "Sim": the program ends, and ends well.
+    void quit()
+    {
+        xdotool("key Return");
+        EXPECT_EQ(child->finish(limitMs), 0) << fileText(errors());
+    }
+
+    TempFolder root { "velarim-help-opener" };
+    qel::test::PrivateDisplay display { "1024x768x24", { "xwininfo", "xdotool", "xwd" } };
+    qel::test::WindowManager manager;
+    std::unique_ptr<platform::ChildProcess> child;
+    std::string window;
+};
+
+} // namespace
+
+// The program quits while the opener still decides (it gives up only later): once the program
+// has ended, no process holds a file of the user folder, and another program takes each of its
+// locks alone, as a later start of the program on the folder does.
+TEST_F(HelpOpenerRun, OnceTheProgramEndedNothingHoldsTheUserFolder)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(askForHelp());
+    ASSERT_NO_FATAL_FAILURE(closeWindow());
+    ASSERT_NO_FATAL_FAILURE(quit());
+    EXPECT_EQ(openersRunning(), 1) << "the opener decides still";
+    EXPECT_EQ(heldInTheUserFolder(), "");
+    EXPECT_EQ(locksTaken(), "");
+}
+
+} // namespace helpOpenerRunTest
