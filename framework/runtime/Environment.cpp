@@ -15,6 +15,9 @@ namespace {
 
 int32_t quitFlag = 0;
 uint32_t keyTime = 0;
+// How many dispatches are running, one inside another (a dialog's loop dispatches from within
+// the dispatch that opened it).
+int32_t dispatchDepth = 0;
 
 qelFormEventProtocol* activeFormOf(const qelEnvironment& environment)
 {
@@ -74,6 +77,11 @@ void qelSetQuitFlag(int32_t flag)
     quitFlag = flag;
 }
 
+bool qelHandlingEvent()
+{
+    return dispatchDepth > 0;
+}
+
 void qelEndBySystem()
 {
     quitFlag = QEL_QUIT_BY_SYSTEM;
@@ -116,6 +124,10 @@ void qelEnvironment::run()
 
 int32_t qelEnvironment::dispatch(qelEvent event)
 {
+    struct Depth {
+        Depth() { ++dispatchDepth; }
+        ~Depth() { --dispatchDepth; }
+    } depth;
     switch (event.type) {
     case QEL_START_EVENT:
         onStart();

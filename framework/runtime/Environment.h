@@ -84,6 +84,11 @@ constexpr int32_t QEL_QUIT_CONFIRMED = 1;
 constexpr int32_t QEL_QUIT_BY_SYSTEM = 2;
 int32_t qelQuitFlag();
 void qelSetQuitFlag(int32_t flag);
+// Whether the environment is handling an event now: its dispatch runs, and with it whatever loop
+// the event began (a dialog's or a menu's own, the quit's question, a press followed until its
+// release). False while the main loop waits for its next event. What must wait for a moment when
+// the user is in the midst of nothing (a late verdict's box) waits while this is true.
+bool qelHandlingEvent();
 // The system asks the program to end (a signal: the session ends, Ctrl+C in its terminal): the
 // quit flag is set and the quit event posted, so every loop ends without asking and the
 // application's exit saves what a quit saves.

@@ -1,6 +1,7 @@
 #include "framework/runtime/FileLocator.h"
 
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/Environment.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/Path.h"
 #include "framework/runtime/ProgramEntry.h"
@@ -63,6 +64,12 @@ std::optional<qelDesktopOpen> qelOpenWithDesktop(
     if (!text || text->length() <= 0)
         return qelDesktopOpen::Failed;
     std::string bytes(text->chars(), size_t(text->length()));
+    // The file is being opened already, its verdict to come (or come but not told yet, and not
+    // that it was shown): a second opener would only end in a second verdict, and a second box
+    // when no program can show it.
+    for (AwaitedVerdict& awaited : awaitedVerdicts())
+        if (awaited.path == bytes && awaited.opening.verdict() != platform::DesktopOpen::Opened)
+            return std::nullopt;
     std::string resolved = platform::systemPath(bytes);
     platform::DesktopOpening opening = platform::openDesktop(platform::fileAddress(resolved, fragment));
     if (std::optional<platform::DesktopOpen> known = opening.verdict())
@@ -74,6 +81,16 @@ std::optional<qelDesktopOpen> qelOpenWithDesktop(
 bool qelTellDesktopVerdicts()
 {
     std::vector<AwaitedVerdict>& awaited = awaitedVerdicts();
+    // A program that is ending tells nothing more: a box would come over its last questions, or
+    // after them with nobody to read it. The watchers meet closed pipes.
+    if (qelQuitFlag()) {
+        awaited.clear();
+        return false;
+    }
+    // A verdict waits, in its pipe, for the main loop's turn: told while a dialog, a menu or the
+    // quit's question is up, its box would come over them and take the keys typed into them.
+    if (qelHandlingEvent())
+        return false;
     bool toldAny = false;
     for (size_t i = 0; i < awaited.size();) {
         std::optional<platform::DesktopOpen> verdict = awaited[i].opening.verdict();

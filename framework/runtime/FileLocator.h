@@ -56,12 +56,17 @@ using qelDesktopVerdictTold = void (*)(qelDesktopOpen verdict, const qelValue& p
 // ("file:///..."), with "#" and the fragment when one is given (a place in a page). Returns at
 // once: with the verdict when it is known then (a recorded launch, an opener that could not be
 // started, no path), else with nothing, and `told` gets the verdict when it comes, at a turn of
-// the event loop (qelTellDesktopVerdicts).
+// the event loop (qelTellDesktopVerdicts). While the verdict on the same file is still to come
+// (or has come and is still to be told, unless it says the file was opened), nothing is started
+// and nothing is answered: the one verdict is told once, to whom the first asking named.
 std::optional<qelDesktopOpen> qelOpenWithDesktop(
     const qelValue& path, const std::string& fragment, qelDesktopVerdictTold told);
 // Tells those who wait for a desktop's verdict the verdicts that have come (each once, and
 // forgotten before it is told, so that a box shown meanwhile may run the event loop); answers
-// whether it told any. The event loop calls it before it waits.
+// whether it told any. The event loop calls it before it waits. Verdicts are told only at the
+// main loop's turn: while an event is being handled (qelHandlingEvent: a dialog or the quit's
+// question up, whose keys a box would take) they wait, and once the program is ending (its quit
+// flag set) they are forgotten untold.
 bool qelTellDesktopVerdicts();
 // Whether some of those verdicts are still to come (the event loop then looks often).
 bool qelDesktopVerdictsAwaited();

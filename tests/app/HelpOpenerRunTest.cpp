@@ -8,7 +8,11 @@
 //
 // The watcher of the opener's verdict lives on after the program quit, up to a quarter of a
 // minute, and holds nothing of the program's: once the program ended, no process holds a file of
-// the user folder and its locks are free.
+// the user folder and its locks are free. F1 pressed again while the page is being opened starts
+// no second opener. A verdict that no program could show the page, coming while the quit's
+// question is up, shows no box and the question's answer ends the run; coming while a word is
+// typed into the word search, it takes none of its letters, and its box comes once the dialog
+// has closed.
 
 #include "platform/gfx/Png.h"
 #include "platform/sys/ChildProcess.h"
@@ -275,6 +279,75 @@ TEST_F(HelpOpenerRun, OnceTheProgramEndedNothingHoldsTheUserFolder)
     EXPECT_EQ(openersRunning(), 1) << "the opener decides still";
     EXPECT_EQ(heldInTheUserFolder(), "");
     EXPECT_EQ(locksTaken(), "");
+}
+
+// F1 twice more while the opener decides starts no other opener; once it has taken the page, F1
+// opens the page again.
+TEST_F(HelpOpenerRun, F1AgainWhileThePageIsBeingOpenedStartsNoSecondOpener)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(askForHelp());
+    xdotool("key F1");
+    xdotool("key F1");
+    // The keys taken: the window shows the main menu still, and a word typed into the word
+    // search's dialog, opened after them, reaches it whole.
+    click(102, 452);
+    ASSERT_NO_FATAL_FAILURE(await("busca"));
+    xdotool("type portugal");
+    ASSERT_NO_FATAL_FAILURE(await("typed"));
+    xdotool("key Escape");
+    ASSERT_NO_FATAL_FAILURE(await("back"));
+    EXPECT_EQ(openersRunning(), 1);
+    EXPECT_EQ(openersStarted(), 1) << fileText(root / "opened.txt");
+
+    // The page taken (the opener ended well): F1 opens it again.
+    release(0);
+    ASSERT_TRUE(pollUntil([&] { return openersRunning() == 0 && watchersRunning() == 0; }, limitMs));
+    std::filesystem::remove(root / "status");
+    ASSERT_NO_FATAL_FAILURE(askForHelp());
+    EXPECT_EQ(openersStarted(), 2);
+    ASSERT_NO_FATAL_FAILURE(closeWindow());
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
+// The opener says that no program can show the page while the quit's question is up: no box
+// comes over the question, and its "Sim" ends the run.
+TEST_F(HelpOpenerRun, NoVerdictBoxOnceTheQuitIsAsked)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(askForHelp());
+    ASSERT_NO_FATAL_FAILURE(closeWindow());
+    // The opener's refusal, and the watcher gone once it has told it.
+    release(3);
+    ASSERT_TRUE(pollUntil([&] { return openersRunning() == 0 && watchersRunning() == 0; }, limitMs));
+    // Why a wait for what must not come: the program looks at the verdicts between its waits,
+    // which last a tenth of a second while a verdict is awaited; a box would be there well
+    // within this.
+    EXPECT_FALSE(pollUntil([&] { return !shows("quit"); }, 1500)) << "a box came over the question";
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
+// The opener says that no program can show the page while a word is being typed into the word
+// search's dialog: every letter reaches the dialog, and the box that tells it comes once the
+// dialog has closed.
+TEST_F(HelpOpenerRun, KeysTypedWhileTheVerdictComesAllReachTheDialog)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(askForHelp());
+    click(102, 452);
+    ASSERT_NO_FATAL_FAILURE(await("busca"));
+    xdotool("type port");
+    release(3);
+    ASSERT_TRUE(pollUntil([&] { return openersRunning() == 0 && watchersRunning() == 0; }, limitMs));
+    xdotool("type ugal");
+    ASSERT_NO_FATAL_FAILURE(await("typed"));
+    // The dialog closed: the box comes over the main menu, and its OK takes it away.
+    xdotool("key Escape");
+    ASSERT_NO_FATAL_FAILURE(await("box-1"));
+    xdotool("key Return");
+    ASSERT_NO_FATAL_FAILURE(await("back"));
+    ASSERT_NO_FATAL_FAILURE(closeWindow());
+    ASSERT_NO_FATAL_FAILURE(quit());
 }
 
 } // namespace helpOpenerRunTest
