@@ -48,12 +48,13 @@ test-build: deps
 	$(PHASE) build:test sh -c 'cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQEL_SANITIZE=ON \
 	    -DQEL_DISK_TREE=$(CURDIR)/build/test-release && cmake --build build/test -j $(JOBS)'
 
-# The leak checker skips the caches the font configuration library keeps until exit; a fault of
-# the undefined-behaviour checks (an illegal instruction, CMakeLists.txt) is reported with its
-# stack. Both runs
-# go on when the first fails; the last lines name the tests that failed in each tree with what
-# each failure said (a log's tail may be all that is kept of a run) and give every phase's wall
-# and processor time.
+# The optimised tree's run also runs each test program whole, its cases in a shuffled order whose
+# seed the test's output names (whole.<program>, cmake/GTestSuites.cmake): no case may count on
+# what another left behind or on running first. The leak checker skips the caches the font
+# configuration library keeps until exit; a fault of the undefined-behaviour checks (an illegal
+# instruction, CMakeLists.txt) is reported with its stack. Both runs go on when the first fails;
+# the last lines name the tests that failed in each tree with what each failure said (a log's
+# tail may be all that is kept of a run) and give every phase's wall and processor time.
 failed = $(CURDIR)/scripts/failed-tests $(CURDIR)/build/$(1) build/$(1)
 test: test-build
 	cd build/test && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ASAN_OPTIONS=handle_sigill=1 \

@@ -16,6 +16,13 @@
 # that each fault of a run is named. A test is skipped when the runner says so by its status
 # (SKIP_RETURN_CODE), which it does when every case of the test skipped, never for a test with a
 # fault: a pattern over the output would also match a line a case printed.
+#
+# A program may also have a test that runs it whole, every case that is not disabled in one
+# process, in an order shuffled from a seed of GoogleTest's own that its output names ("Note:
+# Randomizing tests' orders with a seed of N"; --gtest_random_seed=N runs that order again): a
+# case that fails after others, or makes others fail after it, is found there, which the suites'
+# tests, each in a process of its own, do not show. It runs under the runner too, so that a crash
+# names its case and the cases after it still run.
 
 # CTest reads this file with no project's policies; include() keeps this setting to the file.
 cmake_policy(VERSION 3.20)
@@ -25,11 +32,13 @@ set(qel_gtest_suites_script ${CMAKE_CURRENT_LIST_FILE})
 set(qel_skipped_status 77)
 
 # qel_discover_test_suites(PROGRAM RUNNER path WORKING_DIRECTORY dir DISCOVERY_TIMEOUT seconds
-#                          ALONE_LISTS files...) — asks PROGRAM for its cases each time CTest
-# runs after the program was built again, the lists changed or the tree was configured again.
-# Each test's command is RUNNER (tests/runner), given the test's cases, then the program's command.
+#                          ALONE_LISTS files... [WHOLE name [WHOLE_ONLY]]) — asks PROGRAM for its
+# cases each time CTest runs after the program was built again, the lists changed or the tree was
+# configured again. Each test's command is RUNNER (tests/runner), given the test's cases, then the
+# program's command. WHOLE adds the test of that name that runs the program whole and shuffled;
+# with WHOLE_ONLY it is the program's only test.
 function(qel_discover_test_suites program)
-    cmake_parse_arguments(D "" "RUNNER;WORKING_DIRECTORY;DISCOVERY_TIMEOUT" "ALONE_LISTS" ${ARGN})
+    cmake_parse_arguments(D "WHOLE_ONLY" "RUNNER;WORKING_DIRECTORY;DISCOVERY_TIMEOUT;WHOLE" "ALONE_LISTS" ${ARGN})
     set(base ${CMAKE_CURRENT_BINARY_DIR}/${program})
     set(tests_file ${base}_suites.cmake)
     set(include_file ${base}_suites_include.cmake)
@@ -47,7 +56,7 @@ function(qel_discover_test_suites program)
         "        include([==[${qel_gtest_suites_script}]==])"
         "        qel_write_test_suites(PROGRAM [==[${path}]==] RUNNER [==[${D_RUNNER}]==] OUTPUT [==[${tests_file}]==]"
         "            WORKING_DIRECTORY [==[${D_WORKING_DIRECTORY}]==] DISCOVERY_TIMEOUT ${D_DISCOVERY_TIMEOUT}"
-        "            ALONE_LISTS ${lists})"
+        "            WHOLE [==[${D_WHOLE}]==] WHOLE_ONLY ${D_WHOLE_ONLY} ALONE_LISTS ${lists})"
         "    endif()"
         "    include([==[${tests_file}]==])"
         "else()"
@@ -73,15 +82,19 @@ endfunction()
 
 # Sets COMMAND, in qel_write_test_suites, to the arguments of the add_test call of a test that
 # runs CASES... (full GoogleTest names), which FILTER selects: its S_RUNNER given the cases, then
-# its S_PROGRAM.
+# its S_PROGRAM. A FILTER of "" is the whole program, shuffled, its disabled cases left out.
 function(qel_suite_command filter)
     set(command "[==[${S_RUNNER}]==]")
     foreach(case IN LISTS ARGN)
         qel_bracket_argument("${case}" argument)
         string(APPEND command " ${argument}")
     endforeach()
-    qel_bracket_argument("--gtest_filter=${filter}" filter)
-    string(APPEND command " -- [==[${S_PROGRAM}]==] ${filter} --gtest_also_run_disabled_tests")
+    if(filter STREQUAL "")
+        string(APPEND command " -- [==[${S_PROGRAM}]==] --gtest_shuffle")
+    else()
+        qel_bracket_argument("--gtest_filter=${filter}" filter)
+        string(APPEND command " -- [==[${S_PROGRAM}]==] ${filter} --gtest_also_run_disabled_tests")
+    endif()
     set(command "${command}" PARENT_SCOPE)
 endfunction()
 
@@ -89,7 +102,8 @@ endfunction()
 # program's listing (a parameter's value may hold them) are kept out of CMake's lists as
 # placeholders while the listing is read, and put back in what is written.
 function(qel_write_test_suites)
-    cmake_parse_arguments(S "" "PROGRAM;RUNNER;OUTPUT;WORKING_DIRECTORY;DISCOVERY_TIMEOUT" "ALONE_LISTS" ${ARGN})
+    cmake_parse_arguments(S "" "PROGRAM;RUNNER;OUTPUT;WORKING_DIRECTORY;DISCOVERY_TIMEOUT;WHOLE;WHOLE_ONLY"
+                          "ALONE_LISTS" ${ARGN})
     execute_process(COMMAND ${S_PROGRAM} --gtest_list_tests
                     WORKING_DIRECTORY ${S_WORKING_DIRECTORY}
                     TIMEOUT ${S_DISCOVERY_TIMEOUT}
@@ -121,6 +135,7 @@ function(qel_write_test_suites)
     set(script "")
     set(suites "")
     set(suite "")
+    set(whole "")
     foreach(line IN LISTS lines)
         if(line MATCHES "^Running main\\(\\)")
             continue()
@@ -154,6 +169,8 @@ function(qel_write_test_suites)
         set(disabled OFF)
         if(suite MATCHES "^DISABLED_" OR case MATCHES "^DISABLED_")
             set(disabled ON)
+        else()
+            list(APPEND whole "${suite}.${case}")
         endif()
         if(disabled OR "${name}" IN_LIST alone)
             list(APPEND apart_${suite} "${suite}.${case}")
@@ -166,6 +183,17 @@ function(qel_write_test_suites)
     endforeach()
 
     qel_bracket_argument("${S_WORKING_DIRECTORY}" directory)
+    if(S_WHOLE AND whole)
+        qel_bracket_argument("${S_WHOLE}" test)
+        qel_suite_command("" ${whole})
+        string(APPEND script
+            "add_test(${test} ${command})\n"
+            "set_tests_properties(${test} PROPERTIES WORKING_DIRECTORY ${directory}"
+            " SKIP_RETURN_CODE ${qel_skipped_status})\n")
+    endif()
+    if(S_WHOLE_ONLY)
+        set(suites "")
+    endif()
     foreach(suite IN LISTS suites)
         set(singles ${apart_${suite}})
         set(names ${apart_names_${suite}})

@@ -127,15 +127,21 @@ function(qel_add_tests name)
     # asking the program for its cases as a run starts once it was built again, under a runner
     # (tests/runner) that fails a test unless each of its cases ran and passed; a suite that fails
     # names its failed cases in its output (scripts/failed-tests). A case still runs alone when
-    # tests/ctest-costs.txt names it, a long case which CTest then starts first, or when
-    # tests/ctest-alone.txt does, a case that fails after the others of its suite in one process.
+    # tests/ctest-costs.txt names it, a long case which CTest then starts first.
     # A tree has some 400 tests instead of 1,430; the tests of runtime_tests, ui_tests and
     # recdb_tests took 180 s of processor instead of 376 in the sanitizer tree, 52 instead of 117
     # in the optimised one (on a loaded machine, which makes every figure larger).
+    # The optimised tree also runs each program whole, its cases shuffled (whole.<program>): no
+    # case may count on what another case of its program left behind, nor on running first.
+    # Once, in the optimised tree: what one case leaves to another is the same in both trees,
+    # and the sanitizer tree's run of app_tests alone would take minutes more.
+    set(whole)
+    if(NOT QEL_SANITIZE)
+        set(whole WHOLE whole.${name})
+    endif()
     qel_discover_test_suites(${name} RUNNER $<TARGET_FILE:qel_suite_run>
                              WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60
-                             ALONE_LISTS ${PROJECT_SOURCE_DIR}/tests/ctest-costs.txt
-                                         ${PROJECT_SOURCE_DIR}/tests/ctest-alone.txt)
+                             ALONE_LISTS ${PROJECT_SOURCE_DIR}/tests/ctest-costs.txt ${whole})
     add_dependencies(${name} qel_suite_run)
 endfunction()
 

@@ -147,9 +147,12 @@ int32_t qelLastMovieAlias();
 platform::video::MoviePlayer* qelMoviePlayer();
 // Replaces the movie device (tests); null goes back to the default.
 void qelSetMoviePlayer(std::unique_ptr<platform::video::MoviePlayer> player);
+// The default movie device goes, while the window layer it was made over is still there (a
+// device set by qelSetMoviePlayer stays); the next movie makes one again.
+void qelReleaseMoviePlayer();
 // Forgets every shared table and the alias counter (tests).
 void qelResetMovieState();
 
-// Installs the movie maker and shut-down of the environment's services, and the window's end
-// notices.
+// Installs the movie maker, the shut-down and the window layer's end of the environment's
+// services, and the window's end notices.
 void qelInstallMovieServices();

@@ -73,6 +73,15 @@ void qelSetMoviePlayer(std::unique_ptr<platform::video::MoviePlayer> player)
     s.playerSystem = nullptr;
 }
 
+void qelReleaseMoviePlayer()
+{
+    qelMovieState& s = movieState();
+    if (s.playerGiven)
+        return;
+    s.player.reset();
+    s.playerSystem = nullptr;
+}
+
 void qelResetMovieState()
 {
     qelMovieState& s = movieState();
@@ -199,6 +208,7 @@ void qelInstallMovieServices()
     qelEnvironmentServices& services = qelServices();
     services.movieFromFile = qelMovieFromFile;
     services.closeAllMovies = qelCloseAllMovies;
+    services.windowLayerEnding = qelReleaseMoviePlayer;
     qelMovieWindowHooks hooks;
     hooks.notify = qelMovieObject::notify;
     hooks.realizePalette = qelMovieObject::realize;

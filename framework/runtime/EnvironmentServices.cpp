@@ -110,6 +110,7 @@ qelEnvironmentServices defaultServices()
     services.waitCursor = nothing;
     services.cursorFromResource = noCursorResource;
     services.closeAllMovies = noAction;
+    services.windowLayerEnding = noAction;
     services.stopCurrentSound = noAction;
     services.resetDefaultFont = noAction;
     services.audioVolume = noVolume;

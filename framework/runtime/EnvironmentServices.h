@@ -33,6 +33,9 @@ struct qelEnvironmentServices {
     void (*closeAllMovies)();
     void (*stopCurrentSound)();
     void (*resetDefaultFont)();
+    // The window layer is about to go (the entry's last step, qelMain): what the media made over
+    // it (the movie player, which works on its pump) goes first.
+    void (*windowLayerEnding)();
     // The audio volume, read at set-up and restored at shut-down.
     int32_t (*audioVolume)();
     void (*setAudioVolume)(int32_t volume);

@@ -2,6 +2,7 @@
 
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/CurrentEnvironment.h"
+#include "framework/runtime/EnvironmentServices.h"
 #include "framework/runtime/Error.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/Path.h"
@@ -270,6 +271,9 @@ int qelMain(const qelEntryParams& params, const qelAppHooks& hooks)
     applicationTitle = qelNil;
     qelForgetProgramFolder();
     qelDeleteCurrentEnvironment();
+    // Nothing made over the window layer may outlive it: an entry run again in the same process
+    // (a test's) would otherwise meet the movie player of a pump that is gone.
+    qelServices().windowLayerEnding();
     // A scripted run whose script could not take it further ended as at a signal, with a status
     // of its own.
     int status = system->backend().endStatus();

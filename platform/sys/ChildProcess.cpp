@@ -34,6 +34,15 @@ namespace {
         return -1;
     }
 
+    // What the file-size limit's signal did as this program started (the default or ignored: an
+    // exec keeps no handler). The program may ignore it for itself (EndSignals.h) while its
+    // children, as those of a shell under `ulimit -f`, get it as the program found it.
+    const struct sigaction inheritedFileSizeAction = [] {
+        struct sigaction action = {};
+        ::sigaction(SIGXFSZ, nullptr, &action);
+        return action;
+    }();
+
 } // namespace
 
 std::unique_ptr<ChildProcess> ChildProcess::start(const std::vector<std::string>& argv,
@@ -105,6 +114,7 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::vector<std::string>
         ::dup2(fromChild[1], 1);
         ::dup2(errorFd >= 0 ? errorFd : fromChild[1], 2);
         std::signal(SIGPIPE, inheritedPipeAction);
+        ::sigaction(SIGXFSZ, &inheritedFileSizeAction, nullptr);
         if (::chdir(folder.c_str()) != 0)
             ::_exit(127);
         if (fileSizeLimit > 0) {

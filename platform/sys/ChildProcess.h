@@ -21,7 +21,9 @@ public:
     // once the program's image runs (or the child ended without it). Null with the reason in
     // `error` when it cannot start. A `fileSizeLimit` above 0 is the largest file, in bytes, the
     // child may write (the system's file-size limit, as `ulimit -f` sets it for a shell's
-    // children): a write past it fails, or ends the child by SIGXFSZ unless it ignores that.
+    // children): a write past it fails, or ends the child by SIGXFSZ unless it ignores that. The
+    // child starts with that signal as this program started with it, also once the program
+    // ignores it for itself (EndSignals.h).
     static std::unique_ptr<ChildProcess> start(const std::vector<std::string>& argv,
         const std::vector<std::pair<std::string, std::string>>& variables, const std::string& folder,
         const std::string& errorFile, std::string& error, int64_t fileSizeLimit = 0);

@@ -8,9 +8,12 @@
 #include "app/shell/ShellClass.h"
 #include "framework/runtime/Resource.h"
 #include "framework/runtime/ClassList.h"
+#include "framework/runtime/EnvironmentServices.h"
+#include "framework/runtime/MakerHooks.h"
 #include "framework/ui/ControlObject.h"
 #include "tests/app/registration/FixtureClasses.h"
 #include "tests/support/CommandOutput.h"
+#include "tests/support/HeadlessRun.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +131,8 @@ TEST(ControlClasses, TheFrameworkListHoldsEveryControlClassInTheRegistrationOrde
 
 TEST(ControlClasses, EachFrameworkClassIsARealControlOnceTheLayersAreInstalled)
 {
+    // The framework's own services and makers again when the case ends (at an assertion too).
+    FrameworkAsAtStart after;
     velarimInstallServices();
     for (const qelClassList::Entry& entry : qelFrameworkControlClasses().entries()) {
         std::unique_ptr<qelNamedObject> prototype(qelFrameworkControlClasses().makePrototype(entry.name));

@@ -17,6 +17,7 @@
 #include "app/shell/records/MediaRecords.h"
 #include "framework/display/Geometry.h"
 #include "framework/display/MovieObject.h"
+#include "framework/display/MovieState.h"
 #include "framework/richtext/TextMap.h"
 #include "framework/richtext/TextView.h"
 #include "framework/runtime/Builtins.h"
@@ -335,6 +336,10 @@ TEST(MidiasRun, TheLibraryIsBrowsedAPhotoPrintedAndAVideoPlayedToItsEnd)
     EXPECT_TRUE(shots.same("video", "ended", 386, 384, 120, 32)) << "Tocar after the end";
     EXPECT_FALSE(shots.same("video", "playing", 512, 384, 120, 32)) << "Parar while playing";
     EXPECT_TRUE(shots.same("video", "ended", 512, 384, 120, 32)) << "Parar off after the end";
+
+    // The movie player made over the run's window layer went with it: kept, it would work on a
+    // pump that is gone when the next run of this process (or a test's own player) replaces it.
+    EXPECT_EQ(qelMovieStateNow().player, nullptr);
 }
 
 TEST(MidiasRun, EveryKindLaysOutOnItsGround)

@@ -13,6 +13,7 @@
 #include "platform/sys/Folders.h"
 #include "platform/sys/SingleInstance.h"
 #include "tests/support/FileText.h"
+#include "tests/support/FreshProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -129,56 +130,61 @@ void createRecordingApp(const qelValue& commandLine)
 
 } // namespace
 
+// In a process of its own: it looks for the video libraries among what the whole process has
+// loaded, which a movie another case played would have loaded, and the program's services it
+// installs stay for the life of the process.
 TEST(VelarimRun, StartOpensTheStartFormAndAltF4EndsTheRunInOrder)
 {
-    Disk disk;
-    velarimNameProgram();
-    velarimInstallServices();
-    qelSetWindowMaker([]() -> qelWindowBase* { return new RecordingWindow; });
-    qelAppHooks hooks = velarimHooks();
-    hooks.CreateApplication = createRecordingApp;
-    std::string diskArg = disk.root.string();
-    std::string script = (disk.root / "alt-f4.script").string();
-    std::string screens = (disk.root / "shots").string();
-    std::vector<std::string> args { "velarim", "--headless", "--disk", diskArg, "--script", script, "--screens",
-        screens };
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
+    qel::test::inFreshProcess([] {
+        Disk disk;
+        velarimNameProgram();
+        velarimInstallServices();
+        qelSetWindowMaker([]() -> qelWindowBase* { return new RecordingWindow; });
+        qelAppHooks hooks = velarimHooks();
+        hooks.CreateApplication = createRecordingApp;
+        std::string diskArg = disk.root.string();
+        std::string script = (disk.root / "alt-f4.script").string();
+        std::string screens = (disk.root / "shots").string();
+        std::vector<std::string> args { "velarim", "--headless", "--disk", diskArg, "--script", script, "--screens",
+            screens };
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
 
-    velarimOptions options;
-    ASSERT_TRUE(velarimParseOptions(int(argv.size()), argv.data(), options));
-    ASSERT_EQ(velarimRun(options, hooks), 0);
+        velarimOptions options;
+        ASSERT_TRUE(velarimParseOptions(int(argv.size()), argv.data(), options));
+        ASSERT_EQ(velarimRun(options, hooks), 0);
 
-    EXPECT_EQ(calls,
-        (std::vector<std::string> {
-            "set-up", "start", "key 262144 4", "quit", "shut-down", "window destroyed", "environment deleted" }));
+        EXPECT_EQ(calls,
+            (std::vector<std::string> {
+                "set-up", "start", "key 262144 4", "quit", "shut-down", "window destroyed", "environment deleted" }));
 
-    // The settings files were read from the content folder, the ini over the registry.
-    qelTableObject* settings = qelTableOf(settingsAtSetUp);
-    ASSERT_NE(settings, nullptr);
-    EXPECT_TRUE(settings->get("FromRegistry") == "yes");
-    EXPECT_TRUE(settings->get("MediaPath") == "Media");
-    EXPECT_TRUE(settings->get("SourceDisk") == diskArg.c_str());
-    EXPECT_TRUE(fadeTime == 500);
+        // The settings files were read from the content folder, the ini over the registry.
+        qelTableObject* settings = qelTableOf(settingsAtSetUp);
+        ASSERT_NE(settings, nullptr);
+        EXPECT_TRUE(settings->get("FromRegistry") == "yes");
+        EXPECT_TRUE(settings->get("MediaPath") == "Media");
+        EXPECT_TRUE(settings->get("SourceDisk") == diskArg.c_str());
+        EXPECT_TRUE(fadeTime == 500);
 
-    // The start form came from the content folder's media folder.
-    ASSERT_EQ(startForm.type(), QEL_FORM_TYPE);
-    qelEncodedFields fields;
-    ASSERT_TRUE(qelFieldsOf(startForm, fields));
-    EXPECT_TRUE(qelTableOf(fields.values[0])->get("Name") == "Startup");
-    EXPECT_TRUE(fs::exists(disk.root / "shots" / "start.png"));
+        // The start form came from the content folder's media folder.
+        ASSERT_EQ(startForm.type(), QEL_FORM_TYPE);
+        qelEncodedFields fields;
+        ASSERT_TRUE(qelFieldsOf(startForm, fields));
+        EXPECT_TRUE(qelTableOf(fields.values[0])->get("Name") == "Startup");
+        EXPECT_TRUE(fs::exists(disk.root / "shots" / "start.png"));
 
-    // A run that plays no movie never loads the video libraries (their module waits for the
-    // first movie).
-    std::ifstream maps("/proc/self/maps");
-    std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
-    EXPECT_NE(mapped.find("app_tests"), std::string::npos) << "the maps list the test program";
-    EXPECT_EQ(mapped.find("libavcodec"), std::string::npos);
-    EXPECT_EQ(mapped.find("qel-video-decoder"), std::string::npos);
-    startForm = qelNil;
-    settingsAtSetUp = qelNil;
-    qelSetWindowMaker(nullptr);
+        // A run that plays no movie never loads the video libraries (their module waits for the
+        // first movie).
+        std::ifstream maps("/proc/self/maps");
+        std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+        EXPECT_NE(mapped.find("app_tests"), std::string::npos) << "the maps list the test program";
+        EXPECT_EQ(mapped.find("libavcodec"), std::string::npos);
+        EXPECT_EQ(mapped.find("qel-video-decoder"), std::string::npos);
+        startForm = qelNil;
+        settingsAtSetUp = qelNil;
+        qelSetWindowMaker(nullptr);
+    });
 }
 
 TEST(VelarimRun, TheProgramRunsAScriptOverADiskAndExitsNormally)

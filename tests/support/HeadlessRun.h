@@ -7,6 +7,9 @@
 
 #include "app/AppHooks.h"
 #include "app/Startup.h"
+#include "framework/runtime/Environment.h"
+#include "framework/runtime/EnvironmentServices.h"
+#include "framework/runtime/MakerHooks.h"
 #include "tests/support/TempFolder.h"
 
 #include <cstdlib>
@@ -14,6 +17,23 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+// Puts back, when it goes (at an assertion too), what a run of the program leaves the process
+// with that the next case of the process must not meet: the framework's own services and makers
+// (an application object made without a disk would otherwise ask the program's cursors of a disk
+// it has not got), and no quit flag (a run ended by a signal leaves it set, and the next
+// environment would then take its own end for the system's and skip its fade).
+struct FrameworkAsAtStart {
+    FrameworkAsAtStart() = default;
+    FrameworkAsAtStart(const FrameworkAsAtStart&) = delete;
+    FrameworkAsAtStart& operator=(const FrameworkAsAtStart&) = delete;
+    ~FrameworkAsAtStart()
+    {
+        qelResetServices();
+        qelResetMakers();
+        qelSetQuitFlag(0);
+    }
+};
 
 struct HeadlessRun {
     HeadlessRun()
@@ -37,7 +57,8 @@ struct HeadlessRun {
 
     // Plays SCRIPT with the program's services installed; CREATE, when given, makes the
     // application object; WORDS follow as the program's command line. The run's exit status, or
-    // -1 when the options are refused.
+    // -1 when the options are refused. The framework's own services and makers are back once it
+    // returns (playWith).
     int play(const std::string& script, void (*create)(const qelValue&) = nullptr,
         const std::vector<std::string>& words = {})
     {
@@ -49,9 +70,11 @@ struct HeadlessRun {
         return playWith(script, hooks, words);
     }
 
-    // Plays SCRIPT with HOOKS as they are: the services are the test's to install.
+    // Plays SCRIPT with HOOKS as they are: the services are the test's to install. Once the run
+    // ends, the framework is as the next case of the process expects it (FrameworkAsAtStart).
     int playWith(const std::string& script, const qelAppHooks& hooks, const std::vector<std::string>& words = {})
     {
+        FrameworkAsAtStart after;
         std::ofstream(root / "input.script") << script;
         std::vector<std::string> args { "velarim", "--headless", "--disk", std::string(QEL_DISK_ROOT) + "/disk",
             "--script", (root / "input.script").string(), "--screens", (root / "shots").string() };

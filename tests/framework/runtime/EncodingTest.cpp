@@ -72,7 +72,16 @@ qelValue list(std::initializer_list<qelValue> items, int32_t capacity = 4)
     return l;
 }
 
-TEST(Encoding, WorkedBytes)
+// The values are made and read back through the default makers, the holders whose fields the
+// encoder writes, whatever a case before installed (an environment installs the resource
+// makers for the rest of the process).
+class Encoding : public testing::Test {
+protected:
+    void SetUp() override { qelResetMakers(); }
+};
+class Decoding : public Encoding { };
+
+TEST_F(Encoding, WorkedBytes)
 {
     qelValue table = qelTable(4, 100, 75);
     qelEncodingAccess::put(table, qelStringValue("a"), qelTrue);
@@ -129,7 +138,7 @@ TEST(Encoding, WorkedBytes)
     }
 }
 
-TEST(Encoding, StringLengthForms)
+TEST_F(Encoding, StringLengthForms)
 {
     Bytes short255 = encode(qelStringValue(std::string(255, 'x').c_str()));
     ASSERT_EQ(short255.size(), 257u);
@@ -141,7 +150,7 @@ TEST(Encoding, StringLengthForms)
     EXPECT_EQ(qelCString(decode(long256)), std::string(256, 'x'));
 }
 
-TEST(Decoding, StoredFormsThatAreNeverWritten)
+TEST_F(Decoding, StoredFormsThatAreNeverWritten)
 {
     qelValue boolean = decode(hex("02 05 00 00 00"));
     EXPECT_EQ(boolean.type(), QEL_BOOLEAN_TYPE);
@@ -163,7 +172,7 @@ TEST(Decoding, StoredFormsThatAreNeverWritten)
     EXPECT_EQ(qelBufferOf(buffer)->length, 2);
 }
 
-TEST(Encoding, TypesWithoutAnEncoding)
+TEST_F(Encoding, TypesWithoutAnEncoding)
 {
     ErrorRecorder errors;
     qelValue context = qelMakers().imageCreate(qelStringValue("context"), qelNil);
@@ -197,7 +206,7 @@ TEST(Encoding, TypesWithoutAnEncoding)
     qelListObjectOf(loop)->pop();
 }
 
-TEST(Encoding, ShortWritesAreReported)
+TEST_F(Encoding, ShortWritesAreReported)
 {
     ErrorRecorder errors;
     uint8_t block[4];
@@ -211,7 +220,7 @@ TEST(Encoding, ShortWritesAreReported)
 
 // Damaged bytes give an error and nil: nothing is allocated from a count the bytes cannot hold,
 // and nesting is bounded.
-TEST(Decoding, DamagedInput)
+TEST_F(Decoding, DamagedInput)
 {
     ErrorRecorder errors;
     std::string deep;
@@ -269,7 +278,7 @@ TEST(Decoding, DamagedInput)
     }
 }
 
-TEST(Decoding, ShortStringsKeepTheirBytesWhereverTheyLie)
+TEST_F(Decoding, ShortStringsKeepTheirBytesWhereverTheyLie)
 {
     // Whatever follows a short string's text, in a list or past the end of the input, stays out
     // of the string, however many bytes there are to read.
@@ -293,7 +302,7 @@ TEST(Decoding, ShortStringsKeepTheirBytesWhereverTheyLie)
 // Tables decoded together hand one key text to each other (the decoder makes one string per
 // distinct short key). Keys of every length around the shared limit, with low and high bytes,
 // more of them than the decoder keeps at once, must still be found, and the tables stay apart.
-TEST(Decoding, TablesWithTheSameKeys)
+TEST_F(Decoding, TablesWithTheSameKeys)
 {
     std::vector<std::string> keys;
     for (int32_t length = 0; length <= 40; ++length) {
@@ -389,7 +398,7 @@ bool sameSlots(const qelValue& a, const qelValue& b)
 // must still hold its pairs in the slots that putting them in that order gives, whether its
 // keys follow the ones before, stop following, come twice, outnumber the slots, or a nested
 // table of the same capacity comes between them.
-TEST(Decoding, RecordTablesTakeTheSlotsOfTheirKeyOrder)
+TEST_F(Decoding, RecordTablesTakeTheSlotsOfTheirKeyOrder)
 {
     std::mt19937 random(7);
     for (int round = 0; round < 20; ++round) {
@@ -408,7 +417,7 @@ TEST(Decoding, RecordTablesTakeTheSlotsOfTheirKeyOrder)
     }
 }
 
-TEST(Encoding, RandomValuesRoundTrip)
+TEST_F(Encoding, RandomValuesRoundTrip)
 {
     std::mt19937 random(42);
     for (int i = 0; i < 400; ++i) {
@@ -421,7 +430,7 @@ TEST(Encoding, RandomValuesRoundTrip)
 
 // Reading a list's elements in place must give what decoding gives: every string's bytes and every
 // integer's value, in each width the encoder writes, in general lists and in lists of integers.
-TEST(Decoding, ElementsReadInPlaceAgreeWithTheDecodedList)
+TEST_F(Decoding, ElementsReadInPlaceAgreeWithTheDecodedList)
 {
     std::mt19937 random(7);
     std::vector<qelEncodedElement> elements;
@@ -494,7 +503,7 @@ private:
 // The decoder takes short cuts over a memory stream (values read straight from its block, short
 // strings copied as one word). Over any other stream it reads value by value. Both ways must give
 // the same value, the same errors and the same end position, for whole and damaged encodings.
-TEST(Decoding, MemoryStreamsAndOtherStreamsAgree)
+TEST_F(Decoding, MemoryStreamsAndOtherStreamsAgree)
 {
     ErrorRecorder errors;
     std::mt19937 random(1210);
@@ -533,7 +542,7 @@ TEST(Decoding, MemoryStreamsAndOtherStreamsAgree)
     }
 }
 
-TEST(Decoding, AWholeStreamHoldsOneValueAndNothingAfterIt)
+TEST_F(Decoding, AWholeStreamHoldsOneValueAndNothingAfterIt)
 {
     ErrorRecorder errors;
     const Bytes value = encode(list({ qelMakeInt(7), qelValue("sete") }));
@@ -573,7 +582,7 @@ TEST(Decoding, AWholeStreamHoldsOneValueAndNothingAfterIt)
     }
 }
 
-TEST(Encoding, ThroughAFileStream)
+TEST_F(Encoding, ThroughAFileStream)
 {
     auto path
         = std::filesystem::temp_directory_path() / ("qel_encoding_file_test_" + std::to_string(platform::processId()));

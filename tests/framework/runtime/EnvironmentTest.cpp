@@ -100,6 +100,9 @@ protected:
         qelFreeEventQueue();
         qelResetServices();
         qelResetMakers();
+        // A quit dispatched outside a run stays confirmed for the process (a run clears it as it
+        // starts): the next environment would no longer be asked.
+        qelSetQuitFlag(0);
     }
 
     ErrorRecorder errors;

@@ -31,7 +31,11 @@ protected:
             fs::create_directories(root / folder);
         environment.makeCurrent();
     }
-    void TearDown() override { fs::remove_all(root); }
+    void TearDown() override
+    {
+        qelResetMakers();
+        fs::remove_all(root);
+    }
 
     std::string at(const char* relative) const { return (root / relative).string(); }
     void touch(const char* relative) { std::ofstream(root / relative) << "x"; }

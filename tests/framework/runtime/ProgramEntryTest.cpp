@@ -15,7 +15,9 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -292,8 +294,27 @@ TEST(ProgramEntry, FatalHookSavesWhatAQuitSavesOnceBeforeTheEnd)
 
 TEST(ProgramEntry, DateTimeBreaksTheLocalTimeDown)
 {
-    // Brazil's old daylight-saving rule, written out so that no time-zone files are needed.
+    // Brazil's old daylight-saving rule, written out so that no time-zone files are needed. The
+    // C library reads TZ once for localtime_r, so it is told to read it again, here and when the
+    // machine's zone is put back for the next cases (at an assertion too).
+    struct MachineZoneAfter {
+        std::optional<std::string> zone;
+        MachineZoneAfter()
+        {
+            if (const char* set = std::getenv("TZ"))
+                zone = set;
+        }
+        ~MachineZoneAfter()
+        {
+            if (zone)
+                setenv("TZ", zone->c_str(), 1);
+            else
+                unsetenv("TZ");
+            tzset();
+        }
+    } machineZoneAfter;
     setenv("TZ", "BRT3BRST,M10.3.0/0,M2.3.0/0", 1);
+    tzset();
     qelValue january = qelDateTime(1579089600); // 2020-01-15 12:00 UTC
     EXPECT_EQ(qelGet(january, qelValue("Month")), 0);
     EXPECT_EQ(qelGet(january, qelValue("Year")), 2020);
@@ -306,7 +327,6 @@ TEST(ProgramEntry, DateTimeBreaksTheLocalTimeDown)
     EXPECT_EQ(qelGet(july, qelValue("Month")), 6);
     EXPECT_EQ(qelGet(july, qelValue("Hours")), 9);
     EXPECT_EQ(qelGet(july, qelValue("Daylight Savings Time")), qelFalse);
-    unsetenv("TZ");
 }
 
 TEST(ProgramEntry, TheClockGivesEveryDateFrom1900To2199)

@@ -347,6 +347,13 @@ TEST_F(Resources, AMissingResourceIsAnErrorOnlyWithResourceFatal)
 
 TEST_F(Resources, TheClassRegistryRefusesASecondPrototypeOfAName)
 {
+    // The framework's list as this program's own registrations left it, again when the case
+    // ends (at an assertion too): every application environment a later case makes registers
+    // what the list holds.
+    struct ListAfter {
+        qelClassList saved = qelFrameworkControlClasses();
+        ~ListAfter() { qelFrameworkControlClasses() = saved; }
+    } listAfter;
     // Without a control layer no class is registered; with one, each of its classes is.
     {
         qelAppEnvironment bare(qelNil);

@@ -1,9 +1,10 @@
 // A child process: started with a file-size limit, a write past the limit is cut at it, and ends
-// the child by SIGXFSZ unless the child ignores that signal, as under `ulimit -f`; without the
-// limit the same write is whole. Its errors may join its output, and it is ended by SIGPIPE as a
-// program is that its starter's starter ran.
+// the child by SIGXFSZ unless the child ignores that signal, as under `ulimit -f`, also when the
+// program ignores it for itself; without the limit the same write is whole. Its errors may join
+// its output, and it is ended by SIGPIPE as a program is that its starter's starter ran.
 
 #include "platform/sys/ChildProcess.h"
+#include "platform/sys/EndSignals.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ TEST(ChildProcess, AFileSizeLimitCutsTheChildsWrites)
         // The write past the limit fails instead: the shell says so and goes on.
         { "the signal ignored", "trap '' XFSZ; head -c 5000 /dev/zero > out; exit 7", 1000, 7, 1000 },
     };
-    for (const Case& c : cases) {
+    auto play = [&folder](const Case& c) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(folder / "out");
         std::string why;
@@ -38,7 +39,14 @@ TEST(ChildProcess, AFileSizeLimitCutsTheChildsWrites)
         constexpr int guardMs = 30000;
         EXPECT_EQ(child->finish(guardMs), c.status);
         EXPECT_EQ(std::filesystem::file_size(folder / "out"), c.written);
-    }
+    };
+    for (const Case& c : cases)
+        play(c);
+    // The program ignoring the signal for itself, as it does from its start: the child still gets
+    // it as the program found it.
+    platform::EndSignals ending({});
+    for (const Case& c : cases)
+        play(c);
 }
 
 // Without a file for its errors, the child's standard error joins its output, line for line in the

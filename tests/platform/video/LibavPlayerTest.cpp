@@ -6,6 +6,7 @@
 #include "platform/video/VideoLibrary.h"
 #include "platform/video/AviWriter.h"
 #include "tests/platform/window/Harness.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -73,19 +74,22 @@ struct PlayerFixture : ::testing::Test {
 } // namespace
 
 // The decoder's module, with the video libraries, is loaded by the first movie opened: opening
-// the device type does not load it.
+// the device type does not load it. In a process of its own: the module, once loaded by any case,
+// stays for the life of the process.
 TEST_F(PlayerFixture, TheDecoderModuleLoadsAtTheFirstMovie)
 {
-    EXPECT_FALSE(videoModuleLoaded());
-    uint32_t type = 0, device = 0;
-    ASSERT_EQ(player->openType("avivideo", type), PlayerOk);
-    EXPECT_FALSE(videoModuleLoaded());
-    ASSERT_EQ(player->openElement("avivideo", path, "1", window, device), PlayerOk);
-    EXPECT_TRUE(videoModuleLoaded()) << videoModuleError();
-    int width = 0, height = 0;
-    ASSERT_EQ(player->sourceSize(device, width, height), PlayerOk);
-    EXPECT_EQ(width, 16);
-    EXPECT_EQ(height, 16);
+    qel::test::inFreshProcess([this] {
+        EXPECT_FALSE(videoModuleLoaded());
+        uint32_t type = 0, device = 0;
+        ASSERT_EQ(player->openType("avivideo", type), PlayerOk);
+        EXPECT_FALSE(videoModuleLoaded());
+        ASSERT_EQ(player->openElement("avivideo", path, "1", window, device), PlayerOk);
+        EXPECT_TRUE(videoModuleLoaded()) << videoModuleError();
+        int width = 0, height = 0;
+        ASSERT_EQ(player->sourceSize(device, width, height), PlayerOk);
+        EXPECT_EQ(width, 16);
+        EXPECT_EQ(height, 16);
+    });
 }
 
 TEST_F(PlayerFixture, PlayEndsWithOneNoticeAtTheEndOfTheLastFrame)

@@ -3,7 +3,7 @@
 // back end goes without waiting on the dead connection; a window destroyed by another client is
 // the display's loss too, also when SDL was started again in the same process (SDL puts back the
 // X error handlers it found when it ends). The loss stays for the life of the process, which is
-// ending: each case needs a process of its own, as CTest runs them.
+// ending: each case runs in a process of its own (tests/support/FreshProcess.h).
 
 #include "platform/gfx/Surface.h"
 #include "platform/sys/EndSignals.h"
@@ -11,6 +11,7 @@
 #include "platform/window/X11DisplayLoss.h"
 #include "tests/support/BackgroundProcess.h"
 #include "tests/support/CommandOutput.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/PrivateDisplay.h"
 
 #include <gtest/gtest.h>
@@ -61,43 +62,47 @@ bool pumpUntilLost(SdlBackend& backend, const gfx::Surface& front)
 
 TEST(X11DisplayLoss, AStartIsNotHandedToAWindowWhoseServerIsGone)
 {
-    std::optional<qel::test::PrivateDisplay> display;
-    display.emplace("320x240x24", std::initializer_list<const char*> {});
-    ASSERT_TRUE(display->ready());
-    gfx::Surface front(160, 120);
-    auto backend = windowOn("Velarim 98", front);
-    ASSERT_TRUE(backend);
-    EXPECT_TRUE(backend->requestRaise()) << "the window is there to raise";
+    qel::test::inFreshProcess([] {
+        std::optional<qel::test::PrivateDisplay> display;
+        display.emplace("320x240x24", std::initializer_list<const char*> {});
+        ASSERT_TRUE(display->ready());
+        gfx::Surface front(160, 120);
+        auto backend = windowOn("Velarim 98", front);
+        ASSERT_TRUE(backend);
+        EXPECT_TRUE(backend->requestRaise()) << "the window is there to raise";
 
-    display.reset();
-    ASSERT_TRUE(pumpUntilLost(*backend, front));
-    EXPECT_EQ(endRequested(), SIGHUP) << "the loss is the session's hang-up";
-    EXPECT_FALSE(backend->requestRaise()) << "no window is left to hand the start to";
-    backend.reset();
+        display.reset();
+        ASSERT_TRUE(pumpUntilLost(*backend, front));
+        EXPECT_EQ(endRequested(), SIGHUP) << "the loss is the session's hang-up";
+        EXPECT_FALSE(backend->requestRaise()) << "no window is left to hand the start to";
+        backend.reset();
+    });
 }
 
 TEST(X11DisplayLoss, AWindowDestroyedByAnotherClientAfterSdlStartedAgainIsTheDisplaysLoss)
 {
-    qel::test::PrivateDisplay display("320x240x24", { "xdotool" });
-    ASSERT_TRUE(display.ready());
-    gfx::Surface front(160, 120);
-    // The first run of SDL in this process, ended.
-    ASSERT_TRUE(windowOn("Velarim primeira", front));
+    qel::test::inFreshProcess([] {
+        qel::test::PrivateDisplay display("320x240x24", { "xdotool" });
+        ASSERT_TRUE(display.ready());
+        gfx::Surface front(160, 120);
+        // The first run of SDL in this process, ended.
+        ASSERT_TRUE(windowOn("Velarim primeira", front));
 
-    auto backend = windowOn("Velarim segunda", front);
-    ASSERT_TRUE(backend);
-    std::string window;
-    ASSERT_TRUE(qel::test::pollUntil(
-        [&] {
-            window = qel::test::commandOutput("timeout 10 xdotool search --name 'Velarim segunda' | head -n 1");
-            return !window.empty();
-        },
-        lossLimitMs));
-    qel::test::commandOutput("timeout 10 xdotool windowclose " + window);
-    // The next request about the window fails: without the program's handler, Xlib's would end
-    // the process with status 1.
-    ASSERT_TRUE(pumpUntilLost(*backend, front));
-    EXPECT_EQ(endRequested(), SIGHUP);
-    EXPECT_FALSE(backend->requestRaise());
-    backend.reset();
+        auto backend = windowOn("Velarim segunda", front);
+        ASSERT_TRUE(backend);
+        std::string window;
+        ASSERT_TRUE(qel::test::pollUntil(
+            [&] {
+                window = qel::test::commandOutput("timeout 10 xdotool search --name 'Velarim segunda' | head -n 1");
+                return !window.empty();
+            },
+            lossLimitMs));
+        qel::test::commandOutput("timeout 10 xdotool windowclose " + window);
+        // The next request about the window fails: without the program's handler, Xlib's would end
+        // the process with status 1.
+        ASSERT_TRUE(pumpUntilLost(*backend, front));
+        EXPECT_EQ(endRequested(), SIGHUP);
+        EXPECT_FALSE(backend->requestRaise());
+        backend.reset();
+    });
 }
