@@ -19,6 +19,7 @@
 #include "tests/support/DisplayWindow.h"
 #include "tests/support/FileText.h"
 #include "tests/support/PrivateDisplay.h"
+#include "tests/support/ProcessFiles.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WindowManager.h"
 
@@ -41,6 +42,8 @@ namespace {
 using qel::test::commandOutput;
 using qel::test::fileText;
 using qel::test::pollUntil;
+using qel::test::procText;
+using qel::test::processIds;
 
 // Why: a window's start takes up to 9 s with the tests running side by side, and the end's saves
 // and leak check up to 6 s under the sanitizers; a run or a picture that takes this long has
@@ -80,26 +83,6 @@ const fs::path& headlessShots()
         return status == 0 ? folder / "shots" : fs::path();
     }();
     return shots;
-}
-
-// The text of /proc/PID/NAME, its NUL separators as they are; empty when it cannot be read.
-std::string procText(const std::string& pid, const char* name)
-{
-    std::ifstream in("/proc/" + pid + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The numbers of the processes the system lists now.
-std::vector<std::string> processes()
-{
-    std::vector<std::string> found;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator("/proc", error)) {
-        std::string name = entry.path().filename().string();
-        if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos)
-            found.push_back(name);
-    }
-    return found;
 }
 
 // The program in its window on a user folder of its own, with the stand-in opener first on its
@@ -180,7 +163,7 @@ protected:
     {
         const std::string script = (root / "opener" / "xdg-open").string();
         int running = 0;
-        for (const std::string& pid : processes())
+        for (const std::string& pid : processIds())
             if (procText(pid, "cmdline").find(script) != std::string::npos)
                 ++running;
         return running;
@@ -199,7 +182,7 @@ protected:
         const std::string image = programPath() + std::string(1, '\0');
         const std::string folder = "VELARIM_USER_DIR=" + user().string() + std::string(1, '\0');
         int running = 0;
-        for (const std::string& pid : processes()) {
+        for (const std::string& pid : processIds()) {
             if (pid == std::to_string(child->pid()) || procText(pid, "cmdline").rfind(image, 0) != 0)
                 continue;
             if (procText(pid, "environ").find(folder) != std::string::npos)
@@ -211,17 +194,7 @@ protected:
     std::string heldInTheUserFolder() const
     {
         const std::string folder = fs::weakly_canonical(user()).string() + "/";
-        std::string held;
-        for (const std::string& pid : processes()) {
-            std::error_code error;
-            for (const auto& fd : fs::directory_iterator("/proc/" + pid + "/fd", error)) {
-                std::error_code unreadable;
-                std::string target = fs::read_symlink(fd.path(), unreadable).string();
-                if (!unreadable && target.rfind(folder, 0) == 0)
-                    held += pid + ": " + target + " (" + procText(pid, "cmdline").c_str() + ")\n";
-            }
-        }
-        return held;
+        return qel::test::filesHeld([&](const fs::path& file) { return file.string().rfind(folder, 0) == 0; });
     }
     // The user folder's lock files that another program (flock -x, without waiting) cannot take
     // alone now.

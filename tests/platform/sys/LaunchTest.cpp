@@ -9,6 +9,7 @@
 #include "platform/sys/ProcessId.h"
 #include "platform/sys/RunningLock.h"
 #include "tests/support/CommandOutput.h"
+#include "tests/support/ProcessFiles.h"
 #include "tests/support/StandInOpener.h"
 
 #include <gtest/gtest.h>
@@ -254,20 +255,9 @@ TEST(Launch, TheWatchedOpenerAndItsWatcherHoldNothingOfTheProgram)
     platform::DesktopOpening opening = platform::openDesktop("/nonexistent/VL98.html");
     EXPECT_EQ(opening.verdict(), std::nullopt) << "the opener decides still";
 
-    std::string holders;
-    std::error_code error;
-    for (const auto& process : std::filesystem::directory_iterator("/proc", error)) {
-        std::string pid = process.path().filename().string();
-        if (pid.find_first_not_of("0123456789") != std::string::npos || pid == std::to_string(platform::processId()))
-            continue;
-        std::error_code gone;
-        for (const auto& fd : std::filesystem::directory_iterator(process.path() / "fd", gone)) {
-            std::error_code unreadable;
-            std::filesystem::path target = std::filesystem::read_symlink(fd.path(), unreadable);
-            if (target == lockFile || target == openFile)
-                holders += pid + ": " + target.filename().string() + " ";
-        }
-    }
+    std::string holders = qel::test::filesHeld(
+        [&](const std::filesystem::path& file) { return file == lockFile || file == openFile; },
+        std::to_string(platform::processId()));
     EXPECT_EQ(holders, "");
     std::fclose(open);
     lock.release();
