@@ -83,11 +83,15 @@ int32_t applyTable(Database& db, const rdbIndexDef* table)
     return 0;
 }
 
+// An exclusive open keeps every writer out, and a writer keeps everyone out. Readers let other
+// readers in, here as between programs: a reader changes nothing another could see, and a
+// screen that looks a key up while another holds the same index open must not be refused by
+// its own program.
 platform::File openExclusive(const char* name, bool writable)
 {
     platform::FileOpenOptions options;
     options.access = writable ? platform::FileAccess::ReadWrite : platform::FileAccess::Read;
-    options.share = platform::FileShare::None;
+    options.share = writable ? platform::FileShare::None : platform::FileShare::Read;
     return platform::File::open(name, options);
 }
 

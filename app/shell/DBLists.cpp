@@ -2,7 +2,9 @@
 
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
+#include "framework/runtime/Error.h"
 #include "framework/runtime/FileLocator.h"
+#include "framework/runtime/FileStream.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 #include "recdb/index/IndexObject.h"
@@ -76,6 +78,9 @@ qelValue openContentArchive(const char* name)
     qelValue path = qelLocateFile(name, "DAT");
     if (!qelLocatedFileExists(path))
         return qelNil;
+    // A file that is there but does not open (another program holds it) is told as about that
+    // file, as a damaged one is.
+    qelFileErrorScope aboutFile(qelPlatformPath(path));
     qelValue archive = qelOpenArchive(path, 0);
     return archive.type() == QEL_ARCHIVE_TYPE ? archive : qelNil;
 }
@@ -191,7 +196,7 @@ qelValue DBLists::index(const qelValue& key)
 {
     if (m_indexFiles.type() != QEL_TABLE_TYPE)
         return qelNil;
-    // The current name list holds its file exclusively, so a second open of it would be refused.
+    // The current name list is open already: it answers for its key without a second open.
     if (!m_currentNameList.isNil() && m_currentNameListKey == key)
         return m_currentNameList;
     return openIndexFile(qelGet(m_indexFiles, key));

@@ -16,7 +16,7 @@
 // Verbetes and Atlas, keeps Midias open, and records for each index key the file name (not a
 // path: the file is located again at every use). Only Midias and the current name list stay
 // open; every other lookup opens its file and closes it before it returns, so each sees the file
-// as it is on the disk at that moment. An index file is held exclusively while it is open.
+// as it is on the disk at that moment. An open index file keeps writers out; readers share it.
 //
 // A failed open leaves the object closed as it was before (nothing kept open, no index key
 // registered), so a later open starts clean. A content file that is missing makes the open
@@ -39,7 +39,7 @@ public:
     int32_t openIndex(const qelValue& fileName, const qelValue& key);
     // The index registered under key, opened afresh (read-only); nil when it does not open. The
     // caller owns it: releasing the value closes the file. The current name list's key answers
-    // the current name list itself, since its file is held already.
+    // the current name list itself, which is open already.
     qelValue index(const qelValue& key);
 
     // Makes the name list of the kind the current name list (none for a kind without one).

@@ -18,7 +18,9 @@ qelFileStream::qelFileStream(const char* path, int32_t mode)
 
     platform::FileOpenOptions options;
     options.access = (m_flags & Writable) ? platform::FileAccess::ReadWrite : platform::FileAccess::Read;
-    options.share = platform::FileShare::None;
+    // A writing stream shares nothing; a reading one lets other readers in and keeps writers
+    // out, so two readers of one file in this program never refuse each other.
+    options.share = (m_flags & Writable) ? platform::FileShare::None : platform::FileShare::Read;
     options.disposition
         = (mode & Create) ? platform::FileDisposition::CreateAlways : platform::FileDisposition::OpenExisting;
     m_file = platform::File::open(path, options);

@@ -7,8 +7,9 @@
 // position until then, and a seek to the current position is dropped. Reads larger than twice the
 // buffer bypass it. Text mode (reading only) drops CR bytes.
 //
-// The file is opened without sharing: while the stream holds it, every other open of the same
-// file, by this program or another, fails.
+// A writing stream opens its file without sharing: while it holds the file, every other open of
+// it, by this program or another, fails. A reading stream shares the file with other readers
+// only: a writer is refused while it holds the file, another reader is let in.
 //
 // Faults of a plain buffered design that this one avoids: the buffer is always written back at the
 // file offset it came from (never at wherever the file pointer stands); a failed write is sticky,

@@ -10,6 +10,7 @@
 #include "framework/runtime/Table.h"
 #include "platform/sys/Cp1252.h"
 #include "platform/sys/EndSignals.h"
+#include "platform/sys/File.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/LocalTime.h"
 #include "platform/sys/MemoryReuse.h"
@@ -141,9 +142,19 @@ qelValue qelDateTime(int64_t time)
 
 namespace {
 
+// Whether another program holds FILE so that no reader may open it (a whole-file lock taken for
+// writing): the file may be whole, and the report must not call it damaged.
+bool heldByAnotherProgram(const std::string& file)
+{
+    platform::FileError why = platform::FileError::None;
+    platform::File::open(file, platform::FileOpenOptions {}, &why);
+    return why == platform::FileError::SharingViolation;
+}
+
 // The report of a content file that cannot be read, for the user: in the program's language,
 // naming the file (within the content folder when it lies there) and the content folder, with
-// the framework's own message as its last line. cp1252.
+// the framework's own message as its last line. A file another program holds is said to be in
+// use, not damaged. cp1252.
 std::string damagedFileReport(const std::string& message, const std::string& file)
 {
     std::string folder = qelProgramFolderNow().utf8;
@@ -152,11 +163,17 @@ std::string damagedFileReport(const std::string& message, const std::string& fil
         && file[folder.size()] == '/')
         shown = file.substr(folder.size() + 1);
     std::string title = entryTextOf(applicationTitle);
+    bool held = heldByAnotherProgram(file);
     std::string text = "O arquivo " + platform::cp1252::fromUtf8(shown)
-        + " est\xE1 danificado ou n\xE3o p\xF4" "de ser lido, e o " + title + " n\xE3o pode continuar.\n\n";
+        + (held ? " est\xE1 em uso por outro programa e n\xE3o p\xF4"
+                  "de ser lido"
+                : " est\xE1 danificado ou n\xE3o p\xF4"
+                  "de ser lido")
+        + ", e o " + title + " n\xE3o pode continuar.\n\n";
     if (!folder.empty())
         text += "Pasta do disco: " + platform::cp1252::fromUtf8(folder) + "\n\n";
-    text += "Copie de novo o disco do " + title + " ou use outra c\xF3pia dele.\n\n(" + message + ")";
+    text += held ? "Feche o outro programa e abra o " + title + " de novo.\n\n(" + message + ")"
+                 : "Copie de novo o disco do " + title + " ou use outra c\xF3pia dele.\n\n(" + message + ")";
     return text;
 }
 

@@ -8,10 +8,10 @@
 // The item under the count key "__QEL_INDEX_COUNT__" holds the number of items as an int, the
 // count item itself included. It is an ordinary item, so prefix scans can meet it.
 //
-// The file stays open, exclusively, for the object's whole life; a writable object writes the
-// count back when it is destroyed. A file opened for reading only is content: one shorter than
-// the pages its header counts, a lookup that meets a damaged page and a value that does not
-// decode are damage of that file. Failures are reported through qelError with the messages
+// The file stays open for the object's whole life, shared with readers alone (a writable object
+// shares it with no one); a writable object writes the count back when it is destroyed. A file
+// opened for reading only is content: one shorter than the pages its header counts, a lookup
+// that meets a damaged page and a value that does not decode are damage of that file. Failures are reported through qelError with the messages
 // "Cannot create index", "Cannot open index for writing", "Cannot open index", "Damaged index"
 // (these two through qelFileError, naming the file), "Cannot put objects into a read-only index"
 // and "Cannot put item into index"; when the error hook returns, an object whose file could not

@@ -11,6 +11,7 @@
 #include "framework/runtime/FileLocator.h"
 #include "framework/runtime/List.h"
 #include "tests/support/FileText.h"
+#include "tests/support/HeldFile.h"
 #include "tests/support/MirroredDisk.h"
 #include "tests/support/TempFolder.h"
 
@@ -254,4 +255,37 @@ TEST(DamagedContentRun, ARecordFileWhoseRecordsTheScreenCannotReadIsToldAsDamage
         runs.add(std::string(damage.file) + ", every record " + damage.what, damage.file, bytes, damage.script, "");
     }
     runs.runAndCheck();
+}
+
+// A whole content file that another program holds for writing (flock -x) cannot be read either,
+// but it is not damaged: the box says it is in use, and the program still ends with status 255.
+TEST(DamagedContentRun, AContentFileAnotherProgramHoldsIsToldAsInUseNotAsDamaged)
+{
+    TempFolder scratch("velarim-held-content");
+    for (const char* file : { "Media/ATNamLst.IDX", "Media/Midias.DAT" }) {
+        SCOPED_TRACE(file);
+        fs::path folder = scratch.path() / fs::path(file).filename();
+        fs::path disk = folder / "disk";
+        // The held file is a copy of its own: the mirror's other files are links to the disk the
+        // other tests read, and a lock on a link would hold that disk's file.
+        const fs::path original = fs::path(QEL_DISK_ROOT) / "disk" / file;
+        qel::test::mirrorDisk(fs::path(QEL_DISK_ROOT) / "disk", disk, { { file, fileText(original) } });
+        ASSERT_FALSE(fs::is_symlink(disk / file));
+        fs::create_directories(folder / "user");
+        fs::create_directories(folder / "shots");
+        std::ofstream(folder / "input.script") << atStart;
+        auto holder = qel::test::holdFile(disk / file, folder);
+        std::string run = "cd '" + folder.string() + "' && VELARIM_USER_DIR=user LSAN_OPTIONS=suppressions='"
+            + QEL_TEST_DATA + "/../lsan.supp' timeout -k 5 240 '" + QEL_BUILD_DIR + "/bin/velarim' --headless --disk '"
+            + disk.string()
+            + "' --script input.script --screens shots >out.txt 2>err.txt </dev/null; echo $? >status.txt";
+        std::system(run.c_str());
+        holder.reset();
+        EXPECT_EQ(std::atoi(fileText(folder / "status.txt").c_str()), 255) << fileText(folder / "err.txt");
+        std::string boxes = fileText(folder / "shots" / "boxes.txt");
+        EXPECT_NE(
+            boxes.find("O arquivo " + std::string(file) + " est\xC3\xA1 em uso por outro programa"), std::string::npos)
+            << boxes;
+        EXPECT_EQ(boxes.find("danificado"), std::string::npos) << boxes;
+    }
 }

@@ -1,12 +1,16 @@
 // The entries section run headless on the almanac's disk: its home screen, a category's pop-up
 // menu and the list beside it down to an entry, the list's longest names; and a tour saved from
-// the word search in one run, then read in the next from the home's tour browser.
+// the word search in one run, then read in the next from the home's tour browser; a tour saved
+// from a phrase search holds the entries whose text holds the phrase.
 
 #include "Scenario.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <vector>
 
 namespace almanacVerbHomeTest {
@@ -15,6 +19,46 @@ namespace {
 
 // The entries' colours: the band, the list's ground, the menus' panel.
 constexpr uint32_t band = 0x701818, white = 0xFFFFFF, panel = 0xFFFCF0;
+
+// The list ids (their places in the source's list of entries, from 1) of the entries of
+// content/almanac/data/verbetes.tbl whose title, text or "see also" line, as a reader sees them
+// (the rich text's control words, braces and hidden link targets left out, letters in lower
+// case), hold PHRASE.
+std::set<int> sourceEntriesHolding(const std::string& phrase)
+{
+    std::stringstream file;
+    file << std::ifstream(QEL_ALMANAC_DATA "/verbetes.tbl").rdbuf();
+    std::string source = file.str();
+    const std::string entryStart = "(table (\"Titulo\" \"";
+    size_t at = source.find(entryStart, source.find("(\"Verbetes\""));
+    std::set<int> holding;
+    for (int id = 1; at != std::string::npos; ++id) {
+        size_t next = source.find(entryStart, at + 1);
+        std::string entry = source.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        std::string shown;
+        for (size_t i = 0; i < entry.size(); ++i) {
+            if (entry.compare(i, 4, "!\\\\{") == 0) {
+                size_t end = entry.find("\\\\}", i);
+                i = end == std::string::npos ? entry.size() : end + 2;
+            } else if (entry.compare(i, 2, "\\\\") == 0 && i + 2 < entry.size()
+                && std::isalpha((unsigned char)entry[i + 2])) {
+                i += 2;
+                while (i < entry.size() && std::isalnum((unsigned char)entry[i]))
+                    ++i;
+                if (i < entry.size() && entry[i] != ' ')
+                    --i;
+            } else if (entry[i] != '{' && entry[i] != '}') {
+                char c = std::isspace((unsigned char)entry[i]) ? ' ' : char(std::tolower((unsigned char)entry[i]));
+                if (c != ' ' || shown.empty() || shown.back() != ' ')
+                    shown += c;
+            }
+        }
+        if (shown.find(phrase) != std::string::npos)
+            holding.insert(id);
+        at = next;
+    }
+    return holding;
+}
 
 } // namespace
 
@@ -115,6 +159,30 @@ TEST(AlmanacVerbHome, ATourSavedFromTheSearchTakesNoSecondCopyOfAnEntryItHolds)
     const scenario::Area fourthRow { 276, 186, 124, 16 };
     EXPECT_TRUE(run.isPlain("escolhido", fourthRow)) << "the search's tour has three entries";
     EXPECT_TRUE(run.isPlain("de_volta", fourthRow)) << "the entry was added a second time";
+}
+
+TEST(AlmanacVerbHome, ATourSavedFromAPhraseSearchHoldsTheEntriesWhoseTextHoldsThePhrase)
+{
+    // The phrase search keeps the entries' list ids and records open while the dialog is up; the
+    // editor it opens looks every entry up in the same files.
+    scenario::Run run("almanac_roteiro_frase.script", "disk");
+    ASSERT_TRUE(run.exitedNormally()) << "the editor's look-up of the entries ended the program";
+    EXPECT_TRUE(run.boxLines().empty());
+    // The editor's band at (80, 70), over the search dialog.
+    run.expectProbes({ { "editor", { { 300, 80, band, "the tour editor's band" } } } });
+    std::string dump = scenario::Run::commandOutput(
+        "'" + std::string(QEL_BUILD_DIR) + "/bin/qelc' dump '" + (run.shots() / "user" / "RotPesq.DTT").string() + "'");
+    const std::string tour = "(\"Meu Roteiro\" (intlist ";
+    size_t from = dump.find(tour);
+    ASSERT_NE(from, std::string::npos) << dump;
+    from += tour.size();
+    std::istringstream ids(dump.substr(from, dump.find(')', from) - from));
+    std::multiset<int> saved;
+    for (int id; ids >> id;)
+        saved.insert(id);
+    std::set<int> expected = sourceEntriesHolding("rio de janeiro");
+    EXPECT_EQ(expected.size(), 12u) << "the almanac's entries that name Rio de Janeiro";
+    EXPECT_EQ(saved, std::multiset<int>(expected.begin(), expected.end())) << dump;
 }
 
 TEST(AlmanacVerbHome, ARefusedTourNameIsToldOnOneLineAboveTheButtons)

@@ -35,10 +35,12 @@ protected:
         return opened;
     }
 
-    // True while some handle of this program holds the file for itself.
+    // True while some handle of this program holds the file: a writer is then kept out (readers
+    // share it).
     bool held(const char* name)
     {
         platform::FileOpenOptions options;
+        options.access = platform::FileAccess::ReadWrite;
         platform::FileError error = platform::FileError::None;
         platform::File::open((media / name).string(), options, &error);
         return error == platform::FileError::SharingViolation;

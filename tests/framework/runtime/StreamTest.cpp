@@ -102,9 +102,10 @@ TEST_F(StreamFiles, OpenModes)
     }
     EXPECT_EQ(readFile("old"), "new");
 
-    // No sharing: a second open of a held file fails.
+    // A reading stream shares the file with readers alone: a writer's open fails, a reader's not.
     qelValue held = qelOpenFileStream(name("old"), 1, 0);
-    EXPECT_TRUE(qelOpenFileStream(name("old"), 1, 1).isNil());
+    EXPECT_TRUE(qelOpenFileStream(name("old"), 3, 1).isNil());
+    EXPECT_FALSE(qelOpenFileStream(name("old"), 1, 1).isNil());
     EXPECT_FALSE(qelStreamIsWritable(held));
     uint8_t byte = 'x';
     EXPECT_EQ(S(held)->write(&byte, 1), 0);
