@@ -11,7 +11,9 @@
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -164,33 +166,90 @@ bool sameSteps(const qelValue& a, const qelValue& b)
     return true;
 }
 
-bool holdsEntry(const qelValue& tour, int32_t entry)
+// How many times the tour holds each step. Steps compare whole: the editor adds an entry's own
+// list id and takes out one step, so a step kept with a word search's section in its high bits
+// is another step than the entry's plain id, and goes or stays as that one did.
+std::map<int32_t, int32_t> stepCounts(const qelValue& tour)
 {
-    for (int32_t i = 0; qelListObjectOf(tour) && i < qelCount(tour); ++i) {
-        if (tourStepEntry(qelIntAt(tour, i)) == entry)
+    std::map<int32_t, int32_t> counts;
+    for (int32_t i = 0; qelListObjectOf(tour) && i < qelCount(tour); ++i)
+        ++counts[qelIntAt(tour, i)];
+    return counts;
+}
+
+int32_t countOf(const std::map<int32_t, int32_t>& counts, int32_t step)
+{
+    auto found = counts.find(step);
+    return found == counts.end() ? 0 : found->second;
+}
+
+// Whether `own` puts the steps it kept of `base` in another order than `base` has them: the
+// editor only appends and removes, so a tour that merely lost and gained steps keeps the others
+// in their order, and one whose kept steps run otherwise had a step taken out and put back at the
+// end, which moves it.
+bool movedSteps(const qelValue& base, const qelValue& own)
+{
+    std::map<int32_t, int32_t> left = stepCounts(base);
+    int32_t count = qelListObjectOf(base) ? qelCount(base) : 0;
+    int32_t at = 0;
+    for (int32_t i = 0; qelListObjectOf(own) && i < qelCount(own); ++i) {
+        int32_t step = qelIntAt(own, i);
+        auto held = left.find(step);
+        if (held == left.end() || held->second == 0)
+            continue;
+        --held->second;
+        while (at < count && qelIntAt(base, at) != step)
+            ++at;
+        if (at == count)
             return true;
+        ++at;
     }
     return false;
 }
 
-// The file's tour with this copy's steps made in it (a new int list): the steps of the entries
-// this copy removed since it read the tour as `base` go, those of the entries it added come at
-// the end (once each), and every other step of the file's stays where it is, another copy's
-// among them. Entries compare by their list ids (the low 16 bits).
+// The file's tour with this copy's changes made in it (a new int list). When the file holds the
+// tour still as this copy read it as `base`, that is this copy's tour as it has it. Otherwise each
+// step is taken as many times as both changes leave it: a change of one copy alone is kept, and
+// where both added a step (or both removed it) the larger change counts, so that an entry both
+// added is there once. The steps run in this copy's order when it moved some, the other copy's
+// steps it lacks after them; else in the file's order, this copy's added steps after them, so
+// that another copy's moves stay.
 qelValue mergedSteps(const qelValue& current, const qelValue& base, const qelValue& own)
 {
     qelValue merged = qelNewIntList(4);
-    for (int32_t i = 0; qelListObjectOf(current) && i < qelCount(current); ++i) {
-        int32_t step = qelIntAt(current, i);
-        int32_t entry = tourStepEntry(step);
-        if (!holdsEntry(base, entry) || holdsEntry(own, entry))
-            qelAddItem(merged, qelMakeInt(step));
+    if (sameSteps(current, base)) {
+        for (int32_t i = 0; qelListObjectOf(own) && i < qelCount(own); ++i)
+            qelAddItem(merged, qelMakeInt(qelIntAt(own, i)));
+        return merged;
     }
-    for (int32_t i = 0; qelListObjectOf(own) && i < qelCount(own); ++i) {
-        int32_t step = qelIntAt(own, i);
-        int32_t entry = tourStepEntry(step);
-        if (!holdsEntry(base, entry) && !holdsEntry(merged, entry))
-            qelAddItem(merged, qelMakeInt(step));
+    std::map<int32_t, int32_t> read = stepCounts(base);
+    std::map<int32_t, int32_t> here = stepCounts(own);
+    std::map<int32_t, int32_t> there = stepCounts(current);
+    std::map<int32_t, int32_t> wanted;
+    for (const auto* counts : { &read, &here, &there }) {
+        for (const auto& counted : *counts) {
+            int32_t step = counted.first;
+            int32_t b = countOf(read, step);
+            int32_t byHere = countOf(here, step) - b;
+            int32_t byThere = countOf(there, step) - b;
+            int32_t change = byHere + byThere;
+            if (byHere > 0 && byThere > 0)
+                change = std::max(byHere, byThere);
+            else if (byHere < 0 && byThere < 0)
+                change = std::min(byHere, byThere);
+            wanted[step] = std::max(0, b + change);
+        }
+    }
+    bool ownOrder = movedSteps(base, own);
+    std::map<int32_t, int32_t> taken;
+    for (const qelValue* tour : { ownOrder ? &own : &current, ownOrder ? &current : &own }) {
+        for (int32_t i = 0; qelListObjectOf(*tour) && i < qelCount(*tour); ++i) {
+            int32_t step = qelIntAt(*tour, i);
+            if (taken[step] < wanted[step]) {
+                ++taken[step];
+                qelAddItem(merged, qelMakeInt(step));
+            }
+        }
     }
     return merged;
 }

@@ -56,16 +56,19 @@ struct TourChanges {
     qelValue base;
 };
 // Puts this copy's changes into `merged`, a tour table as the file holds it (nil: none), the
-// name of a new tour put at the end of the names. A tour this copy read and changed is merged
-// step by step into the file's: the entries it removed go, those it added are added at the end,
-// every other step stays, another copy's among them. A tour it removed goes when the file holds
-// it as this copy read it; one another copy changed since stays, and with `kept` given (a save)
-// *kept lists its name (what the editor shows until its save leaves it out). A tour it made
-// goes in as this copy has it: another copy's tour of such a name is never removed, nor a key no
-// name lists; with `renamed` given (a save), it is not replaced either: this copy's goes under
-// the first name of its series free then (FreeName.h), and *renamed lists the pairs [name made,
-// name saved]. Without it this copy's shows under its own name. A tour this copy changed that
-// the file no longer holds goes in as this copy has it. Every other tour and key stays as it is.
+// name of a new tour put at the end of the names. A tour this copy read and changed goes in as
+// this copy has it when the file holds it still as this copy read it; otherwise it is merged step
+// by step into the file's: the steps it removed go, those it added come in, every other step
+// stays, another copy's among them, in this copy's order when it moved steps (an entry taken out
+// and put back at the end), else in the file's with this copy's added steps at the end. A tour
+// it removed goes when the file holds it as this copy read it; one another copy changed since
+// stays, and with `kept` given (a save) *kept lists its name (what the editor shows until its
+// save leaves it out). A tour it made goes in as this copy has it: another copy's tour of such a
+// name is never removed, nor a key no name lists; with `renamed` given (a save), it is not
+// replaced either: this copy's goes under the first name of its series free then (FreeName.h),
+// and *renamed lists the pairs [name made, name saved]. Without it this copy's shows under its
+// own name. A tour this copy changed that the file no longer holds goes in as this copy has it.
+// Every other tour and key stays as it is.
 void mergeTourChanges(
     qelValue& merged, const TourChanges& changes, qelValue* renamed = nullptr, qelValue* kept = nullptr);
 // Saves the changes into the file as it stands now (mergeUserFile), merged as mergeTourChanges

@@ -1051,6 +1051,104 @@ TEST_F(SharedUserFolder, ATourIsMergedStepByStepAndADeleteTakesOnlyWhatItShowed)
 
 namespace {
 
+// The editor's entries ("Verbetes do roteiro") as a reader sees them in the picture NAME, each
+// pixel as drawn; how many differ between two pictures (-1: one is missing).
+int entriesApart(const fs::path& shots, const std::string& name, const fs::path& others, const std::string& other)
+{
+    auto a = platform::gfx::readPng((shots / (name + ".png")).string());
+    auto b = platform::gfx::readPng((others / (other + ".png")).string());
+    if (!a || !b)
+        return -1;
+    int apart = 0;
+    for (int y = 128; y < 330; ++y) {
+        for (int x = 276; x < 546; ++x)
+            apart += (a->pixel(x, y) & 0xFFFFFF) != (b->pixel(x, y) & 0xFFFFFF) ? 1 : 0;
+    }
+    return apart;
+}
+
+// The editor's entries with their first row chosen, pictured as NAME.
+std::string entriesShown(const std::string& name)
+{
+    return "click 346 137\nwait 300\nshot " + name + "\n";
+}
+
+} // namespace
+
+// One copy edits the tour "Norte" in the tour editor opened on Brasil's page (the first entry of
+// "Caminho"): an entry taken out and put back at the end ("Excluir verbete", "Incluir verbete"),
+// one of two taken out, the last taken out and put back, the entry added to an empty tour. After
+// "OK" the file holds the tour as the editor's list showed it before "OK", and the editor opened
+// again shows that list.
+TEST_F(SharedUserFolder, TheTourSavedIsTheOneTheEditorShowed)
+{
+    const char* const secondEntryChosen = "click 346 156\nwait 300\n";
+    const char* const entryExcluded = "click 346 381\nwait 300\n";
+    struct Case {
+        const char* name;
+        const char* stored;
+        std::string edit;
+        const char* saved;
+    };
+    const Case cases[] = {
+        { "moved", "1 2", std::string(firstEntryExcluded) + entryIncluded, "(\"Norte\" (intlist 2 1))" },
+        { "one-of-two", "1 2", std::string(secondEntryChosen) + entryExcluded, "(\"Norte\" (intlist 1))" },
+        { "back-again", "2 1", std::string(secondEntryChosen) + entryExcluded + entryIncluded,
+            "(\"Norte\" (intlist 2 1))" },
+        { "to-empty", "", entryIncluded, "(\"Norte\" (intlist 1))" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path folder = user / c.name;
+        fs::create_directories(folder);
+        makeUserFile(root.path(), folder / "RotPesq.DTT",
+            "(table (\"ListaDeRoteiros\" (list \"Caminho\" \"Norte\")) (\"Caminho\" (intlist 1 3))"
+            " (\"Norte\" (intlist "
+                + std::string(c.stored) + ")))");
+        const std::string edited = std::string("edit-") + c.name;
+        ASSERT_EQ(runCopy(root.path(), folder, edited,
+                      editorOnNorte(0) + c.edit + entriesShown("shown") + editorOk + quitAnswered),
+            0)
+            << qel::test::fileText(root / (edited + ".err"));
+        std::string tours = dump(folder / "RotPesq.DTT");
+        EXPECT_TRUE(holds(tours, c.saved)) << tours;
+        EXPECT_TRUE(holds(tours, "(\"Caminho\" (intlist 1 3))")) << tours;
+        const std::string reopened = std::string("again-") + c.name;
+        ASSERT_EQ(runCopy(root.path(), folder, reopened,
+                      editorOnNorte(0) + entriesShown("reopened") + "key Escape\nwait 300\n" + quitAnswered),
+            0)
+            << qel::test::fileText(root / (reopened + ".err"));
+        EXPECT_EQ(entriesApart(root / ("shots-" + edited), "shown", root / ("shots-" + reopened), "reopened"), 0);
+        EXPECT_EQ(qel::test::fileText(root / ("shots-" + edited) / "boxes.txt"), "");
+    }
+}
+
+// Two copies edit the tour "Norte" (Brasil, Bras\xedlia): the first, on Brasil's page, takes Brasil
+// out and puts it back at the end; the second adds S\xe3o Paulo and saves meanwhile; then the first
+// saves. The tour keeps the first copy's order and the second copy's entry.
+TEST_F(SharedUserFolder, ATourMovedHereKeepsItsOrderAndTheOtherCopysEntry)
+{
+    makeUserFile(root.path(), user / "RotPesq.DTT",
+        "(table (\"ListaDeRoteiros\" (list \"Caminho\" \"Norte\")) (\"Caminho\" (intlist 1 3))"
+        " (\"Norte\" (intlist 1 2)))");
+    auto um = startCopy(root.path(), user, "um", "-");
+    ASSERT_TRUE(um);
+    feed(*um, editorOnNorte(0) + firstEntryExcluded + entryIncluded + "wait 100\n");
+    ASSERT_EQ(runCopy(root.path(), user, "dois", editorOnNorte(1) + entryIncluded + editorOk + quitAnswered), 0)
+        << qel::test::fileText(root / "dois.err");
+    std::string tours = dump(user / "RotPesq.DTT");
+    ASSERT_TRUE(holds(tours, "(\"Norte\" (intlist 1 2 3))")) << tours;
+    feed(*um, std::string(editorOk) + quitAnswered);
+    um->closeInput();
+    EXPECT_EQ(um->finish(runLimitMs), 0) << qel::test::fileText(root / "um.err");
+    tours = dump(user / "RotPesq.DTT");
+    EXPECT_TRUE(holds(tours, "(\"Norte\" (intlist 2 1 3))")) << tours;
+    EXPECT_TRUE(holds(tours, "(\"Caminho\" (intlist 1 3))")) << tours;
+    EXPECT_EQ(qel::test::fileText(root / "shots-um" / "boxes.txt"), "");
+}
+
+namespace {
+
 // The whole almanac's saved searches of the countries: the database's home, then "Países".
 const char* const searchList = "click 116 224\nwait 1500\nclick 180 175\nwait 500\n";
 

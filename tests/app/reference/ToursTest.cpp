@@ -448,6 +448,36 @@ TEST_F(ToursTest, ATourChosenThatTheFileNoLongerHoldsIsToldAndTheListsReadAgain)
     browser->close();
 }
 
+// A tour this copy changed while another copy saved it: the file's tour as the other left it, the
+// tour as this copy read it and as it has it now, and what the two make. A move here (a step
+// taken out and put back at the end) keeps this copy's order, the other's added steps after it;
+// without one the file's order stays, another copy's move with it; a step both added is there
+// once; one of three steps of an entry taken out here, one with a search's section in its high
+// bits kept, is that one step alone.
+TEST_F(ToursTest, AChangedTourMergesWithWhatAnotherCopySavedStepByStep)
+{
+    struct Case {
+        const char* what;
+        std::initializer_list<int32_t> read, own, file, merged;
+    };
+    const Case cases[] = {
+        { "moved here, added there", { 1, 2 }, { 2, 1 }, { 1, 2, 3 }, { 2, 1, 3 } },
+        { "added here, moved there", { 1, 2, 3 }, { 1, 2, 3, 4 }, { 2, 3, 1 }, { 2, 3, 1, 4 } },
+        { "added on both", { 1 }, { 1, 2 }, { 1, 2 }, { 1, 2 } },
+        { "one removed on each", { 1, 2, 3 }, { 1, 3 }, { 1, 2 }, { 1 } },
+        { "one step of three", { 62, 62, 60, 65598 }, { 62, 60, 65598 }, { 62, 62, 60, 65598, 30 },
+            { 62, 60, 65598, 30 } },
+    };
+    for (const Case& c : cases) {
+        qelValue base = tourBase(tourTable({ { "T", c.read } }));
+        qelValue own = tourTable({ { "T", c.own } });
+        qelValue merged = tourTable({ { "T", c.file }, { "U", { 7 } } });
+        mergeTourChanges(merged, { own, qelListOf({ qelValue("T") }), qelNil, base });
+        EXPECT_EQ(intsOf(qelGet(merged, qelValue("T"))), std::vector<int32_t>(c.merged)) << c.what;
+        EXPECT_EQ(intsOf(qelGet(merged, qelValue("U"))), std::vector<int32_t>({ 7 })) << c.what;
+    }
+}
+
 TEST_F(ToursTest, TheFileHoldsTheTourTableInItsOneItem)
 {
     ASSERT_TRUE(writeTours(tourTable({ { "Rios", { 5, 70000 } }, { "**Capitais", { 1 } } })));
