@@ -115,12 +115,15 @@ qelValue shownTourSteps(const qelValue& tour)
     return shown;
 }
 
-qelValue tourWithoutEntry(const qelValue& tour, int32_t entry)
+qelValue tourWithoutShownStep(const qelValue& tour, int32_t row)
 {
     qelValue kept = qelNewIntList(4);
+    int32_t shown = 0;
     for (int32_t i = 0; qelListObjectOf(tour) && i < qelCount(tour); ++i) {
-        if (tourStepEntry(qelIntAt(tour, i)) != entry)
-            qelAddItem(kept, qelMakeInt(qelIntAt(tour, i)));
+        int32_t step = qelIntAt(tour, i);
+        if (DBLists::instance().holdsEntry(tourStepEntry(step)) && shown++ == row)
+            continue;
+        qelAddItem(kept, qelMakeInt(step));
     }
     return kept;
 }

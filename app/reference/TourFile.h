@@ -38,9 +38,10 @@ bool writeTours(const qelValue& tours);
 // what the tour lists show, the positions they choose and the entry page steps through (a new
 // int list).
 qelValue shownTourSteps(const qelValue& tour);
-// A new int list of the tour's steps but those that name the entry: what removing a shown entry
-// leaves, the steps of entries this content lacks kept.
-qelValue tourWithoutEntry(const qelValue& tour, int32_t entry);
+// A new int list of the tour's steps but the one shown in that row of its list (shownTourSteps):
+// what removing that row leaves, another row of the same entry and the steps of entries this
+// content lacks kept.
+qelValue tourWithoutShownStep(const qelValue& tour, int32_t row);
 // The tours as this copy read them, to merge its changes with: each listed name of the stored
 // table (nil: none) to a copy of its tour (a name without its tour holds an empty one).
 qelValue tourBase(const qelValue& stored);

@@ -401,13 +401,24 @@ void VBCRDialog::excludeEntry()
     int32_t i = qelIntValue(qelPerformAction(verbetes, "getSelection"));
     if (i < 0 || i >= qelCount(m_shownTour))
         return;
-    // The list drops every row of that entry; the tour, every step of it, and no step of an entry
-    // this content lacks.
+    // The row chosen goes, and its step alone: another row of the same entry stays, as does every
+    // step of an entry this content lacks.
     int32_t entry = qelIntAt(m_shownTour, i);
-    qelPerform(verbetes, "deleteItem", qelMakeInt(i));
-    qelPerformAction(verbetes, "Draw");
-    m_shownTour = qelPerformAction(verbetes, "getList");
-    m_currentTour = tourWithoutEntry(m_currentTour, entry);
+    m_currentTour = tourWithoutShownStep(m_currentTour, i);
+    qelValue shown = shownTourSteps(m_currentTour);
+    if (!listHolds(shown, qelMakeInt(entry))) {
+        qelPerform(verbetes, "deleteItem", qelMakeInt(i));
+        qelPerformAction(verbetes, "Draw");
+        m_shownTour = qelPerformAction(verbetes, "getList");
+    } else {
+        // The list's delete takes every row equal to the one chosen, so the list is given anew,
+        // the row that followed the one taken out chosen in its place.
+        m_shownTour = shown;
+        qelPerform(verbetes, "setList", m_shownTour);
+        int32_t count = qelCount(m_shownTour);
+        qelPerform(verbetes, "setSelection", qelMakeInt(i < count ? i : count - 1));
+        qelPerformAction(verbetes, "Draw");
+    }
     qelPut(m_tours, m_currentTourName, m_currentTour);
     noteChanged(m_currentTourName);
     refreshButtons();

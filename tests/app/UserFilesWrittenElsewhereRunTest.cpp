@@ -481,4 +481,47 @@ TEST(UserFilesWrittenElsewhereRun, ATourOfIntegersInAnyListAndAKeyNoNameListsAre
     }
 }
 
+// A tour that names Portinari (entry 62) in three steps, the third with a word search's section in
+// its high bits (0x1003E), as a program keeping the format may write it. In the tour editor opened
+// on Portinari's page one of its rows is chosen and taken out ("Excluir verbete"), then "OK": the
+// file loses that step alone, the other two rows of Portinari staying, and the editor opened again
+// lists what it listed before "OK".
+TEST(UserFilesWrittenElsewhereRun, TakingOutARowOfATourTakesThatStepAlone)
+{
+    TempFolder root("velarim-elsewhere-one-step");
+    // The tours, the entry of the first row, its marks menu's tour editor.
+    const std::string editor
+        = "date 1998-05-05 10:00\nwait 1500\nclick 116 117\nwait 1500\nclick 120 294\nwait 500\n"
+          "click 340 157\nclick 340 157\nwait 1500\nclick 476 28\nwait 300\nclick 510 134\nwait 500\n";
+    // The editor's first row chosen and pictured.
+    const std::string pictured = "click 346 137\nwait 300\nshot editor\n";
+    struct Case {
+        const char* name;
+        int row;
+        const char* saved;
+    };
+    const Case cases[] = {
+        { "second", 1, "(\"Viagem\" (intlist 62 60 65598))" },
+        { "fourth", 3, "(\"Viagem\" (intlist 62 62 60))" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path user = root / c.name;
+        fs::create_directories(user);
+        qelcArchive(user / "RotPesq.DTT",
+            "(table (\"ListaDeRoteiros\" (list \"Viagem\")) (\"Viagem\" (intlist 62 62 60 65598)))");
+        const std::string excluded
+            = "click 346 " + std::to_string(137 + 19 * c.row) + "\nwait 300\nclick 346 381\nwait 300\n";
+        ProgramRun run = runProgram(root.path(), std::string("edit-") + c.name, almanacDisk(), user,
+            editor + excluded + pictured + "click 495 349\nwait 300\n" + quit);
+        ASSERT_EQ(run.status, 0) << run.said;
+        EXPECT_EQ(run.boxes, "");
+        EXPECT_EQ(qelcDumpedEntry(qelcDump(user / "RotPesq.DTT"), "Viagem"), c.saved);
+        ProgramRun again = runProgram(root.path(), std::string("again-") + c.name, almanacDisk(), user,
+            editor + pictured + "key Escape\nwait 300\n" + quit);
+        ASSERT_EQ(again.status, 0) << again.said;
+        EXPECT_EQ(pixelsApart(run, again, "editor"), 0);
+    }
+}
+
 } // namespace userFilesWrittenElsewhereRun
