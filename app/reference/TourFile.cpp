@@ -38,10 +38,10 @@ bool isTour(const qelValue& value)
 }
 
 // The stored value as a tour table the dialogs can use: the names a list of strings (an empty
-// list of any kind is no names, and becomes an empty general list the names can be added to),
-// each name's tour a tour (a name without its tour reads as an empty tour). A key that no name
-// lists is another program's: it stays as it is, out of view. Nothing when the value is no such
-// table.
+// list of any kind, or a value that is no list, is no names, and becomes an empty general list
+// the names can be added to), each name's tour a tour (a name without its tour reads as an empty
+// tour). A key that no name lists is another program's: it stays as it is, out of view. Nothing
+// when the value is no such table.
 std::optional<qelValue> tourTableOf(const qelValue& tours)
 {
     qelTableObject* table = qelTableOf(tours);
@@ -49,7 +49,14 @@ std::optional<qelValue> tourTableOf(const qelValue& tours)
         return std::nullopt;
     qelValue names = table->find(tourNamesKey) >= 0 ? table->get(tourNamesKey) : qelNil;
     qelListObject* list = qelListObjectOf(names);
-    if (!names.isNil() && (!list || (list->count > 0 && list->kind() != QEL_GENERAL_LIST)))
+    if (!names.isNil() && !list) {
+        // A value that is no list names no tour: the names start as a new empty list there, and
+        // the tours stay, kept as keys no name lists.
+        names = qelMakeList(4, 100, QEL_GENERAL_LIST);
+        qelPut(tours, qelValue(tourNamesKey), names);
+        list = qelListObjectOf(names);
+    }
+    if (list && list->count > 0 && list->kind() != QEL_GENERAL_LIST)
         return std::nullopt;
     for (int32_t i = 0; list && i < list->count; ++i) {
         qelValue name = list->elementAt(i);

@@ -2,20 +2,20 @@
 
 // The user's tours, kept in RotPesq.DTT in the user folder: an archive whose one item is the tour
 // table, "ListaDeRoteiros" -> the tour names (strings, in the order they were made; an empty list
-// of any kind is no names) and each name -> its tour, a list of entry list ids (the low 16 bits
-// of an element, as the entry page reads them: a step saved from a word search's result may keep
-// its section in the high bits): an int list as this program writes it, or a list of any kind
-// whose elements are all integers. A name that begins with "**" is a locked tour: it can be read,
-// not changed. A key that no name lists is another program's: it is kept through every save, out
-// of view, and no tour made here takes its name.
+// of any kind, or a value that is no list, is no names) and each name -> its tour, a list of
+// entry list ids (the low 16 bits of an element, as the entry page reads them: a step saved from
+// a word search's result may keep its section in the high bits): an int list as this program
+// writes it, or a list of any kind whose elements are all integers. A name that begins with "**"
+// is a locked tour: it can be read, not changed. A key that no name lists is another program's:
+// it is kept through every save, out of view, and no tour made here takes its name.
 //
 // A step of an entry this content does not have (DBLists::holdsEntry: a tour made on another
 // disk, or on a later edition) stays in the tour through every save and is left out of what the
 // tour lists show and the entry page steps through (shownTourSteps), so that on the disk that has
 // the entry it is there again.
 //
-// A file that does not read back as such a table (names that are no list of strings, a listed
-// name's tour that is no list of integers, among what it may not hold) is moved aside as
+// A file that does not read back as such a table (names a list of other values than strings, a
+// listed name's tour that is no list of integers, among what it may not hold) is moved aside as
 // RotPesq.BAD and the tours start empty; the file is written whole through a temporary file, so a
 // failed save keeps the tours saved before.
 

@@ -431,6 +431,47 @@ TEST(UserFilesWrittenElsewhereRun, AnEmptyListOfAnyKindIsNoTourNames)
     EXPECT_EQ(pixelsApart(run, reference, "editor"), 0);
 }
 
+// RotPesq.DTT whose "ListaDeRoteiros" is no list (the integer 5) beside a tour "A": the file is
+// read with no box and nothing set aside, its value naming no tour; the tour editor the word
+// search opens shows the tour it offers alone, as a run without the file does, and saves it in
+// the file, named there, with "A" kept as it was through that save and the next.
+TEST(UserFilesWrittenElsewhereRun, TourNamesThatAreNoListNameNoTourAndTheToursStay)
+{
+    TempFolder root("velarim-elsewhere-names-no-list");
+    fs::path none = root / "user-none";
+    fs::path user = root / "user";
+    fs::create_directories(user);
+    qelcArchive(user / "RotPesq.DTT", "(table (\"ListaDeRoteiros\" 5) (\"A\" (intlist 1 2)))");
+    const std::string stored = qelcDump(user / "RotPesq.DTT");
+    ASSERT_FALSE(qelcDumpedEntry(stored, "A").empty()) << stored;
+    ProgramRun reference = runProgram(root.path(), "none", almanacDisk(), none, tourSaved);
+    ASSERT_EQ(reference.status, 0) << reference.said;
+    const std::string saved = qelcDumpedEntry(qelcDump(none / "RotPesq.DTT"), "Meu Roteiro");
+    ASSERT_FALSE(saved.empty());
+    std::vector<ProgramRun> runs;
+    for (const char* run : { "first", "second" }) {
+        SCOPED_TRACE(run);
+        const ProgramRun& made = runs.emplace_back(runProgram(root.path(), run, almanacDisk(), user, tourSaved));
+        ASSERT_EQ(made.status, 0) << made.said;
+        EXPECT_EQ(made.boxes, "");
+        EXPECT_FALSE(fs::exists(user / "RotPesq.BAD"));
+        const std::string tours = qelcDump(user / "RotPesq.DTT");
+        EXPECT_EQ(qelcDumpedEntry(tours, "A"), qelcDumpedEntry(stored, "A")) << tours;
+        EXPECT_EQ(qelcDumpedEntry(tours, "Meu Roteiro"), saved) << tours;
+    }
+    const std::string tours = qelcDump(user / "RotPesq.DTT");
+    // The names as one line (qelc wraps a long list).
+    std::string names;
+    for (char c : qelcDumpedEntry(tours, "ListaDeRoteiros")) {
+        if (c != '\n' && !(c == ' ' && !names.empty() && names.back() == ' '))
+            names += c;
+        else if (c == '\n')
+            names += ' ';
+    }
+    EXPECT_EQ(names, "(\"ListaDeRoteiros\" (list \"Meu Roteiro\" \"Meu Roteiro 1\"))") << tours;
+    EXPECT_EQ(pixelsApart(runs.front(), reference, "editor"), 0);
+}
+
 // RotPesq.DTT as a program keeping the format may write it otherwise than the almanac: the tour a
 // general list holding its entries' ids, or the table holding a key of its own that no name
 // lists. The file is read with no box and nothing set aside, the tours list the tour's entries as
