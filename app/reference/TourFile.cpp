@@ -356,7 +356,7 @@ void tellTourSave(const TourChanges& changes, const qelValue& renamed, const qel
 {
     for (int32_t i = 0; renamed.type() == QEL_LIST_TYPE && i < qelCount(renamed); ++i) {
         qelValue pair = qelGet(renamed, i);
-        if (qelGet(changes.made, qelGet(pair, 0)) == offeredTourName)
+        if (listed(changes.offered, qelGet(pair, 0)))
             continue;
         tellSavedUnderFreeName("roteiro", false, qelGet(pair, 0), qelGet(pair, 1));
     }

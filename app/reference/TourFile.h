@@ -49,12 +49,14 @@ qelValue tourBase(const qelValue& stored);
 // removed (a list of strings); the tours it made (a table, or nil), each name, which the file
 // lacked when it was read or whose tour this copy removed, to the series it was named in (its own
 // name for a typed one, offeredTourName for the offered one); and the tours as it read them
-// (tourBase), which its changes are taken against.
+// (tourBase), which its changes are taken against; and the names of the tours it made under the
+// name it offered itself (a list of strings, or nil: none), which the reader did not choose.
 struct TourChanges {
     qelValue tours;
     qelValue changedNames;
     qelValue made;
     qelValue base;
+    qelValue offered = qelNil;
 };
 // Puts this copy's changes into `merged`, a tour table as the file holds it (nil: none), the
 // name of a new tour put at the end of the names. A tour this copy read and changed goes in as
@@ -94,8 +96,9 @@ void saveWaitingTourChanges();
 // Forgets the changes that wait (the program's exit; tests).
 void releaseWaitingTourChanges();
 // Tells in notices the names a save of the editor's changes gave them (*renamed of
-// saveTourChanges: a typed name another copy took; the offered name was the program's) and the
-// tours it did not delete (*kept).
+// saveTourChanges: a name the reader typed that another copy took, even one that reads as the
+// offered name; the name the editor offered was the program's) and the tours it did not delete
+// (*kept).
 void tellTourSave(const TourChanges& changes, const qelValue& renamed, const qelValue& kept);
 // Tells in a notice box that the tour of that name, which the user removed, was not: another copy
 // of the program changed it after this one read it.

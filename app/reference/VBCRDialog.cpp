@@ -106,6 +106,7 @@ void VBCRDialog::open(const qelValue& data)
     m_entryOffered = 0;
     m_changedTours = qelMakeList(4, 100, QEL_GENERAL_LIST);
     m_madeTours = qelTable(4, 100, 75);
+    m_offeredTours = qelMakeList(4, 100, QEL_GENERAL_LIST);
 
     int32_t sel = 0;
     if (holds(data, "VerbID")) {
@@ -116,6 +117,7 @@ void VBCRDialog::open(const qelValue& data)
         qelValue name = freeNameOfSeries(qelValue(offeredTourName),
             [&](const qelValue& taken) { return listHolds(m_tourNames, taken) || qelContainsKey(m_tours, taken); });
         qelPut(m_madeTours, name, qelValue(offeredTourName));
+        qelAddItem(m_offeredTours, name);
         sel = qelCount(m_tourNames);
         qelAddItem(m_tourNames, name);
         m_currentTourName = name;
@@ -160,12 +162,13 @@ void VBCRDialog::close()
     m_currentTourName = qelNil;
     m_changedTours = qelNil;
     m_madeTours = qelNil;
+    m_offeredTours = qelNil;
     m_baseTours = qelNil;
 }
 
 TourChanges VBCRDialog::changes()
 {
-    return { m_tours, m_changedTours, m_madeTours, m_baseTours };
+    return { m_tours, m_changedTours, m_madeTours, m_baseTours, m_offeredTours };
 }
 
 void VBCRDialog::noteChanged(const qelValue& name)
@@ -246,6 +249,8 @@ void VBCRDialog::newTour()
     qelPut(m_tours, qelValue(tourNamesKey), m_tourNames);
     qelPut(m_tours, name, m_currentTour);
     qelPut(m_madeTours, name, name);
+    // Typed over a name the editor offered and this editor removed again: the reader's now.
+    qelListRemove(m_offeredTours, name);
     noteChanged(name);
     showTours(qelCount(m_tourNames) - 1);
     selectTour();

@@ -42,6 +42,9 @@ public:
     qelValue m_changedTours;
     // The tours this editor made, each name to the series it was named in (saveTourChanges).
     qelValue m_madeTours;
+    // The names of the tours it made under the name it offered (a search's results saved): the
+    // program's choice, where a name the reader typed is the reader's, even the same one.
+    qelValue m_offeredTours;
     // The tours as this editor read them (tourBase), which OK takes its changes against: a tour
     // changed here is merged step by step into the file's, one removed here goes only as read.
     qelValue m_baseTours;

@@ -1147,6 +1147,36 @@ TEST_F(SharedUserFolder, ATourMovedHereKeepsItsOrderAndTheOtherCopysEntry)
     EXPECT_EQ(qel::test::fileText(root / "shots-um" / "boxes.txt"), "");
 }
 
+// A copy types the name the editor offers a search's results, "Meu Roteiro", for a new tour of its
+// own and adds Brasil to it; meanwhile another copy saves its search's results under that offered
+// name. The first copy's OK saves its tour as "Meu Roteiro 1" and tells it, as it tells any name
+// the reader typed, while the other copy's tour keeps its name.
+TEST_F(SharedUserFolder, ATypedNameThatReadsAsTheOfferedOneIsToldWhenItChanges)
+{
+    makeUserFile(root.path(), user / "RotPesq.DTT",
+        "(table (\"ListaDeRoteiros\" (list \"Caminho\" \"Norte\")) (\"Caminho\" (intlist 1 3))"
+        " (\"Norte\" (intlist 2)))");
+    auto typing = startCopy(root.path(), user, "typing", "-");
+    ASSERT_TRUE(typing);
+    feed(*typing,
+        editorOnNorte(0) + "click 166 349\nwait 300\ntext \"Meu Roteiro\"\nkey Enter\nwait 300\n" + entryIncluded
+            + "wait 100\n");
+    const std::string offered = "wait 1500\nclick 100 452\nwait 300\nclick 200 73\ntext \"exceto\"\nkey Enter\n"
+                                "wait 100\nclick 500 247\nwait 100\nclick 280 420\nwait 100\nclick 500 197\nwait 300\n";
+    ASSERT_EQ(runCopy(root.path(), user, "offered", offered + toursSaved), 0)
+        << qel::test::fileText(root / "offered.err");
+    const std::string earlier = dump(user / "RotPesq.DTT");
+    ASSERT_FALSE(tourEntry(earlier, "Meu Roteiro").empty()) << earlier;
+    feed(*typing, std::string(editorOk) + quitAnswered);
+    typing->closeInput();
+    EXPECT_EQ(typing->finish(runLimitMs), 0) << qel::test::fileText(root / "typing.err");
+    std::string tours = dump(user / "RotPesq.DTT");
+    EXPECT_EQ(tourEntry(tours, "Meu Roteiro"), tourEntry(earlier, "Meu Roteiro")) << tours;
+    EXPECT_EQ(tourEntry(tours, "Meu Roteiro 1"), "(\"Meu Roteiro 1\" (intlist 1") << tours;
+    std::string boxes = qel::test::fileText(root / "shots-typing" / "boxes.txt");
+    EXPECT_TRUE(holds(boxes, "salvo como \"Meu Roteiro 1\"")) << boxes;
+}
+
 namespace {
 
 // The whole almanac's saved searches of the countries: the database's home, then "Países".
