@@ -1455,6 +1455,69 @@ TEST_F(SharedUserFolder, ADeleteTakesOneOfTwoSearchesOfAName)
     }
 }
 
+// This copy's list shows "Minha Pesquisa" and its criteria dialog makes a new search; another copy
+// then puts a search of its own in place of "Minha Pesquisa". This copy saves its search as "Outra"
+// (or saves nothing yet), then under "Minha Pesquisa", "Sim" to replacing the one its list showed:
+// the other copy's search, which this copy never showed, stays, and this copy's goes under the next
+// free name, which the reader is told. A save of another search does not make every search the file
+// then holds one this copy showed.
+TEST_F(SharedUserFolder, ASaveOfAnotherSearchDoesNotMakeTheOtherCopysSearchOneThisCopyShowed)
+{
+    const SearchDatabase& states = searchDatabases[1];
+    const fs::path file = user / states.file;
+    // The name field's text at its end, and COUNT of its last characters taken back.
+    auto nameCut = [](int count) {
+        std::string keys = "click 350 110\nkey End\n";
+        for (int i = 0; i < count; ++i)
+            keys += "key Backspace\n";
+        return keys;
+    };
+    struct Case {
+        const char* what;
+        std::string between;
+        const char* outra;
+    };
+    const Case cases[] = {
+        { "another search saved between",
+            nameCut(14) + "text \"Outra\"\nclick 250 420\nanswer 1\nwait 300\n" + nameCut(5),
+            "\"Densidade demogr\\xe1fica\"" },
+        { "nothing saved between", nameCut(14), nullptr },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string tag = std::to_string(n++);
+        makeUserFile(root.path(), file, R"((list (table ("Name" "Minha Pesquisa") ("Contents" (list "Estado")))))");
+        auto um = startCopy(root.path(), user, "um" + tag, "-");
+        ASSERT_TRUE(um);
+        Driver driver(*um);
+        // Its list shown, "Nova Pesquisa", "Densidade demográfica" added.
+        ASSERT_TRUE(driver.feed(std::string(stateSearchList) + "click 386 365\nwait 500\ndblclick 100 "
+                        + std::to_string(states.densityRow) + "\nwait 600\n")
+            && driver.awaitAsked())
+            << qel::test::fileText(root / ("um" + tag + ".err"));
+        ASSERT_EQ(runCopy(root.path(), user, "dois" + tag,
+                      newSearchOf(states) + fieldSaved(states.areaRow) + replaceYes + searchLeft),
+            0)
+            << qel::test::fileText(root / ("dois" + tag + ".err"));
+        const std::string theOthers = searchEntry(dump(file), "Minha Pesquisa");
+        ASSERT_TRUE(holds(theOthers, "\"\\xc1rea\"")) << theOthers;
+        // "Sim": the notice that names the free name is answered by the driver.
+        EXPECT_TRUE(driver.feed(c.between + "text \"Minha Pesquisa\"\nclick 250 420\nwait 300\nclick 240 308\nwait 300\n"
+            + searchLeft));
+        EXPECT_EQ(driver.finish(), 0) << qel::test::fileText(root / ("um" + tag + ".err"));
+        const std::string searches = dump(file);
+        EXPECT_EQ(searchEntry(searches, "Minha Pesquisa"), theOthers) << searches;
+        EXPECT_TRUE(holds(searchEntry(searches, "Minha Pesquisa 1"), "\"Densidade demogr\\xe1fica\"")) << searches;
+        if (c.outra) {
+            EXPECT_TRUE(holds(searchEntry(searches, "Outra"), c.outra)) << searches;
+        }
+        const std::string boxes = qel::test::fileText(root / ("shots-um" + tag) / "boxes.txt");
+        EXPECT_TRUE(holds(boxes, "salva como \"Minha Pesquisa 1\"")) << boxes;
+        EXPECT_FALSE(holds(boxes, "\"Minha Pesquisa\" foi salva")) << boxes;
+    }
+}
+
 // Preferences that another program holds all through a copy's start are not taken for missing:
 // the copy runs on the shipped ones and does not write them over the reader's at its end.
 TEST_F(SharedUserFolder, PreferencesNotReadAtTheStartAreNotWrittenOver)

@@ -203,36 +203,14 @@ void noteChange(const qelValue& databaseName, const SearchChange& change)
     pending.changes.push_back(last);
 }
 
-// The searches each file held as this copy last knew it (its last reading of the file, or its
-// last save there), by file as the system names it, each a copy as it was then: a search the file
-// holds at a save that is not among them was saved by another copy since.
-std::map<std::string, qelValue>& knownSearches()
+// Whether the search is one this copy added and no save wrote yet.
+bool isWaiting(const qelValue& path, const qelValue& search)
 {
-    static std::map<std::string, qelValue> searches;
-    return searches;
-}
-
-void noteKnown(const qelValue& path, const qelValue& searches)
-{
-    qelValue known = newSearchList();
-    for (int32_t i = 0; searches.type() == QEL_LIST_TYPE && i < qelCount(searches); ++i) {
-        // The file's entries that are no searches are kept in it, never known as searches.
-        if (isSearch(qelGet(searches, i)))
-            qelAddItem(known, qelCopy(qelGet(searches, i)));
-    }
-    knownSearches()[qelPlatformPath(path)] = known;
-}
-
-// The file's search of that name as this copy last knew it; nil when it knew none there.
-qelValue knownSearch(const qelValue& path, const qelValue& name)
-{
-    auto known = knownSearches().find(qelPlatformPath(path));
-    for (int32_t i = 0; known != knownSearches().end() && i < qelCount(known->second); ++i) {
-        qelValue search = qelGet(known->second, i);
-        if (qelGet(search, "Name") == name)
-            return search;
-    }
-    return qelNil;
+    auto pending = pendingChanges().find(qelPlatformPath(path));
+    if (pending == pendingChanges().end())
+        return false;
+    return std::any_of(pending->second.changes.begin(), pending->second.changes.end(),
+        [&](const SearchChange& change) { return change.search == search; });
 }
 
 // Whether a search of the list (of searches, or of names) is called so; `other` left out.
@@ -349,14 +327,13 @@ std::optional<qelValue> fileSearches(const qelValue& databaseName)
 }
 
 // The database's searches as its file holds them now, with this copy's changes not saved yet
-// made in them (the file's names known from then on); nothing when the file cannot be read now.
+// made in them; nothing when the file cannot be read now.
 std::optional<qelValue> currentSearches(const qelValue& databaseName)
 {
     qelValue path = savedSearchPath(databaseName);
     std::optional<qelValue> list = fileSearches(databaseName);
     if (!list)
         return std::nullopt;
-    noteKnown(path, *list);
     // What this copy could not save yet shows as it would have been saved.
     auto pending = pendingChanges().find(qelPlatformPath(path));
     if (pending != pendingChanges().end())
@@ -397,8 +374,16 @@ bool addSavedSearch(const qelValue& databaseName, const qelValue& search)
     qelValue path = savedSearchPath(databaseName);
     SearchChange change { name, search, qelNil, qelNil };
     if (holdsName(cachedList, name)) {
-        // The search the user is asked about: the file's search of the name as this copy knows it.
-        qelValue asked = knownSearch(path, name);
+        // The search the user is asked about: the one of the name this copy's list shows, as it
+        // shows it. Another copy's search that a save of this copy's met in the file is none this
+        // copy showed. One this copy added that waits for a save takes nothing of the file itself:
+        // this one takes the place of what it replaced (noteChange).
+        qelValue asked;
+        for (int32_t i = 0; i < qelCount(cachedList) && asked.isNil(); ++i) {
+            if (qelGet(qelGet(cachedList, i), "Name") == name)
+                asked = qelGet(cachedList, i);
+        }
+        asked = isWaiting(path, asked) ? qelNil : qelCopy(asked);
         std::optional<bool> replace = confirmReplace();
         if (replace.has_value() && !*replace)
             return false;
@@ -501,7 +486,6 @@ bool saveChangesOf(const qelValue& databaseName)
             path, qelCString(savedSearchAsideName(databaseName)), reader, merge, "as pesquisas", &written))
         return false;
     pendingChanges().erase(qelPlatformPath(path));
-    noteKnown(path, written);
     // The file holds them under the names saved: so does this copy's list, and the user is told.
     for (const RenamedSearch& search : renamed) {
         qelPut(search.search, "Name", search.savedAs);
@@ -536,7 +520,6 @@ void saveWaitingSearchChanges()
 void releaseSavedSearches()
 {
     pendingChanges().clear();
-    knownSearches().clear();
     cachedName = qelNil;
     cachedList = qelNil;
 }

@@ -11,8 +11,9 @@
 // callers hold: adding and removing change it in place. A save writes the file's searches as they
 // stand at that moment (another copy of the program's among them) with this copy's added and
 // removed ones since its last save (UserFiles.h, mergeUserFile), never over another copy's search
-// that this copy did not know there (addSavedSearch); changes not saved are tried again at the next
-// save. The file is replaced through a temporary file, so a failed write keeps the searches stored
+// that this copy did not show in a list nor save itself (addSavedSearch): a save of one search
+// makes none of the others the file then holds known to this copy. Changes not saved are tried
+// again at the next save. The file is replaced through a temporary file, so a failed write keeps the searches stored
 // before it (and is told in a message box). A file that does not read back as a list of searches is
 // moved aside as "Pesq????.BAD" and the database starts with no searches; the files of the other
 // databases are not touched. Entries that are not tables with a text "Name" (written by another
@@ -38,13 +39,12 @@ qelValue reloadSavedSearches(const qelValue& databaseName);
 // agrees, at the end of the list, and saves the file. A question left unanswered (the program
 // ended while it was open) replaces nothing: the search is added under the first free name of
 // its series that neither this copy's list nor the file at the save holds, which its "Name" then
-// holds, and the user is told that name in one notice (FreeName.h). The
-// name is checked against the file as it stands at the save: the file's search of that name is
-// replaced when it is the one this copy knew there (read or saved it), which the user agreed to
-// replace; one another copy saved since, over that one or not, stays, and this search is saved
-// under the first free name of its series ("Minha Pesquisa 1"), which its "Name" then holds and
-// the user is told in a notice. A removal likewise takes the search this copy knew. A table without "Name" changes
-// nothing. True when the search is in the file; false when nothing was added, the user kept the
+// holds, and the user is told that name in one notice (FreeName.h). The name is checked against
+// the file as it stands at the save: the file's search of that name is replaced when it is the one
+// this copy's list showed (or this copy saved), which the user agreed to replace; one another copy
+// saved since, over that one or not, stays, and this search is saved under the first free name of
+// its series ("Minha Pesquisa 1"), which its "Name" then holds and the user is told in a notice. A
+// removal likewise takes the search the list showed. A table without "Name" changes nothing. True when the search is in the file; false when nothing was added, the user kept the
 // old one or the file could not be written (which the user is told).
 bool addSavedSearch(const qelValue& databaseName, const qelValue& search);
 // Removes that very table from the database's list and saves the file. A search this copy added
