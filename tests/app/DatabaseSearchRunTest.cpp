@@ -393,3 +393,65 @@ TEST(DatabaseSearchRun, AModifiedSearchNamedWithBlanksInFrontReplacesTheOneItCam
 }
 
 } // namespace databaseSearchRunTest
+
+namespace databaseSearchRunTest {
+
+namespace {
+
+// A saved search of the countries by their area, as the criteria dialog saves one: the name row,
+// then "Área" with the criterion.
+std::string areaSearch(const std::string& name, const std::string& criterion)
+{
+    return "(table (\"Name\" \"" + name + "\") (\"Tipo\" \"Pa\\xedses\")"
+        + " (\"Criteria List\" (list (list \"Pa\\xeds\" \"Ascen\" \"\" 1) (list \"\\xc1rea\" \"\" \"" + criterion
+        + "\" 1)))"
+        + " (\"Contents\" (list \"Pa\\xeds\\t(Ascen)\" \"\\xc1rea\" \"->" + criterion + "\"))"
+        + " (\"Ordered Field\" 0) (\"Criteria Table\" (table (\"\\xc1rea\" 9) (\"Pa\\xeds\" 0)))"
+        + " (\"Order\" \"Ascen\"))";
+}
+
+} // namespace
+
+// Two saved searches of one name, "Duas", the countries above three million km2 and those above
+// eight million: the second row chosen in the list is the search "Abrir" shows (its table as
+// drawn), and the one "Modificar" (of the list, or of the table that "Abrir" showed) shows and
+// "Salvar", "Sim" replaces, the first staying as it was and no other name given.
+TEST(DatabaseSearchRun, TheRowChosenAmongSearchesOfOneNameIsTheSearchOpenedOrReplaced)
+{
+    const int aboveThree = countriesWhere("\xC3\x81rea", [](double area) { return area > 3000000; });
+    const int aboveEight = countriesWhere("\xC3\x81rea", [](double area) { return area > 8000000; });
+    ASSERT_GT(aboveEight, 0);
+    ASSERT_NE(aboveThree, aboveEight);
+    ASSERT_LE(aboveThree, 11) << "the table's page shows eleven rows of two lines";
+    const std::vector<StoredSearch> both = { { "Duas", { { "Pa\xEDs", "" }, { "\xC1rea", "> 3000000" } } },
+        { "Duas", { { "Pa\xEDs", "" }, { "\xC1rea", "> 8000000" } } } };
+    // "Salvar" in the criteria dialog, "Sim" to replacing the search of the name, the box that
+    // says it was saved; then "Abrir" there.
+    const std::string savedAndOpened
+        = std::string(salvar) + "wait 300\nclick 240 308\nanswer 1\nwait 300\n" + abrir + "wait 1500\nshot found\n";
+    const std::vector<std::string> saved = { "A pesquisa \"Duas\" foi salva." };
+    struct Case {
+        const char* what;
+        std::string script;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        { "Abrir", "click 122 365\nwait 1500\nshot found\n", {} },
+        { "Modificar, Salvar, Sim", "click 254 365\nwait 500\n" + savedAndOpened, saved },
+        { "Abrir, the table's Modificar, Salvar, Sim",
+            "click 122 365\nwait 1500\nclick 126 43\nwait 500\n" + savedAndOpened, saved },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessRun run;
+        qel::test::qelcArchive(run.root / "user" / "PesqPais.DTT",
+            "(list " + areaSearch("Duas", "> 3000000") + " " + areaSearch("Duas", "> 8000000") + ")");
+        ASSERT_EQ(storedSearches(run), both);
+        EXPECT_EQ(run.play(std::string(countrySearches) + "click 100 178\nwait 100\n" + c.script + quit), 0);
+        EXPECT_EQ(resultTableRows(run.root / "shots" / "found.png"), aboveEight);
+        EXPECT_EQ(boxesOf(run), c.boxes);
+        EXPECT_EQ(storedSearches(run), both);
+    }
+}
+
+} // namespace databaseSearchRunTest

@@ -181,22 +181,47 @@ bool BDHFDialog::chosenSearchSaved(bool asShown)
         return true;
     qelValue chosen = m_selectedSearch;
     qelValue name = qelGet(chosen, "Name");
+    // Its place in the list shown: among the searches of its name, and among those that hold what
+    // it holds. A file may hold several of one name, even alike: the row chosen is the one taken.
+    int32_t nameRank = 0;
+    int32_t valueRank = 0;
+    for (int32_t i = 0; i < qelCount(m_searches); ++i) {
+        qelValue search = qelGet(m_searches, i);
+        if (search == chosen)
+            break;
+        if (qelGet(search, "Name") == name) {
+            ++nameRank;
+            valueRank += sameUserFileValue(search, chosen) ? 1 : 0;
+        }
+    }
     qelValue list = control("PesqListBox");
     m_searches = reloadSavedSearches(m_databaseName);
+    // The file's search at that place: the one that holds what it held, or else (but for a
+    // deletion, which takes only what the list showed) the one of its name that the file now holds
+    // there, another copy having changed it.
+    int32_t sameValue = -1;
+    int32_t sameName = -1;
     int32_t otherOfName = -1;
-    for (int32_t i = 0; i < qelCount(m_searches); ++i) {
+    for (int32_t i = 0, ofName = 0, ofValue = 0; i < qelCount(m_searches); ++i) {
         qelValue search = qelGet(m_searches, i);
         if (!(qelGet(search, "Name") == name))
             continue;
-        if (asShown && !sameUserFileValue(search, chosen)) {
-            if (otherOfName < 0)
-                otherOfName = i;
+        if (otherOfName < 0)
+            otherOfName = i;
+        if (sameName < 0 || ofName <= nameRank)
+            sameName = i;
+        ++ofName;
+        if (!sameUserFileValue(search, chosen))
             continue;
-        }
-        // The file's search of that name, in the list as the file has it now.
-        m_selectedSearch = search;
+        if (sameValue < 0 || ofValue <= valueRank)
+            sameValue = i;
+        ++ofValue;
+    }
+    int32_t found = sameValue >= 0 ? sameValue : asShown ? -1 : sameName;
+    if (found >= 0) {
+        m_selectedSearch = qelGet(m_searches, found);
         qelPerform(list, "setList", m_searches);
-        qelPerform(list, "setSelection", qelMakeInt(i));
+        qelPerform(list, "setSelection", qelMakeInt(found));
         qelPerformAction(list, "Draw");
         return true;
     }

@@ -10,7 +10,8 @@
 // controls) and "Selection" (the database name under which the searches are kept).
 //
 // The list shows what the file holds when the dialog opens; a search chosen ("Abrir",
-// "Modificar", "Excluir") that the file no longer holds is told and the list read again. "Excluir"
+// "Modificar", "Excluir") is the one of its row, even among several of one name, and one that the
+// file no longer holds is told and the list read again. "Excluir"
 // deletes only the search the list showed: one that the file holds otherwise now (another copy of
 // the program saved another of its name since) is told, shown and kept.
 // "Excluir" is enabled only while a search the user may delete is selected (names beginning
@@ -36,11 +37,12 @@ private:
     void selectFromList();
     void deleteSelected();
     // Whether the file still holds the search chosen (or cannot be read now): the list then shows
-    // the file's searches, the file's search of that name selected, with `asShown` only one that
-    // holds what the chosen one held (sameUserFileValue, UserFiles.h). When not (another copy of
-    // the program deleted it, or with `asShown` saved another of its name), the user is told and
-    // the list shows what the file holds, the file's search of that name selected when there is
-    // one.
+    // the file's searches, the chosen one selected by its place among those of its name (a file
+    // may hold several of one name): the one that holds what it held (sameUserFileValue,
+    // UserFiles.h) or, but with `asShown`, the one of its name at its place. When not (another copy
+    // of the program deleted it, or with `asShown` saved another of its name), the user is told
+    // and the list shows what the file holds, the file's search of that name selected when there
+    // is one.
     bool chosenSearchSaved(bool asShown = false);
     // The state with no search to show.
     void showNoSearch();

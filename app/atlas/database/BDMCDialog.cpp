@@ -228,6 +228,7 @@ void BDMCDialog::open(const qelValue& data)
     bool saved = isTable && (qelContainsKey(data, "Criteria Table") || qelContainsKey(data, "Abrir"));
     // The name it is saved under, but for the program's own searches, which are never replaced.
     m_savedName = saved && m_searchName == qelGet(data, "Name") ? m_searchName : qelNil;
+    m_savedSearch = saved && qelGet(data, "Pesquisa").type() == QEL_TABLE_TYPE ? qelGet(data, "Pesquisa") : qelNil;
     qelValue caption = control("Caption");
     if (!caption.isNil())
         qelPut(caption, "Image", getProperty(qelValue(saved ? "ModifyCaption " : "CreateCaption ") + m_searchKind));
@@ -856,6 +857,8 @@ qelValue BDMCDialog::getValue()
     qelPut(m_result, "RowHeight", qelMakeInt(columns.rowHeight));
     qelPut(m_result, "Ordered Field", qelMakeInt(m_orderedField));
     qelPut(m_result, "Order", m_order);
+    if (!m_savedSearch.isNil())
+        qelPut(m_result, "Pesquisa", m_savedSearch);
     return m_result;
 }
 
@@ -976,8 +979,16 @@ void BDMCDialog::saveSearch()
     qelPut(search, "Order", m_order);
     // The reader is told the search is kept, by its name (a failure is told where it happens,
     // and so is a name another copy of the program took first: the search kept another).
-    if (!addSavedSearch(m_searchKind, search))
+    // Among several searches of its name, the one it was made from is the one replaced.
+    if (!addSavedSearch(m_searchKind, search, m_savedSearch))
         return;
+    // Once that one is gone (replaced), or for a new search, "Salvar" again replaces the one saved.
+    bool madeFromHeld = false;
+    qelValue searches = loadSavedSearches(m_searchKind);
+    for (int32_t i = 0; i < qelCount(searches) && !madeFromHeld; ++i)
+        madeFromHeld = !m_savedSearch.isNil() && qelGet(searches, i) == m_savedSearch;
+    if (!madeFromHeld)
+        m_savedSearch = search;
     qelValue savedAs = qelGet(search, "Name");
     if (savedAs == m_searchName) {
         qelMessageBox(qelValue("A pesquisa \"") + m_searchName + "\" foi salva.");

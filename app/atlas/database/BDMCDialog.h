@@ -14,7 +14,8 @@
 // criterion the query is run so that a search that finds nothing is told at once.
 //
 // Opened with a search table: a new one ("Name", "Tipo", and "BR Cond" for a region or bloc),
-// or a saved or current one ("Criteria Table", "Criteria List", "Ordered Field", "Order"), which
+// or a saved or current one ("Criteria Table", "Criteria List", "Ordered Field", "Order", and
+// "Pesquisa": the saved search of the list it was made from, which the result keeps), which
 // is re-applied row by row; "Abrir" true runs it without showing the editor. A saved one without
 // those keys (a file's search holds at least "Name" and "Contents") starts with the name row, as a
 // new one does, under the caption of a saved one, and "Abrir" shows it in the editor: it has no
@@ -150,6 +151,10 @@ private:
     // The name of the saved search opened, as its file holds it; nil for a new search and for the
     // program's own searches ("**").
     qelValue m_savedName;
+    // The saved search this one was made from, the very table of the saved searches' list ("Pesquisa"
+    // of the search opened), or the one it was last saved as: what "Salvar" under its name replaces
+    // when the file holds several of the name. Nil for a new search not saved yet.
+    qelValue m_savedSearch;
     int32_t m_orderedField { 0 };
     qelValue m_order;
     int32_t m_editRow { 0 };

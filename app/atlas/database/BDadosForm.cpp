@@ -116,6 +116,9 @@ qelValue BDadosForm::searchResult(const qelValue& data)
         return qelNil;
     // The criteria dialog runs the search without showing itself, as it opens a saved search.
     qelValue search = qelCopy(data);
+    // The saved search it was made from is that very one, not a copy.
+    if (qelContainsKey(data, "Pesquisa"))
+        qelPut(search, "Pesquisa", qelGet(data, "Pesquisa"));
     qelValue criteria = qelGet(search, "Criteria Table");
     if (criteria.type() == QEL_LIST_TYPE)
         qelPut(search, "Criteria Table", unpackedTable(criteria));

@@ -59,6 +59,8 @@ void BDadosHForm::handleControl(const qelValue& control)
         search = qelCopy(qelGet(chosen, "Pesquisa"));
         if (search.type() != QEL_TABLE_TYPE)
             return;
+        // The saved search itself, which a save under its name replaces among others of the name.
+        qelPut(search, "Pesquisa", qelGet(chosen, "Pesquisa"));
         // The database whose file holds it: a search written by another program may name none,
         // or name it otherwise ("Paises").
         qelPut(search, "Tipo", name);

@@ -157,7 +157,7 @@ std::optional<qelValue> readSearchFile(const qelValue& file, const qelValue& dat
 
 // A change this copy made to a database's searches and has not saved yet: the search added under
 // `name` (nil for a removal of that name); the file's search of its name that it takes the place
-// of, as this copy knew it there when the user agreed to replace it (or removed it), nil for none:
+// of, as this copy's list showed it when the user agreed to replace it (or removed it), nil for none:
 // another copy's search saved under the name since stays; and, for a search that was kept from
 // taking the place of one (the question left unanswered), the name it was given, whose series its
 // free name is taken from and that the save tells the user.
@@ -169,8 +169,8 @@ struct SearchChange {
 };
 
 // The searches this copy added or removed and has not saved yet, by file (as the system names
-// it): the database's name, and the changes in the order they were made. A name changed again
-// keeps only its last change.
+// it): the database's name, and the changes in the order they were made, each made at the save in
+// the file as it then stands.
 struct PendingSearches {
     qelValue database;
     std::vector<SearchChange> changes;
@@ -181,7 +181,9 @@ std::map<std::string, PendingSearches>& pendingChanges()
     return changes;
 }
 
-void noteChange(const qelValue& databaseName, const SearchChange& change)
+// Notes the change; `replacedWaiting`, a search this copy added that no save wrote yet and that
+// this one replaces: its change gives way to this one, which takes the place of what it replaced.
+void noteChange(const qelValue& databaseName, const SearchChange& change, const qelValue& replacedWaiting = qelNil)
 {
     PendingSearches& pending = pendingChanges()[qelPlatformPath(savedSearchPath(databaseName))];
     pending.database = databaseName;
@@ -194,12 +196,12 @@ void noteChange(const qelValue& databaseName, const SearchChange& change)
         return;
     }
     SearchChange last = change;
-    for (const SearchChange& earlier : pending.changes) {
-        // A search removed, then one of its name added: the later change still takes its place.
-        if (earlier.name == change.name && last.replaces.isNil())
-            last.replaces = earlier.replaces;
+    auto waiting = std::find_if(pending.changes.begin(), pending.changes.end(),
+        [&](const SearchChange& earlier) { return !replacedWaiting.isNil() && earlier.search == replacedWaiting; });
+    if (waiting != pending.changes.end()) {
+        last.replaces = waiting->replaces;
+        pending.changes.erase(waiting);
     }
-    std::erase_if(pending.changes, [&](const SearchChange& earlier) { return earlier.name == change.name; });
     pending.changes.push_back(last);
 }
 
@@ -237,6 +239,28 @@ void removeNamed(qelValue& list, const qelValue& name, const qelValue& as = qelN
     }
 }
 
+// Whether the file's list (as it stands at a save) holds a search of that name that this copy's
+// list `own` does not show: another copy's. The file may hold several searches of one name; those
+// this copy shows beside its own (`self` left out) are no other copy's, one for one.
+bool takenByAnotherCopy(const qelValue& list, const qelValue& name, const qelValue& own, const qelValue& self)
+{
+    std::vector<bool> matched(own.type() == QEL_LIST_TYPE ? size_t(qelCount(own)) : 0, false);
+    for (int32_t i = 0; i < qelCount(list); ++i) {
+        qelValue entry = qelGet(list, i);
+        if (!(qelGet(entry, "Name") == name))
+            continue;
+        bool shown = false;
+        for (size_t k = 0; k < matched.size() && !shown; ++k) {
+            qelValue mine = qelGet(own, int32_t(k));
+            shown = !matched[k] && !(mine == self) && qelGet(mine, "Name") == name && sameUserFileValue(mine, entry);
+            matched[k] = matched[k] || shown;
+        }
+        if (!shown)
+            return true;
+    }
+    return false;
+}
+
 // A search this copy saved under another name than the one it was given: the search, that name,
 // the name saved, and why.
 struct RenamedSearch {
@@ -247,13 +271,15 @@ struct RenamedSearch {
 };
 
 // The list with the changes made in it: a removed search out, an added search at the end in place
-// of the one of its name that it replaces, each as this copy knew it. Another copy's search of an
-// added one's name, which this copy did not know there (saved since, over the one this copy knew or
-// not), stays: with `renamed` given (a save), this copy's goes under the first free name of its
-// series (`own`, this copy's list, names taken too); without it (what a list shows until the save)
-// it shows under its own name beside the other. A search kept from replacing one takes a free name
-// of the series of the name it was given, and is listed in *renamed with the name it is saved
-// under, renamed here or not: the user is told that name once.
+// of the one of its name that it replaces, each as this copy's list showed it. Another copy's search
+// of an added one's name, which this copy's list (`own`) does not show (saved since, over the one
+// this copy showed or not), stays: with `renamed` given (a save), this copy's goes under the first
+// free name of its series (names `own` holds taken too); without it (what a list shows until the
+// save) it shows under its own name beside the other. Searches of the name that this copy's list
+// shows beside the one replaced (a file may hold several of one name) stay beside it. A search
+// kept from replacing one takes a free name of the series of the name it was given, and is listed
+// in *renamed with the name it is saved under, renamed here or not: the user is told that name
+// once.
 void applyChanges(qelValue& list, const std::vector<SearchChange>& changes,
     std::vector<RenamedSearch>* renamed = nullptr, const qelValue& own = qelNil)
 {
@@ -264,7 +290,7 @@ void applyChanges(qelValue& list, const std::vector<SearchChange>& changes,
             removeNamed(list, change.name, change.replaces);
         if (change.search.isNil())
             continue;
-        bool taken = holdsName(list, change.name);
+        bool taken = renamed && takenByAnotherCopy(list, change.name, own, change.search);
         bool kept = !change.series.isNil();
         if (!renamed || (!taken && !kept)) {
             qelAddItem(list, change.search);
@@ -360,35 +386,41 @@ qelValue reloadSavedSearches(const qelValue& databaseName)
     return cachedList;
 }
 
-bool addSavedSearch(const qelValue& databaseName, const qelValue& search)
+bool addSavedSearch(const qelValue& databaseName, const qelValue& search, const qelValue& madeFrom)
 {
     if (!(databaseName == cachedName) || cachedList.type() != QEL_LIST_TYPE)
         loadSavedSearches(databaseName);
     qelValue name = search.type() == QEL_TABLE_TYPE ? qelGet(search, "Name") : qelNil;
     if (name.isNil())
         return false;
-    // One of the searches the user sees is replaced only when the user agrees. Unanswered, the
-    // question keeps it, and this search goes under the first free name of its series, as this
-    // copy's list has them; the save takes the name against the file as it then stands, and tells
-    // the user the name the search has there.
+    // One of the searches the user sees is replaced only when the user agrees: the one the search
+    // was made from when it has the name, else the first of the name. Unanswered, the question
+    // keeps it, and this search goes under the first free name of its series, as this copy's list
+    // has them; the save takes the name against the file as it then stands, and tells the user the
+    // name the search has there.
     qelValue path = savedSearchPath(databaseName);
     SearchChange change { name, search, qelNil, qelNil };
-    if (holdsName(cachedList, name)) {
-        // The search the user is asked about: the one of the name this copy's list shows, as it
-        // shows it. Another copy's search that a save of this copy's met in the file is none this
-        // copy showed. One this copy added that waits for a save takes nothing of the file itself:
-        // this one takes the place of what it replaced (noteChange).
-        qelValue asked;
-        for (int32_t i = 0; i < qelCount(cachedList) && asked.isNil(); ++i) {
-            if (qelGet(qelGet(cachedList, i), "Name") == name)
-                asked = qelGet(cachedList, i);
-        }
-        asked = isWaiting(path, asked) ? qelNil : qelCopy(asked);
+    qelValue asked;
+    for (int32_t i = 0; i < qelCount(cachedList); ++i) {
+        qelValue shown = qelGet(cachedList, i);
+        if (qelGet(shown, "Name") == name && (asked.isNil() || shown == madeFrom))
+            asked = shown;
+    }
+    qelValue replacedWaiting;
+    if (!asked.isNil()) {
         std::optional<bool> replace = confirmReplace();
         if (replace.has_value() && !*replace)
             return false;
         if (replace.has_value()) {
-            change.replaces = asked;
+            // The search replaced as this copy's list shows it: another copy's search that a save
+            // of this copy's met in the file is none this copy showed. One this copy added that
+            // waits for a save takes nothing of the file itself: this one takes the place of what
+            // it replaced (noteChange).
+            qelListRemove(cachedList, asked);
+            if (isWaiting(path, asked))
+                replacedWaiting = asked;
+            else
+                change.replaces = qelCopy(asked);
         } else {
             change.series = name;
             change.name = freeNameOfSeries(name, [](const qelValue& taken) { return holdsName(cachedList, taken); });
@@ -398,9 +430,8 @@ bool addSavedSearch(const qelValue& databaseName, const qelValue& search)
     // The save checks the name against the file as it then stands: the search the user agreed to
     // replace goes; one another copy saved under the name since the question stays, and this one
     // is saved under a free name (applyChanges).
-    removeNamed(cachedList, change.name);
     qelAddItem(cachedList, search);
-    noteChange(databaseName, change);
+    noteChange(databaseName, change, replacedWaiting);
     return saveSavedSearches();
 }
 

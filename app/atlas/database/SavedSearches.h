@@ -36,7 +36,10 @@ qelValue loadSavedSearches(const qelValue& databaseName);
 // there that cannot be read now leaves the list cached for that database as it is.
 qelValue reloadSavedSearches(const qelValue& databaseName);
 // Adds the search (a table with "Name"), replacing one of the same name in the list once the user
-// agrees, at the end of the list, and saves the file. A question left unanswered (the program
+// agrees, at the end of the list, and saves the file. The one replaced is the search of the list it
+// was made from (`madeFrom`, the very table the list holds, as the user opened or modified it) when
+// that has the name, else the first of the name: a file may hold several of one name, and the others
+// stay. A question left unanswered (the program
 // ended while it was open) replaces nothing: the search is added under the first free name of
 // its series that neither this copy's list nor the file at the save holds, which its "Name" then
 // holds, and the user is told that name in one notice (FreeName.h). The name is checked against
@@ -46,7 +49,7 @@ qelValue reloadSavedSearches(const qelValue& databaseName);
 // its series ("Minha Pesquisa 1"), which its "Name" then holds and the user is told in a notice. A
 // removal likewise takes the search the list showed. A table without "Name" changes nothing. True when the search is in the file; false when nothing was added, the user kept the
 // old one or the file could not be written (which the user is told).
-bool addSavedSearch(const qelValue& databaseName, const qelValue& search);
+bool addSavedSearch(const qelValue& databaseName, const qelValue& search, const qelValue& madeFrom = qelNil);
 // Removes that very table from the database's list and saves the file. A search this copy added
 // that no save wrote yet goes alone: nothing of the file goes with it but the search it took the
 // place of, if any. A search of the file goes from the file as this copy's list held it (by value,
