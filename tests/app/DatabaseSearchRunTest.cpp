@@ -455,3 +455,41 @@ TEST(DatabaseSearchRun, TheRowChosenAmongSearchesOfOneNameIsTheSearchOpenedOrRep
 }
 
 } // namespace databaseSearchRunTest
+
+namespace databaseSearchRunTest {
+
+// Two saved searches alike in every key, "Gemea", as the file's format lets a program write them,
+// beside "Outra": "Excluir" on one of them deletes that one alone, the row chosen, and the file
+// keeps the other where it was.
+TEST(DatabaseSearchRun, DeletingOneOfTwoSearchesAlikeDeletesThatOneAlone)
+{
+    const std::string gemea = areaSearch("Gemea", "> 3000000");
+    const std::string outra = areaSearch("Outra", "> 8000000");
+    const StoredSearch storedGemea { "Gemea", { { "Pa\xEDs", "" }, { "\xC1rea", "> 3000000" } } };
+    const StoredSearch storedOutra { "Outra", { { "Pa\xEDs", "" }, { "\xC1rea", "> 8000000" } } };
+    struct Case {
+        const char* what;
+        std::string file;
+        int row;
+        std::vector<StoredSearch> kept;
+    };
+    const Case cases[] = {
+        { "the first of [Outra, Gemea, Gemea]", outra + gemea + gemea, 1, { storedOutra, storedGemea } },
+        { "the second of [Outra, Gemea, Gemea]", outra + gemea + gemea, 2, { storedOutra, storedGemea } },
+        { "the second of [Gemea, Outra, Gemea]", gemea + outra + gemea, 2, { storedGemea, storedOutra } },
+        { "the first of [Gemea, Outra, Gemea]", gemea + outra + gemea, 0, { storedOutra, storedGemea } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessRun run;
+        qel::test::qelcArchive(run.root / "user" / "PesqPais.DTT", "(list " + c.file + ")");
+        // The row chosen, "Excluir"; the dialog closed.
+        EXPECT_EQ(run.play(std::string(countrySearches) + "click 100 " + std::to_string(158 + 20 * c.row)
+                      + "\nwait 100\nclick 518 364\nwait 300\nkey Escape\nwait 500\n" + quit),
+            0);
+        EXPECT_EQ(boxesOf(run), std::vector<std::string> {});
+        EXPECT_EQ(storedSearches(run), c.kept);
+    }
+}
+
+} // namespace databaseSearchRunTest

@@ -160,12 +160,15 @@ std::optional<qelValue> readSearchFile(const qelValue& file, const qelValue& dat
 // of, as this copy's list showed it when the user agreed to replace it (or removed it), nil for none:
 // another copy's search saved under the name since stays; and, for a search that was kept from
 // taking the place of one (the question left unanswered), the name it was given, whose series its
-// free name is taken from and that the save tells the user.
+// free name is taken from and that the save tells the user. `rank` is the place of the search it
+// takes the place of among those of the list shown that hold what it holds: a file may hold several
+// alike, and the change takes the one of its row alone.
 struct SearchChange {
     qelValue name;
     qelValue search;
     qelValue replaces;
     qelValue series;
+    int32_t rank = 0;
 };
 
 // The searches this copy added or removed and has not saved yet, by file (as the system names
@@ -200,6 +203,7 @@ void noteChange(const qelValue& databaseName, const SearchChange& change, const 
         [&](const SearchChange& earlier) { return !replacedWaiting.isNil() && earlier.search == replacedWaiting; });
     if (waiting != pending.changes.end()) {
         last.replaces = waiting->replaces;
+        last.rank = waiting->rank;
         pending.changes.erase(waiting);
     }
     pending.changes.push_back(last);
@@ -228,15 +232,38 @@ bool holdsName(const qelValue& list, const qelValue& name, const qelValue& other
     return false;
 }
 
-// The list with every search of that name taken out; with `as` given, only those that hold what
-// it holds.
-void removeNamed(qelValue& list, const qelValue& name, const qelValue& as = qelNil)
+// How many searches of the list before `search`, that very table, hold what it holds.
+int32_t rankAmongAlike(const qelValue& list, const qelValue& search)
 {
-    for (int32_t i = qelCount(list) - 1; i >= 0; --i) {
+    int32_t rank = 0;
+    for (int32_t i = 0; i < qelCount(list) && !(qelGet(list, i) == search); ++i) {
         qelValue entry = qelGet(list, i);
-        if (qelGet(entry, "Name") == name && (as.isNil() || sameUserFileValue(entry, as)))
-            qelListRemove(list, entry);
+        rank += qelGet(entry, "Name") == qelGet(search, "Name") && sameUserFileValue(entry, search) ? 1 : 0;
     }
+    return rank;
+}
+
+// The list with one search of that name that holds what `as` holds taken out: the one at that rank
+// among them, or the last of them when fewer are left (alike, they differ only by their place).
+void removeAlike(qelValue& list, const qelValue& name, const qelValue& as, int32_t rank)
+{
+    int32_t chosen = -1;
+    for (int32_t i = 0, alike = 0; i < qelCount(list) && alike <= rank; ++i) {
+        qelValue entry = qelGet(list, i);
+        if (qelGet(entry, "Name") == name && sameUserFileValue(entry, as)) {
+            chosen = i;
+            ++alike;
+        }
+    }
+    if (chosen < 0)
+        return;
+    // By its place: one table the file holds twice is still two entries.
+    qelValue kept = newSearchList();
+    for (int32_t i = 0; i < qelCount(list); ++i) {
+        if (i != chosen)
+            qelAddItem(kept, qelGet(list, i));
+    }
+    list = kept;
 }
 
 // Whether the file's list (as it stands at a save) holds a search of that name that this copy's
@@ -287,7 +314,7 @@ void applyChanges(qelValue& list, const std::vector<SearchChange>& changes,
         renamed->clear();
     for (const SearchChange& change : changes) {
         if (!change.replaces.isNil())
-            removeNamed(list, change.name, change.replaces);
+            removeAlike(list, change.name, change.replaces, change.rank);
         if (change.search.isNil())
             continue;
         bool taken = renamed && takenByAnotherCopy(list, change.name, own, change.search);
@@ -416,6 +443,7 @@ bool addSavedSearch(const qelValue& databaseName, const qelValue& search, const 
             // of this copy's met in the file is none this copy showed. One this copy added that
             // waits for a save takes nothing of the file itself: this one takes the place of what
             // it replaced (noteChange).
+            change.rank = rankAmongAlike(cachedList, asked);
             qelListRemove(cachedList, asked);
             if (isWaiting(path, asked))
                 replacedWaiting = asked;
@@ -445,6 +473,7 @@ void removeSavedSearch(const qelValue& databaseName, const qelValue& search)
         held = qelGet(cachedList, i) == search;
     if (!held)
         return;
+    int32_t rank = rankAmongAlike(cachedList, search);
     qelListRemove(cachedList, search);
     qelValue path = savedSearchPath(databaseName);
     auto pending = pendingChanges().find(qelPlatformPath(path));
@@ -458,16 +487,16 @@ void removeSavedSearch(const qelValue& databaseName, const qelValue& search)
             if (waiting->replaces.isNil())
                 changes.erase(waiting);
             else
-                *waiting = { waiting->name, qelNil, waiting->replaces, qelNil };
+                *waiting = { waiting->name, qelNil, waiting->replaces, qelNil, waiting->rank };
             if (changes.empty())
                 pendingChanges().erase(pending);
             saveSavedSearches();
             return;
         }
     }
-    // The file's search, as the list showed it: one another copy saved under its name since
-    // stays.
-    noteChange(databaseName, { qelGet(search, "Name"), qelNil, qelCopy(search), qelNil });
+    // The file's search, as the list showed it, at its place among those alike: one another copy
+    // saved under its name since stays, and so does another alike.
+    noteChange(databaseName, { qelGet(search, "Name"), qelNil, qelCopy(search), qelNil, rank });
     saveSavedSearches();
 }
 

@@ -53,8 +53,9 @@ bool addSavedSearch(const qelValue& databaseName, const qelValue& search, const 
 // Removes that very table from the database's list and saves the file. A search this copy added
 // that no save wrote yet goes alone: nothing of the file goes with it but the search it took the
 // place of, if any. A search of the file goes from the file as this copy's list held it (by value,
-// sameUserFileValue, UserFiles.h): another search saved under its name since stays, and so does a
-// search of its name this copy added that waits for a save, which then takes the name.
+// sameUserFileValue, UserFiles.h), one entry alone, at its place among those alike (a file may hold
+// two searches alike in every key): another search saved under its name since stays, and so does
+// a search of its name this copy added that waits for a save, which then takes the name.
 void removeSavedSearch(const qelValue& databaseName, const qelValue& search);
 // Writes the cached list to its database's file; a failure keeps the old file, is told in a
 // message box and answers false.

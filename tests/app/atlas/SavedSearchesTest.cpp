@@ -234,6 +234,47 @@ TEST_F(Searches, TheSearchAnotherCopyPutInPlaceOfTheOneThisCopyKnewStays)
     }
 }
 
+// A file holding two searches alike ("G" with "1"), as another program may write it: deleting one,
+// or replacing one with the search made from it, takes that one alone, the other staying where it
+// was.
+TEST_F(Searches, OneOfTwoSearchesAlikeIsTakenAlone)
+{
+    struct Case {
+        const char* what;
+        std::vector<const char*> file;
+        int row;
+        bool replaced;
+        std::vector<std::string> names;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        { "the second deleted", { "G", "G", "X" }, 1, false, { "G", "X" }, { "1", "x" } },
+        { "the first deleted", { "G", "X", "G" }, 0, false, { "X", "G" }, { "x", "1" } },
+        { "the last replaced", { "G", "X", "G" }, 2, true, { "G", "X", "G" }, { "1", "x", "2" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qelValue stored = qelMakeList(4, 100, QEL_GENERAL_LIST);
+        for (const char* name : c.file)
+            qelAddItem(stored, search(name, { name[0] == 'G' ? "1" : "x" }));
+        writeArchive(user / "PesqPais.DTT", { stored });
+        qelValue list = loadSavedSearches("Paises");
+        qelValue chosen = qelGet(list, c.row);
+        if (c.replaced)
+            addSavedSearch("Paises", search("G", { "2" }), chosen);
+        else
+            removeSavedSearch("Paises", chosen);
+        restart();
+        qelValue saved = loadSavedSearches("Paises");
+        EXPECT_EQ(namesOf(saved), c.names);
+        std::vector<std::string> lines;
+        for (int32_t i = 0; i < qelCount(saved); ++i)
+            lines.push_back(qelCString(qelGet(qelGet(qelGet(saved, i), "Contents"), 0)));
+        EXPECT_EQ(lines, c.lines);
+        restart();
+    }
+}
+
 TEST(TrimBlanks, OnlyOuterBlanksGo)
 {
     const std::pair<const char*, const char*> cases[] = {
