@@ -390,7 +390,10 @@ int32_t VerbeteForm::markerCommand(const qelValue& text)
 {
     int32_t id = intOf(recordElement(listIdElement), -1);
     if (text == "Marcar" && id >= 0) {
-        addMark(id);
+        // Another copy of the program may have marked the entry since the page showed it
+        // unmarked: marked already, it is not marked a second time.
+        if (!listHolds(getMarkList(), id))
+            addMark(id);
         disableMenuItem(popUpMenu, "Marcar");
         enableMenuItem(popUpMenu, "Desmarcar");
         enableMenuItem(popUpMenu, "Lista de Marcados");

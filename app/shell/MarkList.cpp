@@ -34,11 +34,29 @@ std::optional<qelValue> readMarkFile(const qelValue& file)
     return markFileValue(readUserFile(file));
 }
 
-// The marks this copy added (true) or removed (false) and has not saved yet, in the order made.
-std::vector<std::pair<bool, int32_t>>& pendingMarks()
+// A mark this copy added or removed and has not saved yet.
+struct PendingMark {
+    bool added;
+    int32_t id;
+    // For an addition, how many marks of the entry this copy's list held with it: the file gets
+    // the mark only while it holds fewer, so an entry that another copy marked meanwhile, unseen
+    // here, is marked once.
+    int32_t held = 0;
+};
+
+// The marks this copy added or removed and has not saved yet, in the order made.
+std::vector<PendingMark>& pendingMarks()
 {
-    static std::vector<std::pair<bool, int32_t>> marks;
+    static std::vector<PendingMark> marks;
     return marks;
+}
+
+int32_t marksOf(const qelValue& list, int32_t id)
+{
+    int32_t found = 0;
+    for (int32_t i = 0; !list.isNil() && i < qelCount(list); ++i)
+        found += qelIntAt(list, i) == id ? 1 : 0;
+    return found;
 }
 
 qelValue newMarkList()
@@ -104,6 +122,9 @@ int32_t countMarks()
 
 qelValue addMark(int32_t id)
 {
+    // The marks of the entry this copy knew of, and this one: with no list in memory it knew of
+    // none, even where another copy's mark of the entry is read now.
+    int32_t held = marksOf(markList, id) + 1;
     // The stored marks are read first, so a mark added before any screen counted them cannot
     // replace the file's marks with a list of one.
     if (markList.isNil())
@@ -111,7 +132,7 @@ qelValue addMark(int32_t id)
     if (markList.isNil())
         markList = newMarkList();
     qelAddItem(markList, qelMakeInt(id));
-    pendingMarks().emplace_back(true, id);
+    pendingMarks().push_back({ true, id, held });
     saveMarkList();
     return markList;
 }
@@ -124,7 +145,7 @@ qelValue removeMark(int32_t id)
     if (markList.isNil())
         return markList;
     qelListRemove(markList, qelMakeInt(id));
-    pendingMarks().emplace_back(false, id);
+    pendingMarks().push_back({ false, id });
     saveMarkList();
     return markList;
 }
@@ -137,21 +158,29 @@ void saveMarkList()
     if (pendingMarks().empty())
         return;
     // The marks as the file has them now, another copy's among them, with this copy's added and
-    // removed in the order they were; no marks is an empty int list, never a missing item.
+    // removed in the order they were; no marks is an empty int list, never a missing item. The
+    // marks merge as a set: an entry both copies marked, neither seeing the other's mark, is
+    // marked once.
     auto merge = [](const std::optional<qelValue>& current) {
         qelValue list = newMarkList();
         for (int32_t i = 0; current && i < qelCount(*current); ++i)
             qelAddItem(list, qelGet(*current, i));
-        for (const auto& [added, id] : pendingMarks()) {
-            if (added)
-                qelAddItem(list, qelMakeInt(id));
-            else
-                qelListRemove(list, qelMakeInt(id));
+        for (const PendingMark& mark : pendingMarks()) {
+            if (!mark.added)
+                qelListRemove(list, qelMakeInt(mark.id));
+            else if (marksOf(list, mark.id) < mark.held)
+                qelAddItem(list, qelMakeInt(mark.id));
         }
         return list;
     };
-    if (mergeUserFile(markListPath(), markListAsideName, markFileValue, merge, "as marcas"))
-        pendingMarks().clear();
+    qelValue written;
+    if (!mergeUserFile(markListPath(), markListAsideName, markFileValue, merge, "as marcas", &written))
+        return;
+    pendingMarks().clear();
+    // The list is now the file's: what the list of marks shows is what was saved, an entry both
+    // copies marked once.
+    if (std::optional<qelValue> saved = markFileValue(written))
+        markList = qelCount(*saved) > 0 ? *saved : qelNil;
 }
 
 bool markChangesWaiting()

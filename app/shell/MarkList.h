@@ -9,7 +9,9 @@
 // that marks nothing leaves the folder as it found it, and the first save makes the file. Each
 // save writes the marks the file holds at that moment (another copy of the program's among
 // them) with this copy's additions and removals since its last save made in them, in the order
-// they were made (UserFiles.h, mergeUserFile); the file is replaced whole (temporary file, then
+// they were made (UserFiles.h, mergeUserFile), an entry added here that the file already marks as
+// often as this copy's list does not marked again: two copies that each mark an entry, neither
+// seeing the other's mark, mark it once; the file is replaced whole (temporary file, then
 // rename), so a failed write keeps the marks stored before it, and the changes not saved are
 // tried again at the next save.
 //

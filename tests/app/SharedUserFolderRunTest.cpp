@@ -1073,6 +1073,27 @@ std::string entriesShown(const std::string& name)
     return "click 346 137\nwait 300\nshot " + name + "\n";
 }
 
+// The entry "Brasil" from the word search; then "Marcar" from the menu bar's marks menu.
+const char* const entryBrasil = "wait 1500\nclick 100 452\nwait 300\nclick 200 73\ntext \"exceto\"\nkey Enter\n"
+                                "wait 100\nclick 500 247\nwait 100\nclick 280 420\nwait 100\nclick 150 110\nwait 100\n"
+                                "click 500 117\nwait 1500\n";
+// The marks menu opened, and its "Marcar".
+const char* const marksMenu = "click 476 28\nwait 300\n";
+const char* const markChosen = "click 550 58\nwait 300\n";
+
+// The ids of an int list as qelc dumps it ("(intlist 1 2)"), in order.
+std::vector<std::string> dumpedInts(const std::string& dumped)
+{
+    std::vector<std::string> ints;
+    size_t from = dumped.find("(intlist");
+    if (from == std::string::npos)
+        return ints;
+    std::istringstream words(dumped.substr(from + 8, dumped.find(')', from) - from - 8));
+    for (std::string word; words >> word;)
+        ints.push_back(word);
+    return ints;
+}
+
 } // namespace
 
 // One copy edits the tour "Norte" in the tour editor opened on Brasil's page (the first entry of
@@ -1175,6 +1196,47 @@ TEST_F(SharedUserFolder, ATypedNameThatReadsAsTheOfferedOneIsToldWhenItChanges)
     EXPECT_EQ(tourEntry(tours, "Meu Roteiro 1"), "(\"Meu Roteiro 1\" (intlist 1") << tours;
     std::string boxes = qel::test::fileText(root / "shots-typing" / "boxes.txt");
     EXPECT_TRUE(holds(boxes, "salvo como \"Meu Roteiro 1\"")) << boxes;
+}
+
+// Two copies show one entry unmarked, and each marks it, neither having seen the other's mark:
+// the one opening its marks menu after the other's mark, or both menus open before either
+// marks; with no marks before, or another entry's. The marks merge as a set, and the file marks
+// the entry once, beside the mark it held.
+TEST_F(SharedUserFolder, AnEntryBothCopiesMarkIsMarkedOnce)
+{
+    struct Case {
+        const char* name;
+        bool otherMark;
+        bool bothMenusOpen;
+    };
+    const Case cases[] = {
+        { "sem-marcas", false, false },
+        { "outra-marca", true, false },
+        { "menus-abertos", true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = user / c.name;
+        const fs::path marks = folder / "MARKLIST.DTT";
+        fs::create_directories(folder);
+        if (c.otherMark)
+            makeUserFile(root.path(), marks, "(intlist 62)");
+        const std::string um = std::string(c.name) + "-um", dois = std::string(c.name) + "-dois";
+        auto first = startCopy(root.path(), folder, um, "-");
+        auto second = startCopy(root.path(), folder, dois, "-");
+        ASSERT_TRUE(first && second);
+        feed(*first, std::string(entryBrasil) + marksMenu);
+        feed(*second, std::string(entryBrasil) + (c.bothMenusOpen ? marksMenu : ""));
+        feed(*first, std::string(markChosen) + quitAnswered);
+        first->closeInput();
+        EXPECT_EQ(first->finish(runLimitMs), 0) << qel::test::fileText(root / (um + ".err"));
+        const std::vector<std::string> marked = dumpedInts(dump(marks));
+        ASSERT_EQ(marked.size(), c.otherMark ? 2u : 1u) << dump(marks);
+        feed(*second, (c.bothMenusOpen ? "" : marksMenu) + std::string(markChosen) + quitAnswered);
+        second->closeInput();
+        EXPECT_EQ(second->finish(runLimitMs), 0) << qel::test::fileText(root / (dois + ".err"));
+        EXPECT_EQ(dumpedInts(dump(marks)), marked) << dump(marks);
+    }
 }
 
 namespace {
