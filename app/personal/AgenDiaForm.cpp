@@ -132,11 +132,14 @@ void AgenDiaForm::storeDay()
     // Each key on its own, as the file holds it: the day's record under its key, and a record
     // under the date's other key (31 December's "365") that was shown with it and is now in it,
     // which leaves the table. A day changed while the file could not be read showed no such
-    // record, and takes none away.
+    // record, and takes none away. What this copy saw under the day's key is the day it showed,
+    // both keys joined: what was typed over a joined row, or taken out, replaces what showed.
     std::vector<std::string> keys = agendaDayKeys(m_date);
     for (size_t i = 0; i < keys.size(); ++i) {
         qelValue seen = m_agendaUnread ? agendaDayNotSeen() : agendaKeyRecord(m_seen, keys[i]);
-        if (i == 0 || (!m_agendaUnread && !seen.isNil()))
+        if (i == 0 && keys.size() > 1 && !m_agendaUnread)
+            agendaNoteChangedDay(keys[i], agendaDayRecord(m_seen, m_date), agendaKeyRecord(m_agenda, keys[i]), seen);
+        else if (i == 0 || (!m_agendaUnread && !seen.isNil()))
             agendaNoteChangedDay(keys[i], seen, agendaKeyRecord(m_agenda, keys[i]));
     }
     m_modified = 0;

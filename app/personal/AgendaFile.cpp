@@ -177,27 +177,34 @@ qelValue agendaDayNotSeen()
     return qelFalse;
 }
 
-qelValue agendaMergeDay(const qelValue& seen, const qelValue& mine, const qelValue& theirs)
+qelValue agendaMergeDay(const qelValue& seen, const qelValue& mine, const qelValue& theirs,
+    const std::optional<qelValue>& keySeen)
 {
     DayTexts base = dayTexts(seen);
     DayTexts own = dayTexts(mine);
     DayTexts other = dayTexts(theirs);
+    // Why not DayTexts(): a day's texts always hold its 34 rows, blank or not.
+    const DayTexts none = dayTexts(qelNil);
+    std::optional<DayTexts> keyBase;
+    if (keySeen)
+        keyBase = dayTexts(*keySeen);
     // Only one side changed the day: that side's record, as it is.
-    if (other == base)
-        return own == DayTexts() ? qelNil : mine;
+    if (other == base || (keyBase && other == *keyBase))
+        return own == none ? qelNil : mine;
     if (own == base)
-        return other == DayTexts() ? qelNil : theirs;
+        return other == none ? qelNil : theirs;
     qelValue rows = agendaEmptyRows();
     for (int32_t i = 0; i < agendaRowCount; ++i) {
         size_t at = size_t(i);
         const std::string& mineNow = own.rows[at];
         const std::string& theirsNow = other.rows[at];
         bool mineChanged = mineNow != base.rows[at];
+        bool theirsChanged = theirsNow != base.rows[at] && !(keyBase && theirsNow == keyBase->rows[at]);
         std::string text = mineChanged ? mineNow : theirsNow;
         // A row both copies changed since this one read it keeps both texts, as a row this copy
         // wrote over without having seen the file's text does (a day not seen counts as seen
         // empty): neither copy saw the other's. A row emptied here keeps the other's new text.
-        if (mineChanged && theirsNow != base.rows[at] && mineNow != theirsNow)
+        if (mineChanged && theirsChanged && mineNow != theirsNow)
             text = mineNow.empty() ? theirsNow : theirsNow.empty() ? mineNow : theirsNow + " / " + mineNow;
         qelPut(qelGet(rows, i), 1, textValue(text));
     }
@@ -216,18 +223,25 @@ qelValue agendaMergeDay(const qelValue& seen, const qelValue& mine, const qelVal
     qelValue record = agendaNewTable();
     qelPut(record, qelValue("Compromissos"), rows);
     qelPut(record, qelValue("Lembretes"), reminders);
-    return dayTexts(record) == DayTexts() ? qelNil : record;
+    return dayTexts(record) == none ? qelNil : record;
 }
 
-void agendaNoteChangedDay(const std::string& key, const qelValue& seen, const qelValue& record)
+void agendaNoteChangedDay(
+    const std::string& key, const qelValue& seen, const qelValue& record, const std::optional<qelValue>& keySeen)
 {
     qelValue& days = changedDays();
     if (days.type() != QEL_TABLE_TYPE)
         days = agendaNewTable();
     qelValue name = textValue(key);
     // The record first seen stays: it is what the file held before this copy's change.
-    qelValue first = qelContainsKey(days, name) ? qelGet(qelGet(days, name), 0) : qelCopy(seen);
-    qelPut(days, name, qelListOf({ first, qelCopy(record) }));
+    if (qelContainsKey(days, name)) {
+        qelPut(qelGet(days, name), 1, qelCopy(record));
+        return;
+    }
+    qelValue change = qelListOf({ qelCopy(seen), qelCopy(record) });
+    if (keySeen)
+        qelAddItem(change, qelCopy(*keySeen));
+    qelPut(days, name, change);
 }
 
 bool agendaHasChanges()
@@ -235,23 +249,39 @@ bool agendaHasChanges()
     return changedDays().type() == QEL_TABLE_TYPE && qelCount(changedDays()) > 0;
 }
 
+namespace {
+
+// The record the key itself held when the change was seen on a day joined from two keys.
+std::optional<qelValue> keySeenOf(const qelValue& change)
+{
+    return qelCount(change) > 2 ? std::optional<qelValue>(qelGet(change, 2)) : std::nullopt;
+}
+
+} // namespace
+
 void agendaApplyChanges(qelValue& agenda)
 {
     qelTableObject* days = qelTableOf(changedDays());
     if (!days)
         return;
     bool fromFile = agenda.type() == QEL_TABLE_TYPE;
+    // The one day shown joined from two keys, as the file read now shows it.
+    const AgendaDate lastDay { 31, 11 };
+    const qelValue lastDayShown = fromFile ? qelCopy(agendaDayRecord(agenda, lastDay)) : qelNil;
     for (int32_t slot = days->firstIndex(); slot >= 0; slot = days->nextIndex(slot)) {
         qelValue change = days->valueAt(slot);
         qelValue record = qelGet(change, 1);
         if (fromFile) {
             // Another copy's rows saved on that day since this copy saw it show beside this
             // copy's; from now on the change is this merged day over the file's as read now,
-            // which the view shows.
+            // which the view shows (a joined day as the view joins it, over the key's record).
             qelValue theirs = dayRecord(agenda, qelCString(days->keyAt(slot)));
-            record = agendaMergeDay(qelGet(change, 0), record, theirs);
-            qelPut(change, 0, qelCopy(theirs));
+            std::optional<qelValue> keySeen = keySeenOf(change);
+            record = agendaMergeDay(qelGet(change, 0), record, theirs, keySeen);
+            qelPut(change, 0, keySeen ? lastDayShown : qelCopy(theirs));
             qelPut(change, 1, qelCopy(record));
+            if (keySeen)
+                qelPut(change, 2, qelCopy(theirs));
         }
         if (agenda.type() != QEL_TABLE_TYPE)
             agenda = agendaNewTable();
@@ -273,7 +303,8 @@ bool saveAgendaChanges(qelValue* agenda)
         for (int32_t slot = changes->firstIndex(); slot >= 0; slot = changes->nextIndex(slot)) {
             qelValue key = changes->keyAt(slot);
             qelValue change = changes->valueAt(slot);
-            qelValue record = agendaMergeDay(qelGet(change, 0), qelGet(change, 1), dayRecord(merged, qelCString(key)));
+            qelValue record = agendaMergeDay(
+                qelGet(change, 0), qelGet(change, 1), dayRecord(merged, qelCString(key)), keySeenOf(change));
             if (record.isNil())
                 qelRemoveKey(merged, key);
             else

@@ -19,6 +19,7 @@
 #include "framework/runtime/Value.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,12 @@ bool writeAgendaFile(const qelValue& agenda);
 
 // The days this copy of the program changed and has not saved yet (one set for the run): each
 // day's key with the record this copy saw before changing it (nil for none) and the one it holds
-// now (nil: the day was emptied). A day changed again keeps the record first seen.
-void agendaNoteChangedDay(const std::string& key, const qelValue& seen, const qelValue& record);
+// now (nil: the day was emptied). A day changed again keeps the record first seen. `keySeen`,
+// when given, is the record the key itself held when `seen` is more than that: the day shown
+// joined from two keys (31 December's, agendaDayRecord), which the file may hold either way, as
+// this copy read it or as another copy saved it from the same joined day.
+void agendaNoteChangedDay(const std::string& key, const qelValue& seen, const qelValue& record,
+    const std::optional<qelValue>& keySeen = std::nullopt);
 bool agendaHasChanges();
 // Puts the unsaved days into the table read from the file, so a view shows them as the next save
 // will write them: each merged with the file's record of that day (agendaMergeDay), which the
@@ -60,8 +65,11 @@ bool saveAgendaChanges(qelValue* agenda = nullptr);
 // keeps the file's text and this copy's, joined by " / " (one emptied keeps the other's text);
 // the reminders keep the file's and those this copy added. `seen` may also be
 // agendaDayNotSeen(): the day was changed while the file could not be read, and counts as seen
-// empty, so that a row this copy typed over a text it could not see keeps both.
-qelValue agendaMergeDay(const qelValue& seen, const qelValue& mine, const qelValue& theirs);
+// empty, so that a row this copy typed over a text it could not see keeps both. With `keySeen`
+// (agendaNoteChangedDay), `seen` is the joined day this copy showed and changed, and a row of the
+// file's that is as `seen` or as `keySeen` has it counts as unchanged.
+qelValue agendaMergeDay(const qelValue& seen, const qelValue& mine, const qelValue& theirs,
+    const std::optional<qelValue>& keySeen = std::nullopt);
 qelValue agendaDayNotSeen();
 
 // A new table (capacity 4, growth 100 %, fill 75 %), as the agenda's tables are made.

@@ -852,10 +852,11 @@ namespace {
 const char* const leapYearsLastDay = "date 2004-12-31 10:00\nwait 1500\nclick 336 104\nwait 1500\n";
 const char* const almanacLeapYearsLastDay = "date 2004-12-31 10:00\nwait 1500\nclick 116 330\nwait 1500\n";
 
-// An agenda file holding the one day KEY, its 34 rows with the texts TEXTS give their times
-// ("09:00") and no reminder, as a program keeping the agenda's format writes it.
-void makeAgendaDay(const fs::path& scratch, const fs::path& file, const std::string& key,
-    const std::map<std::string, std::string>& texts)
+// A day's record in text notation: its 34 rows with the texts TEXTS give their times ("09:00"),
+// and the reminders REMINDERS (a blank entry where there is none), as a program keeping the
+// agenda's format writes it.
+std::string agendaDayNotation(
+    const std::map<std::string, std::string>& texts, const std::string& reminders = "\"    \"")
 {
     std::string rows = "(list";
     for (int hour = 7; hour <= 23; ++hour) {
@@ -865,8 +866,15 @@ void makeAgendaDay(const fs::path& scratch, const fs::path& file, const std::str
             rows += " (list \"" + time + "\" \"" + (text == texts.end() ? "" : text->second) + "\")";
         }
     }
-    makeUserFile(scratch, file,
-        "(table (\"" + key + "\" (table (\"Compromissos\" " + rows + ") (\"Lembretes\" (list \"    \")))))");
+    return "(table (\"Compromissos\" " + rows + ")) (\"Lembretes\" (list " + reminders + ")))";
+}
+
+// An agenda file holding the one day KEY, its 34 rows with the texts TEXTS give their times
+// ("09:00") and no reminder, as a program keeping the agenda's format writes it.
+void makeAgendaDay(const fs::path& scratch, const fs::path& file, const std::string& key,
+    const std::map<std::string, std::string>& texts)
+{
+    makeUserFile(scratch, file, "(table (\"" + key + "\" " + agendaDayNotation(texts) + "))");
 }
 
 // How many pixels of the screenshot NAME differ between two runs' pictures (-1: one is missing or
@@ -916,6 +924,48 @@ TEST_F(SharedUserFolder, TheLeapYearsLastDayKeepsWhatAnotherProgramSavedUnderIts
     ASSERT_EQ(runCopy(root.path(), user, "depois", shown, { "Agenda" }), 0);
     ASSERT_EQ(runCopy(root.path(), together, "junto", shown, { "Agenda" }), 0);
     EXPECT_EQ(pixelsApart(root / "shots-depois", root / "shots-junto", "day"), 0);
+}
+
+// 31 December as a program counting the days of a leap year keeps it beside the common year's
+// record: "364" with a row at 09:00, "365" with another there, a row at 10:00 and a reminder. Two
+// copies show the day joined, on 31 December 2004; the first types over the joined 09:00, empties
+// 10:00 and changes the reminder; the second types a row at 11:00 and ends (saved); then the
+// first ends. What the first copy saw was the day it showed: its edits replace what it showed,
+// the other copy's row stays, and nothing it took out comes back.
+TEST_F(SharedUserFolder, AnEditOfTheJoinedLastDayReplacesWhatTheCopyShowed)
+{
+    makeUserFile(root.path(), agenda,
+        "(table (\"364\" " + agendaDayNotation({ { "09:00", "A" } }) + ") (\"365\" "
+            + agendaDayNotation({ { "09:00", "B" }, { "10:00", "APAGAR" } }, "\"LEMBRETE B\" \"    \"") + "))");
+    auto um = startCopy(root.path(), user, "um", "-");
+    auto dois = startCopy(root.path(), user, "dois", "-");
+    ASSERT_TRUE(um && dois);
+    feed(*um, almanacLeapYearsLastDay);
+    feed(*dois, almanacLeapYearsLastDay);
+    feed(*um, typedAt(at0900, "X") + "click 400 277\nkey Backspace\nkey Enter\nwait 100\n"
+            + typedAt(firstReminder, "LEMBRETE C"));
+    feed(*dois, typedAt(at1100, "b1") + "close\nwait 100\nkey Enter\n");
+    dois->closeInput();
+    ASSERT_EQ(dois->finish(runLimitMs), 0) << qel::test::fileText(root / "dois.err");
+    ASSERT_TRUE(holds(dump(agenda), "\"b1\"")) << dump(agenda);
+    feed(*um, "close\nwait 100\nkey Enter\n");
+    um->closeInput();
+    ASSERT_EQ(um->finish(runLimitMs), 0) << qel::test::fileText(root / "um.err");
+    const std::string days = dump(agenda);
+    // The entry on one line: each break and the indent after it a blank.
+    std::string day364;
+    for (char c : qel::test::qelcDumpedEntry(days, "364")) {
+        if (c == '\n')
+            day364 += ' ';
+        else if (c != ' ' || day364.empty() || day364.back() != ' ')
+            day364 += c;
+    }
+    EXPECT_TRUE(holds(day364, "(list \"09:00\" \"X\")")) << days;
+    EXPECT_TRUE(holds(day364, "(list \"10:00\" \"\")")) << days;
+    EXPECT_TRUE(holds(day364, "(list \"11:00\" \"b1\")")) << days;
+    EXPECT_TRUE(holds(day364, "LEMBRETE C")) << days;
+    EXPECT_FALSE(holds(days, "LEMBRETE B")) << days;
+    EXPECT_EQ(qel::test::qelcDumpedEntry(days, "365"), "") << days;
 }
 
 namespace {
