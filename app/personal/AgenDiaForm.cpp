@@ -63,8 +63,14 @@ void AgenDiaForm::fillDayLists()
         // as a missing one does: the box would have no entry to type in, and the rows and
         // reminders typed go into general lists of texts.
         qelValue stored = qelGet(record, qelValue("Compromissos"));
-        if (stored.type() == QEL_LIST_TYPE && qelCount(stored) > 0)
-            rows = stored;
+        if (stored.type() == QEL_LIST_TYPE && qelCount(stored) > 0) {
+            // A day stored with fewer rows than its half hours shows the others after them,
+            // empty, so that each can be typed in: the box has no place under its last row.
+            qelValue empty = rows;
+            rows = qelCopy(stored);
+            for (int32_t i = qelCount(rows); i < agendaRowCount; ++i)
+                qelAddItem(rows, qelGet(empty, i));
+        }
         stored = qelGet(record, qelValue("Lembretes"));
         if (stored.type() == QEL_LIST_TYPE && qelCount(stored) > 0)
             reminders = stored;

@@ -6,7 +6,8 @@
 // record, a table holding "Compromissos" (the 34 half-hour rows [time, text] from 07:00 to
 // 23:30) and "Lembretes" (the reminder texts). A day whose rows and reminders are all blank has
 // no record. A record read without one of the lists, or with an empty list (of any kind of
-// element) in its place, shows the empty list there (the 34 empty rows, the blank reminder), and
+// element) in its place, shows the empty list there (the 34 empty rows, the blank reminder), one
+// with fewer rows shows the half hours after them empty, and
 // one with keys of its own beside them is read for its lists; each is written back as it was
 // until its day is changed. The file is replaced whole through a temporary file, so a failed
 // write keeps the old one; a file that does not read back as an agenda (a key that is no day's,

@@ -8,7 +8,9 @@
 // The menu bar's Voltar looks as if it could act only while it can go back; the icons under the
 // stand-alone bar neither name themselves nor act. In the almanac, an agenda entry picked in the
 // history shows its day in its view, also from that same view. The row editor shows the accents
-// over capitals as they are typed. An arrow that cannot step looks shut, not chosen.
+// over capitals as they are typed. An arrow that cannot step looks shut, not chosen. A day that
+// a program keeping the agenda's format stored with rows and reminders of its own shows its 34
+// half hours, what is typed at any of them saved.
 
 #include "app/VelarimApp.h"
 #include "app/personal/AgenDiaForm.h"
@@ -27,6 +29,7 @@
 #include "platform/text/FontProvider.h"
 #include "platform/text/TextDraw.h"
 #include "tests/support/HeadlessRun.h"
+#include "tests/support/QelcDump.h"
 
 #include <gtest/gtest.h>
 
@@ -492,6 +495,66 @@ TEST(AgendaRun, ThePrintedDayLeavesOutRowsAndRemindersOfBlanks)
     // Every half hour has its line: 07:00 with nothing after its time.
     EXPECT_NE(printed.find("07:00\\li700\\tab \\pard"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("Lembretes"), std::string::npos) << "a heading over no reminder: " << printed;
+}
+
+namespace {
+
+// The rows of a day in text notation, [time, text] each, "" for a time's text none gives.
+std::string rowsNotation(const std::vector<std::pair<std::string, std::string>>& rows)
+{
+    std::string notation = "(list";
+    for (const auto& [time, text] : rows)
+        notation += " (list \"" + time + "\" \"" + text + "\")";
+    return notation + ")";
+}
+
+// A day's entry as qelc dumps it, on one line: each break and the indent after it a blank.
+std::string dumpedDay(const fs::path& file, const std::string& key)
+{
+    std::string line;
+    for (char c : qel::test::qelcDumpedEntry(qel::test::qelcDump(file), key)) {
+        if (c == '\n')
+            line += ' ';
+        else if (c != ' ' || line.empty() || line.back() != ' ')
+            line += c;
+    }
+    return line;
+}
+
+// The agenda alone on 5 May 1998 (the record "124"), its day view.
+const std::string may5 = "date 1998-05-05 10:00\nwait 1500\nclick 336 104\nwait 1500\n";
+
+} // namespace
+
+// A day stored with fewer rows than its 34 half hours (the morning's ten, or 07:00 alone): the
+// day view shows every half hour, and text typed at 12:00, below the stored rows, is saved there
+// beside the stored ones.
+TEST(AgendaRun, EveryHalfHourOfADayStoredWithFewerRowsIsTypedAndSaved)
+{
+    std::vector<std::pair<std::string, std::string>> morning;
+    for (const char* time : { "07:00", "07:30", "08:00", "08:30", "09:00", "09:30", "10:00", "10:30", "11:00", "11:30" })
+        morning.emplace_back(time, std::string(time) == "09:00" ? "DEZ" : "");
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> rows;
+        const char* stored;
+    };
+    const Case cases[] = {
+        { "the morning's rows", morning, "(list \"09:00\" \"DEZ\")" },
+        { "one row", { { "07:00", "UM" } }, "(list \"07:00\" \"UM\")" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessRun run;
+        const fs::path agenda = run.root / "user" / "Agenda.DTT";
+        qel::test::qelcArchive(agenda,
+            "(table (\"124\" (table (\"Compromissos\" " + rowsNotation(c.rows) + ") (\"Lembretes\" (list \"    \")))))");
+        ASSERT_TRUE(fs::exists(agenda));
+        ASSERT_EQ(run.play(may5 + "click 400 357\ntext \"MEIO DIA\"\nkey Enter\nwait 100\n", createApp, { "Agenda" }), 0);
+        const std::string day = dumpedDay(agenda, "124");
+        EXPECT_NE(day.find("(list \"12:00\" \"MEIO DIA\")"), std::string::npos) << day;
+        EXPECT_NE(day.find(c.stored), std::string::npos) << day;
+    }
 }
 
 } // namespace agendaRunTest
