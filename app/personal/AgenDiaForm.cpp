@@ -63,14 +63,11 @@ void AgenDiaForm::fillDayLists()
         // as a missing one does: the box would have no entry to type in, and the rows and
         // reminders typed go into general lists of texts.
         qelValue stored = qelGet(record, qelValue("Compromissos"));
-        if (stored.type() == QEL_LIST_TYPE && qelCount(stored) > 0) {
-            // A day stored with fewer rows than its half hours shows the others after them,
-            // empty, so that each can be typed in: the box has no place under its last row.
-            qelValue empty = rows;
-            rows = qelCopy(stored);
-            for (int32_t i = qelCount(rows); i < agendaRowCount; ++i)
-                qelAddItem(rows, qelGet(empty, i));
-        }
+        // Every half hour shows, each stored row at its own time: a day stored with fewer rows,
+        // or in an order of its own, would otherwise leave half hours the box has no place for,
+        // and show a row at another's time.
+        if (stored.type() == QEL_LIST_TYPE && qelCount(stored) > 0)
+            rows = agendaShownRows(stored);
         stored = qelGet(record, qelValue("Lembretes"));
         if (stored.type() == QEL_LIST_TYPE && qelCount(stored) > 0)
             reminders = stored;
@@ -132,7 +129,11 @@ void AgenDiaForm::storeDay()
 {
     if (!m_modified)
         return;
-    qelValue rows = qelPerformAction(property("Compromissos"), "getList");
+    // The rows that the day does not show (a time that is none of its half hours) stay as the
+    // record held them.
+    qelValue shown = agendaDayRecord(m_agenda, m_date);
+    qelValue rows = agendaRowsToStore(qelPerformAction(property("Compromissos"), "getList"),
+        shown.isNil() ? qelNil : qelGet(shown, qelValue("Compromissos")));
     qelValue reminders = qelPerformAction(property("Lembretes"), "getList");
     agendaStoreDayRecord(m_agenda, m_date, rows, reminders);
     // Each key on its own, as the file holds it: the day's record under its key, and a record

@@ -135,10 +135,11 @@ DayTexts dayTexts(const qelValue& record)
     texts.rows.assign(size_t(agendaRowCount), std::string());
     if (record.type() != QEL_TABLE_TYPE)
         return texts;
-    qelValue rows = qelGet(record, qelValue("Compromissos"));
-    for (int32_t i = 0, n = rows.type() == QEL_LIST_TYPE ? qelCount(rows) : 0; i < n && i < agendaRowCount; ++i) {
+    // Each row at its time, as the day shows it.
+    qelValue rows = agendaShownRows(qelGet(record, qelValue("Compromissos")));
+    for (int32_t i = 0; i < agendaRowCount; ++i) {
         qelValue row = qelGet(rows, i);
-        if (row.type() == QEL_LIST_TYPE && qelCount(row) >= 2 && !agendaBlankText(qelGet(row, 1)))
+        if (!agendaBlankText(qelGet(row, 1)))
             texts.rows[size_t(i)] = qelCString(qelGet(row, 1));
     }
     qelValue reminders = qelGet(record, qelValue("Lembretes"));
@@ -171,6 +172,121 @@ qelValue dayRecord(const qelValue& agenda, const std::string& key)
 }
 
 } // namespace
+
+namespace {
+
+// The index of a row's time among the day's half hours (07:00 is 0, 23:30 is 33); -1 for
+// another value.
+int32_t rowIndexOf(const qelValue& row)
+{
+    if (row.type() != QEL_LIST_TYPE || qelCount(row) < 2 || !qelGet(row, 0).isString())
+        return -1;
+    const std::string time = qelCString(qelGet(row, 0));
+    if (time.size() != 5 || time[2] != ':' || (time.substr(3) != "00" && time.substr(3) != "30")
+        || time.find_first_not_of("0123456789", 0) != 2 || time.find_first_not_of("0123456789", 3) != std::string::npos)
+        return -1;
+    int32_t hour = std::stoi(time.substr(0, 2));
+    if (hour < 7 || hour > 23)
+        return -1;
+    return (hour - 7) * 2 + (time[3] == '3' ? 1 : 0);
+}
+
+// Which rows of a stored list the day shows: for each, the index of its time, or -1 for one it
+// does not show (another time, or a second row of one time).
+std::vector<int32_t> shownPlaces(const qelValue& stored)
+{
+    std::vector<int32_t> places;
+    std::vector<bool> taken(size_t(agendaRowCount), false);
+    for (int32_t i = 0, n = stored.type() == QEL_LIST_TYPE ? qelCount(stored) : 0; i < n; ++i) {
+        int32_t index = rowIndexOf(qelGet(stored, i));
+        if (index >= 0 && taken[size_t(index)])
+            index = -1;
+        if (index >= 0)
+            taken[size_t(index)] = true;
+        places.push_back(index);
+    }
+    return places;
+}
+
+// The stored rows of a day's record (nil for none): the file's, with the rows this copy keeps that
+// the day does not show and the file's lack, so that a merge loses none of either.
+qelValue keptRows(const qelValue& theirs, const qelValue& mine)
+{
+    auto rowsOf = [](const qelValue& record) {
+        qelValue rows = record.type() == QEL_TABLE_TYPE ? qelGet(record, qelValue("Compromissos")) : qelNil;
+        return rows.type() == QEL_LIST_TYPE ? rows : qelNil;
+    };
+    qelValue file = rowsOf(theirs);
+    qelValue own = rowsOf(mine);
+    std::vector<int32_t> filePlaces = shownPlaces(file);
+    std::vector<int32_t> ownPlaces = shownPlaces(own);
+    std::vector<qelValue> added;
+    for (size_t i = 0; i < ownPlaces.size(); ++i) {
+        qelValue row = qelGet(own, int32_t(i));
+        bool there = ownPlaces[i] >= 0;
+        for (size_t k = 0; k < filePlaces.size() && !there; ++k)
+            there = filePlaces[k] < 0 && sameUserFileValue(qelGet(file, int32_t(k)), row);
+        if (!there)
+            added.push_back(row);
+    }
+    if (added.empty())
+        return file;
+    qelValue kept = qelMakeList(4, 100, QEL_GENERAL_LIST);
+    for (int32_t i = 0, n = file.isNil() ? 0 : qelCount(file); i < n; ++i)
+        qelAddItem(kept, qelGet(file, i));
+    for (const qelValue& row : added)
+        qelAddItem(kept, row);
+    return kept;
+}
+
+} // namespace
+
+qelValue agendaShownRows(const qelValue& stored)
+{
+    qelValue rows = agendaEmptyRows();
+    std::vector<int32_t> places = shownPlaces(stored);
+    for (size_t i = 0; i < places.size(); ++i) {
+        if (places[i] >= 0)
+            qelPut(qelGet(rows, places[i]), 1, qelGet(qelGet(stored, int32_t(i)), 1));
+    }
+    return rows;
+}
+
+qelValue agendaRowsToStore(const qelValue& shown, const qelValue& stored)
+{
+    std::vector<int32_t> places = shownPlaces(stored);
+    if (std::find(places.begin(), places.end(), -1) == places.end())
+        return shown;
+    auto textAt = [&](int32_t index) { return qelGet(qelGet(shown, index), 1); };
+    // The stored rows in their places, each shown one with the text shown at its time (-1: kept
+    // as it is), then the times the record lacked that hold a text.
+    std::vector<std::pair<qelValue, int32_t>> rows;
+    std::vector<bool> present(size_t(agendaRowCount), false);
+    for (size_t i = 0; i < places.size(); ++i) {
+        qelValue row = qelCopy(qelGet(stored, int32_t(i)));
+        if (places[i] >= 0) {
+            present[size_t(places[i])] = true;
+            qelPut(row, 1, textAt(places[i]));
+        }
+        rows.emplace_back(row, places[i]);
+    }
+    for (int32_t index = 0; index < agendaRowCount; ++index) {
+        if (!present[size_t(index)] && !agendaBlankText(textAt(index)))
+            rows.emplace_back(qelCopy(qelGet(shown, index)), index);
+    }
+    // Why at most 34: a record holds no more rows than a day's half hours. Blank shown rows go
+    // first; a day typed at every half hour keeps those alone.
+    for (size_t i = rows.size(); i-- > 0 && rows.size() > size_t(agendaRowCount);) {
+        if (rows[i].second >= 0 && agendaBlankText(qelGet(rows[i].first, 1)))
+            rows.erase(rows.begin() + std::ptrdiff_t(i));
+    }
+    if (rows.size() > size_t(agendaRowCount))
+        return shown;
+    qelValue list = qelMakeList(4, 100, QEL_GENERAL_LIST);
+    for (const auto& [row, index] : rows)
+        qelAddItem(list, row);
+    return list;
+}
 
 qelValue agendaDayNotSeen()
 {
@@ -221,7 +337,8 @@ qelValue agendaMergeDay(const qelValue& seen, const qelValue& mine, const qelVal
     // The entry that waits for the next reminder, as the view keeps one.
     qelAddItem(reminders, qelStringValue("    "));
     qelValue record = agendaNewTable();
-    qelPut(record, qelValue("Compromissos"), rows);
+    // The rows the day does not show stay as the file keeps them, with this copy's besides.
+    qelPut(record, qelValue("Compromissos"), agendaRowsToStore(rows, keptRows(theirs, mine)));
     qelPut(record, qelValue("Lembretes"), reminders);
     return dayTexts(record) == none ? qelNil : record;
 }

@@ -7,7 +7,8 @@
 // 23:30) and "Lembretes" (the reminder texts). A day whose rows and reminders are all blank has
 // no record. A record read without one of the lists, or with an empty list (of any kind of
 // element) in its place, shows the empty list there (the 34 empty rows, the blank reminder), one
-// with fewer rows shows the half hours after them empty, and
+// with fewer rows, or rows in an order of their own, shows each at its time and the half hours it
+// lacks empty (agendaShownRows), a row of a time that is none of them kept as it is, and
 // one with keys of its own beside them is read for its lists; each is written back as it was
 // until its day is changed. The file is replaced whole through a temporary file, so a failed
 // write keeps the old one; a file that does not read back as an agenda (a key that is no day's,
@@ -77,6 +78,17 @@ qelValue agendaDayNotSeen();
 qelValue agendaNewTable();
 // The 34 empty rows of a day without a record: [time, ""] with the time "07:00" .. "23:30".
 qelValue agendaEmptyRows();
+// The 34 rows a day shows from its stored rows: each stored row [time, text] whose time is one of
+// the day's half hours ("09:00") in the row of that time, whatever its place in the list (a
+// program keeping the format may store only some rows, in an order of its own); the first of two
+// of one time. The others show empty.
+qelValue agendaShownRows(const qelValue& stored);
+// The rows to store for a day shown as `shown` (its 34 rows) whose record held `stored`: the 34
+// rows, or, when `stored` holds rows the day does not show (a time that is none of its half
+// hours, a second row of one time), those kept as they were, in their places, with each shown
+// row in the place of its time and the times the record lacked after them (blank ones left out
+// while more than 34 rows would be stored; all the 34 half hours typed in keep only those).
+qelValue agendaRowsToStore(const qelValue& shown, const qelValue& stored);
 // The reminders of a day without a record: one entry of three blanks.
 qelValue agendaEmptyReminders();
 // The key of a date's record in the agenda table, the one place where a date becomes a key. The

@@ -557,4 +557,66 @@ TEST(AgendaRun, EveryHalfHourOfADayStoredWithFewerRowsIsTypedAndSaved)
     }
 }
 
+// A day stored with rows in an order of their own, by a program keeping the agenda's format:
+// only 12:30's, or 12:30's beside one at a time that is none of the day's half hours. The day
+// view shows each row at its own time (12:30's text in the row of 12:30, the rows 20 pixels
+// apart from 07:00 at 157, read back from the picture as against a day stored with all 34 rows),
+// and after text is typed at 09:00 the file holds each stored row at its time and the text typed
+// at 09:00: every half hour, or, beside the odd row, which stays as it was, the rows stored.
+TEST(AgendaRun, EachStoredRowShowsAndStaysAtItsOwnTime)
+{
+    std::vector<std::pair<std::string, std::string>> whole;
+    for (int hour = 7; hour <= 23; ++hour) {
+        for (const char* minutes : { ":00", ":30" }) {
+            std::string time = (hour < 10 ? "0" : "") + std::to_string(hour) + minutes;
+            whole.emplace_back(time, time == "12:30" ? "Almoco" : "");
+        }
+    }
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> rows;
+        const char* kept;
+    };
+    const Case cases[] = {
+        { "12:30 alone", { { "12:30", "Almoco" } }, nullptr },
+        { "beside an odd time", { { "06:15", "Cedo" }, { "12:30", "Almoco" } }, "(list \"06:15\" \"Cedo\")" },
+        { "all 34", whole, nullptr },
+    };
+    const std::string shown = may5 + "shot day\nclick 400 237\ntext \"Dentista\"\nkey Enter\nwait 100\n";
+    std::map<std::string, std::optional<platform::gfx::Surface>> shots;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessRun run;
+        const fs::path agenda = run.root / "user" / "Agenda.DTT";
+        qel::test::qelcArchive(agenda,
+            "(table (\"124\" (table (\"Compromissos\" " + rowsNotation(c.rows) + ") (\"Lembretes\" (list \"    \")))))");
+        ASSERT_TRUE(fs::exists(agenda));
+        ASSERT_EQ(run.play(shown, createApp, { "Agenda" }), 0);
+        const std::string day = dumpedDay(agenda, "124");
+        EXPECT_NE(day.find("(list \"12:30\" \"Almoco\")"), std::string::npos) << day;
+        EXPECT_NE(day.find("(list \"09:00\" \"Dentista\")"), std::string::npos) << day;
+        EXPECT_EQ(day.find("(list \"07:00\" \"Almoco\")"), std::string::npos) << day;
+        if (c.kept) {
+            EXPECT_NE(day.find(c.kept), std::string::npos) << day;
+        } else {
+            for (const auto& [time, text] : whole)
+                EXPECT_NE(day.find("(list \"" + time + "\" "), std::string::npos) << time << " " << day;
+        }
+        shots[c.what] = platform::gfx::readPng((run.root / "shots" / "day.png").string());
+    }
+    // The rows' column (07:00 to 12:30) as drawn: each day as the day stored whole.
+    const auto& a = shots["all 34"];
+    ASSERT_TRUE(a);
+    for (const char* what : { "12:30 alone", "beside an odd time" }) {
+        const auto& b = shots[what];
+        ASSERT_TRUE(b && b->width() == a->width() && b->height() == a->height()) << what;
+        int apart = 0;
+        for (int y = 147; y < 147 + 12 * 20; ++y) {
+            for (int x = 300; x < 600; ++x)
+                apart += (a->pixel(x, y) & 0xFFFFFF) != (b->pixel(x, y) & 0xFFFFFF) ? 1 : 0;
+        }
+        EXPECT_EQ(apart, 0) << what;
+    }
+}
+
 } // namespace agendaRunTest

@@ -968,6 +968,31 @@ TEST_F(SharedUserFolder, AnEditOfTheJoinedLastDayReplacesWhatTheCopyShowed)
     EXPECT_EQ(qel::test::qelcDumpedEntry(days, "365"), "") << days;
 }
 
+// A copy shows 5 May, with no record, and types a row at 09:00; meanwhile a program keeping the
+// agenda's format stores the day with one row, at 12:00; the copy ends (saved). The merged day
+// holds each text at its own time, as a run given both rows in one record shows them.
+TEST_F(SharedUserFolder, ARowAnotherProgramStoredAloneIsMergedAtItsTime)
+{
+    auto um = startCopy(root.path(), user, "um", "-");
+    ASSERT_TRUE(um);
+    feed(*um, almanacDay);
+    feed(*um, typedAt(at0900, "UM"));
+    makeUserFile(root.path(), agenda,
+        R"((table ("124" (table ("Compromissos" (list (list "12:00" "OUTRO"))) ("Lembretes" (list "    "))))))");
+    feed(*um, "close\nwait 100\nkey Enter\n");
+    um->closeInput();
+    ASSERT_EQ(um->finish(runLimitMs), 0) << qel::test::fileText(root / "um.err");
+    std::string day;
+    for (char c : qel::test::qelcDumpedEntry(dump(agenda), "124")) {
+        if (c == '\n')
+            day += ' ';
+        else if (c != ' ' || day.empty() || day.back() != ' ')
+            day += c;
+    }
+    EXPECT_NE(day.find("(list \"09:00\" \"UM\")"), std::string::npos) << day;
+    EXPECT_NE(day.find("(list \"12:00\" \"OUTRO\")"), std::string::npos) << day;
+}
+
 namespace {
 
 // The whole almanac's word search for WORD, its results' tour editor (which offers the new tour
