@@ -69,8 +69,17 @@ void AgenDiaForm::fillDayLists()
         if (stored.type() == QEL_LIST_TYPE && qelCount(stored) > 0)
             rows = agendaShownRows(stored);
         stored = qelGet(record, qelValue("Lembretes"));
-        if (stored.type() == QEL_LIST_TYPE && qelCount(stored) > 0)
+        if (stored.type() == QEL_LIST_TYPE && qelCount(stored) > 0) {
             reminders = stored;
+            // The next reminder is typed in a blank entry under the last one, as the program's
+            // own records keep it: reminders stored without it are shown with one.
+            if (!agendaBlankText(qelGet(stored, qelCount(stored) - 1))) {
+                reminders = qelMakeList(qelCount(stored) + 1, 100, QEL_GENERAL_LIST);
+                for (int32_t i = 0; i < qelCount(stored); ++i)
+                    qelAddItem(reminders, qelGet(stored, i));
+                qelAddItem(reminders, qelStringValue("    "));
+            }
+        }
     }
     qelPerform(property("Compromissos"), "setList", rows);
     qelPerform(property("Lembretes"), "setList", reminders);

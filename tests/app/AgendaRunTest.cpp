@@ -619,4 +619,19 @@ TEST(AgendaRun, EachStoredRowShowsAndStaysAtItsOwnTime)
     }
 }
 
+// A day whose reminders a program keeping the agenda's format stored without the blank entry
+// that waits for the next one: a click below the last reminder, and text typed, adds a reminder
+// after it, as on a day the program stored; both are saved.
+TEST(AgendaRun, AReminderIsAddedAfterRemindersStoredWithoutABlankEntry)
+{
+    HeadlessRun run;
+    const fs::path agenda = run.root / "user" / "Agenda.DTT";
+    qel::test::qelcArchive(agenda, "(table (\"124\" (table (\"Compromissos\" " + rowsNotation({ { "07:00", "" } })
+            + ") (\"Lembretes\" (list \"Lembrete A\")))))");
+    ASSERT_TRUE(fs::exists(agenda));
+    ASSERT_EQ(run.play(may5 + "click 410 425\ntext \"Lembrete C\"\nkey Enter\nwait 100\n", createApp, { "Agenda" }), 0);
+    const std::string day = dumpedDay(agenda, "124");
+    EXPECT_NE(day.find("(\"Lembretes\" (list \"Lembrete A\" \"Lembrete C\""), std::string::npos) << day;
+}
+
 } // namespace agendaRunTest
