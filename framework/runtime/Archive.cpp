@@ -13,7 +13,6 @@
 #include "platform/sys/OutputFile.h"
 
 #include <algorithm>
-#include <climits>
 #include <optional>
 #include <string>
 
@@ -46,6 +45,8 @@ bool qelArchiveObject::create(const qelValue& stream, int32_t capacity)
     m_directoryOffset = headerSize;
     m_flags = Writable | Dirty;
     m_offsets = qelMakeList(capacity, 50, 3);
+    m_ascending = true;
+    m_sortedOffsets.clear();
     // The directory itself is written by the first flush.
     qelStreamObject* s = qelStreamOf(stream);
     return s && s->seek(0) && qelWriteInt(stream, m_magic) && qelWriteInt(stream, headerSize);
@@ -94,11 +95,17 @@ bool qelArchiveObject::open(const qelValue& stream)
         return refuse();
     }
     int32_t n = qelEncodingAccess::listCount(offsets);
+    bool ascending = true;
+    int32_t previous = 0;
     for (int32_t i = 0; i < n; ++i) {
         int32_t offset = qelEncodingAccess::intAt(offsets, i);
         if (offset < headerSize || offset >= m_directoryOffset)
             return refuse();
+        ascending = ascending && offset > previous;
+        previous = offset;
     }
+    m_ascending = ascending;
+    m_sortedOffsets.clear();
     // The directory keeps growing by half as items are added.
     if (qelListObject* list = qelListObjectOf(offsets))
         list->growth = 50;
@@ -120,6 +127,9 @@ void qelArchiveObject::add(const qelValue& value)
     if (!s->seek(m_directoryOffset) || !qelEncode(m_stream, value))
         return; // reported; the half-written item is not entered and is overwritten later
     qelEncodingAccess::append(m_offsets, qelMakeInt(m_directoryOffset));
+    // The new item lies above every other: the offsets keep their order.
+    if (!m_sortedOffsets.empty())
+        m_sortedOffsets.push_back(m_directoryOffset);
     m_directoryOffset = s->tell();
 }
 
@@ -142,6 +152,23 @@ void qelArchiveObject::put(int32_t index, const qelValue& value)
     if (qelListObject* list = qelListObjectOf(m_offsets))
         list->putAt(index, qelMakeInt(m_directoryOffset));
     m_directoryOffset = s->tell();
+    m_ascending = false;
+    m_sortedOffsets.clear();
+}
+
+int32_t qelArchiveObject::itemEnd(int32_t index, int32_t start)
+{
+    int32_t items = count();
+    if (m_ascending)
+        return index + 1 < items ? qelEncodingAccess::intAt(m_offsets, index + 1) : m_directoryOffset;
+    if (int32_t(m_sortedOffsets.size()) != items) {
+        m_sortedOffsets.resize(size_t(items));
+        for (int32_t i = 0; i < items; ++i)
+            m_sortedOffsets[size_t(i)] = qelEncodingAccess::intAt(m_offsets, i);
+        std::sort(m_sortedOffsets.begin(), m_sortedOffsets.end());
+    }
+    auto next = std::upper_bound(m_sortedOffsets.begin(), m_sortedOffsets.end(), start);
+    return next == m_sortedOffsets.end() ? m_directoryOffset : *next;
 }
 
 qelValue qelArchiveObject::get(int32_t index)
@@ -151,25 +178,34 @@ qelValue qelArchiveObject::get(int32_t index)
         return qelNil;
     }
     int32_t offset = qelEncodingAccess::intAt(m_offsets, index);
+    int32_t end = itemEnd(index, offset);
     // An item that does not decode is damage of the archive's file, which the report names.
     std::optional<qelFileErrorScope> aboutFile;
     if (!m_file.empty())
         aboutFile.emplace(m_file);
-    if (m_map.isMapped() && size_t(offset) < m_map.size()) {
-        // The decoder reads the map in place; it never writes through the stream, and it may read
-        // to the end of the file, as it may through the file.
-        auto* bytes = const_cast<uint8_t*>(m_map.data()) + offset;
-        auto size = int32_t(std::min<size_t>(m_map.size() - size_t(offset), INT32_MAX));
-        if (m_mapReader.isNil())
-            m_mapReader = qelNewMemoryStream(bytes, size);
-        else
-            static_cast<qelMemoryStream*>(qelStreamOf(m_mapReader))->lend(bytes, size);
-        return qelDecode(m_mapReader);
+    // The decoder is given the item's own bytes and no more: in place in the file's map or in a
+    // stream's memory, else read from the stream. It never writes through what it is lent.
+    uint8_t* bytes = nullptr;
+    int32_t size = end - offset;
+    auto* memory = dynamic_cast<qelMemoryStream*>(qelStreamOf(m_stream));
+    if (m_map.isMapped() && size_t(end) <= m_map.size()) {
+        bytes = const_cast<uint8_t*>(m_map.data()) + offset;
+    } else if (memory && end <= memory->size()) {
+        bytes = const_cast<uint8_t*>(memory->data()) + offset;
+    } else {
+        qelStreamObject* s = qelStreamOf(m_stream);
+        if (!s || !s->seek(offset))
+            return qelNil;
+        // A short read leaves the decoder fewer bytes, which it reports as it would the file's.
+        m_readBuffer.resize(size_t(size));
+        size = std::max(s->read(reinterpret_cast<uint8_t*>(m_readBuffer.data()), size), 0);
+        bytes = reinterpret_cast<uint8_t*>(m_readBuffer.data());
     }
-    qelStreamObject* s = qelStreamOf(m_stream);
-    if (!s || !s->seek(offset))
-        return qelNil;
-    return qelDecode(m_stream);
+    if (m_mapReader.isNil())
+        m_mapReader = qelNewMemoryStream(bytes, size);
+    else
+        static_cast<qelMemoryStream*>(qelStreamOf(m_mapReader))->lend(bytes, size);
+    return qelDecode(m_mapReader);
 }
 
 bool qelRecordHolds(const qelValue& record, std::initializer_list<qelRecordElement> elements)
@@ -201,12 +237,7 @@ bool qelArchiveObject::itemBytes(int32_t index, std::string_view& bytes)
     if (index < 0 || index >= items)
         return false;
     int32_t start = qelEncodingAccess::intAt(m_offsets, index);
-    int32_t end = m_directoryOffset;
-    if (index + 1 < items) {
-        int32_t next = qelEncodingAccess::intAt(m_offsets, index + 1);
-        if (next > start)
-            end = next;
-    }
+    int32_t end = itemEnd(index, start);
     if (end <= start)
         return false;
     if (m_map.isMapped() && size_t(end) <= m_map.size()) {

@@ -17,6 +17,12 @@
 // and is an int-list, and item offsets between the header and the directory. Anything else is
 // refused as "Version mismatch -- cannot open archive".
 //
+// An item's bytes run from its offset to the next item's offset above it, or to the directory for
+// the last one: items are written one after another and never overlap. An item is read within its
+// own bytes alone, so a value that claims more than they hold (a list's count one too many) is
+// damage of the file, told as a short read is, never a value made of the next item's or the
+// directory's bytes.
+//
 // An archive written by name never changes its file in place: it works on a copy in memory, and
 // each flush writes the whole archive to a temporary file beside it and renames that over the
 // old file. A failed write thus leaves the old file as it was, and a successful one gives exactly
@@ -30,6 +36,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class qelArchiveObject final : public qelObject, public qelArchiveProtocol {
 public:
@@ -48,10 +55,9 @@ public:
     qelValue get(int32_t index) override;
     // The stored bytes of an item, for a reader that wants part of a record without decoding all
     // of it: in place in the file's map for an archive opened read-only by name, else read in one
-    // piece into a buffer of the archive's; valid until the next call. They run from the item's
-    // offset to the next item's when that lies after it (items never overlap), else to the
-    // directory, so they may end in bytes past the item. False for an index out of range or a
-    // short read.
+    // piece into a buffer of the archive's; valid until the next call. They are the item's own
+    // bytes as get reads them (see above), and may end in bytes a replaced item left behind.
+    // False for an index out of range or a short read.
     bool itemBytes(int32_t index, std::string_view& bytes);
     // Writes the header's directory offset and the directory when they are out of date; for an
     // archive written by name, then replaces the file. False when a write failed (reported).
@@ -71,6 +77,9 @@ private:
 
     bool commit();
     void lockFile();
+    // Where the bytes of the item at `start` end: the lowest item offset above it, else the
+    // directory's offset.
+    int32_t itemEnd(int32_t index, int32_t start);
 
     int32_t m_magic { 0 };
     int32_t m_directoryOffset { 0 };
@@ -89,8 +98,15 @@ private:
     // file in place (they replace it whole), so the mapped bytes stay as they were opened.
     platform::FileMap m_map;
     std::string m_itemBuffer;
-    // A memory stream lent the mapped bytes from an item on, through which get decodes.
+    // A memory stream lent an item's bytes, through which get decodes.
     qelValue m_mapReader;
+    // An item's bytes read from a stream that is not in memory, for get.
+    std::string m_readBuffer;
+    // Whether the directory's offsets rise from item to item (as an archive only added to has
+    // them): an item's bytes then end at the next item's offset. Otherwise the offsets sorted
+    // (made when first needed, dropped by a put) give where each ends.
+    bool m_ascending { true };
+    std::vector<int32_t> m_sortedOffsets;
 };
 
 // An element a reader takes from a record (an archive item that is a list): its position and the

@@ -674,4 +674,97 @@ TEST_F(UserFileShapes, AMarkOrATourStepOfAnEntryTheDiskLacksIsKeptAndNotShown)
     EXPECT_FALSE(fs::exists(user / tourAsideName));
 }
 
+namespace {
+
+// The int32 at `at` of the bytes, and set there.
+int32_t int32At(const Bytes& bytes, size_t at)
+{
+    return int32_t(uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16
+        | uint32_t(bytes[at + 3]) << 24);
+}
+
+void setInt32(Bytes& bytes, size_t at, int32_t n)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + size_t(i)] = uint8_t(uint32_t(n) >> (8 * i));
+}
+
+// The archive of one item with that item's value (at offset 8) claiming one element or pair
+// more than it holds: a list's count (the long form's int32 after its type byte, the short
+// form's byte), a table's (after its capacity).
+Bytes countOneMore(Bytes bytes)
+{
+    switch (bytes[8]) {
+    case 0x08:
+        setInt32(bytes, 9, int32At(bytes, 9) + 1);
+        break;
+    case 0x23:
+        bytes[9] += 1;
+        break;
+    case 0x09:
+        setInt32(bytes, 13, int32At(bytes, 13) + 1);
+        break;
+    default:
+        ADD_FAILURE() << "the item is no list or table: type " << int(bytes[8]);
+    }
+    return bytes;
+}
+
+// The archive of one item with a second item behind it, the same bytes again, as a program
+// keeping the format may leave: the header's directory offset moved, the directory listing both.
+Bytes withASecondItem(const Bytes& bytes)
+{
+    const int32_t directory = int32At(bytes, 4);
+    const Bytes item(bytes.begin() + 8, bytes.begin() + directory);
+    Bytes out(bytes.begin(), bytes.begin() + 8);
+    setInt32(out, 4, int32_t(8 + 2 * item.size()));
+    out.insert(out.end(), item.begin(), item.end());
+    out.insert(out.end(), item.begin(), item.end());
+    const Bytes offsets = { 0x08, 2, 0, 0, 0, 0x03, 8, 0, 0, 0, 0, 0, 0, 0 };
+    out.insert(out.end(), offsets.begin(), offsets.end());
+    setInt32(out, out.size() - 4, int32_t(8 + item.size()));
+    return out;
+}
+
+} // namespace
+
+// Each archive the program keeps, its value claiming one element or pair more than its item holds,
+// the item followed by the directory or by another item: the file is damaged, set aside whole and
+// told, as a file cut short is, never read with the directory's or the next item's bytes as a
+// mark, a search or a game; and the next save writes what the program saved before, no more.
+TEST_F(UserFileShapes, AValueThatRunsPastItsItemSetsTheFileAside)
+{
+    for (const UserFile& file : userFiles()) {
+        if (std::string(file.name) == "PREFS.DAT")
+            continue; // one encoded value, no archive
+        SCOPED_TRACE(file.name);
+        fs::path path = user / file.name;
+        file.write();
+        const Bytes written = fileBytes(path);
+        ASSERT_GT(written.size(), 8u);
+        const std::pair<const char*, Bytes> cases[] = { { "into the directory", countOneMore(written) },
+            { "into the next item", countOneMore(withASecondItem(written)) } };
+        for (const auto& [what, bytes] : cases) {
+            SCOPED_TRACE(what);
+            writeBytes(path, bytes);
+            {
+                qel::test::MessageBoxes boxes;
+                ErrorRecorder errors;
+                file.read();
+                std::string said;
+                for (const std::string& text : boxes.texts())
+                    said += text + "\n";
+                EXPECT_FALSE(fs::exists(path));
+                EXPECT_EQ(fileBytes(user / file.aside), bytes);
+                EXPECT_NE(said.find(std::string(file.name) + " estava danificado"), std::string::npos) << said;
+                EXPECT_TRUE(errors.fatalCodes.empty());
+            }
+            file.write();
+            EXPECT_EQ(fileBytes(path), written);
+            fs::remove(user / file.aside);
+        }
+        fs::remove(path);
+    }
+}
+
 } // namespace userFileShapes

@@ -5,6 +5,7 @@
 #include "framework/runtime/FileStream.h"
 #include "framework/runtime/MemoryStream.h"
 #include "framework/runtime/Stream.h"
+#include "framework/runtime/ValuePrinter.h"
 #include "platform/sys/File.h"
 #include "tests/support/TempFolder.h"
 
@@ -196,6 +197,77 @@ TEST_F(ArchiveFiles, AFlushLastsOnceItHasAnswered)
     EXPECT_EQ(std::vector<std::string>(renamed + 1, done.end()),
         (std::vector<std::string> { "sync folder " + m_folder.string() }));
     EXPECT_EQ(readFile("a.dtt"), replaced);
+}
+
+// An item is read within its own bytes, up to the next item's offset or the directory: a value
+// that claims more than they hold (an int list's count one too many) is a short read, never a
+// value made of the next item's or the directory's bytes, however the archive is opened; the
+// files as written still read, with their items listed in any order.
+TEST_F(ArchiveFiles, AnItemIsReadWithinItsOwnBytes)
+{
+    // Item [5, 6] at 8, the int 7 at 22, the directory at 24; `listed` gives the directory's two
+    // offsets in its order.
+    auto file = [](int32_t listCount, const Bytes& listed) {
+        return Bytes("0QEL\x18\0\0\0", 8) + Bytes("\x08", 1) + char(listCount)
+            + Bytes("\0\0\0\x03\x05\0\0\0\x06\0\0\0\x20\x07\x08\x02\0\0\0\x03", 20) + listed;
+    };
+    const Bytes inOrder("\x08\0\0\0\x16\0\0\0", 8);
+    const Bytes reversed("\x16\0\0\0\x08\0\0\0", 8);
+    // The list alone, its directory right behind it.
+    auto alone = [](int32_t listCount) {
+        return Bytes("0QEL\x16\0\0\0", 8) + Bytes("\x08", 1) + char(listCount)
+            + Bytes("\0\0\0\x03\x05\0\0\0\x06\0\0\0\x08\x01\0\0\0\x03\x08\0\0\0", 22);
+    };
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        int32_t listItem; // the list's index; the int's is the other one, if any
+    };
+    const Case cases[] = {
+        { "two items", file(2, inOrder), 0 },
+        { "two items listed backwards", file(2, reversed), 1 },
+        { "one item", alone(2), 0 },
+        { "a count into the next item", file(3, inOrder), 0 },
+        { "a count into the next item, listed backwards", file(3, reversed), 1 },
+        { "a count into the directory", alone(3), 0 },
+    };
+    // The ways an archive is opened: over a stream in memory, over a file stream, by name
+    // (mapped), by name to be written (a copy in memory).
+    const char* const ways[] = { "memory", "file stream", "by name", "by name, writable" };
+    for (const Case& c : cases) {
+        bool damaged = std::string(c.what).starts_with("a count");
+        for (const char* way : ways) {
+            SCOPED_TRACE(std::string(c.what) + ", " + way);
+            writeFile("a.dtt", c.bytes);
+            Bytes copy = c.bytes;
+            qelValue archive;
+            if (way == ways[0])
+                archive = qelOpenArchive(
+                    qelNewMemoryStream(reinterpret_cast<uint8_t*>(copy.data()), int32_t(copy.size())), 0);
+            else if (way == ways[1])
+                archive = qelOpenArchive(qelOpenFileStream(name("a.dtt"), 1, 0), 0);
+            else
+                archive = qelOpenArchive(name("a.dtt"), way == ways[3] ? 1 : 0);
+            qelArchiveObject* a = qelArchiveOf(archive);
+            ASSERT_NE(a, nullptr);
+            ErrorRecorder errors;
+            qelValue list = a->get(c.listItem);
+            if (damaged) {
+                EXPECT_TRUE(list.isNil()) << qelCString(qelPrintValue(list, 1));
+                EXPECT_EQ(errors.messages, (std::vector<std::string> { "Cannot read IntList from stream" }));
+            } else {
+                EXPECT_EQ(std::string(qelCString(qelPrintValue(list, 1))), "(intlist 5 6)");
+                EXPECT_TRUE(errors.messages.empty());
+            }
+            if (a->count() == 2) {
+                qelValue seven = a->get(1 - c.listItem);
+                EXPECT_EQ(seven.type(), QEL_INT_TYPE);
+                EXPECT_EQ(seven.payload(), 7);
+            }
+            archive = qelNil;
+            EXPECT_EQ(readFile("a.dtt"), c.bytes);
+        }
+    }
 }
 
 } // namespace
