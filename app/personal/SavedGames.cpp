@@ -77,8 +77,9 @@ bool isResumableEntry(const qelValue& code, const qelValue& entry)
         return false;
     qelValue screen = qelGet(entry, "Tela");
     qelValue score = qelGet(entry, "Score");
-    return isInt(screen) && screen.payload() >= firstGameScreen && screen.payload() <= lastGameScreen && isInt(score)
-        && score.payload() >= 0;
+    // Any int is a score, as the format keeps it: one below 0, which another program may write,
+    // resumes as it is.
+    return isInt(screen) && screen.payload() >= firstGameScreen && screen.payload() <= lastGameScreen && isInt(score);
 }
 
 namespace {

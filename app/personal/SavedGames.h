@@ -19,7 +19,7 @@ bool savedGamesExist();
 // empty table. A file that cannot be
 // read as saved games is moved aside ("JOGO.BAD") and gives an empty table, so the next save
 // starts a good file; entries that cannot be resumed (a code that is not four capital letters,
-// "Tela" outside 1..28, a "Score" that is not an int of 0 or more) are left out and the others
+// "Tela" outside 1..28, a "Score" that is not an int) are left out and the others
 // kept.
 qelValue readSavedGames();
 

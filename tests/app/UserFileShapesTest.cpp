@@ -204,7 +204,7 @@ bool toursShape(const qelValue& tours)
     });
 }
 
-// Jogo.DTT: four capital letters -> {"Tela": 1 to 28, "Score": 0 or more}.
+// Jogo.DTT: four capital letters -> {"Tela": 1 to 28, "Score": any int}.
 bool gamesShape(const qelValue& games)
 {
     return isTable(games) && everyEntry(games, [](const qelValue& code, const qelValue& game) {
@@ -212,8 +212,7 @@ bool gamesShape(const qelValue& games)
         qelValue screen = isTable(game) ? qelGet(game, "Tela") : qelNil;
         qelValue score = isTable(game) ? qelGet(game, "Score") : qelNil;
         return text.size() == 4 && text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos
-            && isInt(screen) && qelIntValue(screen) >= 1 && qelIntValue(screen) <= 28 && isInt(score)
-            && qelIntValue(score) >= 0;
+            && isInt(screen) && qelIntValue(screen) >= 1 && qelIntValue(screen) <= 28 && isInt(score);
     });
 }
 

@@ -370,6 +370,27 @@ TEST_F(QuizGameOnTheDisk, ACodeTheSavedGamesLackIsToldAndTheDialogWaitsForAnothe
     EXPECT_EQ(quizGame().score, 120);
 }
 
+// A kept game whose score is below 0 (any int, as the file's format keeps it; the file made by
+// qelc): its code resumes it, at its screen and with its score, without a word.
+TEST_F(QuizGameOnTheDisk, AGameKeptWithAScoreBelowZeroResumes)
+{
+    for (const char* score : { "-1", "-120", "-2147483648" }) {
+        SCOPED_TRACE(score);
+        qel::test::qelcArchive(user / "Jogo.DTT",
+            std::string("(table (\"AOFV\" (table (\"Tela\" 7) (\"Score\" ") + score + "))))");
+        std::string script = enter + next + savedGame + "text \"aofv\"\n" + startOk;
+        UiFixture ui(script.c_str());
+        install(ui);
+        ui.runScript();
+        EXPECT_TRUE(recordedErrors().empty()) << (recordedErrors().empty() ? "" : recordedErrors()[0]);
+        EXPECT_TRUE(ui.headless->messageBoxes().empty()) << ui.headless->messageBoxes()[0].text;
+        qelFormObject* form = qelFormOf(ui.environment->activeForm);
+        ASSERT_TRUE(form);
+        EXPECT_EQ(std::string(qelCString(form->name)), "Jogo7");
+        EXPECT_EQ(std::to_string(quizGame().score), score);
+    }
+}
+
 TEST_F(QuizGameOnTheDisk, TheLevelChosenShowsPressed)
 {
     // The level choice (its buttons at window 270, 225 / 265 / 305, 120 x 32): "Fácil" is the

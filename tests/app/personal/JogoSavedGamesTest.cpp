@@ -120,12 +120,13 @@ TEST_F(SavedGames, EntriesThatCannotBeResumedAreLeftOutAndTheOthersKept)
     qelPut(games, "abcd", game(5, 0));      // small letters
     qelPut(games, "HIGH", game(99, 0));     // no such screen
     qelPut(games, "ZERO", game(0, 0));      // the start is no place to resume
-    qelPut(games, "LOSS", game(5, -10));    // a score below 0
+    qelPut(games, "LOSS", game(5, -10));    // a score below 0 is a score all the same
     qelPut(games, "TEXT", qelValue("Tela")); // not a table
     ASSERT_TRUE(writeSavedGames(games));
     qelValue read = readSavedGames();
-    EXPECT_EQ(qelCount(read), 1);
+    EXPECT_EQ(qelCount(read), 2);
     EXPECT_TRUE(qelContainsKey(read, qelValue("GOOD")));
+    EXPECT_EQ(qelGetInt(qelGet(read, qelValue("LOSS")), "Score"), -10);
 }
 
 TEST_F(SavedGames, ADamagedFileIsMovedAsideAndReadsAsNoGames)
