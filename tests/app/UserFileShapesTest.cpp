@@ -13,6 +13,7 @@
 #include "app/shell/MarkList.h"
 #include "app/shell/PlainDecoder.h"
 #include "app/shell/Preferences.h"
+#include "app/shell/UserFiles.h"
 
 #include "../framework/runtime/ErrorRecorder.h"
 #include "framework/runtime/Encoding.h"
@@ -22,11 +23,13 @@
 #include "framework/runtime/Settings.h"
 #include "framework/runtime/Stream.h"
 #include "shell/ShellDisk.h"
+#include "tests/support/CommandOutput.h"
 #include "tests/support/MessageBoxes.h"
 #include "tests/support/QelcDump.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -763,6 +766,50 @@ TEST_F(UserFileShapes, AValueThatRunsPastItsItemSetsTheFileAside)
             fs::remove(user / file.aside);
         }
         fs::remove(path);
+    }
+}
+
+// Each file as the program writes it (a saved search's "BR Cond" nil among them), dumped by qelc
+// and its text given back to qelc: archived, it is the file again byte for byte, and compiled,
+// the stored value's bytes (the preferences, a value kept whole, the same value).
+TEST_F(UserFileShapes, WhatQelcDumpsOfAFileReadsBackToItsBytes)
+{
+    const std::string qelc = qel::test::shellQuoted(std::string(QEL_BUILD_DIR) + "/bin/qelc");
+    for (const UserFile& file : userFiles()) {
+        SCOPED_TRACE(file.name);
+        fs::path path = user / file.name;
+        file.write();
+        const Bytes written = fileBytes(path);
+        const bool archive = std::string(file.name) != "PREFS.DAT";
+        std::string text = qel::test::qelcDump(path);
+        if (archive) {
+            ASSERT_TRUE(text.starts_with("item 0\n")) << text;
+            text.erase(0, text.find('\n') + 1);
+        }
+        const fs::path source = user / "dumped.txt";
+        const fs::path compiled = user / "compiled.bin";
+        const fs::path archived = user / "archived.dtt";
+        std::ofstream(source, std::ios::binary) << text;
+        std::string said = qel::test::commandOutput(qelc + " compile " + qel::test::shellQuoted(source.string())
+            + " -o " + qel::test::shellQuoted(compiled.string()) + " 2>&1");
+        if (archive)
+            said += qel::test::commandOutput(qelc + " archive " + qel::test::shellQuoted(archived.string()) + " "
+                + qel::test::shellQuoted(source.string()) + " 2>&1");
+        EXPECT_EQ(said, "") << text;
+        if (archive) {
+            EXPECT_EQ(fileBytes(archived), written) << text;
+            const size_t directory
+                = size_t(written[4]) | size_t(written[5]) << 8 | size_t(written[6]) << 16 | size_t(written[7]) << 24;
+            ASSERT_LE(directory, written.size());
+            EXPECT_EQ(fileBytes(compiled), Bytes(written.begin() + 8, written.begin() + directory)) << text;
+        } else {
+            // A value kept whole: its table's capacity, which the notation does not write, may
+            // differ, and its entries lie otherwise; what it holds is the same.
+            EXPECT_TRUE(sameUserFileValue(valueOf(file.name, fileBytes(compiled)), valueOf(file.name, written)))
+                << text;
+        }
+        for (const fs::path& scratch : { path, source, compiled, archived })
+            fs::remove(scratch);
     }
 }
 

@@ -2,7 +2,8 @@
 //
 //   qelc compile IN -o OUT   one value in text notation -> its binary encoding in OUT
 //   qelc dump IN             an encoded value file or an archive -> text notation on stdout
-//                            ("item N" before each item of an archive)
+//                            ("item N" before each item of an archive), which compile and
+//                            archive read back as the same values
 //   qelc archive OUT IN...   a new archive of the values of the IN files, in order
 //
 // Text sources are UTF-8 and are converted to cp1252; a source that is not valid UTF-8 is taken
@@ -115,7 +116,7 @@ qelValue loadValue(const char* path)
 
 void print(const qelValue& value)
 {
-    std::string text = qelCString(qelPrintValue(value, 1));
+    std::string text = qelCString(qelPrintValue(value, qelPrintNotation));
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
 }
