@@ -41,12 +41,13 @@ qelDesktopOpen desktopOpenOf(platform::DesktopOpen verdict)
     return qelDesktopOpen::Failed;
 }
 
-// An opening whose verdict is still to come, with who is told it and the file's path (its
-// bytes: the value is made again when told).
+// An opening whose verdict is still to come, with who is told it, the file's path (its bytes:
+// the value is made again when told) and the place in it that was asked for.
 struct AwaitedVerdict {
     platform::DesktopOpening opening;
     qelDesktopVerdictTold told;
     std::string path;
+    std::string fragment;
 };
 
 std::vector<AwaitedVerdict>& awaitedVerdicts()
@@ -64,17 +65,20 @@ std::optional<qelDesktopOpen> qelOpenWithDesktop(
     if (!text || text->length() <= 0)
         return qelDesktopOpen::Failed;
     std::string bytes(text->chars(), size_t(text->length()));
-    // The file is being opened already, its verdict to come (or come but not told yet, and not
-    // that it was shown): a second opener would only end in a second verdict, and a second box
-    // when no program can show it.
+    // The same place of the file is being opened already, its verdict to come (or come but not
+    // told yet, and not that it was shown): a second opener would only end in a second verdict,
+    // and a second box when no program can show it. Another place of the same file (another
+    // screen's section of the help page) is another page to the reader, and gets an opener of
+    // its own.
     for (AwaitedVerdict& awaited : awaitedVerdicts())
-        if (awaited.path == bytes && awaited.opening.verdict() != platform::DesktopOpen::Opened)
+        if (awaited.path == bytes && awaited.fragment == fragment
+            && awaited.opening.verdict() != platform::DesktopOpen::Opened)
             return std::nullopt;
     std::string resolved = platform::systemPath(bytes);
     platform::DesktopOpening opening = platform::openDesktop(platform::fileAddress(resolved, fragment));
     if (std::optional<platform::DesktopOpen> known = opening.verdict())
         return desktopOpenOf(*known);
-    awaitedVerdicts().push_back({ std::move(opening), told, std::move(bytes) });
+    awaitedVerdicts().push_back({ std::move(opening), told, std::move(bytes), fragment });
     return std::nullopt;
 }
 

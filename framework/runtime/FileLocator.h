@@ -56,9 +56,10 @@ using qelDesktopVerdictTold = void (*)(qelDesktopOpen verdict, const qelValue& p
 // ("file:///..."), with "#" and the fragment when one is given (a place in a page). Returns at
 // once: with the verdict when it is known then (a recorded launch, an opener that could not be
 // started, no path), else with nothing, and `told` gets the verdict when it comes, at a turn of
-// the event loop (qelTellDesktopVerdicts). While the verdict on the same file is still to come
-// (or has come and is still to be told, unless it says the file was opened), nothing is started
-// and nothing is answered: the one verdict is told once, to whom the first asking named.
+// the event loop (qelTellDesktopVerdicts). While the verdict on the same file at the same
+// fragment is still to come (or has come and is still to be told, unless it says the file was
+// opened), nothing is started and nothing is answered: the one verdict is told once, to whom the
+// first asking named. Another fragment of the file is opened, and its verdict told, apart.
 std::optional<qelDesktopOpen> qelOpenWithDesktop(
     const qelValue& path, const std::string& fragment, qelDesktopVerdictTold told);
 // Tells those who wait for a desktop's verdict the verdicts that have come (each once, and

@@ -23,8 +23,9 @@ std::set<int32_t> qelHelpPageTopics(const qelValue& page);
 // Opens the page of the help file at the topic's section, or at its index when the topic is
 // negative or has no section, and returns at once: 1 when the desktop took it (or the launch was
 // recorded) or its verdict is still to come, 0 when it is known at once that the page was not
-// shown. While the page is being opened (its verdict to come) help asked for again opens nothing
-// more and answers 1. A page that was not shown is told in a message box, at once or when the
+// shown. While the page is being opened at the same section (its verdict to come) help asked
+// for again opens nothing more and answers 1; help at another section (another screen's) opens
+// the page there as well, its verdict told apart. A page that was not shown is told in a message box, at once or when the
 // desktop's verdict comes, naming the page's file (and saying that no program to show the page
 // was found, when the desktop has none); a verdict that comes while a dialog or the quit's
 // question is up is told once it has closed, and none is told once the program is ending.

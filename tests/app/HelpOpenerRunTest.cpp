@@ -9,7 +9,8 @@
 // The watcher of the opener's verdict lives on after the program quit, up to a quarter of a
 // minute, and holds nothing of the program's: once the program ended, no process holds a file of
 // the user folder and its locks are free. F1 pressed again while the page is being opened starts
-// no second opener. A verdict that no program could show the page, coming while the quit's
+// no second opener, while F1 on another screen meanwhile opens that screen's section with an
+// opener of its own. A verdict that no program could show the page, coming while the quit's
 // question is up, shows no box and the question's answer ends the run; coming while a word is
 // typed into the word search, it takes none of its letters, and its box comes once the dialog
 // has closed.
@@ -30,7 +31,9 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace helpOpenerRunTest {
@@ -55,6 +58,28 @@ std::string programPath()
     return std::string(QEL_BUILD_DIR) + "/bin/velarim";
 }
 
+// Runs the program headless in FOLDER on SCRIPT, its shots and its list of launches in
+// FOLDER/shots, with the variables given over the run's own; whether it ended well.
+bool playHeadless(const fs::path& folder, const std::string& script,
+    const std::vector<std::pair<std::string, std::string>>& variables)
+{
+    fs::create_directories(folder / "user");
+    fs::create_directories(folder / "shots");
+    std::ofstream(folder / "input.script") << script;
+    std::vector<std::pair<std::string, std::string>> all { { "VELARIM_USER_DIR", (folder / "user").string() },
+        { "LSAN_OPTIONS", "suppressions=" + std::string(QEL_TEST_DATA) + "/../lsan.supp" } };
+    all.insert(all.end(), variables.begin(), variables.end());
+    std::string error;
+    auto child = platform::ChildProcess::start({ programPath(), "--disk", std::string(QEL_DISK_ROOT) + "/disk",
+                                                   "--headless", "--script", (folder / "input.script").string(),
+                                                   "--screens", (folder / "shots").string() },
+        all, folder.string(), (folder / "err.txt").string(), error);
+    EXPECT_TRUE(child) << error;
+    int status = child ? child->finish(limitMs) : -1;
+    EXPECT_EQ(status, 0) << fileText(folder / "err.txt");
+    return status == 0;
+}
+
 // The headless run's pictures of the moments the window is compared with: the main menu, the word
 // search's dialog open ("busca") and with "portugal" typed ("typed"), the main menu again once it
 // closed ("back"), the box over it that tells that no program can show the help page ("box-1":
@@ -63,25 +88,28 @@ std::string programPath()
 const fs::path& headlessShots()
 {
     static TempFolder folder("velarim-help-opener-shots");
-    static const fs::path shots = [] {
-        fs::create_directories(folder / "user");
-        fs::create_directories(folder / "shots");
-        std::ofstream(folder / "input.script")
-            << "wait 2000\nshot main\nclick 102 452\nwait 1500\nshot busca\ntext \"portugal\"\nwait 1500\n"
-               "shot typed\nkey Escape\nwait 1000\nshot back\nkey F1\nanswer 1\nwait 500\nclose\nwait 100\n"
-               "shot quit\nkey Enter\n";
-        std::string error;
-        auto child = platform::ChildProcess::start({ programPath(), "--disk", std::string(QEL_DISK_ROOT) + "/disk",
-                                                       "--headless", "--script", (folder / "input.script").string(),
-                                                       "--screens", (folder / "shots").string() },
-            { { "VELARIM_USER_DIR", (folder / "user").string() }, { "QEL_DESKTOP_OPENS", "no-program" },
-                { "LSAN_OPTIONS", "suppressions=" + std::string(QEL_TEST_DATA) + "/../lsan.supp" } },
-            folder.string(), (folder / "err.txt").string(), error);
-        EXPECT_TRUE(child) << error;
-        int status = child ? child->finish(limitMs) : -1;
-        EXPECT_EQ(status, 0) << fileText(folder / "err.txt");
-        return status == 0 ? folder / "shots" : fs::path();
-    }();
+    static const fs::path shots = playHeadless(folder.path(),
+                                      "wait 2000\nshot main\nclick 102 452\nwait 1500\nshot busca\ntext \"portugal\"\n"
+                                      "wait 1500\nshot typed\nkey Escape\nwait 1000\nshot back\nkey F1\nanswer 1\n"
+                                      "wait 500\nclose\nwait 100\nshot quit\nkey Enter\n",
+                                      { { "QEL_DESKTOP_OPENS", "no-program" } })
+        ? folder / "shots"
+        : fs::path();
+    return shots;
+}
+
+// A headless run that asks for help on the main menu and then on the atlas (its button at
+// (524, 118)): the pictures of the atlas ("atlas") and of the quit's question over it
+// ("atlas-quit"), and the pages asked for, in launches.txt. Made once; empty when the run failed.
+const fs::path& atlasShots()
+{
+    static TempFolder folder("velarim-help-opener-atlas");
+    static const fs::path shots = playHeadless(folder.path(),
+                                      "wait 2000\nkey F1\nwait 500\nclick 524 118\nwait 1500\nshot atlas\nkey F1\n"
+                                      "wait 500\nclose\nwait 100\nshot atlas-quit\nkey Enter\n",
+                                      {})
+        ? folder / "shots"
+        : fs::path();
     return shots;
 }
 
@@ -140,16 +168,17 @@ protected:
         xdotool("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
     }
 
-    // Whether the window shows the headless run's picture SHOT.
-    bool shows(const std::string& shot)
+    // Whether the window shows the headless run's picture SHOT (of the run whose shots are in
+    // SHOTS).
+    bool shows(const std::string& shot, const fs::path& shots = headlessShots())
     {
-        std::optional<platform::gfx::Surface> expected = platform::gfx::readPng((headlessShots() / (shot + ".png")).string());
+        std::optional<platform::gfx::Surface> expected = platform::gfx::readPng((shots / (shot + ".png")).string());
         EXPECT_TRUE(expected) << shot;
         return expected && qel::test::showsAsIn(qel::test::windowPicture(window), *expected);
     }
-    void await(const std::string& shot)
+    void await(const std::string& shot, const fs::path& shots = headlessShots())
     {
-        ASSERT_TRUE(pollUntil([&] { return shows(shot); }, limitMs)) << shot << ": " << fileText(errors());
+        ASSERT_TRUE(pollUntil([&] { return shows(shot, shots); }, limitMs)) << shot << ": " << fileText(errors());
     }
 
     // The openers started so far, by the lines they noted.
@@ -157,6 +186,15 @@ protected:
     {
         std::string lines = fileText(root / "opened.txt");
         return int(std::count(lines.begin(), lines.end(), '\n'));
+    }
+    // The targets the openers started so far were given, a line each.
+    std::string targetsOpened() const
+    {
+        std::istringstream lines(fileText(root / "opened.txt"));
+        std::string targets;
+        for (std::string line; std::getline(lines, line);)
+            targets += line.substr(line.find(' ') + 1) + "\n";
+        return targets;
     }
     // The openers running now: processes whose command line runs the stand-in.
     int openersRunning() const
@@ -218,11 +256,12 @@ protected:
         xdotool("key F1");
         ASSERT_TRUE(pollUntil([&] { return openersStarted() == before + 1; }, limitMs)) << fileText(errors());
     }
-    // The window closed through the manager: the quit's question shows.
-    void closeWindow()
+    // The window closed through the manager: the quit's question shows (as the headless run's
+    // picture SHOT of the run whose shots are in SHOTS).
+    void closeWindow(const std::string& shot = "quit", const fs::path& shots = headlessShots())
     {
         ASSERT_TRUE(manager.close(window));
-        await("quit");
+        await(shot, shots);
     }
     // The question answered "Sim": the program ends, and ends well.
     void quit()
@@ -281,6 +320,30 @@ TEST_F(HelpOpenerRun, F1AgainWhileThePageIsBeingOpenedStartsNoSecondOpener)
     EXPECT_EQ(openersStarted(), 2);
     ASSERT_NO_FATAL_FAILURE(closeWindow());
     ASSERT_NO_FATAL_FAILURE(quit());
+}
+
+// F1 on the atlas while the opener still decides on the main menu's page asks for the atlas's
+// own section of the page: a second opener gets it, the pages asked for are those a headless run
+// of the same steps asks for, and F1 again on the atlas meanwhile starts no third.
+TEST_F(HelpOpenerRun, F1OnAnotherScreenWhileThePageIsBeingOpenedAsksForThatScreensSection)
+{
+    ASSERT_FALSE(atlasShots().empty());
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(askForHelp());
+    click(524, 118);
+    ASSERT_NO_FATAL_FAILURE(await("atlas", atlasShots()));
+    ASSERT_NO_FATAL_FAILURE(askForHelp());
+    xdotool("key F1");
+    ASSERT_NO_FATAL_FAILURE(closeWindow("atlas-quit", atlasShots()));
+    ASSERT_NO_FATAL_FAILURE(quit());
+    // Every opener ended, and with it what it noted.
+    release(0);
+    ASSERT_TRUE(pollUntil([&] { return openersRunning() == 0 && watchersRunning() == 0; }, limitMs));
+    std::string asked;
+    std::istringstream launches(fileText(atlasShots() / "launches.txt"));
+    for (std::string line; std::getline(launches, line);)
+        asked += line.substr(std::string("open ").size()) + "\n";
+    EXPECT_EQ(targetsOpened(), asked);
 }
 
 // The opener says that no program can show the page while the quit's question is up: no box
