@@ -82,15 +82,33 @@ namespace {
         return int(limit.rlim_cur);
     }
 
+    // Whether each signal was ignored as the program started; the others were at their default
+    // (an exec keeps no handler). Noted before anything of the program runs, its static objects
+    // included: the program later ignores some signals for itself (SIGXFSZ, EndSignals.h), the
+    // libraries it loads ignore others (SIGPIPE), it catches the end signals, and the programs it
+    // starts must get none of that.
+    bool ignoredAtStart[NSIG] = {};
+
+    [[gnu::constructor(101)]] void noteSignalsAtStart()
+    {
+        for (int signal = 1; signal < NSIG; ++signal) {
+            struct sigaction action {};
+            ignoredAtStart[signal] = sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN;
+        }
+    }
+
     // In the middle process, right after the fork: it becomes a process that holds nothing of the
     // program's but the standard input, output and error and the pipes it writes to, REPORT (and
     // TOLD, when not -1), moved to reportSlot and toldSlot, closed on exec. Every other
     // descriptor goes (the program's files and their locks, the single-instance socket, the
-    // display's connection, whether or not they close on exec), and so do the program's signal
-    // handlers, as an exec would take them: the watcher lives on for seconds after the program may
-    // have quit, and a process holding the user folder's locks then would let a later start run
-    // as if the program still ran, or keep it from taking the folder. Only async-signal-safe
-    // calls.
+    // display's connection, whether or not they close on exec): the watcher lives on for seconds
+    // after the program may have quit, and a process holding the user folder's locks then would
+    // let a later start run as if the program still ran, or keep it from taking the folder. Every
+    // signal is put back as the program found it at its start, ignored or at its default, with
+    // none blocked, so that the program started (and what it starts in turn) gets them as it
+    // would had the program's own starter started it: a signal the program ignores or catches
+    // for itself, or one it was started ignoring and catches, would otherwise reach it ignored,
+    // or at its default. Only async-signal-safe calls.
     void keepOnlyThePipes(int report, int told, int bound)
     {
         // The told pipe out of the report's slot first, so that moving the report does not close
@@ -119,11 +137,12 @@ namespace {
         for (int fd = first; !closed && fd < bound; ++fd)
             close(fd);
         for (int signal = 1; signal < NSIG; ++signal) {
-            struct sigaction action {};
-            if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN || action.sa_handler == SIG_DFL)
+            if (signal == SIGKILL || signal == SIGSTOP)
                 continue;
-            action.sa_handler = SIG_DFL;
-            action.sa_flags = 0;
+            struct sigaction action {};
+            action.sa_handler = ignoredAtStart[signal] ? SIG_IGN : SIG_DFL;
+            sigemptyset(&action.sa_mask);
+            // Refused for the few signals the system keeps for itself, which stay as they are.
             sigaction(signal, &action, nullptr);
         }
         sigset_t none;

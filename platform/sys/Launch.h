@@ -7,7 +7,9 @@
 // second process in between is reaped at once, and the program itself is left to the system.
 // Neither the started program nor a process that watches it holds any descriptor of the caller's
 // (its files and their locks, its sockets, its display connection) beyond the standard input,
-// output and error: a program that outlives the caller keeps nothing of it in use.
+// output and error: a program that outlives the caller keeps nothing of it in use. The started
+// program gets every signal as the caller found it at its start (ignored, or at its default),
+// whatever the caller ignores or catches since.
 // A named program is reported as started only once it is really running (a missing or
 // non-executable program is a failure).
 //

@@ -10,7 +10,8 @@
 // minute, and holds nothing of the program's: once the program ended, no process holds a file of
 // the user folder and its locks are free. F1 pressed again while the page is being opened starts
 // no second opener, while F1 on another screen meanwhile opens that screen's section with an
-// opener of its own. A verdict that no program could show the page, coming while the quit's
+// opener of its own. The opener, and what it starts, get the signals as the program found them
+// at its start. A verdict that no program could show the page, coming while the quit's
 // question is up, shows no box and the question's answer ends the run; coming while a word is
 // typed into the word search, it takes none of its letters, and its box comes once the dialog
 // has closed.
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -121,11 +123,13 @@ protected:
     {
         fs::create_directories(user());
         fs::create_directories(root / "opener");
-        // The opener notes its process and target, then waits until the test gives it a status
-        // (half a minute at most, should the test end first) and ends with it.
+        // The opener notes its process and target, and the signals it ignores and those a
+        // program it starts ignores (grep, of its own status), then waits until the test gives it
+        // a status (half a minute at most, should the test end first) and ends with it.
         const fs::path opener = root / "opener" / "xdg-open";
         std::ofstream(opener) << "#!/bin/sh\necho \"$$ $1\" >> '" << (root / "opened.txt").string()
-                              << "'\ni=0\nwhile [ ! -s '" << (root / "status").string()
+                              << "'\ngrep -h SigIgn /proc/$$/status /proc/self/status >> '"
+                              << (root / "signals.txt").string() << "'\ni=0\nwhile [ ! -s '" << (root / "status").string()
                               << "' ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done\nexit $(cat '"
                               << (root / "status").string() << "' 2>/dev/null || echo 1)\n";
         fs::permissions(opener, fs::perms::owner_all);
@@ -138,15 +142,19 @@ protected:
 
     fs::path user() const { return root / "user"; }
 
-    // Starts the program and waits for its window, which then has the keyboard.
-    void start()
+    // Starts the program and waits for its window, which then has the keyboard. The program is
+    // started by the command BEFORE when one is given, which ends by running its arguments (the
+    // program's) in its place.
+    void start(const std::vector<std::string>& before = {})
     {
         ASSERT_TRUE(display.ready());
         ASSERT_TRUE(manager.ready());
         ASSERT_FALSE(headlessShots().empty());
         const char* path = std::getenv("PATH");
         std::string error;
-        child = platform::ChildProcess::start({ programPath(), "--disk", std::string(QEL_DISK_ROOT) + "/disk" },
+        std::vector<std::string> command = before;
+        command.insert(command.end(), { programPath(), "--disk", std::string(QEL_DISK_ROOT) + "/disk" });
+        child = platform::ChildProcess::start(command,
             { { "VELARIM_USER_DIR", user().string() },
                 { "PATH", (root / "opener").string() + ":" + (path ? path : "/usr/bin:/bin") },
                 { "LSAN_OPTIONS", "suppressions=" + std::string(QEL_TEST_DATA) + "/../lsan.supp" } },
@@ -344,6 +352,35 @@ TEST_F(HelpOpenerRun, F1OnAnotherScreenWhileThePageIsBeingOpenedAsksForThatScree
     for (std::string line; std::getline(launches, line);)
         asked += line.substr(std::string("open ").size()) + "\n";
     EXPECT_EQ(targetsOpened(), asked);
+}
+
+// The program started with the hang-up signal ignored, as nohup starts it (it catches that
+// signal for itself, and ignores others for itself): the opener, and a program the opener
+// starts, ignore exactly the signals the program's process ignored as the program started.
+TEST_F(HelpOpenerRun, TheOpenerAndWhatItStartsGetTheSignalsAsTheProgramFoundThem)
+{
+    const fs::path found = root / "start-signals.txt";
+    ASSERT_NO_FATAL_FAILURE(start({ "/bin/sh", "-c",
+        "trap '' HUP; grep SigIgn /proc/$$/status > " + qel::test::shellQuoted(found.string()) + "; exec \"$@\"",
+        "sh" }));
+    ASSERT_NO_FATAL_FAILURE(askForHelp());
+    ASSERT_TRUE(pollUntil([&] { return std::ranges::count(fileText(root / "signals.txt"), '\n') == 2; }, limitMs));
+    ASSERT_NO_FATAL_FAILURE(closeWindow());
+    ASSERT_NO_FATAL_FAILURE(quit());
+    // The signals ignored, as /proc shows them, but the two the C library keeps for its threads
+    // (32 and 33), which no program sees or sets through it: whatever a process's starter left
+    // there, the library's own starts may change.
+    auto ignored = [](const std::string& lines) {
+        std::vector<uint64_t> masks;
+        std::istringstream in(lines);
+        for (std::string word, hex; in >> word >> hex;)
+            masks.push_back(word == "SigIgn:" ? std::stoull(hex, nullptr, 16) & ~uint64_t(0x180000000) : ~uint64_t(0));
+        return masks;
+    };
+    const std::string atStart = fileText(found);
+    ASSERT_EQ(atStart.rfind("SigIgn:", 0), 0u) << atStart;
+    EXPECT_EQ(ignored(fileText(root / "signals.txt")), ignored(atStart + atStart))
+        << "the opener's, then what it started's: " << fileText(root / "signals.txt") << "at the start: " << atStart;
 }
 
 // The opener says that no program can show the page while the quit's question is up: no box
