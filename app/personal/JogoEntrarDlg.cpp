@@ -3,6 +3,7 @@
 #include "app/personal/QuizGame.h"
 #include "app/personal/SavedGames.h"
 #include "app/shell/ShellClass.h"
+#include "app/shell/UserFiles.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/ProgramEntry.h"
 #include "framework/runtime/Resource.h"
@@ -42,10 +43,17 @@ void JogoEntrarDlg::handleControl(const qelValue& control)
         m_result = qelNil;
         if (qelIsTrue(qelPerform(qelResolve(getProperty("Salvo")), "IsSelected", qelNil))) {
             qelValue code = qelUpperCase(fieldText(getProperty("Senha")));
+            bool notRead = false;
+            qelValue entry = qelGet(readSavedGames(&notRead), code);
             // A code the saved games lack would start a new game unasked: the player is told and
-            // the dialog stays, the code selected in its field so that typing replaces it.
-            if (!isResumableEntry(code, qelGet(readSavedGames(), code))) {
-                qelMessageBox(qelValue("Senha n\xE3o encontrada. Confira as quatro letras ou escolha Jogo novo."));
+            // the dialog stays, the code selected in its field so that typing replaces it. When
+            // the file could not be read (another program holds it), that is what the player is
+            // told: the same code may resume its game once the file is free.
+            if (!isResumableEntry(code, entry)) {
+                if (notRead)
+                    tellUserFileNotRead(savedGamesPath(), "as partidas salvas");
+                else
+                    qelMessageBox(qelValue("Senha n\xE3o encontrada. Confira as quatro letras ou escolha Jogo novo."));
                 qelValue field = qelResolve(getProperty("Senha"));
                 if (qelControlOf(field)) {
                     setActiveControl(field, 1);
@@ -55,6 +63,8 @@ void JogoEntrarDlg::handleControl(const qelValue& control)
             }
             m_result = quizTable();
             qelPut(m_result, "Senha", code);
+            // The game found, which the quiz resumes as it was read here.
+            qelPut(m_result, "Partida", entry);
         }
         endDialog();
     } else if (name == "Cancelar" || name == "Fechar") {

@@ -294,11 +294,11 @@ void JogoForm::next()
         if (answer == "Cancelar")
             return;
         if (answer.type() == QEL_TABLE_TYPE) {
-            qelValue games = readSavedGames();
             qelValue code = qelGet(answer, "Senha");
-            // Only resumable entries are read: a code the file lacks starts a new game.
-            if (code.isString() && qelContainsKey(games, code)) {
-                qelValue entry = qelGet(games, code);
+            // The game the dialog found, as it read it: the file is not read again, which another
+            // program may hold by now.
+            qelValue entry = qelGet(answer, "Partida");
+            if (isResumableEntry(code, entry)) {
                 target = qelGetInt(entry, "Tela");
                 game.score = qelGetInt(entry, "Score");
                 data = "Restart";

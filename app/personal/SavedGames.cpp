@@ -84,13 +84,17 @@ bool isResumableEntry(const qelValue& code, const qelValue& entry)
 
 namespace {
 
-// The games the file holds that can be resumed.
-qelValue storedGames()
+// The games the file holds that can be resumed; *notRead tells a file there that could not be
+// read now.
+qelValue storedGames(bool* notRead)
 {
     qelValue games = quizTable();
     qelValue path = savedGamesPath();
     qelValue file;
-    if (openUserFile(path, file) != UserFileOpening::Opened)
+    UserFileOpening opening = openUserFile(path, file);
+    if (notRead)
+        *notRead = opening == UserFileOpening::NotNow;
+    if (opening != UserFileOpening::Opened)
         return games;
     std::optional<qelValue> stored = readFile(file);
     file = qelNil;
@@ -110,9 +114,9 @@ qelValue storedGames()
 
 } // namespace
 
-qelValue readSavedGames()
+qelValue readSavedGames(bool* notRead)
 {
-    qelValue games = storedGames();
+    qelValue games = storedGames(notRead);
     // A game this copy could not save yet resumes all the same, and its code is not drawn again.
     if (qelTableObject* waiting = qelTableOf(waitingGames())) {
         for (int32_t slot = waiting->firstIndex(); slot >= 0; slot = waiting->nextIndex(slot))

@@ -20,8 +20,9 @@ bool savedGamesExist();
 // read as saved games is moved aside ("JOGO.BAD") and gives an empty table, so the next save
 // starts a good file; entries that cannot be resumed (a code that is not four capital letters,
 // "Tela" outside 1..28, a "Score" that is not an int) are left out and the others
-// kept.
-qelValue readSavedGames();
+// kept. A file there that cannot be read now (another program holds it) gives the games waiting
+// alone, and sets *notRead when given.
+qelValue readSavedGames(bool* notRead = nullptr);
 
 // Replaces the file with the table; false when it could not be written (the old file stays, and a
 // message box tells the user what was not saved and where).

@@ -224,14 +224,15 @@ namespace {
 enum class SaveRefusal { WriteFailed, Held, Unreadable, TooLarge };
 
 // What a refused save of `what` into the file at path tells (cp1252): that it did not take place,
-// the file as the system names it (so the user can find it), and why when that is known.
-std::string refusedSaveText(
-    const qelValue& path, const std::string& what, SaveRefusal why, platform::OutputError outcome)
+// the file as the system names it (so the user can find it), and why when that is known. A read
+// that did not take place is told alike, with its own verb.
+std::string refusedSaveText(const qelValue& path, const std::string& what, SaveRefusal why,
+    platform::OutputError outcome, const char* verb = "salvar")
 {
     std::string where = platform::cp1252::fromUtf8(qelPlatformPath(path));
     if (where.empty())
         where = qelCString(path);
-    std::string text = "N\xe3o foi poss\xedvel salvar " + what + " em " + where + ".";
+    std::string text = "N\xe3o foi poss\xedvel " + std::string(verb) + " " + what + " em " + where + ".";
     if (why == SaveRefusal::Held)
         text += "\nO arquivo est\xe1 em uso por outro programa.";
     else if (why == SaveRefusal::Unreadable)
@@ -254,6 +255,19 @@ void tellFailedSave(const qelValue& path, const char* what, SaveRefusal why, pla
         message += "\nA c\xf3pia gravada antes foi mantida.";
     qelMessageBox(qelStringValueN(message.data(), int32_t(message.size())));
 }
+
+} // namespace
+
+void tellUserFileNotRead(const qelValue& path, const char* what)
+{
+    // A file openUserFile could not read now is either unreadable (told once already, kept as it
+    // is) or held by another program for longer than a reader waits.
+    SaveRefusal why = userFileUnreadable(path) ? SaveRefusal::Unreadable : SaveRefusal::Held;
+    std::string message = "Aviso! " + refusedSaveText(path, what, why, platform::OutputError::None, "ler");
+    qelMessageBox(qelStringValueN(message.data(), int32_t(message.size())));
+}
+
+namespace {
 
 void noteNotWritten(const qelValue& path, const std::string& reason)
 {

@@ -57,6 +57,12 @@ enum class UserFileOpening {
 // (moveUserFileAside).
 UserFileOpening openUserFile(const qelValue& path, qelValue& stream);
 
+// Tells in a message box that `what` (cp1252, as it reads after "ler": "as partidas salvas") could
+// not be read from the file at path, which openUserFile answered NotNow for: the file as the
+// system names it, and why, as a refused save tells it (another program holds it, or it cannot
+// be read). For a reader that the user waits on, who would otherwise take the file for empty.
+void tellUserFileNotRead(const qelValue& path, const char* what);
+
 // The value a user file keeps: the first item of the archive read from source (the file's path,
 // or a stream open on it). Nil when it does not read back as such an archive; what the framework
 // reports meanwhile is caught, never shown.

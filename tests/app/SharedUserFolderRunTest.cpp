@@ -442,6 +442,39 @@ TEST_F(SharedUserFolder, AResumeCodeAnotherCopySavedFirstIsNeverReplaced)
     EXPECT_EQ(toldDriver.rfind("@box 2147483696 ", 0), 0u) << toldDriver;
 }
 
+// The saved games held by another program (flock -x) when the reader asks for a kept game by its
+// code: the reader is told that the file is in use by another program, never that the code is not
+// found, and the dialog stays; once the file is free the same code resumes the game, which then
+// leaves with its screen and score (the file read back by qelc).
+TEST_F(SharedUserFolder, AKeptGameAsAskedForWhileAnotherProgramHoldsItsFileResumesOnceFree)
+{
+    const fs::path games = user / "Jogo.DTT";
+    makeUserFile(root.path(), games, R"((table ("AAAA" (table ("Tela" 10) ("Score" 40)))))");
+    auto holder = holdFile(games, root.path());
+    auto copy = startCopy(root.path(), user, "held", "-");
+    ASSERT_TRUE(copy);
+    Driver driver(*copy);
+    const std::string asked = "wait 1500\nclick 524 330\nwait 1500\nclick 560 446\nwait 1500\nclick 330 231\n"
+                              "text \"AAAA\"\nclick 220 334\n";
+    ASSERT_TRUE(driver.feed(asked)) << qel::test::fileText(root / "held.err");
+    // The box the Ok brought up asks for its answer; the file is let go while it is up.
+    ASSERT_TRUE(driver.awaitAsked()) << qel::test::fileText(root / "held.err");
+    holder->stop();
+    ASSERT_TRUE(driver.feed("answer 1\nclick 220 334\nwait 1500\nclick 210 446\nwait 1500\n"))
+        << qel::test::fileText(root / "held.err");
+    ASSERT_TRUE(driver.feed(gameKept)) << qel::test::fileText(root / "held.err");
+    ASSERT_EQ(driver.finish(), 0) << qel::test::fileText(root / "held.err");
+
+    EXPECT_EQ(boxesHolding(driver.boxes(), "Senha n"), "");
+    const std::string held = boxesHolding(driver.boxes(), "O arquivo est");
+    EXPECT_NE(held.find("em uso por outro programa"), std::string::npos) << held;
+    EXPECT_NE(held.find("Jogo.DTT"), std::string::npos) << held;
+    const std::string kept = dump(games);
+    EXPECT_EQ(savedGame(kept, "AAAA"), "10 40 ") << kept;
+    // The game resumed at screen 10 with its 40 points, and kept again from there under its new code.
+    EXPECT_EQ(savedGame(kept, "AOFV"), "10 40 ") << kept;
+}
+
 // A copy with a window beside a headless one, both offering to keep the same game at once: the
 // window draws its code from a seed of its own, so the two offers differ in their codes alone, and
 // both games are kept, each under the code its reader was shown. The window walks the headless
