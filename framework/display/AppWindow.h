@@ -97,7 +97,9 @@ private:
     int64_t mouseMessage(uint32_t message, uint64_t wParam, int64_t lParam, uint32_t time);
     int64_t wheelMessage(uint64_t wParam, int64_t lParam, uint32_t time);
     void paint();
-    void post(int32_t type, uint32_t time, int32_t key = 0, const qelValue& a = qelNil);
+    // Posts the event of the window's input; `autoRepeat`: a key the window system sent again while
+    // it is held.
+    void post(int32_t type, uint32_t time, int32_t key = 0, const qelValue& a = qelNil, bool autoRepeat = false);
     void postCommand(uint32_t message, uint64_t wParam, int64_t lParam, uint32_t time, bool atOnce);
 };
 

@@ -123,7 +123,7 @@ int64_t qelAppWindowProc(uint32_t handle, uint32_t message, uint64_t wParam, int
     return window->handleMessage(message, wParam, lParam, time);
 }
 
-void qelWindowBase::post(int32_t type, uint32_t time, int32_t key, const qelValue& a)
+void qelWindowBase::post(int32_t type, uint32_t time, int32_t key, const qelValue& a, bool autoRepeat)
 {
     qelEvent event;
     event.type = type;
@@ -136,7 +136,7 @@ void qelWindowBase::post(int32_t type, uint32_t time, int32_t key, const qelValu
         event.x = input.lastX;
         event.y = input.lastY;
     }
-    qelPostWindowEvent(event);
+    qelPostWindowEvent(event, autoRepeat);
 }
 
 void qelWindowBase::postCommand(uint32_t message, uint64_t wParam, int64_t lParam, uint32_t time, bool atOnce)
@@ -165,6 +165,8 @@ int64_t qelWindowBase::keyMessage(uint32_t message, uint64_t wParam, int64_t lPa
 {
     refreshModifiers();
     uint8_t vk = uint8_t(wParam);
+    // A key the window system sends again while it is held, and its character.
+    bool autoRepeat = (lParam & KEY_WAS_DOWN) != 0;
     if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
         input.lastKeyCode = 0;
         input.lastKeyDown = vk;
@@ -195,7 +197,7 @@ int64_t qelWindowBase::keyMessage(uint32_t message, uint64_t wParam, int64_t lPa
         }
         if (code) {
             input.lastKeyCode = code;
-            post(QEL_KEY_DOWN_EVENT, time, code);
+            post(QEL_KEY_DOWN_EVENT, time, code, qelNil, autoRepeat);
         }
         return 0;
     }
@@ -206,7 +208,7 @@ int64_t qelWindowBase::keyMessage(uint32_t message, uint64_t wParam, int64_t lPa
         }
         // A cp1252 byte, or the Unicode number of a character that cp1252 lacks (below 0x10000).
         input.lastKeyCode = wParam > 0xFF ? int32_t(wParam & 0xFFFF) : int32_t(uint8_t(wParam));
-        post(QEL_KEY_DOWN_EVENT, time, input.lastKeyCode);
+        post(QEL_KEY_DOWN_EVENT, time, input.lastKeyCode, qelNil, autoRepeat);
         return 0;
     }
     // Key up.

@@ -30,32 +30,38 @@ struct Queue {
 };
 
 Queue queue;
-// An event that came while the pool was full, and whether it must never be shed: a release, a
-// quit, a command or a notice of the window's, and whatever the program itself posts (a key a
-// loop put back for the form) last; the user's input that comes in bulk (keys, characters,
-// presses, moves, drags, wheel turns) and timer ticks may be shed.
+// An event that came while the pool was full: whether it must never be shed (a release, a key's
+// release, a quit, a command or a notice of the window's, and whatever the program itself posts,
+// a key a loop put back for the form) and whether the window system sent it again while its key
+// is held (its auto-repeat, which says nothing the first press did not).
 struct Kept {
     qelEvent event;
     bool lasting = false;
+    bool autoRepeat = false;
 };
 // The events that came while the pool was full, oldest first, after every queued one: each
 // enters the pool as a node frees up (so the list holds events only while the pool is full), and
 // the takes see them in their place.
 std::deque<Kept> kept;
 // Why a bound: a program that takes no events while input keeps coming must not fill memory;
-// this many is the largest queue the "EventLimit" setting may ask for. At the bound, what repeats
-// is shed first (a tick, a move or drag a later pointer event supersedes, a key or character
-// or wheel turn like one just before it), then the newest of the input that may be shed, and
-// for a lasting event the oldest such input, so that a press never loses its release to the
-// keys typed while the button is held.
+// this many is the largest queue the "EventLimit" setting may ask for. At the bound only what
+// repeats is shed, wherever it is (a tick, a move or drag a later pointer event supersedes, a
+// key's auto-repeat); any other input (what is typed, a press, a wheel turn) is refused when it
+// comes, the newest, as a full keyboard buffer refuses a key: what is kept is what was done,
+// from its start and without a gap.
 constexpr size_t kept_limit = 10000;
-// Why a second bound: lasting events are few (a release for each press not shed, one quit, a
-// program's re-posts as it takes events), but a program that posts in a loop and never takes must
-// not fill memory either; beyond this many even they are refused.
+// Why a second bound: lasting events go in beyond the first, and they are few (a release for
+// each press or key kept, one quit, a program's re-posts as it takes events), but a program that
+// posts in a loop and never takes must not fill memory either; beyond this many even they are
+// refused.
 constexpr size_t kept_hard_limit = 2 * kept_limit;
 // A press refused at the bound: its release is refused too, so that no loop sees a release
 // without its press.
 bool pressRefused = false;
+// The key whose press was refused at the bound (0: none): its release is refused too.
+int32_t refusedKey = 0;
+// The sound of a refused key, as a field gives it for a character it does not take.
+constexpr uint32_t refused_key_beep = 0xFFFFFFFF;
 int32_t timerId = 0;
 int32_t timerPeriod = 0;
 uint32_t lastInputTime = 0;
@@ -153,23 +159,27 @@ std::deque<Kept>::iterator firstKeptMatching(int32_t mask)
 constexpr int32_t pointer_events
     = QEL_MOUSE_MOVE_EVENT | QEL_MOUSE_DOWN_EVENT | QEL_DRAG_EVENT | QEL_MOUSE_UP_EVENT | QEL_WHEEL_EVENT;
 
-// The kinds of the user's input that come in bulk, and the timer's ticks: what may be shed.
-bool mayBeShed(int32_t type)
+// The kinds of the user's input that come in bulk, and the timer's ticks: what the bound may
+// refuse. A key's release is not among them: it goes with its press.
+bool mayBeRefused(int32_t type)
 {
-    return (type & (QEL_KEY_DOWN_EVENT | QEL_KEY_UP_EVENT | QEL_MOUSE_DOWN_EVENT | QEL_MOUSE_MOVE_EVENT
-                       | QEL_DRAG_EVENT | QEL_WHEEL_EVENT | QEL_TICK_EVENT))
+    return (type
+               & (QEL_KEY_DOWN_EVENT | QEL_MOUSE_DOWN_EVENT | QEL_MOUSE_MOVE_EVENT | QEL_DRAG_EVENT | QEL_WHEEL_EVENT
+                   | QEL_TICK_EVENT))
         != 0;
 }
 
-// Whether the kept event at `at` repeats what another kept event says: a tick (the next tells the
-// same), a move or drag followed by a later pointer event, a key, character or wheel turn the
-// same as one of the few kept just before it (a stroke's press, character and release lie
-// between two strokes of one key).
+// Whether the kept event at `at` repeats what another says, so that shedding it loses nothing
+// the user did: a tick (the next tells the same), a move or drag followed by a later pointer
+// event, a key's auto-repeat. A key typed again, even the same as the one before it, is not a
+// repeat: it is a letter of what was typed.
 bool repeats(size_t at)
 {
     const Kept& k = kept[at];
     if (k.lasting)
         return false;
+    if (k.autoRepeat)
+        return true;
     int32_t type = k.event.type;
     if (type == QEL_TICK_EVENT)
         return true;
@@ -177,56 +187,41 @@ bool repeats(size_t at)
         return std::any_of(kept.begin() + std::ptrdiff_t(at) + 1, kept.end(),
             [](const Kept& later) { return (later.event.type & pointer_events) != 0; });
     }
-    if (!(type & (QEL_KEY_DOWN_EVENT | QEL_KEY_UP_EVENT | QEL_WHEEL_EVENT)))
-        return false;
-    constexpr size_t stroke = 3;
-    for (size_t before = at > stroke ? at - stroke : 0; before < at; ++before) {
-        const qelEvent& other = kept[before].event;
-        if (other.type == type && other.key == k.event.key && other.modifiers == k.event.modifiers)
-            return true;
-    }
     return false;
 }
 
-// Keeps the event after every queued and kept one, shedding at the bound as kept_limit says.
-void keep(const qelEvent& event, bool lasting)
+// Refuses the newest input at the bound: a key with the beep of a refused key, and a press or a
+// key pressed (not its auto-repeat) with its release still to come.
+void refuse(const qelEvent& event, bool autoRepeat)
+{
+    if (event.type == QEL_MOUSE_DOWN_EVENT) {
+        pressRefused = true;
+    } else if (event.type == QEL_KEY_DOWN_EVENT) {
+        if (!autoRepeat)
+            refusedKey = event.key;
+        qelMessageBeep(refused_key_beep);
+    }
+}
+
+// Keeps the event after every queued and kept one, shedding or refusing at the bound as
+// kept_limit says; whether it was kept.
+bool keep(const qelEvent& event, bool lasting, bool autoRepeat = false)
 {
     if (kept.size() >= kept_limit) {
         size_t at = 0;
         while (at < kept.size() && !repeats(at))
             ++at;
-        if (at == kept.size()) {
-            if (!lasting) {
-                // Nothing repeats: the newest input goes, as a full keyboard buffer refuses a key.
-                if (event.type == QEL_MOUSE_DOWN_EVENT)
-                    pressRefused = true;
-                return;
-            }
-            // A lasting event takes the place of the oldest input that may be shed; a press
-            // goes with its release.
-            auto oldest = std::find_if(kept.begin(), kept.end(), [](const Kept& k) { return !k.lasting; });
-            if (oldest == kept.end()) {
-                if (kept.size() >= kept_hard_limit)
-                    return;
-            } else {
-                bool press = oldest->event.type == QEL_MOUSE_DOWN_EVENT;
-                auto next = kept.erase(oldest);
-                if (press) {
-                    auto release = std::find_if(
-                        next, kept.end(), [](const Kept& k) { return k.event.type == QEL_MOUSE_UP_EVENT; });
-                    if (release != kept.end())
-                        kept.erase(release);
-                    else if (event.type == QEL_MOUSE_UP_EVENT)
-                        return;
-                    else
-                        pressRefused = true;
-                }
-            }
-        } else {
+        if (at < kept.size()) {
             kept.erase(kept.begin() + std::ptrdiff_t(at));
+        } else if (!lasting) {
+            refuse(event, autoRepeat);
+            return false;
+        } else if (kept.size() >= kept_hard_limit) {
+            return false;
         }
     }
-    kept.push_back({ event, lasting });
+    kept.push_back({ event, lasting, autoRepeat });
+    return true;
 }
 
 bool coalesces(int32_t type)
@@ -441,16 +436,22 @@ void qelRepostEvent(const qelEvent& event)
         keep(event, true);
 }
 
-void qelPostWindowEvent(const qelEvent& event)
+void qelPostWindowEvent(const qelEvent& event, bool autoRepeat)
 {
     if (event.type == QEL_MOUSE_UP_EVENT && std::exchange(pressRefused, false))
         return;
+    if (event.type == QEL_KEY_UP_EVENT && refusedKey && event.key == refusedKey) {
+        refusedKey = 0;
+        return;
+    }
     if (!queue.nodes)
         makePool();
     if (replaceQueued(event))
         return;
-    if (!kept.empty() || !append(event))
-        keep(event, !mayBeShed(event.type));
+    bool taken = (kept.empty() && append(event)) || keep(event, !mayBeRefused(event.type), autoRepeat);
+    // A key pressed and taken starts a stroke of its own: no refused key's release is awaited.
+    if (taken && event.type == QEL_KEY_DOWN_EVENT && !autoRepeat)
+        refusedKey = 0;
 }
 
 void qelPostQuit()
@@ -535,6 +536,7 @@ void qelFreeEventQueue()
     queue = Queue {};
     kept.clear();
     pressRefused = false;
+    refusedKey = 0;
     lastInputTime = 0;
     inactivityFired = false;
 }

@@ -7,13 +7,14 @@
 // mask of event bits. When nothing queued matches, taking an event pumps the platform's
 // messages, whose window procedure posts new events.
 //
-// The kept events are bounded too (10,000, the largest pool). At the bound the queue sheds input
-// that repeats first (a timer tick, a move or drag that a later pointer event supersedes, a key,
-// character or wheel turn the same as one of the few just before it), then refuses new input of
-// the kinds that come in bulk (keys, characters, presses, moves, wheel turns; a refused press
-// takes its release with it); a release, a quit, a command or notice of the window's and
-// whatever the program posts are never shed: they take the place of the oldest input that may
-// be (a press goes with its release), so a press taken never loses its release.
+// The kept events are bounded too (10,000, the largest pool). At the bound the queue sheds only
+// input that repeats (a timer tick, a move or drag that a later pointer event supersedes, a key's
+// auto-repeat, as the window system flags it) and otherwise refuses new input of the kinds that
+// come in bulk, the newest (a typed key or character, with the beep of a refused key; a press,
+// a move, a wheel turn; a refused press or key takes its release with it): a key typed is never
+// shed, so what is kept of what was typed is its start, without a gap. A release (of a button or
+// of a key kept), a quit, a command or notice of the window's and whatever the program posts are
+// never shed: they go in behind the kept events even at the bound.
 //
 // Mouse moves, drags and timer ticks replace the first queued event of their own kind instead of
 // piling up (the replaced event keeps its place), and so does a quit while a quit is queued.
@@ -41,8 +42,9 @@ void qelRepostEvent(const qelEvent& event);
 // queued event, instead of lost, as the window system keeps its messages until they are taken:
 // a loop that takes only some kinds of events (a press followed until its release) and leaves
 // the others for the main loop, while more come than the pool holds, still gets the release, and
-// the main loop everything else, in order.
-void qelPostWindowEvent(const qelEvent& event);
+// the main loop everything else, in order. `autoRepeat`: the event is a key the window system sent
+// again while it is held, which the kept events' bound may shed.
+void qelPostWindowEvent(const qelEvent& event, bool autoRepeat = false);
 // Posts the quit event as qelRepostEvent does (merged with a quit queued): never refused, and
 // nothing queued before it is flushed, so a pending release still reaches its loop.
 void qelPostQuit();

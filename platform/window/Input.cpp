@@ -4,13 +4,14 @@
 #include "platform/window/Keys.h"
 
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
 namespace {
 
     constexpr int64_t altBit = int64_t(1) << 29;
-    constexpr int64_t previousStateBit = int64_t(1) << 30;
+    constexpr int64_t previousStateBit = KEY_WAS_DOWN;
     constexpr int64_t transitionBit = int64_t(1) << 31;
 
     uint64_t buttonFlag(MouseButton b)
@@ -64,11 +65,14 @@ void InputTranslator::translate(
     // Keys pressed while Alt (and not Control) is held are system keys.
     bool system = alt && !control;
 
+    // The text a key-down brings comes right after it: only that text is its auto-repeat's.
+    bool textRepeats = std::exchange(m_textRepeats, false);
     switch (e.kind) {
     case InputKind::KeyDown: {
         if (e.vk == 0)
             return;
         bool wasDown = down(e.vk);
+        m_textRepeats = e.repeat;
         m_down[e.vk] = true;
         if (e.vk == VK_MENU) {
             if (!wasDown)
@@ -77,7 +81,7 @@ void InputTranslator::translate(
         } else {
             m_altAlone = false;
         }
-        int64_t lParam = 1 | (down(VK_MENU) ? altBit : 0) | (wasDown ? previousStateBit : 0);
+        int64_t lParam = 1 | (down(VK_MENU) ? altBit : 0) | (e.repeat ? previousStateBit : 0);
         emit(system ? WM_SYSKEYDOWN : WM_KEYDOWN, e.vk, lParam);
         if (!alt) {
             if (auto ch = keyCharacter(e.vk, control))
@@ -102,7 +106,7 @@ void InputTranslator::translate(
     case InputKind::Text:
         for (size_t pos = 0; pos < e.text.size();) {
             if (uint32_t ch = typedCharacter(e.text, pos))
-                emit(system ? WM_SYSCHAR : WM_CHAR, ch, 1 | (alt ? altBit : 0));
+                emit(system ? WM_SYSCHAR : WM_CHAR, ch, 1 | (alt ? altBit : 0) | (textRepeats ? previousStateBit : 0));
         }
         return;
     case InputKind::MouseMove:

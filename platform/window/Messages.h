@@ -47,6 +47,9 @@ constexpr uint32_t WM_SYSKEYDOWN = 0x0104;
 constexpr uint32_t WM_SYSKEYUP = 0x0105;
 constexpr uint32_t WM_SYSCHAR = 0x0106;
 constexpr uint32_t WM_SYSDEADCHAR = 0x0107; // the last keyboard message
+// A keyboard message's lParam bit: the key was already down, so the message is the window
+// system's auto-repeat of a held key (and its character's).
+constexpr int64_t KEY_WAS_DOWN = int64_t(1) << 30;
 constexpr uint32_t WM_COMMAND = 0x0111;
 constexpr uint32_t WM_TIMER = 0x0113;
 constexpr uint32_t WM_CTLCOLORMSGBOX = 0x0132;

@@ -14,6 +14,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -166,7 +167,29 @@ struct SdlBackend::State {
     bool rightAltIsAlt = true;
     int pointerX = -1; // where the last move or button put the pointer (client coordinates)
     int pointerY = -1;
+    // The keys the X server says are down, by key code, once it has told of one. SDL drops some
+    // releases of keys typed fast (a release followed at once by a press of the same key it takes
+    // for the server's auto-repeat) and then reports the key's next press as a repeat; the
+    // server's own events tell a key typed again from a key held, which under the server's
+    // detectable auto-repeat (SDL asks for it) repeats with no release between.
+    std::array<bool, 256> serverKeyDown {};
+    bool serverKeys = false;
+    // Whether the server's last key press was of a key already down.
+    bool serverPressRepeats = false;
 };
+
+namespace {
+
+    // Of the X server's own events, only the keys' presses and releases are queued.
+    int keepServerKeys(void*, SDL_Event* event)
+    {
+        if (event->type != SDL_SYSWMEVENT)
+            return 1;
+        const SDL_SysWMmsg* message = event->syswm.msg;
+        return message && message->subsystem == SDL_SYSWM_X11 && x11KeyOf(&message->msg.x11.event).code ? 1 : 0;
+    }
+
+} // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::create(std::string* error)
 {
@@ -303,6 +326,9 @@ bool SdlBackend::openWindow(const WindowParams& params)
         return false;
     }
     watchX11DisplayOf(d->window);
+    // The server's key events come too, to tell a key typed again from its auto-repeat.
+    SDL_SetEventFilter(keepServerKeys, nullptr);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_StartTextInput();
     return true;
 }
@@ -429,9 +455,12 @@ bool SdlBackend::pollInput(InputEvent& event, bool)
                 return true;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 event.kind = InputKind::FocusGained;
+                d->serverKeyDown.fill(false);
                 return true;
             case SDL_WINDOWEVENT_FOCUS_LOST:
+                // The releases go to another window.
                 event.kind = InputKind::FocusLost;
+                d->serverKeyDown.fill(false);
                 return true;
             case SDL_WINDOWEVENT_EXPOSED:
                 render();
@@ -458,8 +487,20 @@ bool SdlBackend::pollInput(InputEvent& event, bool)
             if (event.vk == 0)
                 break;
             event.kind = e.type == SDL_KEYDOWN ? InputKind::KeyDown : InputKind::KeyUp;
-            event.repeat = e.key.repeat != 0;
+            // The server's word, told just before SDL's key, where there is one.
+            event.repeat = d->serverKeys ? d->serverPressRepeats : e.key.repeat != 0;
             return true;
+        case SDL_SYSWMEVENT:
+            if (e.syswm.msg && e.syswm.msg->subsystem == SDL_SYSWM_X11) {
+                X11Key key = x11KeyOf(&e.syswm.msg->msg.x11.event);
+                if (key.code && key.code < d->serverKeyDown.size()) {
+                    d->serverKeys = true;
+                    if (key.pressed)
+                        d->serverPressRepeats = d->serverKeyDown[key.code];
+                    d->serverKeyDown[key.code] = key.pressed;
+                }
+            }
+            break;
         case SDL_TEXTINPUT: {
             // As typed: a character that cp1252 lacks reaches the field that takes it, which
             // reads it or refuses it (InputTranslator).

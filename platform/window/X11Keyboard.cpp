@@ -38,4 +38,12 @@ bool x11RightAltIsAltGr(_XDisplay* display)
     return altGr;
 }
 
+X11Key x11KeyOf(const void* event)
+{
+    const auto* x = static_cast<const XEvent*>(event);
+    if (x->type != KeyPress && x->type != KeyRelease)
+        return {};
+    return { x->xkey.keycode, x->type == KeyPress };
+}
+
 } // namespace platform

@@ -12,4 +12,12 @@ namespace platform {
 // other group (Mode_switch) in the keyboard's current group. False when the server tells nothing.
 bool x11RightAltIsAltGr(_XDisplay* display);
 
+// A key's press or release among the X server's events (an XEvent, as SDL passes it on): its key
+// code, 0 for any other event.
+struct X11Key {
+    unsigned code = 0;
+    bool pressed = false;
+};
+X11Key x11KeyOf(const void* event);
+
 } // namespace platform

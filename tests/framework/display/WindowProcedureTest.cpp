@@ -170,6 +170,36 @@ TEST(WindowProcedure, KeysBecomeFrameworkCodes)
             { QEL_KEY_UP_EVENT, 27, 0 }, { QEL_KEY_DOWN_EVENT, 0xE7, 0 } }));
 }
 
+// A character the window system sends as its auto-repeat (the previous-state bit) is what the
+// queue may shed at the bound of what it keeps; characters typed, each letter typed twice here,
+// are not: a later letter takes the auto-repeat's place, and the next is refused with the beep
+// of a refused key.
+TEST(WindowProcedure, OnlyAnAutoRepeatedCharacterIsShedAtTheQueuesBound)
+{
+    WindowFixture fixture;
+    fixture.environment.setSetting("EventLimit", 2);
+    qelFreeEventQueue();
+    fixture.events();
+    // The pool of 2 and the 10,000 the queue keeps beyond it.
+    constexpr uint32_t full = 10002;
+    constexpr uint32_t repeated = 9000;
+    for (uint32_t time = 1; time <= full; ++time) {
+        uint64_t letter = 'a' + time / 2 % 26;
+        fixture.send(WM_CHAR, letter, time == repeated ? 1 | KEY_WAS_DOWN : 1, time);
+    }
+    fixture.send(WM_CHAR, 'z', 1, full + 1);
+    fixture.send(WM_CHAR, 'q', 1, full + 2);
+    std::vector<uint32_t> times;
+    for (const qelEvent& event : fixture.events())
+        times.push_back(uint32_t(event.time));
+    std::vector<uint32_t> expected;
+    for (uint32_t time = 1; time <= full + 1; ++time)
+        if (time != repeated)
+            expected.push_back(time);
+    EXPECT_EQ(times, expected);
+    EXPECT_EQ(fixture.headless->beeps().size(), 1u);
+}
+
 TEST(WindowProcedure, MaximizedMediaRectangleIsCentredAndPositionsAreRelativeToIt)
 {
     WindowFixture fixture({ 800, 600 }, true);

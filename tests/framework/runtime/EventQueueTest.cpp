@@ -149,8 +149,8 @@ TEST(EventQueue, TimeOutZeroSeesAKeyStillInTheWindowsQueue)
         qelEvent event;
         qelGetEvent(event, QEL_ALL_EVENTS, 0); // makes the pool
         platform::WindowParams params { "t", 64, 48, false };
-        platform::WindowHandle window = fixture.system->window().create(params,
-            [](platform::WindowHandle, uint32_t id, uint64_t wParam, int64_t) -> int64_t {
+        platform::WindowHandle window = fixture.system->window().create(
+            params, [](platform::WindowHandle, uint32_t id, uint64_t wParam, int64_t) -> int64_t {
                 if (id == platform::WM_KEYDOWN)
                     qelPostEvent(eventOf(QEL_KEY_DOWN_EVENT, 9, int32_t(wParam)));
                 return 0;
@@ -180,8 +180,8 @@ TEST(EventQueue, WhatTheWindowPostsBeyondAFullPoolIsKeptInItsOrder)
         qelEvent event;
         qelGetEvent(event, QEL_ALL_EVENTS, 0); // makes the pool
         platform::WindowParams params { "t", 64, 48, false };
-        platform::WindowHandle window = fixture.system->window().create(params,
-            [](platform::WindowHandle, uint32_t id, uint64_t wParam, int64_t) -> int64_t {
+        platform::WindowHandle window = fixture.system->window().create(
+            params, [](platform::WindowHandle, uint32_t id, uint64_t wParam, int64_t) -> int64_t {
                 if (id == platform::WM_KEYDOWN)
                     qelPostWindowEvent(eventOf(QEL_KEY_DOWN_EVENT, 0, int32_t(wParam)));
                 else if (id == platform::WM_LBUTTONUP)
@@ -328,16 +328,37 @@ TEST(EventQueue, QuitOnAFullPoolComesBehindTheQueuedEvents)
 
 // What the window posts beyond a pool of 2 while nothing is taken: 10,000 events are kept (the
 // largest pool), events numbered by their time from 1 (1 and 2 in the pool, 3 the oldest kept).
-// At that bound what repeats goes first, then the newest input, and a release, a quit or a
-// re-post is never lost: it takes the place of the oldest input (a press goes with its release).
-TEST(EventQueue, AtTheKeptBoundRepeatsAndThenInputAreShedNeverAReleaseAQuitOrARepost)
+// At that bound only what repeats goes, wherever it is (a move a later pointer event supersedes,
+// the window system's auto-repeat of a held key); any other input is refused when it comes, the
+// newest, a key with the beep of a refused key and a press or key with its release, so that what
+// stays of what was typed is its start without a gap, a letter typed twice included. A release,
+// a quit or a re-post is never lost: it goes in behind the kept events.
+TEST(EventQueue, AtTheKeptBoundTypedKeysAreRefusedAtTheEndAndOnlyRepeatsAreShed)
 {
-    constexpr int32_t filled = 10002;
+    constexpr int32_t full = 10002;
     constexpr int32_t later = 20000;
     auto oneLetter = [](int32_t) { return eventOf(QEL_KEY_DOWN_EVENT, 0, 'a'); };
     auto inTurn = [](int32_t time) { return eventOf(QEL_KEY_DOWN_EVENT, 0, 'a' + time % 10); };
-    auto window = [](int32_t type, int32_t time, int32_t key = 0) {
-        return [=] { qelPostWindowEvent(eventOf(type, time, key)); };
+    // Letters as a hand types them, each press with its release; one in seven typed twice.
+    auto strokes = [](int32_t time) {
+        int32_t stroke = (time - 1) / 2;
+        int32_t letter = 'a' + (stroke - stroke / 7) % 26;
+        return eventOf(time % 2 ? QEL_KEY_DOWN_EVENT : QEL_KEY_UP_EVENT, 0, letter);
+    };
+    auto window = [](int32_t type, int32_t time, int32_t key = 0, bool autoRepeat = false) {
+        return [=] { qelPostWindowEvent(eventOf(type, time, key), autoRepeat); };
+    };
+    auto both = [](std::function<void()> first, std::function<void()> second) {
+        return [=] {
+            first();
+            second();
+        };
+    };
+    auto all = [](std::vector<std::function<void()>> posts) {
+        return [=] {
+            for (const auto& post : posts)
+                post();
+        };
     };
     struct Case {
         const char* name;
@@ -346,61 +367,81 @@ TEST(EventQueue, AtTheKeptBoundRepeatsAndThenInputAreShedNeverAReleaseAQuitOrARe
         std::vector<int32_t> lost; // times
         std::pair<int32_t, int32_t> last; // a time of 0: any
         size_t posted = 1; // by `then`
+        size_t beeps = 0;
+        int32_t filled = full; // events of the filler
+        std::vector<int32_t> autoRepeated = {}; // times of the filler posted as auto-repeats
     };
     const Case cases[] = {
-        { "a release after one letter over and over", oneLetter, window(QEL_MOUSE_UP_EVENT, later), { 4 },
+        { "a release after one letter over and over", oneLetter, window(QEL_MOUSE_UP_EVENT, later), {},
             { QEL_MOUSE_UP_EVENT, later } },
-        { "a release after letters in turn", inTurn, window(QEL_MOUSE_UP_EVENT, later), { 3 },
+        { "a release after letters in turn", inTurn, window(QEL_MOUSE_UP_EVENT, later), {},
             { QEL_MOUSE_UP_EVENT, later } },
         { "a release after strokes of one key (its press, character and release)",
             [](int32_t time) {
                 return time % 3 == 2 ? eventOf(QEL_KEY_UP_EVENT, 0, 'A')
                                      : eventOf(QEL_KEY_DOWN_EVENT, 0, time % 3 == 0 ? 'A' : 'a');
             },
-            window(QEL_MOUSE_UP_EVENT, later), { 6 }, { QEL_MOUSE_UP_EVENT, later } },
-        { "a letter after one letter over and over", oneLetter, window(QEL_KEY_DOWN_EVENT, later, 'b'), { 4 },
-            { QEL_KEY_DOWN_EVENT, later } },
+            window(QEL_MOUSE_UP_EVENT, later), {}, { QEL_MOUSE_UP_EVENT, later } },
+        { "a letter after one letter over and over", oneLetter, window(QEL_KEY_DOWN_EVENT, later, 'b'), { later },
+            { QEL_KEY_DOWN_EVENT, full }, 1, 1 },
         { "a letter after letters in turn", inTurn, window(QEL_KEY_DOWN_EVENT, later, 'z'), { later },
-            { QEL_KEY_DOWN_EVENT, filled } },
+            { QEL_KEY_DOWN_EVENT, full }, 1, 1 },
+        { "a letter after letters typed, some twice", strokes, window(QEL_KEY_DOWN_EVENT, later, 'z'), { later },
+            { QEL_KEY_UP_EVENT, full }, 1, 1 },
+        { "letters typed, some twice, after letters typed: each refused press takes its release", strokes,
+            all({ window(QEL_KEY_DOWN_EVENT, later, 'q'), window(QEL_KEY_UP_EVENT, later + 1, 'q'),
+                window(QEL_KEY_DOWN_EVENT, later + 2, 'q'), window(QEL_KEY_UP_EVENT, later + 3, 'q'),
+                window(QEL_KEY_DOWN_EVENT, later + 4, 'r'), window(QEL_KEY_UP_EVENT, later + 5, 'r') }),
+            { later, later + 1, later + 2, later + 3, later + 4, later + 5 }, { QEL_KEY_UP_EVENT, full }, 6, 3 },
+        { "a letter after a wheel turned notch by notch", [](int32_t) { return eventOf(QEL_WHEEL_EVENT, 0, 120); },
+            window(QEL_KEY_DOWN_EVENT, later, 'z'), { later }, { QEL_WHEEL_EVENT, full }, 1, 1 },
         { "a press and its release after letters in turn", inTurn,
-            [&] {
-                window(QEL_MOUSE_DOWN_EVENT, later)();
-                window(QEL_MOUSE_UP_EVENT, later + 1)();
-            },
-            { later, later + 1 }, { QEL_KEY_DOWN_EVENT, filled }, 2 },
+            both(window(QEL_MOUSE_DOWN_EVENT, later), window(QEL_MOUSE_UP_EVENT, later + 1)), { later, later + 1 },
+            { QEL_KEY_DOWN_EVENT, full }, 2 },
         { "a letter after a move that a wheel turn supersedes",
             [&](int32_t time) {
                 return time == 3 ? eventOf(QEL_MOUSE_MOVE_EVENT) : time == 4 ? eventOf(QEL_WHEEL_EVENT) : inTurn(time);
             },
             window(QEL_KEY_DOWN_EVENT, later, 'z'), { 3 }, { QEL_KEY_DOWN_EVENT, later } },
-        { "a quit after letters in turn", inTurn, [] { qelPostQuit(); }, { 3 }, { QEL_QUIT_EVENT, 0 } },
+        { "a letter after the auto-repeat of a held key", inTurn, window(QEL_KEY_DOWN_EVENT, later, 'z'), { 5 },
+            { QEL_KEY_DOWN_EVENT, later }, 1, 0, full, { 5 } },
+        { "a held key that took the last place, its auto-repeat refused and its release kept, then a key "
+          "refused with its release",
+            inTurn,
+            all({ window(QEL_KEY_DOWN_EVENT, later, 'y'), window(QEL_KEY_DOWN_EVENT, later + 1, 'y', true),
+                window(QEL_KEY_UP_EVENT, later + 2, 'y'), window(QEL_KEY_DOWN_EVENT, later + 3, 'z'),
+                window(QEL_KEY_UP_EVENT, later + 4, 'z') }),
+            { later + 1, later + 3, later + 4 }, { QEL_KEY_UP_EVENT, later + 2 }, 5, 2, full - 1 },
+        { "a quit after letters in turn", inTurn, [] { qelPostQuit(); }, {}, { QEL_QUIT_EVENT, 0 } },
         { "a key put back after letters in turn", inTurn,
-            [&] { qelRepostEvent(eventOf(QEL_KEY_DOWN_EVENT, later, 'z')); }, { 3 }, { QEL_KEY_DOWN_EVENT, later } },
+            [&] { qelRepostEvent(eventOf(QEL_KEY_DOWN_EVENT, later, 'z')); }, {}, { QEL_KEY_DOWN_EVENT, later } },
         { "a program's post after letters in turn", inTurn,
-            [&] { EXPECT_EQ(qelPostEvent(eventOf(QEL_KEY_DOWN_EVENT, later, 'z')), 1); }, { 3 },
+            [&] { EXPECT_EQ(qelPostEvent(eventOf(QEL_KEY_DOWN_EVENT, later, 'z')), 1); }, {},
             { QEL_KEY_DOWN_EVENT, later } },
         { "a quit after a press kept with its release",
             [&](int32_t time) {
-                return time == 3 ? eventOf(QEL_MOUSE_DOWN_EVENT) : time == 4 ? eventOf(QEL_MOUSE_UP_EVENT) : inTurn(time);
+                return time == 3 ? eventOf(QEL_MOUSE_DOWN_EVENT)
+                    : time == 4  ? eventOf(QEL_MOUSE_UP_EVENT)
+                                 : inTurn(time);
             },
-            [] { qelPostQuit(); }, { 3, 4 }, { QEL_QUIT_EVENT, 0 } },
+            [] { qelPostQuit(); }, {}, { QEL_QUIT_EVENT, 0 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HeadlessFixture fixture;
         fixture.setting("EventLimit", 2);
-        for (int32_t time = 1; time <= filled; ++time) {
+        for (int32_t time = 1; time <= c.filled; ++time) {
             qelEvent event = c.filler(time);
             event.time = time;
-            qelPostWindowEvent(event);
+            qelPostWindowEvent(
+                event, std::find(c.autoRepeated.begin(), c.autoRepeated.end(), time) != c.autoRepeated.end());
         }
         c.then();
         Taken taken = drain();
         // Nothing was taken in between: what is missing is what was shed or refused.
-        EXPECT_EQ(taken.size(), size_t(filled) + c.posted - c.lost.size());
+        EXPECT_EQ(taken.size(), size_t(c.filled) + c.posted - c.lost.size());
         for (int32_t time : c.lost) {
-            EXPECT_TRUE(std::none_of(taken.begin(), taken.end(), [time](auto t) { return t.second == time; }))
-                << time;
+            EXPECT_TRUE(std::none_of(taken.begin(), taken.end(), [time](auto t) { return t.second == time; })) << time;
         }
         ASSERT_FALSE(taken.empty());
         EXPECT_EQ(taken.back().first, c.last.first);
@@ -408,8 +449,8 @@ TEST(EventQueue, AtTheKeptBoundRepeatsAndThenInputAreShedNeverAReleaseAQuitOrARe
             EXPECT_EQ(taken.back().second, c.last.second);
         }
         // Those that stayed came in their order.
-        EXPECT_TRUE(std::is_sorted(taken.begin(), taken.end() - 1,
-            [](auto a, auto b) { return a.second < b.second; }));
+        EXPECT_TRUE(std::is_sorted(taken.begin(), taken.end() - 1, [](auto a, auto b) { return a.second < b.second; }));
+        EXPECT_EQ(fixture.headless->beeps().size(), c.beeps);
     }
 }
 

@@ -147,6 +147,59 @@ TEST(Input, AltGrFocusLossAndKeyDetails)
     EXPECT_EQ(out[6].lParam, 1 | (1 << 30));
 }
 
+// The previous-state bit of a key-down, and of the character typed with it, is the back end's
+// word that the key-down is the window system's auto-repeat of a key held: a key pressed again
+// whose release the back end never passed on (a window system that merges a release and the next
+// press of one key) is a key typed, as is the text it brings; the auto-repeat's text has the bit.
+TEST(Input, OnlyTheBackEndsAutoRepeatAndItsTextCarryThePreviousStateBit)
+{
+    InputTranslator t;
+    std::deque<Message> out;
+    auto feed = [&](InputKind kind, uint8_t vk, std::string text = {}, bool repeat = false) {
+        InputEvent e;
+        e.kind = kind;
+        e.vk = vk;
+        e.text = std::move(text);
+        e.repeat = repeat;
+        t.translate(e, 7, { 100, 100 }, false, out);
+    };
+    feed(InputKind::FocusGained, 0);
+    out.clear();
+    struct Step {
+        InputKind kind;
+        uint8_t vk;
+        const char* text;
+        bool repeat;
+        uint32_t message;
+        int64_t lParam;
+    };
+    constexpr int64_t was = int64_t(1) << 30;
+    const Step steps[] = {
+        { InputKind::KeyDown, 'B', "", false, WM_KEYDOWN, 1 },
+        { InputKind::Text, 0, "b", false, WM_CHAR, 1 },
+        { InputKind::KeyDown, 'B', "", true, WM_KEYDOWN, 1 | was },
+        { InputKind::Text, 0, "b", false, WM_CHAR, 1 | was },
+        { InputKind::KeyUp, 'B', "", false, WM_KEYUP, 1 | was | (int64_t(1) << 31) },
+        // Typed twice; the first release never came.
+        { InputKind::KeyDown, 'C', "", false, WM_KEYDOWN, 1 },
+        { InputKind::Text, 0, "c", false, WM_CHAR, 1 },
+        { InputKind::KeyDown, 'C', "", false, WM_KEYDOWN, 1 },
+        { InputKind::Text, 0, "c", false, WM_CHAR, 1 },
+        // Text with no key-down before it (a paste, an input method) after an auto-repeat's.
+        { InputKind::KeyDown, 'C', "", true, WM_KEYDOWN, 1 | was },
+        { InputKind::Text, 0, "c", false, WM_CHAR, 1 | was },
+        { InputKind::Text, 0, "d", false, WM_CHAR, 1 },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(1, char(step.vk ? step.vk : step.text[0])));
+        out.clear();
+        feed(step.kind, step.vk, step.text, step.repeat);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].id, step.message);
+        EXPECT_EQ(out[0].lParam, step.lParam);
+    }
+}
+
 TEST(Input, MouseMessagesCarryButtonsPositionAndCapture)
 {
     Harness h;
