@@ -98,6 +98,9 @@ stress: deps
 # copy wrote must be in the files at the end, whole (or joined, or under the name a notice gave),
 # unless a box of that copy named the file. A share of the runs reaching the database types a
 # figure a cell shows as a criterion: the search must find something exactly when a cell meets it.
+# Half the runs reaching the word search type what the pages seen showed (an entry's title, two
+# words of its text in parentheses as a phrase, a word's beginning with "*") and press a button of
+# the result; most runs play the quiz by what it said of earlier answers.
 # Every box's text must be whole and fit the window. Status 0 only without a fault.
 SECONDS ?= 600
 SEED ?= random

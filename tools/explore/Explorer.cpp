@@ -75,7 +75,8 @@ RunRecord Explorer::exploreOnce(uint64_t runSeed) const
 {
     Chooser chooser(runSeed);
     std::optional<size_t> wayIndex = chooseWay(chooser);
-    RunPlay play(m_options, chooser, wayIndex ? &m_ways[*wayIndex] : nullptr, m_reached, m_used);
+    RunPlay play(
+        m_options, chooser, wayIndex ? &m_ways[*wayIndex] : nullptr, Learnt { m_reached, m_used, m_titles, m_quiz });
     RunRecord record = play.play();
     record.runSeed = runSeed;
     record.wayIndex = wayIndex;
@@ -93,6 +94,9 @@ void Explorer::merge(const RunRecord& record)
             m_ways.push_back({ reached.form, *reached.wayThere, reached.openedAt });
     }
     m_used.insert(record.used.begin(), record.used.end());
+    m_titles.insert(record.titles.begin(), record.titles.end());
+    for (const auto& [question, answer] : record.quizLearnt)
+        m_quiz[question].learn(answer);
 }
 
 ScriptCase Explorer::shrink(const ScriptCase& failing, const Fault& fault)
@@ -182,6 +186,7 @@ int Explorer::run()
     int answeredTwice = 0;
     int twoCopyRuns = 0;
     int figureCriteria = 0;
+    int searches = 0;
     while ((m_options.runs == 0 || runs < m_options.runs) && secondsSince(start) < m_options.seconds) {
         int batch = std::max(1, m_options.jobs);
         if (m_options.runs > 0)
@@ -216,6 +221,7 @@ int Explorer::run()
             answeredTwice += record.checked && record.checked->answered;
             twoCopyRuns += record.checked && record.checked->twoCopies();
             figureCriteria += record.checked && record.checked->figures;
+            searches += record.searches;
         }
     }
     // Coverage against what the disk can open.
@@ -249,6 +255,12 @@ int Explorer::run()
                 "%d dialogs answered two ways, %d runs with a second copy, %d figure criteria typed\n",
         pairCount, compared.empty() ? "" : (compared + ")").c_str(), troubled, inputsEnded, answeredTwice, twoCopyRuns,
         figureCriteria);
+    size_t answersKnown = 0;
+    for (const auto& [question, answer] : m_quiz)
+        answersKnown += answer.right != 0 || answer.wrong.size() == 2;
+    std::printf("explore: %d word searches typed from %zu entries seen, the right answer known of %zu of the quiz's "
+                "questions and levels\n",
+        searches, m_titles.size(), answersKnown);
     std::printf("explore: %d runs, %zu of %zu forms reached, %zu of %zu controls used, %zu faults\n", runs, formsReached,
         m_universe.forms.size(), controlsUsed, m_universe.controlCount(), m_found.size());
     std::fflush(stdout);

@@ -11,7 +11,10 @@
 // (SameScreen.h). A share of runs answers a dialog by its key and is played again up to that
 // answer, answered by a click on the dialog's button instead (TwoAnswers.h); a share is played
 // with a second copy of the program on the same user folder (SecondCopy.h); a share that reaches
-// the database types a figure a cell shows as a search's criterion (FigureCriteria.h). A run that ends in a
+// the database types a figure a cell shows as a search's criterion (FigureCriteria.h). A run on
+// the word search types there words of the pages the runs have seen and then acts on the results
+// (WordSearch.h); a share of runs plays the quiz by what it says of each answer, learnt from run
+// to run (QuizPlay.h). A run that ends in a
 // fault (Oracle.h) is shrunk, lines dropped while its replay
 // still fails the same way, and printed as a script that `velarim --headless --script` replays
 // (with the window closed and the quit confirmed after it, as the explorer's --replay does).
@@ -66,6 +69,11 @@ struct ExploreOptions {
     // The share of runs, in percent, that type a figure criterion in a new database search
     // (FigureCriteria.h); a run that never reaches the database's home page types none.
     int figurePercent = 20;
+    // The chance, in percent, that a run on the word search types there a query made of the
+    // words of a page seen (WordSearch.h), and the share of runs that play the quiz by its
+    // answers (QuizPlay.h).
+    int searchPercent = 50;
+    int quizPercent = 70;
     // Replays a shrink may spend on one fault: a few minutes of a long exploration at most, and
     // less where a test's time is bounded; and the real time it may spend (a run played in
     // trouble waits seconds on each save the held file refuses, and is played twice a replay).
@@ -111,6 +119,8 @@ private:
     const ScreenUniverse& m_universe;
     std::set<std::string> m_reached;
     std::set<std::string> m_used;
+    std::set<std::string> m_titles;
+    QuizKnowledge m_quiz;
     std::vector<Found> m_found;
     // When the exploration began: a fault is printed with the minutes it took to find.
     std::chrono::steady_clock::time_point m_start;

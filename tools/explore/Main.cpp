@@ -5,7 +5,8 @@
 //                   [--reply-timeout-ms N] [--shrink-replays N] [--shrink-seconds N]
 //                   [--signal-percent N] [--signal-grace-ms N] [--input-end-percent N]
 //                   [--trouble-percent N] [--compare-percent N] [--answer-percent N]
-//                   [--second-copy-percent N] [--figure-percent N] [--out DIR] [--verbose]
+//                   [--second-copy-percent N] [--figure-percent N] [--search-percent N]
+//                   [--quiz-percent N] [--out DIR] [--verbose]
 //       runs the explorer (Explorer.h): status 0 only when no run failed; without --qelc and
 //       --screens-list it counts no coverage
 //   velarim_explore --program BIN --disk DIR --replay FOLDER [--qelc BIN] [--reply-timeout-ms N]
@@ -22,7 +23,10 @@
 // compares the state with it reached another way at that chance (--compare-percent, 60); a share
 // (--answer-percent, 25) answers a dialog by its key and checks it against a click on its button;
 // a share (--second-copy-percent, 8) is played with a second copy on the same user folder; a share
-// (--figure-percent, 20) that reaches the database types a figure criterion in a new search.
+// (--figure-percent, 20) that reaches the database types a figure criterion in a new search. On
+// the word search a run types, at that chance (--search-percent, 50), a query of the words of a
+// page seen, and then acts on its results; a share of runs (--quiz-percent, 70) plays the quiz by
+// what it says of each answer.
 //
 // A seed of "random" (the default) takes one from the system and prints it.
 
@@ -47,7 +51,8 @@ const char usage[] =
     "                       [--reply-timeout-ms N] [--shrink-replays N] [--shrink-seconds N]\n"
     "                       [--signal-percent N] [--signal-grace-ms N] [--input-end-percent N]\n"
     "                       [--trouble-percent N] [--compare-percent N] [--answer-percent N]\n"
-    "                       [--second-copy-percent N] [--figure-percent N] [--out DIR] [--verbose]\n"
+    "                       [--second-copy-percent N] [--figure-percent N] [--search-percent N]\n"
+    "                       [--quiz-percent N] [--out DIR] [--verbose]\n"
     "       velarim_explore --program BIN --disk DIR --replay FOLDER [--qelc BIN]\n"
     "                       [--reply-timeout-ms N] [--signal-grace-ms N]\n"
     "Walks the program's screens at random, headless, from SEED (\"random\" by default, printed),\n"
@@ -142,6 +147,10 @@ int run(int argc, char** argv)
             options.secondCopyPercent = std::clamp(std::stoi(value()), 0, 100);
         else if (word == "--figure-percent")
             options.figurePercent = std::clamp(std::stoi(value()), 0, 100);
+        else if (word == "--search-percent")
+            options.searchPercent = std::clamp(std::stoi(value()), 0, 100);
+        else if (word == "--quiz-percent")
+            options.quizPercent = std::clamp(std::stoi(value()), 0, 100);
         else if (word == "--signal-grace-ms")
             options.place.signalGraceMs = std::max(1, std::stoi(value()));
         else if (word == "--shrink-replays")

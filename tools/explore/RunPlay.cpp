@@ -3,6 +3,7 @@
 #include "tools/explore/Explorer.h"
 #include "tools/explore/SecondCopy.h"
 #include "tools/explore/TwoAnswers.h"
+#include "tools/explore/WordSearch.h"
 
 #include "platform/sys/Cp1252.h"
 #include "platform/window/Messages.h"
@@ -140,14 +141,14 @@ std::optional<std::string> RunPlay::comparisonLine(
     return std::nullopt;
 }
 
-RunPlay::RunPlay(const ExploreOptions& options, Chooser& chooser, const Way* way, const std::set<std::string>& reached,
-    const std::set<std::string>& used)
+RunPlay::RunPlay(const ExploreOptions& options, Chooser& chooser, const Way* way, const Learnt& learnt)
     : m_options(options)
     , m_chooser(chooser)
     , m_way(way)
-    , m_reached(reached)
+    , m_reached(learnt.reached)
+    , m_titles(learnt.titles)
 {
-    m_record.used = used;
+    m_record.used = learnt.used;
     ScriptCase& script = m_record.script;
     if (m_way) {
         m_wayEnd = m_way->openedAt > 0 && m_chooser.chance(50) ? m_way->openedAt : m_way->script.lines.size();
@@ -176,8 +177,10 @@ RunPlay::RunPlay(const ExploreOptions& options, Chooser& chooser, const Way* way
     for (const KnownText& known : m_options.knownTexts)
         leadsSomewhereNew |= !m_reached.count(known.form);
     for (const KnownText& known : m_options.knownTexts)
-        if (!leadsSomewhereNew || !m_reached.count(known.form))
+        if (!leadsSomewhereNew || !m_reached.count(known.form)) {
             m_chooser.remember(textLine(known.text), true);
+            m_codes.push_back(known.text);
+        }
     m_budget = m_chooser.number(std::min(30, m_options.maxActions), m_options.maxActions);
     if (!m_signalAtStart && !m_signalAfter && m_chooser.chance(m_options.inputEndPercent))
         m_inputEndAfter = m_chooser.number(0, m_budget);
@@ -191,6 +194,8 @@ RunPlay::RunPlay(const ExploreOptions& options, Chooser& chooser, const Way* way
     // the search is then saved under its first name by both copies, each with its own criterion
     // half the time (the second copy's figure one digit longer, SecondCopy.h): both must be kept.
     m_figuresRun = !m_answersTwoWays && m_chooser.chance(m_options.figurePercent);
+    if (m_chooser.chance(m_options.quizPercent))
+        m_quiz.emplace(learnt.quiz, m_chooser);
     RunConditions conditions;
     conditions.screens = true;
     m_run = std::make_unique<ProgramRun>(m_options.place, script.words, script.intro, conditions);
@@ -209,7 +214,7 @@ RunRecord RunPlay::play()
         m_run->terminateAtStart();
         m_record.script.signal = SignalMoment { true, 0 };
         m_record.outcome = m_run->finish();
-        return std::move(m_record);
+        return finished();
     }
     while (true) {
         Request request = m_run->next();
@@ -217,11 +222,18 @@ RunRecord RunPlay::play()
             break;
         Step step = playStep(request);
         if (step == Step::InputEnded)
-            return std::move(m_record);
+            return finished();
         if (step == Step::Ended)
             break;
     }
     checkAfter();
+    return finished();
+}
+
+RunRecord RunPlay::finished()
+{
+    if (m_quiz)
+        m_record.quizLearnt = m_quiz->learnt();
     return std::move(m_record);
 }
 
@@ -378,9 +390,72 @@ void RunPlay::act()
     platform::ScreenOffer offer = m_run->offer();
     noteOffer(offer);
     observe(offer);
-    if (startComparison(offer) || typeFigure(offer) || answerByKey(offer) || openTypedRowAgain(offer))
+    for (const std::string& title : entryTitlesShown(offer))
+        if (!m_titles.count(title))
+            m_record.titles.insert(title);
+    if (startComparison(offer) || typeFigure(offer) || answerByKey(offer) || openTypedRowAgain(offer)
+        || searchWords(offer) || playQuiz(offer))
         return;
     takeAction(offer);
+}
+
+void RunPlay::sendOwnAction(
+    const platform::ScreenOffer& offer, std::vector<std::string> lines, const std::vector<std::string>& pressed)
+{
+    for (const std::string& name : pressed)
+        m_record.used.insert(offer.form + "\t" + name);
+    m_onlyStepsSince = m_stepped = m_lastActionOnePress = false;
+    m_delayed.clear();
+    ++m_actions;
+    m_actionAt = m_run->script().size();
+    m_queued.assign(lines.begin() + 1, lines.end());
+    send(lines.front());
+}
+
+bool RunPlay::searchWords(const platform::ScreenOffer& offer)
+{
+    if (!isWordSearch(offer)) {
+        m_searched = false;
+        return false;
+    }
+    if (!m_run->settled() || !m_queued.empty())
+        return false;
+    std::vector<std::string> lines;
+    std::vector<std::string> pressed(1);
+    if (m_searched) {
+        m_searched = false;
+        lines = resultLines(offer, m_chooser, pressed.front());
+    } else if ((!m_titles.empty() || !m_record.titles.empty()) && m_chooser.chance(m_options.searchPercent)) {
+        // An entry seen by the runs before or by this one, in the order of their titles.
+        size_t count = m_titles.size() + m_record.titles.size();
+        size_t which = size_t(m_chooser.number(0, int(count) - 1));
+        const std::set<std::string>& from = which < m_titles.size() ? m_titles : m_record.titles;
+        const std::string& title
+            = *std::next(from.begin(), long(which < m_titles.size() ? which : which - m_titles.size()));
+        const std::map<std::string, std::string>& texts = entryPageTexts(m_options.place.disk);
+        auto text = texts.find(foldedTitle(title));
+        lines = searchLines(offer, searchQuery(title, text == texts.end() ? std::string() : text->second, m_chooser));
+        pressed.front() = "What2Find";
+        m_searched = !lines.empty();
+        m_record.searches += m_searched;
+    }
+    if (lines.empty())
+        return false;
+    sendOwnAction(offer, std::move(lines), pressed);
+    return true;
+}
+
+bool RunPlay::playQuiz(const platform::ScreenOffer& offer)
+{
+    // Now and then the explorer's own choice instead, as a player tries what else the screen has.
+    if (!m_quiz || !m_run->settled() || !m_queued.empty() || !m_chooser.chance(90))
+        return false;
+    std::vector<std::string> pressed;
+    std::vector<std::string> lines = m_quiz->next(offer, m_codes, pressed);
+    if (lines.empty())
+        return false;
+    sendOwnAction(offer, std::move(lines), pressed);
+    return true;
 }
 
 bool RunPlay::startComparison(const platform::ScreenOffer& offer)

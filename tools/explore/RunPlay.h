@@ -11,6 +11,7 @@
 #include "tools/explore/FigureCriteria.h"
 #include "tools/explore/Oracle.h"
 #include "tools/explore/ProgramRun.h"
+#include "tools/explore/QuizPlay.h"
 #include "tools/explore/Replay.h"
 #include "tools/explore/SameScreen.h"
 #include "tools/explore/ScriptCase.h"
@@ -62,15 +63,27 @@ struct RunRecord {
     // answer), or the run with its second copy; and what the check found.
     std::optional<ScriptCase> checked;
     Fault checkFault;
+    // The entries' titles it saw that no run before its batch had (cp1252), the word searches it
+    // typed from them, and what it learnt of the quiz's answers.
+    std::set<std::string> titles;
+    int searches = 0;
+    QuizKnowledge quizLearnt;
+};
+
+// What the runs before a batch learnt, which its runs read: the forms reached, the controls used,
+// the entries' titles seen and the quiz's answers known.
+struct Learnt {
+    const std::set<std::string>& reached;
+    const std::set<std::string>& used;
+    const std::set<std::string>& titles;
+    const QuizKnowledge& quiz;
 };
 
 class RunPlay {
 public:
     // The run's choices made, and its program (and second copy) started: on the way (none for
-    // the program's own start), on the state the runs before its batch left, the forms they
-    // reached and the controls they used.
-    RunPlay(const ExploreOptions& options, Chooser& chooser, const Way* way, const std::set<std::string>& reached,
-        const std::set<std::string>& used);
+    // the program's own start), on the state the runs before its batch left (what they learnt).
+    RunPlay(const ExploreOptions& options, Chooser& chooser, const Way* way, const Learnt& learnt);
     RunPlay(const RunPlay&) = delete;
     RunPlay& operator=(const RunPlay&) = delete;
     ~RunPlay();
@@ -130,6 +143,16 @@ private:
     bool typeFigure(const platform::ScreenOffer& offer);
     bool answerByKey(const platform::ScreenOffer& offer);
     bool openTypedRowAgain(const platform::ScreenOffer& offer);
+    // The word search typed with words of the pages seen, or a control pressed on its results
+    // (WordSearch.h); the quiz played by its answers (QuizPlay.h).
+    bool searchWords(const platform::ScreenOffer& offer);
+    bool playQuiz(const platform::ScreenOffer& offer);
+    // The lines of an action of the explorer's own sent (the first, the others queued), the
+    // controls it presses (names on the offer's form) counted as used.
+    void sendOwnAction(
+        const platform::ScreenOffer& offer, std::vector<std::string> lines, const std::vector<std::string>& pressed);
+    // The run's record with what it learnt, at its end.
+    RunRecord finished();
     void takeAction(const platform::ScreenOffer& offer);
     // A form seen for the first time keeps the way there, unless it grew too long to be worth
     // taking again.
@@ -153,6 +176,7 @@ private:
     Chooser& m_chooser;
     const Way* m_way;
     const std::set<std::string>& m_reached;
+    const std::set<std::string>& m_titles;
     RunRecord m_record;
 
     // The run's choices. The lines of the way the run takes: to its form, or (half the runs on
@@ -225,6 +249,12 @@ private:
     std::string m_delayedOn;
     // Actions taken since the input's end was due, waiting for a box, a dialog or a menu.
     int m_waitedForEnd = 0;
+    // A word search was typed, its results not acted on yet.
+    bool m_searched = false;
+    // The quiz's player, in the share of runs that play it by its answers, and the saved games'
+    // codes it knows.
+    std::optional<QuizPlayer> m_quiz;
+    std::vector<std::string> m_codes;
 };
 
 } // namespace explore
