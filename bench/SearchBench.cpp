@@ -2,18 +2,19 @@
 // SQLite FTS5 on synthetic corpora around the size of a full almanac (25,500 items: 12,000
 // entries with long texts, 8,000 media items, 3,000 timeline events, 1,500 curiosities and 1,000
 // articles), scaled down to 1,000 and 10,000 items and up to 100,000, over a vocabulary of 60,000
-// words drawn with a Zipf distribution. The corpus goes through the
-// project's keyword writer into "KeyWord.idx"/"KeyWord.dat", with a general name list, an entry
-// list-id index, an entry archive and the entries' shown texts, as the disk builder writes them;
+// words drawn with a Zipf distribution, and at every size the 365 days of the agenda's year with
+// their short texts. The corpus goes through the project's keyword writer into
+// "KeyWord.idx"/"KeyWord.dat", with a general name list, an entry list-id index, an entry
+// archive, the entries' shown texts and the agenda's records, as the disk builder writes them;
 // FTS5 gets the same rows
 // (the words as the writer reads them, the packed id, the section and the lower-cased name).
 //
 // Each query ends in a list sorted by name: ours by the search's own sort (which then puts the
 // timeline's events in their own order), FTS5's by ORDER BY with a collation that compares as
 // the search's names do. Before timing, each query's results are compared as sets. The phrase
-// query is "(rio janeiro)" (entries holding both words and then the phrase in what their pages
-// show, read from the shown texts the disk builder writes beside the keyword files) against
-// FTS5's phrase "rio janeiro" over entries. The goals: "*" over 100,000 items, every item sorted
+// query is "(rio janeiro)" (entries and days holding both words and then the phrase in what their
+// pages show, read from the shown texts the disk builder writes beside the keyword files and from
+// the agenda's records) against FTS5's phrase "rio janeiro" over entries and days. The goals: "*" over 100,000 items, every item sorted
 // by name, no slower than FTS5; the phrase query no slower than FTS5 at every size.
 //
 //   search_bench [runs] [items...]   runs per query (default 15); corpus sizes (default 1000
@@ -57,6 +58,8 @@ struct Item {
     std::string text; // rich text for entries, plain for the rest
     std::string name; // "Section: heading"
 };
+
+constexpr int32_t agendaDays = 365;
 
 struct Corpus {
     std::vector<std::string> vocabulary;
@@ -140,6 +143,24 @@ Corpus makeCorpus(int32_t size)
             corpus.items.push_back(std::move(item));
         }
     }
+    // The agenda's year, whatever the size: each day found by its short text (a holiday, the
+    // moon, a "você sabia"), named by its date.
+    static const char* const weekdays[] = { "Dom", "Seg", "Ter", "Qua", "Qui", "Sex", "Sab" };
+    for (int32_t n = 0; n < agendaDays; ++n) {
+        Item day;
+        day.id = 1 << 16 | n;
+        day.section = 1;
+        std::string text;
+        for (int32_t w = 0; w < 16; ++w) {
+            text += word();
+            if (w == 5 && n % 29 == 0)
+                text += n % 2 ? " rio janeiro" : " janeiro rio";
+            text += " ";
+        }
+        day.text = text;
+        day.name = "Agenda: " + std::string(weekdays[(n + 4) % 7]) + ", " + std::to_string(n) + " 1998";
+        corpus.items.push_back(std::move(day));
+    }
     return corpus;
 }
 
@@ -185,6 +206,19 @@ OurSide writeOurFiles(const Corpus& corpus, const std::string& folder)
         for (int32_t n = 0; n < record; ++n)
             qelArchiveOf(shown)->add(entryShownTextsItem(qelGet(entries, n)));
         qelArchiveOf(shown)->flush();
+        // The agenda's records, record n for day n: [day, date, moon, text, moon's text, flag, fact].
+        std::remove((folder + "/Agenda.dat").c_str());
+        qelValue agenda = qelCreateArchive(qelValue((folder + "/Agenda.dat").c_str()), agendaDays + 1);
+        for (const Item& item : corpus.items) {
+            if (item.section != 1)
+                continue;
+            qelValue list = qelMakeList(8, 100, QEL_GENERAL_LIST);
+            for (const qelValue& element : { qelValue(item.id & 0xFFFF), qelValue(item.name.c_str()), qelValue("Nova"),
+                     qelValue(item.text.c_str()), qelValue(""), qelValue(0), qelValue("") })
+                qelListObjectOf(list)->append(element);
+            qelArchiveOf(agenda)->add(list);
+        }
+        qelArchiveOf(agenda)->flush();
     }
     OurSide side;
     side.folder = folder;
@@ -245,11 +279,12 @@ struct Query {
     std::string fts; // the FTS5 statement
 };
 
-std::vector<int32_t> runOurs(OurSide& side, KeywordFiles& keywords, EntryRecordTexts& entries, const std::string& query)
+std::vector<int32_t> runOurs(
+    OurSide& side, KeywordFiles& keywords, EntryRecordTexts& entries, AgendaDayTexts& days, const std::string& query)
 {
     IndexNames names(side.names);
     NoCancel cancel;
-    SearchEngine engine(keywords, names, entries, cancel);
+    SearchEngine engine(keywords, names, entries, days, cancel);
     int32_t mask = SearchEngine::allSections;
     bool phrase = false;
     return engine.search(query, mask, phrase);
@@ -306,6 +341,9 @@ bool runSize(int32_t size, int runs)
         records = qelOpenArchive(qelValue((ours.folder + "/Verbetes.DAT").c_str()), 0);
         shown = qelOpenArchive(qelValue((ours.folder + "/KeyWord.pag").c_str()), 0);
     });
+    // The agenda's records, read at the first phrase and kept, as the dialog keeps them.
+    AgendaDayTexts days(
+        [&ours](qelValue& records) { records = qelOpenArchive(qelValue((ours.folder + "/Agenda.dat").c_str()), 0); });
     const std::string order = " ORDER BY name COLLATE SIGNED";
     const std::string common = corpus.vocabulary[2];
     const std::string rare = corpus.vocabulary[50000];
@@ -320,7 +358,7 @@ bool runSize(int32_t size, int runs)
         { "a*", "a*", "SELECT pid FROM items WHERE items MATCH 'a*'" + order },
         { "*", "*", "SELECT pid FROM items" + order },
         { "(rio janeiro)", "(rio janeiro)",
-            "SELECT pid FROM items WHERE items MATCH '\"rio janeiro\"' AND section = 64" + order },
+            "SELECT pid FROM items WHERE items MATCH '\"rio janeiro\"' AND section IN (64, 1)" + order },
     };
 
     bool same = true;
@@ -329,7 +367,7 @@ bool runSize(int32_t size, int runs)
     std::printf("\n%-16s %8s %12s %12s %12s %12s %8s\n", "query", "items", "ours med", "ours p95", "fts5 med",
         "fts5 p95", "ratio");
     for (const Query& query : queries) {
-        std::vector<int32_t> a = runOurs(ours, keywords, entries, query.ours);
+        std::vector<int32_t> a = runOurs(ours, keywords, entries, days, query.ours);
         std::vector<int32_t> b = runFts(db, query.fts);
         std::vector<int32_t> sa(a), sb(b);
         std::sort(sa.begin(), sa.end());
@@ -339,7 +377,7 @@ bool runSize(int32_t size, int runs)
             std::printf("%-16s DIFFERENT SETS: ours %zu, fts5 %zu\n", query.label.c_str(), a.size(), b.size());
             continue;
         }
-        Timing t1 = timeRuns(runs, [&] { runOurs(ours, keywords, entries, query.ours); });
+        Timing t1 = timeRuns(runs, [&] { runOurs(ours, keywords, entries, days, query.ours); });
         Timing t2 = timeRuns(runs, [&] { runFts(db, query.fts); });
         std::printf("%-16s %8zu %10.2fms %10.2fms %10.2fms %10.2fms %7.2fx\n", query.label.c_str(), a.size(),
             t1.median, t1.p95, t2.median, t2.p95, t1.median / t2.median);

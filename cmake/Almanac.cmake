@@ -184,7 +184,8 @@ endforeach()
 # The content data: the archives and category lists written by diskbuild with the framework's
 # archive writer, the indexes by qelidx from the sources diskbuild derives (one per index file).
 set(qel_almanac_data ${QEL_ALMANAC_CONTENT}/data)
-# The review's articles of both years also go to the search's names and keywords.
+# The review's articles of both years, and the agenda's days, also go to the search's names and
+# keywords.
 set(qel_retro_source ${qel_almanac_data}/retro.tbl ${qel_almanac_data}/retro98.tbl)
 file(GLOB qel_almanac_media_tables CONFIGURE_DEPENDS ${qel_almanac_data}/midias*.tbl)
 file(GLOB qel_almanac_curio_tables CONFIGURE_DEPENDS ${qel_almanac_data}/curio*.tbl)
@@ -202,7 +203,8 @@ add_custom_command(OUTPUT ${qel_almanac_data_outputs}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${QEL_ALMANAC_MEDIA} ${qel_almanac_index_sources}
     COMMAND diskbuild data ${qel_almanac_data} ${QEL_ALMANAC_MEDIA} ${qel_almanac_index_sources}
     DEPENDS diskbuild ${qel_almanac_data}/verbetes.tbl ${qel_almanac_media_tables} ${qel_almanac_data}/atlas.tbl
-            ${qel_almanac_curio_tables} ${qel_almanac_data}/ltempo.tbl ${qel_retro_source} ${qel_almanac_picture_stamps}
+            ${qel_almanac_curio_tables} ${qel_almanac_data}/ltempo.tbl ${qel_retro_source} ${qel_almanac_data}/agenda.tbl
+            ${qel_almanac_picture_stamps}
             ${qel_almanac_stamps}/mundo.stamp ${qel_almanac_stamps}/atlas-maps.stamp
     COMMENT "Almanac: content archives and index sources" VERBATIM)
 list(APPEND qel_almanac_outputs ${qel_almanac_data_outputs})
@@ -336,7 +338,7 @@ add_custom_command(OUTPUT ${QEL_ALMANAC_MEDIA}/KeyWord.idx ${QEL_ALMANAC_MEDIA}/
     COMMAND ${CMAKE_COMMAND} -E make_directory ${QEL_ALMANAC_MEDIA}
     COMMAND diskbuild keywords ${qel_almanac_data} ${QEL_ALMANAC_MEDIA}
     DEPENDS diskbuild ${qel_almanac_data}/verbetes.tbl ${qel_almanac_media_tables} ${qel_almanac_data}/atlas.tbl
-            ${qel_almanac_curio_tables} ${qel_almanac_data}/ltempo.tbl ${qel_retro_source}
+            ${qel_almanac_curio_tables} ${qel_almanac_data}/ltempo.tbl ${qel_retro_source} ${qel_almanac_data}/agenda.tbl
     COMMENT "Almanac: KeyWord.idx, KeyWord.dat" VERBATIM)
 list(APPEND qel_almanac_outputs ${QEL_ALMANAC_MEDIA}/KeyWord.idx ${QEL_ALMANAC_MEDIA}/KeyWord.dat)
 

@@ -134,10 +134,22 @@ std::optional<AgendaDate> agendaStepMonths(const AgendaDate& from, int32_t month
     return AgendaYear::of(int32_t(year)).date(modulo(index, 12), from.day);
 }
 
-std::optional<AgendaDate> agendaDateOfText(std::string_view text, const AgendaYear& year)
+std::optional<AgendaDate> agendaDateOfText(std::string_view text, const AgendaYear& given)
 {
     if (text.size() < 11)
         return std::nullopt;
+    // The year written from position 12, when it is one the agenda shows.
+    AgendaYear year = given;
+    if (text.size() >= 16 && text[11] == ' ') {
+        int32_t written = 0;
+        bool digits = true;
+        for (size_t i = 12; i < 16; ++i) {
+            digits = digits && text[i] >= '0' && text[i] <= '9';
+            written = written * 10 + (text[i] - '0');
+        }
+        if (digits && written >= agendaFirstYear && written <= agendaLastYear)
+            year = AgendaYear::of(written);
+    }
     char a = text[5];
     char b = text[6];
     if (a < '0' || a > '9' || b < '0' || b > '9')

@@ -64,8 +64,10 @@ AgendaDate agendaStepWithin(const AgendaDate& from, int32_t days);
 std::optional<AgendaDate> agendaStepMonths(const AgendaDate& from, int32_t months);
 
 // The date of a text "Ter, 05 Mai 1998": the day from the two characters at 5, the month from the
-// abbreviation at 8; nothing when the text has no such day and month. The year and weekday
-// written in the text are not used: the date lies in the year given.
+// abbreviation at 8, the year from the four digits at 12 when the agenda shows that year, else
+// the year given (the word search's days are those of the disk's year, whatever year the clock
+// gives); nothing when the text has no such day and month, or the year no such day. The weekday
+// written in the text is not used: it is the date's.
 std::optional<AgendaDate> agendaDateOfText(std::string_view text, const AgendaYear& year);
 
 // The perpetual calendar: the weekday (0 = Sunday) of a date typed as "dd/mm/yyyy" (exactly ten

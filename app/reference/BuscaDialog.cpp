@@ -207,7 +207,16 @@ void BuscaDialog::runQuery()
     QueuedKey cancel;
     KeywordFiles none(qelNil, qelNil);
     EntryRecordTexts noEntries(nullptr);
-    SearchEngine engine(m_keywords ? *m_keywords : none, names, m_entries ? *m_entries : noEntries, cancel);
+    // The agenda's days for a phrase: read at the first phrase that needs them and kept, like
+    // the entries' records, until the dialog closes.
+    if (!m_days)
+        m_days = std::make_unique<AgendaDayTexts>([](qelValue& days) {
+            qelValue path = qelLocateFile("Agenda", "dat");
+            if (qelLocatedFileExists(path))
+                days = qelOpenArchive(path, 0);
+        });
+    SearchEngine engine(
+        m_keywords ? *m_keywords : none, names, m_entries ? *m_entries : noEntries, *m_days, cancel);
     // The entries alone that the last phrase brought were not the user's choice: this search
     // starts from every section, and a phrase narrows it to the entries again.
     if (m_phraseFilter) {
@@ -252,8 +261,10 @@ void BuscaDialog::runQuery()
 void BuscaDialog::updateSalvar(bool draw)
 {
     // A tour is saved from the entries alone, and only when some were found: an empty tour is
-    // nothing to save.
-    bool found = qelListObjectOf(m_results) && qelCount(m_results) > 0;
+    // nothing to save, nor are the agenda's days that a phrase finds beside them.
+    bool found = false;
+    for (int32_t i = 0; qelListObjectOf(m_results) && i < qelCount(m_results) && !found; ++i)
+        found = searchid::sectionOf(qelIntAt(m_results, i)) == searchid::entriesSection;
     setDisabled("Salvar", m_filterMask != SearchEngine::entriesSection || !found, draw);
 }
 
@@ -343,10 +354,12 @@ void BuscaDialog::handleControl(const qelValue& controlValue)
         showPanelHelpAndClose(false);
         draw();
     } else if (which == "Salvar") {
+        // A tour holds entries: the agenda's days that a phrase lists beside them stay out.
         qelValue shown = send("ResultsListBox", "getList");
         qelValue numbers = qelMakeList(4, 100, QEL_INT_LIST);
         for (int32_t i = 0; i < qelCount(shown); ++i)
-            qelListObjectOf(numbers)->append(qelValue(searchid::numberOf(qelIntAt(shown, i))));
+            if (searchid::sectionOf(qelIntAt(shown, i)) == searchid::entriesSection)
+                qelListObjectOf(numbers)->append(qelValue(searchid::numberOf(qelIntAt(shown, i))));
         qelValue table = qelTable(4, 100, 75);
         qelTableOf(table)->put("NewRoteiro", numbers);
         runTourEditor(table);
@@ -398,6 +411,7 @@ void BuscaDialog::close()
     qelMediaDialogObject::close();
     m_keywords.reset();
     m_entries.reset();
+    m_days.reset();
     qelSetCursor(qelArrowCursor());
 }
 

@@ -81,4 +81,7 @@ private:
     // The entries' list ids and records for the phrase filter: opened at the first phrase search
     // and kept, like the keyword files, while the dialog is open.
     std::unique_ptr<EntryRecordTexts> m_entries;
+    // The agenda's days for the phrase filter, read at the first phrase and kept until the dialog
+    // closes.
+    std::unique_ptr<AgendaDayTexts> m_days;
 };

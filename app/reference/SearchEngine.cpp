@@ -134,6 +134,16 @@ SearchEngine::SearchEngine(SearchKeywords& keywords, SearchNames& names, SearchE
 {
 }
 
+SearchEngine::SearchEngine(SearchKeywords& keywords, SearchNames& names, SearchEntryTexts& entries,
+    SearchDayTexts& days, SearchCancel& cancel)
+    : m_keywords(keywords)
+    , m_names(names)
+    , m_entries(entries)
+    , m_days(&days)
+    , m_cancel(cancel)
+{
+}
+
 std::string SearchEngine::foldQuery(const std::string& query)
 {
     return searchFold(query);
@@ -357,9 +367,13 @@ std::vector<int32_t> SearchEngine::filterByPhrase(const std::vector<int32_t>& id
 {
     LowerCasedPhrase phrase(phraseOf(query));
     std::vector<int32_t> kept;
-    for (int32_t id : ids)
-        if (m_entries.holdsPhrase(searchid::numberOf(id), phrase))
+    for (int32_t id : ids) {
+        bool holds = searchid::sectionOf(id) == searchid::agendaSection
+            ? m_days && m_days->holdsPhrase(searchid::numberOf(id), phrase)
+            : m_entries.holdsPhrase(searchid::numberOf(id), phrase);
+        if (holds)
             kept.push_back(id);
+    }
     return kept;
 }
 
@@ -427,18 +441,21 @@ void SearchEngine::sortByName(std::vector<int32_t>& ids, bool keepUnnamed)
 
 void SearchEngine::keepTimelineOrder(std::vector<int32_t>& ids)
 {
-    // An event's number is its place in the timeline, so the events' places in the list, which
-    // the sort by name gave them, take their events in ascending numbers.
-    std::vector<size_t> places;
-    std::vector<int32_t> events;
-    for (size_t i = 0; i < ids.size(); ++i)
-        if (searchid::sectionOf(ids[i]) == searchid::timelineSection) {
-            places.push_back(i);
-            events.push_back(ids[i]);
-        }
-    std::sort(events.begin(), events.end());
-    for (size_t k = 0; k < places.size(); ++k)
-        ids[places[k]] = events[k];
+    // An event's number is its place in the timeline, and a day's its day of the year, so the
+    // places of a section's items in the list, which the sort by name gave them, take its items in
+    // ascending numbers.
+    for (int32_t section : { searchid::timelineSection, searchid::agendaSection }) {
+        std::vector<size_t> places;
+        std::vector<int32_t> items;
+        for (size_t i = 0; i < ids.size(); ++i)
+            if (searchid::sectionOf(ids[i]) == section) {
+                places.push_back(i);
+                items.push_back(ids[i]);
+            }
+        std::sort(items.begin(), items.end());
+        for (size_t k = 0; k < places.size(); ++k)
+            ids[places[k]] = items[k];
+    }
 }
 
 std::vector<int32_t> SearchEngine::search(const std::string& query, int32_t& filterMask, bool& phraseMode)
@@ -449,7 +466,8 @@ std::vector<int32_t> SearchEngine::search(const std::string& query, int32_t& fil
     if (phraseMode) {
         filterMask = allSections;
         filterMask = onPhraseMode ? onPhraseMode() : entriesSection;
-        ids = filterByPhrase(filterBySection(ids, filterMask), query);
+        // The agenda's days are looked at beside the entries, in the texts their day view shows.
+        ids = filterByPhrase(filterBySection(ids, filterMask | searchid::agendaSection), query);
     } else {
         ids = filterBySection(ids, filterMask);
     }

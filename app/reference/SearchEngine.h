@@ -6,12 +6,14 @@
 // ("(rio janeiro)"). Each lookup names archive items; each item is a posting list of packed ids
 // (section bit << 16 | number within the section). Terms combine as a union, a group's words as an
 // intersection; a group of several words then keeps only the entries whose texts, as their pages
-// show them ("see also" line included, as the keyword files index it), hold the phrase.
+// show them ("see also" line included, as the keyword files index it), hold the phrase, and the
+// agenda's days whose texts, as their day view shows them, hold it.
 // The result keeps the ids the name list names, filtered by section and sorted by name, in the
-// order of the entries' index; the timeline's events among them come in the timeline's order.
+// order of the entries' index; the timeline's events and the agenda's days among them come in
+// their own order.
 //
-// The engine keeps no state between searches. It reaches the content through four small
-// interfaces, so the dialog, the tests and the benchmark each give it their own.
+// The engine keeps no state between searches. It reaches the content through small interfaces,
+// so the dialog, the tests and the benchmark each give it their own.
 
 #include "app/reference/records/EntryShownTexts.h"
 #include "app/reference/records/SearchIds.h"
@@ -74,6 +76,16 @@ public:
     virtual bool holdsPhrase(int32_t listId, const LowerCasedPhrase& phrase);
 };
 
+class SearchDayTexts {
+public:
+    virtual ~SearchDayTexts() = default;
+    // True when a text that the agenda's day view shows for that day of the disk's year, as the
+    // view lays it out (searchShownText), lower-cased, holds the phrase (lower-cased): the day's
+    // text, the moon's text or the "você sabia" text, a phrase never found across two of them;
+    // false when the disk has no such day.
+    virtual bool holdsPhrase(int32_t dayOfYear, const LowerCasedPhrase& phrase) = 0;
+};
+
 class SearchCancel {
 public:
     virtual ~SearchCancel() = default;
@@ -98,6 +110,9 @@ public:
     };
 
     SearchEngine(SearchKeywords& keywords, SearchNames& names, SearchEntryTexts& entries, SearchCancel& cancel);
+    // The same, with the texts of the agenda's days, which a phrase is looked for in as well.
+    SearchEngine(SearchKeywords& keywords, SearchNames& names, SearchEntryTexts& entries, SearchDayTexts& days,
+        SearchCancel& cancel);
 
     // Called when a search turns out to be a phrase search, with the filter mask reset to all
     // sections; answers the mask the search goes on with (the dialog's own handling of its
@@ -106,8 +121,9 @@ public:
 
     // The whole search: the packed ids that match and name an item (an id the names give no row
     // text names none: a row of it would show nothing and open nothing), filtered by the mask and
-    // sorted by name (the timeline's events in time order). The mask may change (a phrase search keeps entries
-    // only); phraseMode tells whether it did.
+    // sorted by name (the timeline's events and the agenda's days in time order). The mask may
+    // change (a phrase search keeps the entries, and the agenda's days beside them, whose texts
+    // hold the phrase); phraseMode tells whether it did.
     std::vector<int32_t> search(const std::string& query, int32_t& filterMask, bool& phraseMode);
 
     // The query lower-cased, then folded.
@@ -120,16 +136,18 @@ public:
     std::vector<int32_t> combine(const std::vector<Term>& terms);
     static std::vector<int32_t> filterBySection(const std::vector<int32_t>& ids, int32_t mask);
     // The ids of entries whose heading, shown text or shown "see also" line holds the query's
-    // phrase (lower-cased, not folded): SearchEntryTexts::holdsPhrase.
+    // phrase (lower-cased, not folded): SearchEntryTexts::holdsPhrase; and of the agenda's days
+    // whose shown texts hold it (SearchDayTexts::holdsPhrase; none without those texts).
     std::vector<int32_t> filterByPhrase(const std::vector<int32_t>& ids, const std::string& query);
     // The phrase of a query: the text of its first parenthesised group, without the parentheses.
     static std::string phraseOf(const std::string& query);
     // The ids in compareNames's order of their names, equal names as the Shell sort leaves them.
     void sortByName(std::vector<int32_t>& ids);
     // The timeline's events in the timeline's own order (by date, before Christ first: their
-    // numbers), in the places the sort by name gave them; every other id stays where it is. The
-    // events' names begin with their dates as the timeline labels them ("12/7/1998", "1532",
-    // "500 a.C."), which no order of names puts in time order.
+    // numbers), in the places the sort by name gave them, and the agenda's days likewise in the
+    // order of the year; every other id stays where it is. The events' names begin with their
+    // dates as the timeline labels them ("12/7/1998", "1532", "500 a.C."), the days' with their
+    // weekdays ("Ter, 21 Abr 1998"), which no order of names puts in time order.
     static void keepTimelineOrder(std::vector<int32_t>& ids);
     // The order of the entries' index (qelCollateForReading): letters and digits without their
     // accents or case first, a name before its longer extensions ("Brasil" before "Brasília",
@@ -146,5 +164,6 @@ private:
     SearchKeywords& m_keywords;
     SearchNames& m_names;
     SearchEntryTexts& m_entries;
+    SearchDayTexts* m_days { nullptr };
     SearchCancel& m_cancel;
 };

@@ -1,5 +1,6 @@
 #include "app/reference/SearchSources.h"
 
+#include "app/personal/records/AgendaRecords.h"
 #include "app/reference/records/EntryRecords.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
@@ -111,4 +112,34 @@ bool EntryRecordTexts::holdsPhrase(int32_t listId, const LowerCasedPhrase& phras
         return !seeAlso.empty() && phrase.in(searchShownText(entrySeeAlsoLine(std::string(seeAlso))));
     }
     return SearchEntryTexts::holdsPhrase(listId, phrase);
+}
+
+bool AgendaDayTexts::holdsPhrase(int32_t dayOfYear, const LowerCasedPhrase& phrase)
+{
+    if (m_opener) {
+        qelValue days;
+        m_opener(days);
+        m_opener = nullptr;
+        // The year's records are few and small: read at once, and the file let go.
+        if (qelArchiveObject* archive = qelArchiveOf(days))
+            for (int32_t n = 0; n < archive->count(); ++n)
+                m_days.push_back({ archive->get(n), false, {} });
+    }
+    if (dayOfYear < 0 || size_t(dayOfYear) >= m_days.size())
+        return false;
+    Day& day = m_days[size_t(dayOfYear)];
+    // The day view shows each of them in a text view of its own, as rich text; laid out once, at
+    // the first phrase that asks for the day.
+    if (!day.laidOut) {
+        qelListObject* list = qelListObjectOf(day.record);
+        const int32_t elements[] = { agendarecord::dayTextElement, agendarecord::moonTextElement, agendarecord::factElement };
+        for (size_t i = 0; i < day.shown.size(); ++i)
+            day.shown[i] = list && elements[i] < list->count ? searchShownText(sourceTextOf(list->elementAt(elements[i])))
+                                                             : std::string();
+        day.laidOut = true;
+    }
+    for (const std::string& text : day.shown)
+        if (phrase.in(text))
+            return true;
+    return false;
 }

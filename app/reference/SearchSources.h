@@ -2,13 +2,15 @@
 
 // The search's names and entry texts read straight from open content files: the general name
 // list (packed id in decimal -> "Section: title") and the entries' list-id index with their
-// archive (element 1 the heading, element 4 the text, element 5 the "see also" line). The dialog reaches the same files through
-// the database lists; these serve where there are none (the benchmark).
+// archive (element 1 the heading, element 4 the text, element 5 the "see also" line). The dialog
+// reaches the same files through the database lists; these serve where there are none (the
+// benchmark). The agenda's days are read from their own archive, by the dialog too.
 
 #include "app/reference/SearchEngine.h"
 #include "framework/runtime/EncodedList.h"
 #include "framework/runtime/Value.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -61,4 +63,29 @@ private:
     qelValue m_shown;
     std::vector<qelEncodedElement> m_elements;
     std::vector<qelEncodedElement> m_shownElements;
+};
+
+// The agenda's days of the disk's year as their day view shows them, read from the agenda's
+// content archive ("Agenda.dat", AgendaRecords.h): record n is day of the year n.
+class AgendaDayTexts final : public SearchDayTexts {
+public:
+    // Opens the archive, or leaves it nil (no days); it runs at the first day asked for, so a
+    // search without a phrase opens no file, and the records are read then and the file closed.
+    using Opener = std::function<void(qelValue& days)>;
+    explicit AgendaDayTexts(Opener opener)
+        : m_opener(std::move(opener))
+    {
+    }
+    // A record that is no list, or a text element that is no string, shows no text there.
+    bool holdsPhrase(int32_t dayOfYear, const LowerCasedPhrase& phrase) override;
+
+private:
+    struct Day {
+        qelValue record;
+        bool laidOut;
+        // The day's text, the moon's text and the "você sabia" text as the view shows them.
+        std::array<std::string, 3> shown;
+    };
+    Opener m_opener;
+    std::vector<Day> m_days;
 };

@@ -893,7 +893,8 @@ TEST_F(AlmanacDisk, TheHelpPageSaysWhatTheProgramDoes)
         return words;
     };
     const std::string search = section("t3");
-    for (const char* said : { "verbetes", "m\xed" "dias", "atlas", "curiosidades", "linha do tempo", "retrospectiva de 1997 e de 1998" })
+    for (const char* said : { "verbetes", "m\xed" "dias", "atlas", "curiosidades", "linha do tempo", "retrospectiva de 1997 e de 1998",
+             "dias da agenda de 1998" })
         EXPECT_NE(search.find(said), std::string::npos) << said;
     // The results list opens a row on a double click (or Enter, or OK); one click only chooses it.
     EXPECT_NE(search.find("Um clique escolhe um item; um clique duplo nele, ou OK, o abre"), std::string::npos);

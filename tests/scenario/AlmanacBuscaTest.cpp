@@ -14,8 +14,8 @@ namespace {
 // and the result list.
 constexpr uint32_t dialogGround = 0xECF0F8, ink = 0x010000, selectedRow = 0x0000FF, entriesBand = 0x701818;
 constexpr scenario::Area resultList { 86, 101, 340, 184 };
-// Two points of the count's first digit: ink of an "8" and not of a "2", and the other way round.
-constexpr int eightX = 87, eightY = 296, twoX = 89, twoY = 300;
+// Two points of the count's first digit: ink of a "9" and not of a "2", and the other way round.
+constexpr int nineX = 87, nineY = 296, twoX = 89, twoY = 301;
 
 } // namespace
 
@@ -26,15 +26,15 @@ TEST(AlmanacBusca, AQueryFromTheMenuBarIsCountedFilteredAndOpensTheEntryChosen)
     run.expectProbes({
         { "vazia",
             { { twoX, twoY, dialogGround, "no count before the first search" },
-                { eightX, eightY, dialogGround, "no count before the first search" } } },
-        // "brasil" in every section: 86 items.
+                { nineX, nineY, dialogGround, "no count before the first search" } } },
+        // "brasil" in every section: 95 items, nine of them days of the agenda.
         { "todas",
-            { { eightX, eightY, ink, "the count \"86 itens encontrados\"" },
-                { twoX, twoY, dialogGround, "the count \"86 itens encontrados\"" } } },
+            { { nineX, nineY, ink, "the count \"95 itens encontrados\"" },
+                { twoX, twoY, dialogGround, "the count \"95 itens encontrados\"" } } },
         // The entries only: 29 items, the old count gone.
         { "verbetes",
             { { twoX, twoY, ink, "the count \"29 itens encontrados\"" },
-                { eightX, eightY, dialogGround, "the old count erased under the new one" } } },
+                { nineX, nineY, dialogGround, "the old count erased under the new one" } } },
         { "escolhida", { { 300, 110, selectedRow, "the first row chosen" } } },
         // The entry page: its band, its page, the entry's name above its text and the bold
         // heading of the text.

@@ -2,12 +2,14 @@
 
 #include "app/personal/records/AgendaRecords.h"
 #include "app/personal/records/AgendaYearContent.h"
+#include "app/reference/records/SearchIds.h"
 #include "framework/runtime/Archive.h"
 #include "framework/runtime/Builtins.h"
 #include "framework/runtime/List.h"
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 #include "framework/runtime/TextEncoding.h"
+#include "platform/sys/File.h"
 #include "tools/diskbuild/Sources.h"
 
 #include <array>
@@ -57,6 +59,19 @@ std::string rulesNotation(const AgendaRules& rules)
         text += "\n    (list " + std::to_string(sign.month) + " " + std::to_string(sign.day) + " " + notationQuoted(sign.name)
             + " " + notationQuoted(sign.abbreviation) + ")";
     return text + ")))\n";
+}
+
+// The "você sabia" text of a day ("" when none), checked.
+std::string factOf(const qelValue& facts, const AgendaDayContent& day)
+{
+    // Room for any two ints, so the key is never cut whatever the calendar hands in.
+    char key[24];
+    std::snprintf(key, sizeof key, "%02d-%02d", day.month + 1, day.day);
+    qelValue fact = qelTableOf(facts) ? qelTableOf(facts)->get(key) : qelNil;
+    std::string text = fact.isString() ? qelCString(fact) : "";
+    if (!text.empty() && text.rfind(agendarecord::factLead, 0) != 0)
+        throw Failure { std::string("the text of ") + key + " must begin with \"...\"" };
+    return text;
 }
 
 // ---- The pictures' description ------------------------------------------------------------
@@ -336,6 +351,35 @@ void writePictures(const std::string& path, const Look& look, const std::vector<
 
 } // namespace
 
+bool agendaSearchDays(const std::string& dataFolder, std::vector<AgendaSearchDay>& days, std::string& error)
+{
+    std::string path = dataFolder + "/agenda.tbl";
+    // A disk without an agenda has no days to find.
+    if (!platform::File::exists(path))
+        return true;
+    try {
+        qelValue source = readNotationFile(path, error);
+        if (!error.empty())
+            return false;
+        std::optional<AgendaRules> rules = agendaRulesOf(source, error);
+        if (!rules)
+            throw Failure { path + ": " + error };
+        std::optional<AgendaYearContent> content = agendaYearContent(*rules, rules->year);
+        if (!content)
+            throw Failure { path + ": no content for the year " + std::to_string(rules->year) };
+        qelValue facts = field(source, "VoceSabia");
+        for (size_t n = 0; n < content->days.size(); ++n) {
+            const AgendaDayContent& day = content->days[n];
+            days.push_back({ searchid::packedId(searchid::agendaSection, int32_t(n)), day.label, day.text, day.moonText,
+                factOf(facts, day) });
+        }
+    } catch (const Failure& failure) {
+        error = failure.message;
+        return false;
+    }
+    return true;
+}
+
 bool buildAgenda(const std::string& sourcePath, const std::string& stylePath, const std::string& mediaFolder,
     const std::string& picturesPath, std::string& error)
 {
@@ -363,17 +407,7 @@ bool buildAgenda(const std::string& sourcePath, const std::string& stylePath, co
         qelValue facts = field(source, "VoceSabia");
         std::vector<qelValue> records;
         for (int32_t n = 0; n < agendaRecordCount; ++n) {
-            std::string factText;
-            if (n < int32_t(content->days.size())) {
-                const AgendaDayContent& day = content->days[size_t(n)];
-                // Room for any two ints, so the key is never cut whatever the calendar hands in.
-                char key[24];
-                std::snprintf(key, sizeof key, "%02d-%02d", day.month + 1, day.day);
-                qelValue fact = qelTableOf(facts) ? qelTableOf(facts)->get(key) : qelNil;
-                factText = fact.isString() ? qelCString(fact) : "";
-                if (!factText.empty() && factText.rfind(agendarecord::factLead, 0) != 0)
-                    throw Failure { std::string("the text of ") + key + " must begin with \"...\"" };
-            }
+            std::string factText = n < int32_t(content->days.size()) ? factOf(facts, content->days[size_t(n)]) : "";
             records.push_back(agendaContentRecord(*content, n, factText));
         }
         std::string archivePath = mediaFolder + "/Agenda.dat";

@@ -22,7 +22,21 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 bool buildAgenda(const std::string& sourcePath, const std::string& stylePath, const std::string& mediaFolder,
-    const std::string& picturesPath,
-    std::string& error);
+    const std::string& picturesPath, std::string& error);
+
+// The days of the disk's year as the word search finds them (the general name list and the
+// keyword files), from DATAFOLDER/agenda.tbl: each day's packed id (the agenda's section, its day
+// of the year), its date's label ("Ter, 21 Abr 1998") and the texts its day view shows: the
+// day's text (rich text: holidays, feasts, the sign that begins), the moon's text and the
+// "você sabia" text, each "" when the day has none. No days when the folder holds no agenda.
+struct AgendaSearchDay {
+    int32_t id;
+    std::string label;
+    std::string dayText;
+    std::string moonText;
+    std::string fact;
+};
+bool agendaSearchDays(const std::string& dataFolder, std::vector<AgendaSearchDay>& days, std::string& error);

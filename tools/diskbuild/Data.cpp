@@ -16,6 +16,7 @@
 #include "framework/runtime/TextEncoding.h"
 #include "framework/runtime/ValuePrinter.h"
 #include "platform/sys/SystemPath.h"
+#include "tools/diskbuild/Agenda.h"
 #include "tools/diskbuild/Curio.h"
 #include "tools/diskbuild/Sources.h"
 #include "tools/diskbuild/Retro.h"
@@ -435,6 +436,12 @@ bool buildData(const std::string& dataFolder, const std::string& mediaFolder, co
             return false;
         for (const RetroSearchItem& article : articles)
             general.put(article.id, ("Retrospectiva: " + article.title).c_str(), "retro.tbl");
+        // Every day of the agenda's year, by its date as its day view is opened with it.
+        std::vector<AgendaSearchDay> days;
+        if (!agendaSearchDays(dataFolder, days, error))
+            return false;
+        for (const AgendaSearchDay& day : days)
+            general.put(day.id, ("Agenda: " + day.label).c_str(), "agenda.tbl");
         general.write(sourcesFolder + "/GNRNList.tbl");
     } catch (const Failure& failure) {
         error = failure.message;

@@ -11,6 +11,7 @@
 #include "framework/runtime/StringObject.h"
 #include "framework/runtime/Table.h"
 #include "tools/common/ToolOutput.h"
+#include "tools/diskbuild/Agenda.h"
 #include "tools/diskbuild/Retro.h"
 #include "tools/diskbuild/Sources.h"
 #include "tools/diskbuild/Timeline.h"
@@ -82,6 +83,15 @@ bool buildKeywords(const std::string& dataFolder, const std::string& mediaFolder
     for (const RetroSearchItem& article : articles) {
         writer.addText(article.id, article.title);
         writer.addRichText(article.id, article.text);
+    }
+    // The agenda's days, by the texts their day view shows.
+    std::vector<AgendaSearchDay> days;
+    if (!agendaSearchDays(dataFolder, days, error))
+        return false;
+    for (const AgendaSearchDay& day : days) {
+        writer.addRichText(day.id, day.dayText);
+        writer.addText(day.id, day.moonText);
+        writer.addText(day.id, day.fact);
     }
     // Written aside and then each in one piece (tools/common/ToolOutput.h).
     ToolScratchFile index("KeyWord.idx");

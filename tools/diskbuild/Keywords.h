@@ -10,6 +10,9 @@
 //   curio.tbl      each curiosity's title and text (4 << 16 | record number)
 //   ltempo.tbl     each timeline event's line (8 << 16 | its item in TimeLine.dat)
 //   retro.tbl      each review article's title and text (32 << 16 | its record in Retro.DAT)
+//   agenda.tbl     each day of the agenda's year: its holidays, feasts and sign, its moon's
+//                  text and its "você sabia" text, as its day view shows them (1 << 16 | its
+//                  day of the year, its record in Agenda.dat)
 //
 // The ids are those of Data.h (the general name list names the same items). Written into MEDIA:
 // "KeyWord.idx" (folded word -> archive item) and "KeyWord.dat" (item n: the strictly ascending

@@ -10,6 +10,8 @@
 // section bits (each section box of the search screen holds its bit as "FilterMask").
 //
 //   section           its number within the section
+//   agendaSection     the day of the disk's agenda year (0 for 1 January): its record in
+//                     Agenda.dat
 //   atlasSection      the atlas id (from 0, the order of Atlas.DAT)
 //   curioSection      the curiosity's record number in DBCurio.dat
 //   timelineSection   the event's item in TimeLine.dat
@@ -22,6 +24,7 @@
 #include <string>
 
 namespace searchid {
+constexpr int32_t agendaSection = 1;
 constexpr int32_t atlasSection = 2;
 constexpr int32_t curioSection = 4;
 constexpr int32_t timelineSection = 8;

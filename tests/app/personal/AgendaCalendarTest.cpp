@@ -81,12 +81,44 @@ TEST(AgendaCalendar, DatesFromTheWordSearchText)
     EXPECT_EQ(date->month, 4);
     EXPECT_EQ(date->weekday, 2);
     EXPECT_EQ(date->dayOfYear, 124);
-    // The weekday comes from the year given, not from the text.
-    auto other = agendaDateOfText("Dom, 05 Mai 1996", y1998);
-    ASSERT_TRUE(other);
-    EXPECT_EQ(other->weekday, 2);
     for (const char* bad : { "Ter, 05 mai 1998", "Ter, 5 Mai 1998", "Ter, 31 Abr 1998", "Ter, 00 Mai 1998", "Ter" })
         EXPECT_FALSE(agendaDateOfText(bad, y1998)) << bad;
+}
+
+// A date's text names its year, and the date lies in it, whatever year the agenda was showing: a
+// found day of the disk's year opens on that day and not on the same day of the clock's year.
+// The weekday comes from the date, never from the text. A year the agenda does not show, or none
+// written, leaves the date in the year given. The weekdays as `date -d` gives them.
+TEST(AgendaCalendar, ADateTextIsInTheYearItNames)
+{
+    const struct {
+        const char* text;
+        int32_t given;
+        int32_t year, month, day, weekday, dayOfYear;
+    } cases[] = {
+        // Carnival of 1998 read while the agenda shows 2005 (when 24 February was a Thursday).
+        { "Ter, 24 Fev 1998", 2005, 1998, 1, 24, 2, 54 },
+        { "Dom, 05 Mai 1996", 1998, 1996, 4, 5, 0, 125 },
+        // 29 February of a leap year named while a common year shows.
+        { "Sex, 29 Fev 2008", 1998, 2008, 1, 29, 5, 59 },
+        // A weekday that does not agree with the date: the date's own.
+        { "Seg, 25 Dez 1998", 2005, 1998, 11, 25, 5, 358 },
+        // Outside the agenda's years, or no year: the year given.
+        { "Qui, 05 Mai 1850", 1998, 1998, 4, 5, 2, 124 },
+        { "Ter, 05 Mai 19x8", 1998, 1998, 4, 5, 2, 124 },
+        { "Ter, 05 Mai", 1998, 1998, 4, 5, 2, 124 },
+    };
+    for (const auto& c : cases) {
+        auto date = agendaDateOfText(c.text, AgendaYear::of(c.given));
+        ASSERT_TRUE(date) << c.text;
+        EXPECT_EQ(date->year, c.year) << c.text;
+        EXPECT_EQ(date->month, c.month) << c.text;
+        EXPECT_EQ(date->day, c.day) << c.text;
+        EXPECT_EQ(date->weekday, c.weekday) << c.text;
+        EXPECT_EQ(date->dayOfYear, c.dayOfYear) << c.text;
+    }
+    // 29 February named in a year without it is no date.
+    EXPECT_FALSE(agendaDateOfText("Dom, 29 Fev 1998", AgendaYear::of(2008)));
 }
 
 TEST(AgendaCalendar, MonthChangesClampTheDay)

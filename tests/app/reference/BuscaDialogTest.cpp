@@ -31,6 +31,11 @@ namespace fs = std::filesystem;
 // test that writes keyword files of its own finds them.
 const int32_t of1997 = searchid::packedId(searchid::reviewSection, 3);
 const int32_t of1998 = searchid::packedId(searchid::reviewSection, searchid::review98Flag + 3);
+// Three days of the agenda's year 1998 (days of the year from 0), named in the disk's name list;
+// only the test that writes keyword files and an agenda of its own finds them.
+const int32_t january20 = searchid::packedId(searchid::agendaSection, 19);
+const int32_t march1 = searchid::packedId(searchid::agendaSection, 59);
+const int32_t christmas = searchid::packedId(searchid::agendaSection, 358);
 
 void writeIndex(const std::string& path, const std::vector<std::pair<qelValue, qelValue>>& items)
 {
@@ -112,6 +117,9 @@ protected:
         }
         names.push_back({ qelValue(of1997), qelValue("Retrospectiva: O Oscar de 1997") });
         names.push_back({ qelValue(of1998), qelValue("Retrospectiva: Titanic ganha onze Oscars") });
+        names.push_back({ qelValue(january20), qelValue("Agenda: Ter, 20 Jan 1998") });
+        names.push_back({ qelValue(march1), qelValue("Agenda: Dom, 01 Mar 1998") });
+        names.push_back({ qelValue(christmas), qelValue("Agenda: Sex, 25 Dez 1998") });
         writeIndex((media / "GNRNList.IDX").string(), names);
         writeIndex((media / "VDBLstID.IDX").string(), listIds);
         writeArchive((media / "Verbetes.DAT").string(), entries);
@@ -387,6 +395,91 @@ TEST_F(BuscaDialogTest, AnArticleOfTheReviewOpensInTheSetItBelongsTo)
         EXPECT_EQ(printed(qelGet(result, "Text")), c.text);
         EXPECT_EQ(printed(qelGet(result, "Retro98")), c.retro98) << c.text;
     }
+}
+
+// The agenda's days: found by the words their day view shows, listed by date (their names, by
+// weekday, would put 1 March first and 20 January last), alone under the agenda's filter, and by
+// a phrase beside the entries where one of their texts holds it. "Salvar" saves the entries
+// alone: after a phrase that finds an entry and a day it hands the entry only, and after one
+// that finds days only it stays off.
+TEST_F(BuscaDialogTest, TheAgendasDaysAreFoundByDateAndAPhraseSavesTheEntriesAlone)
+{
+    struct Day {
+        int32_t id;
+        const char* text; // rich text, as the day view shows it
+        const char* fact;
+    };
+    const Day days[] = {
+        { january20, "", "... S\xE3o Sebasti\xE3o \xE9 o padroeiro do Rio de Janeiro?" },
+        { march1, "", "... a cidade foi chamada Rio Janeiro por engano?" },
+        { christmas, "Natal\\par In\xED" "cio do signo de Capric\xF3rnio", "... a noite de Natal \xE9 a v\xE9" "spera?" },
+    };
+    KeywordWriter writer;
+    for (const Item& item : items())
+        writer.addRichText(item.id, std::string(item.heading) + " " + item.text);
+    for (const Day& day : days) {
+        writer.addRichText(day.id, day.text);
+        writer.addText(day.id, day.fact);
+    }
+    std::string error;
+    ASSERT_TRUE(writer.write((media / "KeyWord.idx").string(), (media / "KeyWord.dat").string(), error)) << error;
+    // The agenda's records as the disk holds them: [day, date, moon, text, moon's text, flag, fact].
+    std::vector<qelValue> records;
+    for (int32_t n = 0; n < 366; ++n) {
+        qelValue text = qelNil;
+        qelValue fact = qelValue("");
+        for (const Day& day : days)
+            if (searchid::numberOf(day.id) == n) {
+                text = day.text[0] ? qelValue(day.text) : qelNil;
+                fact = qelValue(day.fact);
+            }
+        records.push_back(qelListOf({ qelValue(n), qelValue(""), qelValue("Nova"), text, qelValue(""),
+            qelValue(fact == "" ? 0 : 2), fact }));
+    }
+    writeArchive((media / "Agenda.dat").string(), records);
+    auto idsOf = [](const qelValue& list) {
+        std::string out;
+        for (int32_t id : ids(list))
+            out += (out.empty() ? "" : " ") + (searchid::sectionOf(id) == searchid::agendaSection
+                       ? "D" + std::to_string(searchid::numberOf(id)) : labelOf(id));
+        return out;
+    };
+
+    struct Case {
+        int32_t mask; // the filter the run opens with
+        const char* query;
+        const char* found;
+        bool saves;
+    };
+    for (const Case& c : { Case { 255, "natal", "D358", false }, Case { 255, "padroeiro engano signo", "D19 D59 D358", false },
+             Case { 1, "*", "D19 D59 D358", false }, Case { 1, "rio", "D19 D59", false },
+             Case { 255, "rio", "D19 D59 M1 E9 E5 E4 E6", false }, Case { 255, "(rio janeiro)", "D59 E4", true },
+             Case { 255, "(noite de natal)", "D358", false }, Case { 255, "(natal inicio)", "", false } }) {
+        qelValue data = qelTable(4, 100, 75);
+        qelTableOf(data)->put("FilterMask", qelValue(c.mask));
+        open(data);
+        type(c.query);
+        click("Procurar");
+        EXPECT_EQ(idsOf(object->results()), c.found) << c.query;
+        EXPECT_EQ(disabled("Salvar"), !c.saves) << c.query;
+        if (c.saves) {
+            click("Salvar");
+            EXPECT_EQ(printed(object->tours), "(table (\"NewRoteiro\" (intlist 4)))") << c.query;
+        }
+        object->close();
+    }
+    // A day chosen gives its date as the day view is opened with, and the days found as its
+    // browse list.
+    open(qelNil);
+    type("padroeiro engano signo");
+    click("Procurar");
+    qelPerform(control("ResultsListBox"), "setSelection", qelValue(1));
+    click("Ok");
+    qelValue result = object->result();
+    object->close();
+    EXPECT_EQ(printed(qelGet(result, "Text")), "\"Agenda: Dom, 01 Mar 1998\"");
+    EXPECT_EQ(idsOf(qelGet(result, "BrowseList")), "D19 D59 D358");
+    EXPECT_EQ(printed(qelGet(result, "Index")), "1");
 }
 
 // Keyword lists that hold ids the name list does not name (an entry, a media item and an atlas
