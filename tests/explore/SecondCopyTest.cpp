@@ -164,6 +164,52 @@ TEST(ExploreSecondCopy, ANoticeIsOfTheFileItsWordsName)
     }
 }
 
+// Renamed, the copy's field shows the new name, and what it types or pastes after lands by the
+// pointer's place: a word of the name double-clicked and typed over ("Minha Pesquisa 1" becomes
+// "Minha Pesquisa 01" where alone "Minha Pesquisa" became "Minha 01"). The save then goes under a
+// name the copy never wrote alone, which the box that told it was saved gives; that name must be
+// kept, and stands for one value of the copy's play alone, no more.
+TEST(ExploreSecondCopy, ASaveToldAfterARenameStandsForANameTypedOtherwise)
+{
+    RunOutcome first = alone({ { "PesqPais.DTT", searches({ { "Minha Pesquisa", "> 10" } }) } });
+    RunOutcome second = alone({ { "PesqPais.DTT", searches({ { "Minha Pesquisa", "< 5" }, { "Minha 01", "< 5" } }) } });
+    RunOutcome secondAndAnother = alone(
+        { { "PesqPais.DTT", searches({ { "Minha Pesquisa", "< 5" }, { "Minha 01", "< 5" }, { "Outra", "< 5" } }) } });
+    RunOutcome firstTypedIt
+        = alone({ { "PesqPais.DTT", searches({ { "Minha Pesquisa", "> 10" }, { "Minha Pesquisa 01", "< 5" } }) } });
+    const std::string renamed
+        = "J\xE1 existe uma pesquisa chamada \"Minha Pesquisa\", salva por outra c\xF3pia do programa.\n"
+          "A sua foi salva como \"Minha Pesquisa 1\".";
+    const std::string told = "A pesquisa \"Minha Pesquisa 01\" foi salva.";
+    const std::string kept
+        = searches({ { "Minha Pesquisa", "> 10" }, { "Minha Pesquisa 1", "< 5" }, { "Minha Pesquisa 01", "< 5" } });
+    const std::string lost = searches({ { "Minha Pesquisa", "> 10" }, { "Minha Pesquisa 1", "< 5" } });
+    const char* missing
+        = "two copies: PesqPais.DTT lacks what the second copy wrote, and no box of it said it was not saved";
+    struct Case {
+        const char* what;
+        const RunOutcome& first;
+        const RunOutcome& second;
+        TogetherOutcome both;
+        const char* signature;
+    } cases[] = {
+        { "saved under the name its field showed, and kept", first, second,
+            together({ { "PesqPais.DTT", kept } }, {}, { renamed, told }), ": " },
+        { "told saved, and not in the file", first, second,
+            together({ { "PesqPais.DTT", lost } }, {}, { renamed, told }), missing },
+        { "told saved before the notice, when its field still showed the name given", first, second,
+            together({ { "PesqPais.DTT", kept } }, {}, { told, renamed }), missing },
+        { "the name told is the other copy's own", firstTypedIt, second,
+            together({ { "PesqPais.DTT", kept } }, {}, { renamed, told }), missing },
+        { "one save told, two of the copy's searches not kept", first, secondAndAnother,
+            together({ { "PesqPais.DTT", kept } }, {}, { renamed, told }), missing },
+        { "the notice of the other copy's file names nothing of this one's", first, second,
+            together({ { "PesqPais.DTT", kept } }, { renamed, told }, {}), missing },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(explore::twoCopiesFault(c.first, c.second, c.both).signature(), c.signature) << c.what;
+}
+
 TEST(ExploreSecondCopy, ThePreferencesAreOneCopys)
 {
     std::string quiet = "item 0\n(table (\"Volume\" 10))\n", loud = "item 0\n(table (\"Volume\" 90))\n";

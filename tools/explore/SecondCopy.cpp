@@ -140,6 +140,34 @@ namespace {
         return count;
     }
 
+    // The names the copy's boxes of this file told it its saves took after its first notice of a
+    // save under another name ("A pesquisa \"X\" foi salva.", a later notice's "... como \"Y\""),
+    // as the dump writes them, in their order. From that notice on the copy's name field shows
+    // the new name, and the letters it types or pastes into it land, by the caret's or a word's
+    // place under the pointer, elsewhere in the name than alone: its saves then go under names
+    // its play alone never wrote, which only these boxes tell.
+    std::vector<std::string> toldSavedAfterRename(const std::vector<std::string>& boxes, const std::string& file)
+    {
+        std::vector<std::string> told;
+        bool renamedBefore = false;
+        for (const std::string& box : boxes) {
+            if (!noticeIsOfFile(box, file))
+                continue;
+            if (renamedBefore) {
+                size_t saved = box.find("\" foi salv");
+                size_t first = box.find('"');
+                if (saved != std::string::npos && first < saved)
+                    told.push_back(dumpedText(box.substr(first + 1, saved - first - 1)));
+                size_t as = box.find(" como \"");
+                size_t asEnd = as == std::string::npos ? as : box.find('"', as + 7);
+                if (asEnd != std::string::npos)
+                    told.push_back(dumpedText(box.substr(as + 7, asEnd - as - 7)));
+            }
+            renamedBefore = renamedBefore || !renamedIn({ box }, file).empty();
+        }
+        return told;
+    }
+
 } // namespace
 
 std::optional<std::string> secondCopyLine(const std::string& line, Chooser& chooser)
@@ -213,11 +241,32 @@ Fault twoCopiesFault(const RunOutcome& firstAlone, const RunOutcome& secondAlone
             for (const auto& [name, renamedTo] : renamed)
                 if (wrote.count(name) && kept[renamedTo] == 0)
                     missing += (missing.empty() ? "" : " ") + renamedTo;
+            // The names the copy was told it saved under after a notice renamed one of its saves,
+            // which it never wrote alone and the file keeps beyond the other copy's own: each
+            // stands for one value of its play alone the file lacks, a name it typed otherwise
+            // there. A name the notice gave for one it wrote alone is that one's already.
+            std::map<std::string, int> otherWrote;
+            if (auto other = alone[1 - copy]->userFileDumps.find(file); other != alone[1 - copy]->userFileDumps.end())
+                otherWrote = dumpValues(other->second);
+            std::vector<std::string> toldInstead;
+            for (const std::string& told : toldSavedAfterRename(beside[copy]->boxTexts, file)) {
+                bool givenFor = std::any_of(renamed.begin(), renamed.end(),
+                    [&](const auto& name) { return name.second == told && wrote.count(name.first) > 0; });
+                if (!wrote.count(told) && !givenFor && kept[told] > otherWrote[told]
+                    && std::find(toldInstead.begin(), toldInstead.end(), told) == toldInstead.end())
+                    toldInstead.push_back(told);
+            }
+            size_t typedOtherwise = 0;
             for (const auto& [value, count] : wrote) {
                 if (!isQuotedText(value) && value.front() == '"')
                     continue;
-                if (keptCount(value, kept, renamed) >= count)
+                int keptHere = keptCount(value, kept, renamed);
+                if (keptHere >= count)
                     continue;
+                if (isQuotedText(value) && typedOtherwise + size_t(count - keptHere) <= toldInstead.size()) {
+                    typedOtherwise += size_t(count - keptHere);
+                    continue;
+                }
                 // A name the notice renamed begins what the copy typed after it alone: it is no
                 // text cut short.
                 bool shortened = false;

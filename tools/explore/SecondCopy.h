@@ -13,7 +13,10 @@
 // played on a folder of its own) is in the files the two left: whole, as a part of a joined row, or
 // under the new name a notice of that copy gave, in the file its words name (a "pesquisa" the
 // searches', a "roteiro" the tours', a "partida" or "senha" the saved games'), where every other
-// value is still looked for; unless a box of that copy said that file was not saved. A value kept
+// value is still looked for; unless a box of that copy said that file was not saved. From such a
+// notice on the copy's name field shows the new name, and a name it types into it differs from
+// the one typed alone: each name a box then told the copy its save took, which it never wrote
+// alone and the file keeps, stands for one value of its play alone that the file lacks. A value kept
 // cut short or more often than both wrote it is a fault no box excuses. The preferences are the
 // one file the copy that saves last replaces whole: they are one copy's.
 
