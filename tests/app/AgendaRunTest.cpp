@@ -508,6 +508,16 @@ std::string rowsNotation(const std::vector<std::pair<std::string, std::string>>&
     return notation + ")";
 }
 
+// Writes the user's Agenda.DTT holding 5 May (key "124") alone, with these rows and the reminders
+// REMINDERS gives in text notation, as a program keeping the format may store it.
+void storeMay5(const fs::path& agenda, const std::vector<std::pair<std::string, std::string>>& rows,
+    const std::string& reminders = "(list \"    \")")
+{
+    qel::test::qelcArchive(agenda,
+        "(table (\"124\" (table (\"Compromissos\" " + rowsNotation(rows) + ") (\"Lembretes\" " + reminders + "))))");
+    ASSERT_TRUE(fs::exists(agenda));
+}
+
 // A day's entry as qelc dumps it, on one line: each break and the indent after it a blank.
 std::string dumpedDay(const fs::path& file, const std::string& key)
 {
@@ -547,9 +557,7 @@ TEST(AgendaRun, EveryHalfHourOfADayStoredWithFewerRowsIsTypedAndSaved)
         SCOPED_TRACE(c.what);
         HeadlessRun run;
         const fs::path agenda = run.root / "user" / "Agenda.DTT";
-        qel::test::qelcArchive(agenda,
-            "(table (\"124\" (table (\"Compromissos\" " + rowsNotation(c.rows) + ") (\"Lembretes\" (list \"    \")))))");
-        ASSERT_TRUE(fs::exists(agenda));
+        ASSERT_NO_FATAL_FAILURE(storeMay5(agenda, c.rows));
         ASSERT_EQ(run.play(may5 + "click 400 357\ntext \"MEIO DIA\"\nkey Enter\nwait 100\n", createApp, { "Agenda" }), 0);
         const std::string day = dumpedDay(agenda, "124");
         EXPECT_NE(day.find("(list \"12:00\" \"MEIO DIA\")"), std::string::npos) << day;
@@ -588,9 +596,7 @@ TEST(AgendaRun, EachStoredRowShowsAndStaysAtItsOwnTime)
         SCOPED_TRACE(c.what);
         HeadlessRun run;
         const fs::path agenda = run.root / "user" / "Agenda.DTT";
-        qel::test::qelcArchive(agenda,
-            "(table (\"124\" (table (\"Compromissos\" " + rowsNotation(c.rows) + ") (\"Lembretes\" (list \"    \")))))");
-        ASSERT_TRUE(fs::exists(agenda));
+        ASSERT_NO_FATAL_FAILURE(storeMay5(agenda, c.rows));
         ASSERT_EQ(run.play(shown, createApp, { "Agenda" }), 0);
         const std::string day = dumpedDay(agenda, "124");
         EXPECT_NE(day.find("(list \"12:30\" \"Almoco\")"), std::string::npos) << day;
@@ -626,9 +632,7 @@ TEST(AgendaRun, AReminderIsAddedAfterRemindersStoredWithoutABlankEntry)
 {
     HeadlessRun run;
     const fs::path agenda = run.root / "user" / "Agenda.DTT";
-    qel::test::qelcArchive(agenda, "(table (\"124\" (table (\"Compromissos\" " + rowsNotation({ { "07:00", "" } })
-            + ") (\"Lembretes\" (list \"Lembrete A\")))))");
-    ASSERT_TRUE(fs::exists(agenda));
+    ASSERT_NO_FATAL_FAILURE(storeMay5(agenda, { { "07:00", "" } }, "(list \"Lembrete A\")"));
     ASSERT_EQ(run.play(may5 + "click 410 425\ntext \"Lembrete C\"\nkey Enter\nwait 100\n", createApp, { "Agenda" }), 0);
     const std::string day = dumpedDay(agenda, "124");
     EXPECT_NE(day.find("(\"Lembretes\" (list \"Lembrete A\" \"Lembrete C\""), std::string::npos) << day;
